@@ -1,0 +1,60 @@
+#include "platform/scene/Component.h"
+
+#include "platform/routines/RoutineScheduler.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace stackyard {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const {
+    return object_->transform;
+}
+
+Scene& Component::scene() const {
+    return *object_->scene();
+}
+
+Engine& Component::engine() const {
+    return object_->scene()->engine();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) {
+        return;
+    }
+    enabled_ = enabled;
+    if (!object_ || !object_->scene() || dying_) {
+        return;
+    }
+    if (enabled) {
+        if (object_->activeInHierarchy()) {
+            object_->scene()->ActivateComponent(*this);
+        }
+    } else {
+        object_->scene()->DeactivateComponent(*this, false);
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!object_ || !object_->scene() || dying_) {
+        return {};
+    }
+    return engine().routines.Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(const RoutineHandle& routine) {
+    if (object_ && object_->scene()) {
+        engine().routines.Stop(routine);
+    }
+}
+
+void Component::StopAllRoutines() {
+    if (object_ && object_->scene()) {
+        engine().routines.StopAll(*this);
+    }
+}
+
+}  // namespace stackyard

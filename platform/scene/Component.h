@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Entity.h"
+
+namespace stackyard {
+
+class Collider;
+class ComponentType;
+class Engine;
+class GameObject;
+class Routine;
+class RoutineHandle;
+class Scene;
+class Transform;
+
+// Behaviour attached to a scene object. The engine calls it at fixed moments:
+//   OnCreate      the first time its object is active in the hierarchy
+//   OnActivate    each time it becomes active and enabled (after OnCreate)
+//   OnFirstFrame  once, before its first OnFrame
+//   OnFrame       every frame while active and enabled, in creation order
+//   OnTriggerEnter / OnTriggerLeave   contacts of trigger volumes
+//   OnDeactivate  when its object leaves the active hierarchy or it is disabled
+//   OnDestroy     when it is destroyed, if it was ever created
+class Component : public Entity {
+public:
+    Component() = default;
+    ~Component() override;
+
+    virtual const ComponentType& type() const = 0;
+
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    // Only valid for components in a live scene (not in templates).
+    Scene& scene() const;
+    Engine& engine() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const { return active_; }
+
+    virtual void OnCreate() {}
+    virtual void OnActivate() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnFrame() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerLeave(Collider&) {}
+    virtual void OnDeactivate() {}
+    virtual void OnDestroy() {}
+
+    // Timed routines run on this component: they stop with it.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& routine);
+    void StopAllRoutines();
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // Field description hook; component types override it with their own fields.
+    template <class D>
+    static void Describe(D&) {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class RoutineScheduler;
+
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool active_ = false;
+    bool started_ = false;
+    bool dying_ = false;
+    uint32_t routineCount_ = 0;
+};
+
+// Declares a component class's type name and ties it to its field description.
+#define STACKYARD_COMPONENT(Type)                             \
+public:                                                       \
+    static constexpr std::string_view kTypeName = #Type;      \
+    const ::stackyard::ComponentType& type() const override { \
+        return ::stackyard::TypeOf<Type>();                   \
+    }
+
+}  // namespace stackyard

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/Component.h"
+#include "platform/scene/Fields.h"
+#include "platform/scene/GameObject.h"
+
+namespace stackyard {
+
+// What the engine knows of one component class: its name, how to make one, its
+// fields (name, type, default) and the operations a button may call. Built once
+// from the class's static Describe.
+class ComponentType {
+public:
+    std::string_view name;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<OperationInfo> operations;
+    bool (*isInstance)(const Entity*) = nullptr;
+
+    const FieldInfo* FindField(std::string_view field) const;
+    const OperationInfo* FindOperation(std::string_view operation) const;
+    // A fresh instance holding every field's declared default.
+    const Component& defaults() const { return *prototype_; }
+    // Copies every described field from `from` into `to`, remapping references.
+    void CopyFields(Component& to, const Component& from, const RemapTable& remap) const;
+
+private:
+    template <class C>
+    friend ComponentType BuildComponentType();
+    std::unique_ptr<Component> prototype_;
+};
+
+// Passed to a component's static Describe; each call names one field or operation.
+// The default of a field is the value its member initialiser gives.
+template <class C>
+class Describer {
+public:
+    explicit Describer(ComponentType& type) : type_(type) {}
+
+    template <class T>
+    Describer& Field(std::string_view name, T C::*member) {
+        type_.fields.push_back(FieldInfo{std::string(name), &FieldTypeOf<T>(),
+                                         [member](Component& component) -> void* {
+                                             return &(static_cast<C&>(component).*member);
+                                         }});
+        return *this;
+    }
+    Describer& Operation(std::string_view name, void (C::*operation)()) {
+        type_.operations.push_back(OperationInfo{
+            std::string(name),
+            [operation](Component& component) { (static_cast<C&>(component).*operation)(); }});
+        return *this;
+    }
+
+private:
+    ComponentType& type_;
+};
+
+template <class C>
+ComponentType BuildComponentType() {
+    ComponentType type;
+    type.name = C::kTypeName;
+    type.create = [] { return std::make_unique<C>(); };
+    type.isInstance = [](const Entity* entity) {
+        return dynamic_cast<const C*>(entity) != nullptr;
+    };
+    Describer<C> describer(type);
+    C::Describe(describer);
+    type.prototype_ = std::make_unique<C>();
+    return type;
+}
+
+template <class C>
+const ComponentType& TypeOf() {
+    static const ComponentType type = BuildComponentType<C>();
+    return type;
+}
+
+template <class T>
+struct FieldTraits<Ref<T>> {
+    static FieldType Make() {
+        FieldType type;
+        if constexpr (std::is_same_v<T, GameObject>) {
+            type.kind = FieldKind::ObjectRef;
+            type.name = "ref<GameObject>";
+        } else {
+            static_assert(std::is_base_of_v<Component, T>, "Ref fields hold objects or components");
+            type.kind = FieldKind::ComponentRef;
+            if constexpr (std::is_same_v<T, Component>) {
+                type.name = "ref<Component>";
+            } else {
+                type.name = "ref<" + std::string(T::kTypeName) + ">";
+            }
+        }
+        type.copy = [](void* dst, const void* src, const RemapTable& remap) {
+            const auto& from = *static_cast<const Ref<T>*>(src);
+            *static_cast<Ref<T>*>(dst) = Ref<T>::FromAnchor(remap.Map(from.anchor()));
+        };
+        type.acceptsEntity = [](const Entity* entity) {
+            return entity == nullptr || dynamic_cast<const T*>(entity) != nullptr;
+        };
+        type.setEntity = [](void* field, Entity* entity) {
+            *static_cast<Ref<T>*>(field) = Ref<T>(dynamic_cast<T*>(entity));
+        };
+        type.getEntity = [](const void* field) -> Entity* {
+            return static_cast<const Ref<T>*>(field)->Get();
+        };
+        return type;
+    }
+};
+
+// Component types by name, for content files. Each layer adds its own.
+class ComponentRegistry {
+public:
+    template <class C>
+    void Add() {
+        types_[std::string(C::kTypeName)] = &TypeOf<C>();
+    }
+    const ComponentType* Find(std::string_view name) const;
+    std::vector<const ComponentType*> All() const;
+
+private:
+    std::map<std::string, const ComponentType*, std::less<>> types_;
+};
+
+}  // namespace stackyard

@@ -1,0 +1,215 @@
+#pragma once
+
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/Asset.h"
+#include "platform/scene/Color.h"
+#include "platform/scene/Ref.h"
+
+namespace stackyard {
+
+class Component;
+class GameObject;
+class ComponentType;
+
+// Maps entities of an original tree to their copies while a tree is instantiated.
+// References to anything outside the tree are kept as they are.
+class RemapTable {
+public:
+    void Add(const Entity& original, Entity& copy) { map_[original.anchor().get()] = &copy; }
+    const std::shared_ptr<Anchor>& Map(const std::shared_ptr<Anchor>& original) const {
+        if (!original) {
+            return original;
+        }
+        auto it = map_.find(original.get());
+        return it == map_.end() ? original : it->second->anchor();
+    }
+    void Reserve(size_t count) { map_.reserve(count); }
+
+private:
+    std::unordered_map<const Anchor*, Entity*> map_;
+};
+
+// A press bound to a component and one of its described operations (buttons).
+struct ActionBinding {
+    Ref<Component> target;
+    std::string operation;
+    // Runs the operation; false when the target is gone or has no such operation.
+    bool Invoke() const;
+};
+
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Color,
+    ObjectRef,
+    ComponentRef,
+    AssetRef,
+    Action,
+    List,
+};
+
+// Type-erased operations on one field type. Instantiation copies through it; the
+// content loader reads and validates through it.
+struct FieldType {
+    FieldKind kind = FieldKind::Int;
+    std::string name;                    // "int", "ref<GateDisplay>", "list<ref<GameObject>>"
+    const FieldType* element = nullptr;  // List only
+    void (*copy)(void* dst, const void* src, const RemapTable& remap) = nullptr;
+
+    // References: whether an entity (or asset) may be stored, and storing it.
+    bool (*acceptsEntity)(const Entity* entity) = nullptr;
+    void (*setEntity)(void* field, Entity* entity) = nullptr;
+    Entity* (*getEntity)(const void* field) = nullptr;
+    std::string_view assetType;  // AssetRef only
+    void (*setAsset)(void* field, std::shared_ptr<Asset> asset) = nullptr;
+
+    // Lists.
+    size_t (*size)(const void* list) = nullptr;
+    void (*resize)(void* list, size_t size) = nullptr;
+    void* (*at)(void* list, size_t index) = nullptr;
+};
+
+inline FieldType NewFieldType(FieldKind kind, std::string name,
+                              const FieldType* element = nullptr) {
+    FieldType type;
+    type.kind = kind;
+    type.name = std::move(name);
+    type.element = element;
+    return type;
+}
+
+template <class T>
+struct FieldTraits;
+
+template <class T>
+const FieldType& FieldTypeOf() {
+    static const FieldType type = FieldTraits<T>::Make();
+    return type;
+}
+
+namespace detail {
+template <class T>
+void PlainCopy(void* dst, const void* src, const RemapTable&) {
+    *static_cast<T*>(dst) = *static_cast<const T*>(src);
+}
+template <class T>
+FieldType PlainType(FieldKind kind, std::string name) {
+    FieldType type = NewFieldType(kind, std::move(name));
+    type.copy = &PlainCopy<T>;
+    return type;
+}
+}  // namespace detail
+
+template <>
+struct FieldTraits<bool> {
+    static FieldType Make() { return detail::PlainType<bool>(FieldKind::Bool, "bool"); }
+};
+template <>
+struct FieldTraits<int> {
+    static FieldType Make() { return detail::PlainType<int>(FieldKind::Int, "int"); }
+};
+template <>
+struct FieldTraits<float> {
+    static FieldType Make() { return detail::PlainType<float>(FieldKind::Float, "float"); }
+};
+template <>
+struct FieldTraits<std::string> {
+    static FieldType Make() { return detail::PlainType<std::string>(FieldKind::String, "string"); }
+};
+template <>
+struct FieldTraits<glm::vec2> {
+    static FieldType Make() { return detail::PlainType<glm::vec2>(FieldKind::Vec2, "vec2"); }
+};
+template <>
+struct FieldTraits<glm::vec3> {
+    static FieldType Make() { return detail::PlainType<glm::vec3>(FieldKind::Vec3, "vec3"); }
+};
+template <>
+struct FieldTraits<Color> {
+    static FieldType Make() { return detail::PlainType<Color>(FieldKind::Color, "color"); }
+};
+
+// Ref<GameObject> and Ref<SomeComponent>; defined in ComponentType.h, which knows
+// both entity kinds.
+template <class T>
+struct FieldTraits<Ref<T>>;
+
+template <>
+struct FieldTraits<ActionBinding> {
+    static FieldType Make();
+};
+
+template <class T>
+requires std::derived_from<T, Asset>
+struct FieldTraits<std::shared_ptr<T>> {
+    static FieldType Make() {
+        FieldType type =
+            NewFieldType(FieldKind::AssetRef, "asset<" + std::string(T::kAssetType) + ">");
+        type.copy = &detail::PlainCopy<std::shared_ptr<T>>;
+        type.assetType = T::kAssetType;
+        type.setAsset = [](void* field, std::shared_ptr<Asset> asset) {
+            *static_cast<std::shared_ptr<T>*>(field) = std::dynamic_pointer_cast<T>(asset);
+        };
+        return type;
+    }
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+    static FieldType Make() {
+        const FieldType& element = FieldTypeOf<T>();
+        FieldType type = NewFieldType(FieldKind::List, "list<" + element.name + ">", &element);
+        type.copy = [](void* dst, const void* src, const RemapTable& remap) {
+            auto& to = *static_cast<std::vector<T>*>(dst);
+            const auto& from = *static_cast<const std::vector<T>*>(src);
+            to.resize(from.size());
+            const FieldType& item = FieldTypeOf<T>();
+            for (size_t i = 0; i < from.size(); ++i) {
+                item.copy(&to[i], &from[i], remap);
+            }
+        };
+        type.size = [](const void* list) {
+            return static_cast<const std::vector<T>*>(list)->size();
+        };
+        type.resize = [](void* list, size_t size) {
+            static_cast<std::vector<T>*>(list)->resize(size);
+        };
+        type.at = [](void* list, size_t index) -> void* {
+            return &(*static_cast<std::vector<T>*>(list))[index];
+        };
+        return type;
+    }
+};
+
+// One described field of a component type.
+struct FieldInfo {
+    std::string name;
+    const FieldType* type = nullptr;
+    std::function<void*(Component&)> access;
+
+    void* In(Component& component) const { return access(component); }
+    const void* In(const Component& component) const {
+        return access(const_cast<Component&>(component));
+    }
+};
+
+struct OperationInfo {
+    std::string name;
+    std::function<void(Component&)> invoke;
+};
+
+}  // namespace stackyard

@@ -1,0 +1,366 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+
+#include "platform/routines/RoutineScheduler.h"
+#include "platform/scene/ComponentType.h"
+#include "platform/scene/Engine.h"
+
+namespace stackyard {
+
+namespace {
+
+// Pre-order walk from a node whose own flag or parent changed: records which
+// objects enter and which leave the active hierarchy.
+void CollectChanges(GameObject& node, bool parentActive, std::vector<GameObject*>& on,
+                    std::vector<GameObject*>& off);
+
+}  // namespace
+
+Scene::Scene(Engine& engine) : engine_(engine) {}
+
+Scene::~Scene() {
+    Teardown();
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    if (parent) {
+        return parent->AddChild(std::move(name));
+    }
+    auto object = std::make_unique<GameObject>(std::move(name));
+    GameObject& ref = *object;
+    object->scene_ = this;
+    roots_.push_back(std::move(object));
+    RefreshActive(ref);
+    return ref;
+}
+
+std::unique_ptr<GameObject> Scene::CloneTree(
+    const GameObject& original, RemapTable& remap,
+    std::vector<std::pair<const Component*, Component*>>& pairs) {
+    auto copy = std::make_unique<GameObject>(original.name);
+    remap.Add(original, *copy);
+    copy->tag = original.tag;
+    copy->activeSelf_ = original.activeSelf_;
+    copy->transform.SetLocalPosition(original.transform.localPosition());
+    copy->transform.SetLocalRotation(original.transform.localRotation());
+    copy->transform.SetLocalScale(original.transform.localScale());
+    copy->components_.reserve(original.components_.size());
+    for (const auto& component : original.components_) {
+        if (component->dying_) {
+            continue;
+        }
+        std::unique_ptr<Component> made = component->type().create();
+        made->object_ = copy.get();
+        made->enabled_ = component->enabled_;
+        remap.Add(*component, *made);
+        pairs.emplace_back(component.get(), made.get());
+        copy->components_.push_back(std::move(made));
+    }
+    copy->children_.reserve(original.children_.size());
+    for (const auto& child : original.children_) {
+        if (child->retired_) {
+            continue;
+        }
+        std::unique_ptr<GameObject> childCopy = CloneTree(*child, remap, pairs);
+        childCopy->parent_ = copy.get();
+        copy->children_.push_back(std::move(childCopy));
+    }
+    return copy;
+}
+
+void Scene::MakeLive(GameObject& object) {
+    object.scene_ = this;
+    for (const auto& child : object.children_) {
+        MakeLive(*child);
+    }
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
+    RemapTable remap;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    remap.Reserve(32);
+    pairs.reserve(32);
+    std::unique_ptr<GameObject> copy = CloneTree(original, remap, pairs);
+    for (const auto& [from, to] : pairs) {
+        from->type().CopyFields(*to, *from, remap);
+    }
+    GameObject& ref = *copy;
+    MakeLive(ref);
+    Attach(std::move(copy), parent && parent->scene_ == this ? parent : nullptr);
+    RefreshActive(ref);
+    return ref;
+}
+
+void Scene::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {
+    object->parent_ = parent;
+    if (parent) {
+        parent->children_.push_back(std::move(object));
+    } else {
+        roots_.push_back(std::move(object));
+    }
+}
+
+std::unique_ptr<GameObject> Scene::Detach(GameObject& object) {
+    auto& owner = object.parent_ ? object.parent_->children_ : roots_;
+    auto it = std::find_if(owner.begin(), owner.end(),
+                           [&object](const auto& entry) { return entry.get() == &object; });
+    if (it == owner.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<GameObject> detached = std::move(*it);
+    owner.erase(it);
+    detached->parent_ = nullptr;
+    return detached;
+}
+
+namespace {
+void CollectChanges(GameObject& node, bool parentActive, std::vector<GameObject*>& on,
+                    std::vector<GameObject*>& off) {
+    const bool now = parentActive && node.activeSelf() && !node.retired();
+    if (now != node.activeInHierarchy()) {
+        (now ? on : off).push_back(&node);
+    }
+    for (const auto& child : node.children()) {
+        CollectChanges(*child, now, on, off);
+    }
+}
+}  // namespace
+
+void Scene::RefreshActive(GameObject& object) {
+    if (!object.retired_) {
+        ApplyActive(object);
+    }
+}
+
+void Scene::ApplyActive(GameObject& object) {
+    const bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
+    std::vector<GameObject*> on;
+    std::vector<GameObject*> off;
+    CollectChanges(object, parentActive, on, off);
+    if (on.empty() && off.empty()) {
+        return;
+    }
+    // Flags first, so every call below sees the hierarchy as it now stands.
+    for (GameObject* node : on) {
+        node->activeInHierarchy_ = true;
+    }
+    for (GameObject* node : off) {
+        node->activeInHierarchy_ = false;
+    }
+    for (GameObject* node : off) {
+        for (size_t i = 0; i < node->components_.size(); ++i) {
+            if (!node->activeInHierarchy_) {
+                DeactivateComponent(*node->components_[i], true);
+            }
+        }
+    }
+    for (GameObject* node : on) {
+        for (size_t i = 0; i < node->components_.size(); ++i) {
+            if (node->activeInHierarchy_) {
+                ActivateComponent(*node->components_[i]);
+            }
+        }
+    }
+}
+
+void Scene::ActivateComponent(Component& component) {
+    if (component.dying_) {
+        return;
+    }
+    if (!component.created_) {
+        component.created_ = true;
+        live_.push_back(&component);
+        pendingStart_.push_back(&component);
+        component.OnCreate();
+    }
+    if (component.object_->activeInHierarchy_ && component.enabled_ && !component.active_ &&
+        !component.dying_) {
+        component.active_ = true;
+        component.OnActivate();
+    }
+}
+
+void Scene::DeactivateComponent(Component& component, bool objectLeaving) {
+    if (objectLeaving) {
+        // Leaving the active hierarchy ends the routines running on the component;
+        // merely disabling it does not.
+        engine_.routines.StopAll(component);
+    }
+    if (component.active_) {
+        component.active_ = false;
+        component.OnDeactivate();
+    }
+}
+
+void Scene::RunFirstFrames() {
+    std::vector<Component*> waiting;
+    while (!pendingStart_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStart_);
+        for (Component* component : batch) {
+            if (component->dying_ || component->started_) {
+                continue;
+            }
+            if (!component->active_) {
+                waiting.push_back(component);  // starts when it is first active
+                continue;
+            }
+            component->started_ = true;
+            component->OnFirstFrame();
+        }
+    }
+    pendingStart_.swap(waiting);
+}
+
+void Scene::RunFrameCalls() {
+    // Components created during this pass have not had their first frame yet.
+    const size_t count = live_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = live_[i];
+        if (component->active_ && component->started_) {
+            component->OnFrame();
+        }
+    }
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (!object.scene_ || object.destroyPending_) {
+        return;
+    }
+    object.destroyPending_ = true;
+    pendingObjects_.emplace_back(object);
+}
+
+void Scene::Destroy(Component& component) {
+    if (!component.object_ || !component.object_->scene_ || component.dying_) {
+        return;
+    }
+    pendingComponents_.emplace_back(component);
+}
+
+void Scene::KeepAcrossScenes(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent_) {
+        root = root->parent_;
+    }
+    root->keepAcrossScenes_ = true;
+}
+
+void Scene::Unload() {
+    for (const auto& root : roots_) {
+        if (!root->keepAcrossScenes_) {
+            Destroy(*root);
+        }
+    }
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    std::vector<GameObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
+        stack.push_back(it->get());
+    }
+    while (!stack.empty()) {
+        GameObject* node = stack.back();
+        stack.pop_back();
+        if (!node->activeInHierarchy_) {
+            continue;
+        }
+        if (node->name == name) {
+            return node;
+        }
+        for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it) {
+            stack.push_back(it->get());
+        }
+    }
+    return nullptr;
+}
+
+void Scene::RetireComponent(Component& component) {
+    if (component.dying_) {
+        return;
+    }
+    DeactivateComponent(component, true);
+    component.dying_ = true;
+    if (component.created_) {
+        component.OnDestroy();
+    }
+}
+
+void Scene::Retire(GameObject& object) {
+    if (object.retired_) {
+        return;
+    }
+    // Leave the active hierarchy first, with the usual deactivation calls.
+    object.destroyPending_ = true;
+    object.retired_ = true;
+    ApplyActive(object);
+    std::vector<GameObject*> order;
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* node = stack.back();
+        stack.pop_back();
+        node->retired_ = true;
+        order.push_back(node);
+        for (auto it = node->children_.rbegin(); it != node->children_.rend(); ++it) {
+            stack.push_back(it->get());
+        }
+    }
+    for (GameObject* node : order) {
+        for (size_t i = 0; i < node->components_.size(); ++i) {
+            RetireComponent(*node->components_[i]);
+        }
+    }
+}
+
+void Scene::FlushDestroyed() {
+    while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(pendingObjects_);
+        std::vector<Ref<Component>> components;
+        components.swap(pendingComponents_);
+
+        std::vector<GameObject*> retired;
+        for (const auto& ref : objects) {
+            if (GameObject* object = ref.Get(); object && !object->retired_) {
+                Retire(*object);
+                retired.push_back(object);
+            }
+        }
+        std::vector<Component*> retiredComponents;
+        for (const auto& ref : components) {
+            if (Component* component = ref.Get(); component && !component->dying_) {
+                RetireComponent(*component);
+                retiredComponents.push_back(component);
+            }
+        }
+
+        std::erase_if(live_, [](const Component* c) { return c->dying_; });
+        std::erase_if(pendingStart_, [](const Component* c) { return c->dying_; });
+
+        for (Component* component : retiredComponents) {
+            if (component->object_->retired_) {
+                continue;  // goes with its object
+            }
+            auto& list = component->object_->components_;
+            std::erase_if(list, [component](const auto& c) { return c.get() == component; });
+        }
+        for (GameObject* object : retired) {
+            // A retired object under a retired parent goes with the parent.
+            if (!object->parent_ || !object->parent_->retired_) {
+                std::unique_ptr<GameObject> freed = Detach(*object);
+                freed.reset();
+            }
+        }
+    }
+}
+
+void Scene::Teardown() {
+    pendingObjects_.clear();
+    pendingComponents_.clear();
+    live_.clear();
+    pendingStart_.clear();
+    roots_.clear();
+}
+
+}  // namespace stackyard

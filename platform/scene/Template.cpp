@@ -1,0 +1,8 @@
+#include "platform/scene/Template.h"
+
+namespace stackyard {
+
+Template::Template(std::string path, std::string rootName)
+    : path_(std::move(path)), root_(std::make_unique<GameObject>(std::move(rootName))) {}
+
+}  // namespace stackyard

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/scene/GameObject.h"
+
+namespace stackyard {
+
+// An object tree held outside the scene: never updated, never called. Scenes
+// copy it with Scene::Instantiate. References to a template point at its root.
+class Template {
+public:
+    explicit Template(std::string path = {}, std::string rootName = "Template");
+
+    GameObject& root() const { return *root_; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::unique_ptr<GameObject> root_;
+};
+
+}  // namespace stackyard

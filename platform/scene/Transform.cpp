@@ -1,0 +1,107 @@
+#include "platform/scene/Transform.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/euler_angles.hpp>
+
+#include "platform/scene/GameObject.h"
+
+namespace stackyard {
+
+glm::quat QuatFromEuler(const glm::vec3& degrees) {
+    const glm::vec3 r = glm::radians(degrees);
+    // Applied z first, then x, then y: R = Ry * Rx * Rz.
+    return glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+           glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+}
+
+namespace {
+float Wrap360(float degrees) {
+    float wrapped = std::fmod(degrees, 360.0f);
+    if (wrapped < 0.0f) {
+        wrapped += 360.0f;
+    }
+    // Snap values that round-trip to a hair below 360 back to 0.
+    if (wrapped >= 360.0f - 1e-4f) {
+        wrapped = 0.0f;
+    }
+    return wrapped;
+}
+}  // namespace
+
+glm::vec3 EulerFromQuat(const glm::quat& rotation) {
+    float y = 0, x = 0, z = 0;
+    glm::extractEulerAngleYXZ(glm::mat4_cast(glm::normalize(rotation)), y, x, z);
+    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
+}
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_.parent();
+    return p ? &p->transform : nullptr;
+}
+
+glm::mat4 Transform::localToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
+                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+    const Transform* p = parent();
+    return p ? p->localToWorld() * local : local;
+}
+
+glm::vec3 Transform::position() const {
+    const Transform* p = parent();
+    return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+    const Transform* p = parent();
+    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+}
+
+glm::quat Transform::rotation() const {
+    const Transform* p = parent();
+    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+    const Transform* p = parent();
+    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+}
+
+glm::vec3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    return p ? p->lossyScale() * localScale_ : localScale_;
+}
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+    return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+    return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {
+    glm::vec3 direction = target - position();
+    if (glm::dot(direction, direction) < 1e-12f) {
+        return;
+    }
+    direction = glm::normalize(direction);
+    glm::vec3 up = worldUp;
+    if (std::abs(glm::dot(direction, glm::normalize(up))) > 0.9999f) {
+        up = glm::vec3(0, 0, 1);  // looking straight up or down
+    }
+    // quatLookAtLH points +z along the direction, which is our forward.
+    SetRotation(glm::quatLookAtLH(direction, up));
+}
+
+int Transform::childCount() const {
+    return static_cast<int>(owner_.children().size());
+}
+
+Transform* Transform::GetChild(int index) const {
+    GameObject* child = owner_.GetChild(index);
+    return child ? &child->transform : nullptr;
+}
+
+}  // namespace stackyard

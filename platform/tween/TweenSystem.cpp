@@ -1,0 +1,179 @@
+#include "platform/tween/TweenSystem.h"
+
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/routines/RoutineScheduler.h"
+#include "platform/scene/GameObject.h"
+
+namespace stackyard {
+
+namespace {
+template <class T>
+T Mix(const T& from, const T& to, float t) {
+    return from * (1.0f - t) + to * t;  // exactly `to` at t = 1
+}
+}  // namespace
+
+bool TweenHandle::IsActive() const {
+    return state_ && !state_->ended;
+}
+
+bool TweenHandle::IsComplete() const {
+    return state_ && state_->completed;
+}
+
+TweenHandle& TweenHandle::SetEase(Ease ease) {
+    if (state_) {
+        state_->ease = ease;
+    }
+    return *this;
+}
+
+TweenSystem::TweenSystem(RoutineScheduler& routines) : routines_(routines) {}
+
+TweenSystem::~TweenSystem() = default;
+
+TweenHandle TweenSystem::Custom(TweenTarget target, float duration,
+                                std::function<void(float)> apply) {
+    auto tween = std::make_shared<TweenState>();
+    tween->target = std::move(target);
+    tween->duration = std::max(duration, 0.0f);
+    tween->apply = std::move(apply);
+    tweens_.push_back(tween);
+    return TweenHandle(tween);
+}
+
+TweenHandle TweenSystem::Position(GameObject& object, const glm::vec3& to, float duration) {
+    const glm::vec3 from = object.transform.position();
+    Ref<GameObject> ref(object);
+    return Custom(TweenTarget::Of(object), duration,
+                  [ref, from, to](float t) { ref->transform.SetPosition(Mix(from, to, t)); });
+}
+
+TweenHandle TweenSystem::LocalPosition(GameObject& object, const glm::vec3& to, float duration) {
+    const glm::vec3 from = object.transform.localPosition();
+    Ref<GameObject> ref(object);
+    return Custom(TweenTarget::Of(object), duration,
+                  [ref, from, to](float t) { ref->transform.SetLocalPosition(Mix(from, to, t)); });
+}
+
+TweenHandle TweenSystem::LocalHeight(GameObject& object, float to, float duration) {
+    const float from = object.transform.localPosition().y;
+    Ref<GameObject> ref(object);
+    return Custom(TweenTarget::Of(object), duration, [ref, from, to](float t) {
+        glm::vec3 position = ref->transform.localPosition();
+        position.y = Mix(from, to, t);
+        ref->transform.SetLocalPosition(position);
+    });
+}
+
+TweenHandle TweenSystem::WorldZ(GameObject& object, float to, float duration) {
+    const float from = object.transform.position().z;
+    Ref<GameObject> ref(object);
+    return Custom(TweenTarget::Of(object), duration, [ref, from, to](float t) {
+        glm::vec3 position = ref->transform.position();
+        position.z = Mix(from, to, t);
+        ref->transform.SetPosition(position);
+    });
+}
+
+TweenHandle TweenSystem::LocalScale(GameObject& object, const glm::vec3& to, float duration) {
+    const glm::vec3 from = object.transform.localScale();
+    Ref<GameObject> ref(object);
+    return Custom(TweenTarget::Of(object), duration,
+                  [ref, from, to](float t) { ref->transform.SetLocalScale(Mix(from, to, t)); });
+}
+
+TweenHandle TweenSystem::LocalRotation(GameObject& object, const glm::vec3& toEuler,
+                                       float duration) {
+    const glm::quat from = object.transform.localRotation();
+    const glm::quat to = QuatFromEuler(toEuler);
+    Ref<GameObject> ref(object);
+    return Custom(TweenTarget::Of(object), duration, [ref, from, to](float t) {
+        // slerp takes the shorter arc between the two orientations.
+        ref->transform.SetLocalRotation(t >= 1.0f ? to : glm::slerp(from, to, t));
+    });
+}
+
+void TweenSystem::Pause(const void* key) {
+    for (auto& tween : tweens_) {
+        if (tween->target.key == key) {
+            tween->paused = true;
+        }
+    }
+}
+
+void TweenSystem::Play(const void* key) {
+    for (auto& tween : tweens_) {
+        if (tween->target.key == key) {
+            tween->paused = false;
+        }
+    }
+}
+
+void TweenSystem::Kill(const void* key) {
+    // Copy first: waiters resumed by End may start or kill tweens.
+    auto snapshot = tweens_;
+    for (auto& tween : snapshot) {
+        if (tween->target.key == key && !tween->ended) {
+            End(*tween, false);
+        }
+    }
+    std::erase_if(tweens_, [](const auto& tween) { return tween->ended; });
+}
+
+void TweenSystem::End(TweenState& tween, bool completed) {
+    tween.ended = true;
+    tween.completed = completed;
+    auto waiters = std::move(tween.waiters);
+    tween.waiters.clear();
+    for (auto& waiter : waiters) {
+        routines_.Signal(waiter);
+    }
+}
+
+void TweenSystem::Advance(double deltaTime) {
+    // Tweens started while this pass runs (by resumed routines) begin next frame.
+    const size_t count = tweens_.size();
+    for (size_t i = 0; i < count && i < tweens_.size(); ++i) {
+        std::shared_ptr<TweenState> tween = tweens_[i];
+        if (tween->ended || tween->paused) {
+            continue;
+        }
+        if (!tween->target.Alive()) {
+            End(*tween, false);
+            continue;
+        }
+        tween->elapsed += static_cast<float>(deltaTime);
+        const float linear =
+            tween->duration <= 0.0f ? 1.0f : std::min(tween->elapsed / tween->duration, 1.0f);
+        tween->apply(Evaluate(tween->ease, linear));
+        if (linear >= 1.0f) {
+            End(*tween, true);
+        }
+    }
+    std::erase_if(tweens_, [](const auto& tween) { return tween->ended; });
+}
+
+void TweenSystem::Clear() {
+    for (auto& tween : tweens_) {
+        tween->ended = true;
+        tween->waiters.clear();
+    }
+    tweens_.clear();
+}
+
+// Declared with the routine promise; lives here because it reads tween state.
+RoutinePromise::SignalAwaiter RoutinePromise::await_transform(const TweenHandle& tween) {
+    const auto& state = tween.state();
+    if (!state || state->ended) {
+        return {true};
+    }
+    state->waiters.push_back(token);
+    wait = WaitKind::Signal;
+    return {false};
+}
+
+}  // namespace stackyard
