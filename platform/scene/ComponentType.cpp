@@ -22,8 +22,10 @@ const OperationInfo* ComponentType::FindOperation(std::string_view operation) co
 
 void ComponentType::CopyFields(Component& to, const Component& from,
                                const RemapTable& remap) const {
+    void* target = self(to);
+    const void* source = self(const_cast<Component&>(from));
     for (const auto& field : fields) {
-        field.type->copy(field.In(to), field.In(from), remap);
+        field.type->copy(field.In(target), field.In(source), remap);
     }
 }
 
@@ -49,7 +51,7 @@ bool ActionBinding::Invoke() const {
     if (!info) {
         return false;
     }
-    info->invoke(*component);
+    info->invoke(component->type().self(*component));
     return true;
 }
 

@@ -23,6 +23,9 @@ public:
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     bool (*isInstance)(const Entity*) = nullptr;
+    // The component's address as its own class, which field and operation
+    // accessors expect.
+    void* (*self)(Component&) = nullptr;
 
     const FieldInfo* FindField(std::string_view field) const;
     const OperationInfo* FindOperation(std::string_view operation) const;
@@ -37,32 +40,6 @@ private:
     std::unique_ptr<Component> prototype_;
 };
 
-// Passed to a component's static Describe; each call names one field or operation.
-// The default of a field is the value its member initialiser gives.
-template <class C>
-class Describer {
-public:
-    explicit Describer(ComponentType& type) : type_(type) {}
-
-    template <class T>
-    Describer& Field(std::string_view name, T C::*member) {
-        type_.fields.push_back(FieldInfo{std::string(name), &FieldTypeOf<T>(),
-                                         [member](Component& component) -> void* {
-                                             return &(static_cast<C&>(component).*member);
-                                         }});
-        return *this;
-    }
-    Describer& Operation(std::string_view name, void (C::*operation)()) {
-        type_.operations.push_back(OperationInfo{
-            std::string(name),
-            [operation](Component& component) { (static_cast<C&>(component).*operation)(); }});
-        return *this;
-    }
-
-private:
-    ComponentType& type_;
-};
-
 template <class C>
 ComponentType BuildComponentType() {
     ComponentType type;
@@ -71,7 +48,8 @@ ComponentType BuildComponentType() {
     type.isInstance = [](const Entity* entity) {
         return dynamic_cast<const C*>(entity) != nullptr;
     };
-    Describer<C> describer(type);
+    type.self = [](Component& component) -> void* { return static_cast<C*>(&component); };
+    Describer<C> describer(type.fields, &type.operations);
     C::Describe(describer);
     type.prototype_ = std::make_unique<C>();
     return type;

@@ -60,6 +60,14 @@ enum class FieldKind {
     AssetRef,
     Action,
     List,
+    Struct,  // a plain value type with its own field description
+};
+
+struct FieldInfo;
+
+struct OperationInfo {
+    std::string name;
+    std::function<void(void*)> invoke;  // takes the owner as its most derived type
 };
 
 // Type-erased operations on one field type. Instantiation copies through it; the
@@ -76,6 +84,9 @@ struct FieldType {
     Entity* (*getEntity)(const void* field) = nullptr;
     std::string_view assetType;  // AssetRef only
     void (*setAsset)(void* field, std::shared_ptr<Asset> asset) = nullptr;
+
+    // Structs: the value type's own fields, each read from the struct's address.
+    const std::vector<FieldInfo>* fields = nullptr;
 
     // Lists.
     size_t (*size)(const void* list) = nullptr;
@@ -195,21 +206,71 @@ struct FieldTraits<std::vector<T>> {
     }
 };
 
-// One described field of a component type.
+// One described field of a component or struct type. `access` takes the address
+// of the owner as its most derived type (see ComponentType::self).
 struct FieldInfo {
     std::string name;
     const FieldType* type = nullptr;
-    std::function<void*(Component&)> access;
+    std::function<void*(void*)> access;
 
-    void* In(Component& component) const { return access(component); }
-    const void* In(const Component& component) const {
-        return access(const_cast<Component&>(component));
-    }
+    void* In(void* owner) const { return access(owner); }
+    const void* In(const void* owner) const { return access(const_cast<void*>(owner)); }
 };
 
-struct OperationInfo {
-    std::string name;
-    std::function<void(Component&)> invoke;
+// Collects the fields (and, for components, the operations) of one type.
+template <class C>
+class Describer {
+public:
+    Describer(std::vector<FieldInfo>& fields, std::vector<OperationInfo>* operations)
+        : fields_(fields), operations_(operations) {}
+
+    template <class T>
+    Describer& Field(std::string_view name, T C::*member) {
+        fields_.push_back(FieldInfo{
+            std::string(name), &FieldTypeOf<T>(),
+            [member](void* owner) -> void* { return &(static_cast<C*>(owner)->*member); }});
+        return *this;
+    }
+    Describer& Operation(std::string_view name, void (C::*operation)()) {
+        if (operations_) {
+            operations_->push_back(OperationInfo{std::string(name), [operation](void* owner) {
+                                                     (static_cast<C*>(owner)->*operation)();
+                                                 }});
+        }
+        return *this;
+    }
+
+private:
+    std::vector<FieldInfo>& fields_;
+    std::vector<OperationInfo>* operations_;
+};
+
+// A plain value type whose fields are described like a component's:
+//   struct Transition { std::string to; float after = 0; static constexpr
+//   std::string_view kStructName = "Transition"; static void Describe(Describer<Transition>&); };
+template <class T>
+concept DescribedStruct = requires {
+    T::kStructName;
+};
+
+template <DescribedStruct T>
+struct FieldTraits<T> {
+    static FieldType Make() {
+        static const std::vector<FieldInfo> fields = [] {
+            std::vector<FieldInfo> collected;
+            Describer<T> describer(collected, nullptr);
+            T::Describe(describer);
+            return collected;
+        }();
+        FieldType type = NewFieldType(FieldKind::Struct, std::string(T::kStructName));
+        type.fields = &fields;
+        type.copy = [](void* dst, const void* src, const RemapTable& remap) {
+            for (const FieldInfo& field : fields) {
+                field.type->copy(field.In(dst), field.In(src), remap);
+            }
+        };
+        return type;
+    }
 };
 
 }  // namespace stackyard

@@ -12,6 +12,16 @@ struct Paint : Asset {
     STACKYARD_ASSET(Paint)
 };
 
+struct Step {
+    static constexpr std::string_view kStructName = "Step";
+    std::string name;
+    float after = 1.0f;
+    Ref<GameObject> target;
+    static void Describe(Describer<Step>& d) {
+        d.Field("name", &Step::name).Field("after", &Step::after).Field("target", &Step::target);
+    }
+};
+
 // Holds one field of every kind the engine copies.
 class Holder : public Component {
     STACKYARD_COMPONENT(Holder)
@@ -28,6 +38,7 @@ public:
     AssetRef<Paint> paint;
     std::vector<int> numbers;
     ActionBinding press;
+    std::vector<Step> steps;
 
     static void Describe(Describer<Holder>& d) {
         d.Field("count", &Holder::count)
@@ -42,6 +53,7 @@ public:
             .Field("paint", &Holder::paint)
             .Field("numbers", &Holder::numbers)
             .Field("press", &Holder::press)
+            .Field("steps", &Holder::steps)
             .Operation("Bump", &Holder::Bump);
     }
     void Bump() { ++count; }
@@ -66,6 +78,7 @@ TEST_F(InstantiateTest, ReferencesInsideTheTreePointAtTheCopyAndOutsideStayPut) 
     holder.count = 42;
     holder.tint = Color{0.1f, 0.2f, 0.3f, 0.4f};
     holder.numbers = {3, 1};
+    holder.steps = {Step{"grow", 0.5f, Ref<GameObject>(child)}};
 
     GameObject& copy = engine.scene.Instantiate(tree.root());
     auto* copied = copy.GetComponent<Holder>();
@@ -79,6 +92,10 @@ TEST_F(InstantiateTest, ReferencesInsideTheTreePointAtTheCopyAndOutsideStayPut) 
     EXPECT_EQ(copied->count, 42);
     EXPECT_EQ(copied->tint, holder.tint);
     EXPECT_EQ(copied->numbers, holder.numbers);
+    ASSERT_EQ(copied->steps.size(), 1u);
+    EXPECT_EQ(copied->steps[0].name, "grow");
+    EXPECT_EQ(copied->steps[0].after, 0.5f);
+    EXPECT_EQ(copied->steps[0].target.Get(), copy.GetChild(0)) << "structs remap too";
 
     EXPECT_TRUE(copied->press.Invoke());
     EXPECT_EQ(copied->count, 43) << "the binding targets the copy";
@@ -111,6 +128,9 @@ TEST_F(InstantiateTest, DescriptionCarriesNamesTypesAndDefaults) {
     EXPECT_EQ(list->type->name, "list<ref<GameObject>>");
     EXPECT_EQ(type.FindField("probe")->type->name, "ref<Probe>");
     EXPECT_EQ(type.FindField("paint")->type->name, "asset<Paint>");
+    const FieldType* steps = type.FindField("steps")->type;
+    ASSERT_EQ(steps->element->kind, FieldKind::Struct);
+    EXPECT_EQ(steps->element->fields->size(), 3u);
     const auto& defaults = static_cast<const Holder&>(type.defaults());
     EXPECT_EQ(defaults.count, 7);
     EXPECT_EQ(defaults.text, "default");
