@@ -1,10 +1,15 @@
 #pragma once
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace stackyard {
+
+class AssetType;
 
 // Shared authored data (materials, clips, sprites, controllers...). Referenced by
 // name from content, shared between every object that uses it.
@@ -12,6 +17,7 @@ class Asset {
 public:
     virtual ~Asset() = default;
     virtual std::string_view assetType() const = 0;
+    virtual const AssetType& type() const = 0;
     std::string name;
 };
 
@@ -19,12 +25,16 @@ template <class T>
 using AssetRef = std::shared_ptr<T>;
 
 // Declares an asset class's type name, which content files use to say what an
-// asset is.
+// asset is, and ties it to its field description (a static Describe taking a
+// Describer<Type>&, as components have).
 #define STACKYARD_ASSET(Type)                             \
 public:                                                   \
     static constexpr std::string_view kAssetType = #Type; \
     std::string_view assetType() const override {         \
         return kAssetType;                                \
+    }                                                     \
+    const ::stackyard::AssetType& type() const override { \
+        return ::stackyard::AssetTypeOf<Type>();          \
     }
 
 }  // namespace stackyard

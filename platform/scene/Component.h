@@ -8,6 +8,7 @@
 
 namespace stackyard {
 
+class AuthoredCheck;
 class Collider;
 class ComponentType;
 class Engine;
@@ -62,6 +63,10 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+    // Checks the component's authored values (run by the content loader before
+    // anything plays); reports each problem with check.Error(...).
+    virtual void CheckAuthored(AuthoredCheck& /*check*/) const {}
 
     // Field description hook; component types override it with their own fields.
     template <class D>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/scene/AssetType.h"
 #include "platform/scene/Template.h"
 #include "tests/platform/scene/Probe.h"
 
@@ -10,6 +11,8 @@ using testing::Probe;
 
 struct Paint : Asset {
     STACKYARD_ASSET(Paint)
+    Color color;
+    static void Describe(Describer<Paint>& d) { d.Field("color", &Paint::color); }
 };
 
 struct Step {

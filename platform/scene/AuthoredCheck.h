@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace stackyard {
+
+// Collects the problems a component finds in its own authored values. The
+// content loader supplies where the component came from (file and JSON path)
+// and prefixes every message with it.
+class AuthoredCheck {
+public:
+    void Error(std::string message) { errors_.push_back(std::move(message)); }
+    const std::vector<std::string>& errors() const { return errors_; }
+    bool ok() const { return errors_.empty(); }
+
+private:
+    std::vector<std::string> errors_;
+};
+
+}  // namespace stackyard
