@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace stackyard {
+
+enum class ProgressionStatus { Start, Complete, Fail };
+
+// "start", "complete" or "fail": the words that go into the event stream.
+const char* ToString(ProgressionStatus status);
+
+// Where the game reports how far players get; the sink decides what happens to the events.
+class Analytics {
+public:
+    virtual ~Analytics();
+    virtual void ProgressionEvent(ProgressionStatus status, const std::string& name) = 0;
+};
+
+// Keeps every event, in order, for tests to inspect.
+class MemoryAnalytics : public Analytics {
+public:
+    struct Event {
+        ProgressionStatus status;
+        std::string name;
+        bool operator==(const Event&) const = default;
+    };
+
+    void ProgressionEvent(ProgressionStatus status, const std::string& name) override;
+
+    std::vector<Event> events;
+};
+
+// Appends one JSON object per line, e.g.
+// {"event":"progression","status":"start","name":"Start The Game"}
+// flushed per event so a crash loses nothing already reported.
+class JsonLinesAnalytics : public Analytics {
+public:
+    using Warn = std::function<void(const std::string&)>;
+
+    // A file that can't be opened costs one line to `warn` (stderr when empty); events are then
+    // dropped.
+    explicit JsonLinesAnalytics(std::filesystem::path file, Warn warn = {});
+
+    void ProgressionEvent(ProgressionStatus status, const std::string& name) override;
+
+    // False once the file couldn't be opened or written.
+    bool IsWriting() const { return writing_; }
+
+private:
+    void Report(const std::string& line) const;
+
+    std::filesystem::path file_;
+    Warn warn_;
+    std::ofstream out_;
+    bool writing_ = false;
+};
+
+}  // namespace stackyard
