@@ -1,0 +1,28 @@
+#include "platform/services/Haptics.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace stackyard {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+TEST(HapticsTest, CountsEveryPulseAndTimesThoseAfterAClockIsSet) {
+    Haptics haptics;
+    haptics.HeavyImpact();
+    EXPECT_EQ(haptics.heavyImpacts, 1);
+    EXPECT_THAT(haptics.pulseTimes, IsEmpty());
+
+    double now = 1.5;
+    haptics.clock = [&] { return now; };
+    haptics.HeavyImpact();
+    now = 2.25;
+    haptics.HeavyImpact();
+    EXPECT_EQ(haptics.heavyImpacts, 3);
+    EXPECT_THAT(haptics.pulseTimes, ElementsAre(1.5, 2.25));
+}
+
+}  // namespace
+}  // namespace stackyard
