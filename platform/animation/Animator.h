@@ -1,0 +1,81 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/animation/AnimatorController.h"
+#include "platform/scene/ComponentType.h"
+
+namespace stackyard {
+
+// Runs an AnimatorController for one object: parameters, the current state, its
+// transitions, state behaviours and root motion. Updated once a frame by the
+// AnimatorSystem, after routines and tweens. Setting an unknown parameter logs
+// "Animator <object>: no parameter \"<name>\"" and changes nothing.
+class Animator : public Component {
+    STACKYARD_COMPONENT(Animator)
+public:
+    AssetRef<AnimatorController> controller;
+    bool applyRootMotion = true;
+    float speed = 1.0f;
+
+    // A trigger stays set until a transition consumes it or it is reset.
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    bool GetTrigger(std::string_view name) const;
+    void SetFloat(std::string_view name, float value);
+    float GetFloat(std::string_view name) const;
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(std::string_view name) const;
+    void SetInteger(std::string_view name, int value);
+    int GetInteger(std::string_view name) const;
+
+    // The current state (nullptr without a controller or states).
+    const AnimatorState* currentState() const;
+    std::string_view currentStateName() const;
+    bool IsInState(std::string_view stateName) const { return currentStateName() == stateName; }
+    // Seconds in the current state, scaled by state and animator speed.
+    float stateTime() const { return stateTime_; }
+    // Cycles played of the current state (stateTime / length).
+    float normalizedTime() const;
+
+    // What to show: the current state's motions with their weights (summing to
+    // 1); one entry for a plain state.
+    struct MotionWeight {
+        std::string_view motion;
+        float weight;
+    };
+    std::vector<MotionWeight> CurrentMotions() const;
+
+    // One step: transitions, behaviours, root motion. The AnimatorSystem calls it.
+    void Advance(double deltaTime);
+    // Back to the default state with parameters at their defaults (no behaviour
+    // calls).
+    void Rebind();
+
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnDeactivate() override;
+
+    static void Describe(Describer<Animator>& d) {
+        d.Field("controller", &Animator::controller)
+            .Field("applyRootMotion", &Animator::applyRootMotion)
+            .Field("speed", &Animator::speed);
+    }
+
+private:
+    int ParameterIndex(std::string_view name, AnimatorParameterType type) const;
+    bool EnsureBound();
+    void EnterState(int state, bool callBehaviours);
+    void CallBehaviours(int state, bool enter);
+    void ApplyRootMotion(double deltaTime);
+
+    const AnimatorController* boundTo_ = nullptr;  // kept alive by `controller`
+    std::vector<float> values_;                    // one per parameter
+    int state_ = -1;
+    float stateTime_ = 0.0f;
+    bool entered_ = false;  // the default state's enter has been called
+};
+
+}  // namespace stackyard

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/scene/EngineSystem.h"
+#include "platform/scene/Ref.h"
+
+namespace stackyard {
+
+class Animator;
+
+// Advances every active animator once a frame, after routines and tweens, in the
+// order they became active. Add it with engine.AddSystem<AnimatorSystem>();
+// animators activated before it was added join on their next activation.
+class AnimatorSystem : public EngineSystem {
+public:
+    void AfterRoutines(double deltaTime) override;
+
+    void Add(Animator& animator);
+    void Remove(Animator& animator);
+    size_t animatorCount() const;
+
+private:
+    std::vector<Ref<Animator>> animators_;
+    bool dirty_ = false;  // removals left holes to compact
+};
+
+}  // namespace stackyard

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/scene/AssetType.h"
+
+namespace stackyard {
+
+// A sound loaded from a WAV file: PCM 8/16/24/32-bit or 32-bit float, any rate,
+// mono or more channels. Samples are kept as floats -1..1, interleaved.
+class AudioClip : public Asset {
+    STACKYARD_ASSET(AudioClip)
+public:
+    std::string path;  // the WAV file, relative to the working directory
+    float volume = 1.0f;
+
+    int sampleRate = 0;
+    int channels = 0;
+    std::vector<float> samples;  // interleaved, frames * channels
+
+    // Reads `path`. On failure the clip stays empty and the result is one line
+    // naming the file and what is wrong with it; on success it is empty.
+    std::string Load();
+    // Parses WAV bytes; `source` names them in the error.
+    std::string LoadFromMemory(std::span<const uint8_t> bytes, const std::string& source);
+
+    bool loaded() const { return sampleRate > 0 && channels > 0; }
+    size_t frameCount() const { return channels > 0 ? samples.size() / channels : 0; }
+    double duration() const;
+
+    static void Describe(Describer<AudioClip>& d) {
+        d.Field("path", &AudioClip::path).Field("volume", &AudioClip::volume);
+    }
+};
+
+}  // namespace stackyard

@@ -1,0 +1,59 @@
+#include "platform/render/Camera.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/scene/AuthoredCheck.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+
+namespace stackyard {
+
+Camera* Camera::Main(const Scene& scene) {
+    Camera* first = nullptr;
+    for (Camera* camera : scene.FindComponents<Camera>()) {
+        if (!camera->isActiveAndEnabled()) {
+            continue;
+        }
+        if (camera->gameObject().CompareTag("MainCamera")) {
+            return camera;
+        }
+        if (!first) {
+            first = camera;
+        }
+    }
+    return first;
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    const Transform& t = transform();
+    const glm::vec3 eye = t.position();
+    // Our forward is +z; lookAt's right-handed view looks down -z, so aim at
+    // eye + forward and the picture comes out with +x to the right.
+    return glm::lookAt(eye, eye + t.forward(), t.up());
+}
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
+    return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const {
+    const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
+    const glm::vec4 clip = ProjectionMatrix(screenSize.x / screenSize.y) * view;
+    const float depth = -view.z;
+    if (clip.w == 0.0f) {
+        return {screenSize * 0.5f, depth};
+    }
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {(ndc * 0.5f + 0.5f) * screenSize, depth};
+}
+
+void Camera::CheckAuthored(AuthoredCheck& check) const {
+    if (!(fieldOfView > 0.0f && fieldOfView < 180.0f)) {
+        check.Error("fieldOfView: expected degrees between 0 and 180");
+    }
+    if (!(nearClip > 0.0f && farClip > nearClip)) {
+        check.Error("nearClip/farClip: expected 0 < nearClip < farClip");
+    }
+}
+
+}  // namespace stackyard

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/Color.h"
+#include "platform/scene/ComponentType.h"
+
+namespace stackyard {
+
+class Scene;
+
+// A perspective view from its object's world transform, looking along its
+// forward axis (+z) with +y up.
+class Camera : public Component {
+    STACKYARD_COMPONENT(Camera)
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+
+    // The camera the game is seen through: the first active, enabled camera
+    // (scene order) whose object is tagged "MainCamera", else the first active,
+    // enabled camera at all; nullptr when there is none.
+    static Camera* Main(const Scene& scene);
+
+    glm::mat4 ViewMatrix() const;
+    glm::mat4 ProjectionMatrix(float aspect) const;
+    // Screen pixels (origin bottom-left) and depth along the view of a world
+    // point; z is negative for points behind the camera.
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const;
+
+    void CheckAuthored(AuthoredCheck& check) const override;
+
+    static void Describe(Describer<Camera>& d) {
+        d.Field("fieldOfView", &Camera::fieldOfView)
+            .Field("nearClip", &Camera::nearClip)
+            .Field("farClip", &Camera::farClip)
+            .Field("backgroundColor", &Camera::backgroundColor);
+    }
+};
+
+}  // namespace stackyard

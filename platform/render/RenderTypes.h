@@ -1,0 +1,12 @@
+#pragma once
+
+namespace stackyard {
+
+class AssetRegistry;
+class ComponentRegistry;
+
+// Adds the renderer components (MeshRenderer, SkinnedMeshRenderer, LineRenderer,
+// Camera, Light) and the Material asset, so content files can name them.
+void RegisterRenderTypes(ComponentRegistry& components, AssetRegistry& assets);
+
+}  // namespace stackyard

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/ComponentType.h"
+#include "platform/ui/UiComponent.h"
+
+namespace stackyard {
+
+// The root of a widget tree. A screen canvas covers the screen: it is laid out
+// at `referenceResolution` scaled to fit the screen (matching width at
+// `matchWidthOrHeight` 0, height at 1, in between on a log scale), so one layout
+// serves every screen size; its widgets' world positions are screen pixels. A
+// world canvas (`worldSpace`) lies in the scene at its object's transform, its
+// rectangle `sizeDelta` of its RectTransform in world units; it is drawn but not
+// pressed. Canvases draw in `sortingOrder`, later ones on top.
+class Canvas final : public UiComponent {
+    STACKYARD_COMPONENT(Canvas)
+public:
+    bool worldSpace = false;
+    int sortingOrder = 0;
+    glm::vec2 referenceResolution{1080.0f, 1920.0f};
+    float matchWidthOrHeight = 0.5f;
+
+    // Resolved by the last layout: screen pixels per canvas unit.
+    float scaleFactor() const { return scaleFactor_; }
+
+    static void Describe(Describer<Canvas>& d) {
+        d.Field("worldSpace", &Canvas::worldSpace)
+            .Field("sortingOrder", &Canvas::sortingOrder)
+            .Field("referenceResolution", &Canvas::referenceResolution)
+            .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+    }
+
+private:
+    friend class UiLayout;
+    float scaleFactor_ = 1.0f;
+};
+
+}  // namespace stackyard

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+namespace stackyard {
+
+// Base of the widget parts that sit beside a RectTransform (canvas, canvas
+// group, graphics, selectables): tells the rectangle when it appears or goes,
+// so layout finds its parts without searching every frame.
+class UiComponent : public Component {
+public:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+protected:
+    void MarkPartsDirty();
+};
+
+}  // namespace stackyard

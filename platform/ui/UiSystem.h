@@ -1,0 +1,70 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/Color.h"
+#include "platform/scene/EngineSystem.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/UiRect.h"
+
+namespace stackyard {
+
+class Canvas;
+class Engine;
+class Graphic;
+class RectTransform;
+class Selectable;
+
+// One widget to draw, in draw order (later on top).
+struct UiDrawItem {
+    const Graphic* graphic = nullptr;  // Image, Text or RichText
+    const RectTransform* rect = nullptr;
+    const Canvas* canvas = nullptr;
+    UiRect screenRect;   // pixels for screen canvases, plane units for world ones
+    Color color;         // graphic colour times canvas-group alpha (and disabled tint)
+    float scale = 1.0f;  // pixels (or plane units) per widget unit, for font sizes
+};
+
+// Lays out every canvas for the current screen size, presses buttons from the
+// engine's pointer, and lists what to draw. It runs after routines and tweens
+// each frame (add it with engine.AddSystem<UiSystem>(engine)); a press goes down
+// on the top-most widget under the pointer (screen canvases only) and clicks
+// when it comes up over the same one.
+class UiSystem : public EngineSystem {
+public:
+    explicit UiSystem(Engine& engine) : engine_(engine) {}
+
+    void AfterRoutines(double deltaTime) override;
+
+    // Resolves every rectangle (and rebuilds the draw list) now.
+    void Layout();
+    // The selectable a press at `position` (pixels) would go to, after the last
+    // layout; nullptr when the press lands on nothing or on a non-selectable
+    // raycast target (a panel), or on a selectable that is not interactable.
+    Selectable* HitTest(glm::vec2 position) const;
+    // The widget the press lands on: a selectable, or a raycast-target graphic's
+    // object when no selectable sits at or above it; nullptr over empty screen.
+    const RectTransform* TopmostAt(glm::vec2 position) const;
+
+    // The draw list of the last layout; valid until objects are destroyed.
+    const std::vector<UiDrawItem>& drawList() const { return drawList_; }
+
+private:
+    friend class UiLayout;
+    struct Target {
+        const RectTransform* rect;
+        Selectable* selectable;  // nearest at or above
+        UiRect screenRect;
+    };
+    void HandlePointer();
+
+    Engine& engine_;
+    std::vector<UiDrawItem> drawList_;
+    std::vector<Target> targets_;  // press targets in draw order
+    Ref<Selectable> pressed_;
+};
+
+}  // namespace stackyard

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace stackyard {
+
+class AssetRegistry;
+class ComponentRegistry;
+
+// Adds the widget components (RectTransform, Canvas, CanvasGroup, Image, Text,
+// RichText, Button, Slider, Dropdown, InputField) and the Sprite and Font
+// assets, so content files can name them.
+void RegisterUiTypes(ComponentRegistry& components, AssetRegistry& assets);
+
+}  // namespace stackyard
