@@ -11,8 +11,9 @@ namespace stackyard {
 
 // Runs an AnimatorController for one object: parameters, the current state, its
 // transitions, state behaviours and root motion. Updated once a frame by the
-// AnimatorSystem, after routines and tweens. Setting an unknown parameter logs
-// "Animator <object>: no parameter \"<name>\"" and changes nothing.
+// AnimatorSystem, after routines and tweens. Setting a parameter the controller
+// lacks (or of another type) changes nothing and logs, once per name,
+// "Animator <object>: no <type> parameter \"<name>\"".
 class Animator : public Component {
     STACKYARD_COMPONENT(Animator)
 public:
@@ -66,16 +67,21 @@ public:
 
 private:
     int ParameterIndex(std::string_view name, AnimatorParameterType type) const;
-    bool EnsureBound();
-    void EnterState(int state, bool callBehaviours);
+    bool EnsureBound() const;
+    bool TransitionReady(int transition) const;
+    void TakeTransition(int transition);
     void CallBehaviours(int state, bool enter);
     void ApplyRootMotion(double deltaTime);
 
-    const AnimatorController* boundTo_ = nullptr;  // kept alive by `controller`
-    std::vector<float> values_;                    // one per parameter
-    int state_ = -1;
-    float stateTime_ = 0.0f;
-    bool entered_ = false;  // the default state's enter has been called
+    // Bound lazily (setters may come before the first update); `compiled_` keeps
+    // the resolved machine alive even if the controller is swapped.
+    mutable const AnimatorController* boundTo_ = nullptr;
+    mutable std::shared_ptr<const AnimatorController::Compiled> compiled_;
+    mutable std::vector<float> values_;  // one per parameter; triggers 0 or 1
+    mutable int state_ = -1;
+    mutable float stateTime_ = 0.0f;
+    mutable bool entered_ = false;               // the current state's enter calls are made
+    mutable std::vector<std::string> reported_;  // unknown names already logged
 };
 
 }  // namespace stackyard

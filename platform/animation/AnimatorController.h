@@ -13,7 +13,7 @@ namespace stackyard {
 // A parameter of an animator: "trigger", "float", "bool" or "int".
 struct AnimatorParameter {
     static constexpr std::string_view kStructName = "AnimatorParameter";
-    std::string name;
+    std::string name{};
     std::string type = "float";
     float defaultFloat = 0.0f;  // float and int parameters
     bool defaultBool = false;
@@ -29,7 +29,7 @@ struct AnimatorParameter {
 // One clip of a blend: shown fully when the blend parameter equals `threshold`.
 struct BlendMotion {
     static constexpr std::string_view kStructName = "BlendMotion";
-    std::string motion;
+    std::string motion{};
     float threshold = 0.0f;
 
     static void Describe(Describer<BlendMotion>& d) {
@@ -45,16 +45,16 @@ struct BlendMotion {
 // whose enter and exit calls this state makes.
 struct AnimatorState {
     static constexpr std::string_view kStructName = "AnimatorState";
-    std::string name;
-    std::string motion;
+    std::string name{};
+    std::string motion{};
     float length = 1.0f;  // seconds of one cycle, for exit times
     bool loop = true;
     float speed = 1.0f;
-    std::string blendParameter;
-    std::vector<BlendMotion> blend;
+    std::string blendParameter{};
+    std::vector<BlendMotion> blend{};
     float rootMotionPace = 0.0f;
-    std::string paceParameter;
-    std::vector<std::string> behaviours;
+    std::string paceParameter{};
+    std::vector<std::string> behaviours{};
 
     static void Describe(Describer<AnimatorState>& d) {
         d.Field("name", &AnimatorState::name)
@@ -74,7 +74,7 @@ struct AnimatorState {
 // and ints against `threshold`), "true" or "false" (bools).
 struct AnimatorCondition {
     static constexpr std::string_view kStructName = "AnimatorCondition";
-    std::string parameter;
+    std::string parameter{};
     std::string mode = "greater";
     float threshold = 0.0f;
 
@@ -91,10 +91,10 @@ struct AnimatorCondition {
 // it consumes the trigger. Transitions are tried in list order, one a frame.
 struct AnimatorTransition {
     static constexpr std::string_view kStructName = "AnimatorTransition";
-    std::string from;
-    std::string to;
-    std::string trigger;
-    std::vector<AnimatorCondition> conditions;
+    std::string from{};
+    std::string to{};
+    std::string trigger{};
+    std::vector<AnimatorCondition> conditions{};
     float exitTime = 0.0f;  // 0: none
     float duration = 0.0f;  // cross-fade seconds, for the drawer
 
@@ -114,10 +114,10 @@ enum class AnimatorParameterType { Trigger, Float, Bool, Int };
 class AnimatorController : public Asset {
     STACKYARD_ASSET(AnimatorController)
 public:
-    std::vector<AnimatorParameter> parameters;
-    std::vector<AnimatorState> states;
-    std::vector<AnimatorTransition> transitions;
-    std::string defaultState;  // empty: the first state
+    std::vector<AnimatorParameter> parameters{};
+    std::vector<AnimatorState> states{};
+    std::vector<AnimatorTransition> transitions{};
+    std::string defaultState{};  // empty: the first state
 
     // Problems with the authored machine (unknown states, parameters, types or
     // modes), one line each; empty when it is sound.
@@ -130,7 +130,7 @@ public:
     // The machine with names resolved to indices, built on first use. Call
     // Rebuild after editing a controller that animators already use.
     struct Compiled;
-    const Compiled& compiled() const;
+    std::shared_ptr<const Compiled> compiled() const;
     void Rebuild() { compiled_.reset(); }
 
     static void Describe(Describer<AnimatorController>& d) {
