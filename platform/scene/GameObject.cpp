@@ -79,6 +79,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorld) {
     } else {
         scene_->Attach(std::move(self), nullptr);
     }
+    transform.MarkChanged();  // the world placement follows the new parent
     if (keepWorld) {
         transform.SetPosition(worldPosition);
         transform.SetRotation(worldRotation);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -23,13 +25,22 @@ public:
     Transform* parent() const;
 
     const glm::vec3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& value) { localPosition_ = value; }
+    void SetLocalPosition(const glm::vec3& value) {
+        localPosition_ = value;
+        MarkChanged();
+    }
     const glm::quat& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& value) { localRotation_ = glm::normalize(value); }
+    void SetLocalRotation(const glm::quat& value) {
+        localRotation_ = glm::normalize(value);
+        MarkChanged();
+    }
     glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
     const glm::vec3& localScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& value) { localScale_ = value; }
+    void SetLocalScale(const glm::vec3& value) {
+        localScale_ = value;
+        MarkChanged();
+    }
 
     glm::vec3 position() const;
     void SetPosition(const glm::vec3& world);
@@ -57,7 +68,17 @@ public:
     int childCount() const;
     Transform* GetChild(int index) const;
 
+    // Stamped from one rising counter whenever the local placement changes or
+    // the object changes parent. A world placement is unchanged since stamp S
+    // when no transform up its parent chain is stamped above S: mirrors of the
+    // scene (physics) skip unmoved objects without recomputing matrices.
+    uint64_t changeStamp() const { return changeStamp_; }
+    void MarkChanged() { changeStamp_ = ++lastStamp_; }
+    static uint64_t lastStamp() { return lastStamp_; }
+
 private:
+    static inline uint64_t lastStamp_ = 0;  // one frame loop runs on one thread
+    uint64_t changeStamp_ = 0;
     GameObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
