@@ -1,0 +1,57 @@
+#pragma once
+
+#include "game/carriers/AnimatorDisplay.h"
+#include "game/materials/PropTyper.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/scene/ComponentType.h"
+
+namespace stackyard {
+
+class GateDisplay;
+
+// The player's character: steering, pick-ups, delivery, fall recovery, finish.
+class PlayerDisplay : public Component {
+    STACKYARD_COMPONENT(PlayerDisplay)
+public:
+    float movementSpeed = 0.0f;
+    float sensivity = 0.01f;
+    int myIndex = 0;
+    Ref<GateDisplay> myGate;
+    bool isDead = false;
+    Ref<GameObject> myTank;
+    Ref<SkinnedMeshRenderer> paintFill;
+    AssetRef<Material> myMaterial;
+    Ref<Renderer> myMesh;
+    float myFillValue = 0.0f;
+    Ref<PlayerDisplay> player;
+    int myFloor = 0;
+    bool nextFloor = false;
+    Ref<AnimatorDisplay> _animatorDisplay;
+    Ref<GameObject> myFloorObject;
+    std::vector<Ref<PropTyper>> paintTypeList;
+    Ref<GameObject> myMoneyText;
+    bool paint = false;
+    glm::vec3 moneyTextFollowOffset{0.0f};
+    glm::vec2 firstMousePosition{0.0f};
+    glm::vec2 lastMousePosition{0.0f};
+    glm::vec2 deltaMousePosition{0.0f};
+    glm::vec2 movementVector{0.0f};
+    bool waitInput = false;
+    float openingValue = 0.0f;
+    int fillExponent = 1;
+    std::vector<Ref<GameObject>> myCollectPos;
+    int maxCollectCount = 0;
+    float paintFillValue = 0.0f;
+    bool inside = false;
+    Ref<GameObject> myProp;
+    Ref<GameObject> confettiVfx;
+
+    // The carried load (stack slots and paint tank); only these two change it.
+    void CollectEffect(AssetRef<Material> targetMaterial, Ref<PropTyper> takeProp, bool paint,
+                       Color targetColorForPaint);
+    void CloseMyBricks(bool paint, Ref<PropTyper> prop);
+
+    static void Describe(Describer<PlayerDisplay>& d);
+};
+
+}  // namespace stackyard

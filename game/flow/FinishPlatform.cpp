@@ -1,0 +1,14 @@
+#include "game/flow/FinishPlatform.h"
+
+#include "game/flow/GameManager.h"
+
+namespace stackyard {
+
+void FinishPlatform::OnTriggerEnter(Collider&) {
+    // Neither tag nor component is checked: the running flag decides.
+    if (GameManager* game = GameManager::instance.Get()) {
+        game->LevelComplete();
+    }
+}
+
+}  // namespace stackyard

@@ -1,0 +1,66 @@
+#include "game/flow/GameManager.h"
+
+#include "game/carriers/PlayerDisplay.h"
+#include "game/flow/LevelManager.h"
+#include "game/ui/CanvasManager.h"
+#include "platform/scene/Engine.h"
+
+namespace stackyard {
+
+void GameManager::OnCreate() {
+    if (!instance) {
+        instance = this;
+    } else if (instance.Get() != this) {
+        scene().Destroy(gameObject());
+    }
+    engine().application.targetFrameRate = 60;
+    engine().application.neverSleep = true;
+}
+
+void GameManager::StartGame() {
+    engine().log.Debug("Start Game");
+    isGameRunning = true;
+    if (handActive) {
+        if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+            if (GameObject* hand = canvas->handIcon.Get()) {
+                hand->SetActive(true);
+            }
+        }
+    }
+    engine().analytics->ProgressionEvent(ProgressionStatus::Start, "Start The Game");
+}
+
+void GameManager::LevelComplete() {
+    if (!isGameRunning) {
+        return;
+    }
+    engine().analytics->ProgressionEvent(ProgressionStatus::Complete, "Complate The Game");
+    isGameRunning = false;
+    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+        canvas->OpenFinishRect(true);
+    }
+    if (LevelManager* levels = LevelManager::instance.Get()) {
+        if (PlayerDisplay* player = levels->_player.Get()) {
+            if (GameObject* confetti = player->confettiVfx.Get()) {
+                confetti->SetActive(true);
+            }
+        }
+    }
+}
+
+void GameManager::LevelFail() {
+    if (!isGameRunning) {
+        return;
+    }
+    engine().analytics->ProgressionEvent(ProgressionStatus::Fail, "Fail The Game");
+    isGameRunning = false;
+    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+        canvas->OpenFinishRect(false);
+    }
+}
+
+void GameManager::FinishTheGame() {
+    isGameRunning = false;
+}
+
+}  // namespace stackyard

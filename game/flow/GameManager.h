@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/scene/ComponentType.h"
+
+namespace stackyard {
+
+// Holds whether a level is being played, and is the one place a level is won or lost.
+class GameManager : public Component {
+    STACKYARD_COMPONENT(GameManager)
+public:
+    static inline Ref<GameManager> instance;
+
+    bool isGameRunning = false;
+    bool waitIOPlayer = false;
+    int roadOpenCount = 0;
+    bool handActive = false;
+
+    void OnCreate() override;
+
+    void StartGame();
+    void LevelComplete();
+    void LevelFail();
+    void FinishTheGame();
+
+    static void Describe(Describer<GameManager>& d) {
+        d.Field("isGameRunning", &GameManager::isGameRunning)
+            .Field("waitIOPlayer", &GameManager::waitIOPlayer)
+            .Field("roadOpenCount", &GameManager::roadOpenCount)
+            .Field("handActive", &GameManager::handActive)
+            .Operation("StartGame", &GameManager::StartGame)
+            .Operation("LevelComplete", &GameManager::LevelComplete)
+            .Operation("LevelFail", &GameManager::LevelFail)
+            .Operation("FinishTheGame", &GameManager::FinishTheGame);
+    }
+};
+
+}  // namespace stackyard

@@ -1,0 +1,258 @@
+#include "game/flow/LevelManager.h"
+
+#include <string>
+
+#include "game/carriers/PlayerDisplay.h"
+#include "game/flow/ButtonDisplay.h"
+#include "game/flow/GameManager.h"
+#include "game/materials/ZoneDisplay.h"
+#include "game/ui/CanvasManager.h"
+#include "platform/scene/AuthoredCheck.h"
+#include "platform/scene/Engine.h"
+
+namespace stackyard {
+
+namespace {
+constexpr const char* kLevelKey = "Level";
+constexpr const char* kMoneyKey = "Money";
+constexpr int kReward = 10;
+constexpr int kMostCoinsShowing = 5;
+}  // namespace
+
+void LevelManager::Describe(Describer<LevelManager>& d) {
+    d.Field("propList", &LevelManager::propList)
+        .Field("gateList", &LevelManager::gateList)
+        .Field("personList", &LevelManager::personList)
+        .Field("levelList", &LevelManager::levelList)
+        .Field("personPrefabList", &LevelManager::personPrefabList)
+        .Field("levelPrefabsList", &LevelManager::levelPrefabsList)
+        .Field("level", &LevelManager::level)
+        .Field("personSpawnPositions", &LevelManager::personSpawnPositions)
+        .Field("wallOpenCount", &LevelManager::wallOpenCount)
+        .Field("collectPrefabList", &LevelManager::collectPrefabList)
+        .Field("collectList", &LevelManager::collectList)
+        .Field("materialList", &LevelManager::materialList)
+        .Field("collectSpawnPos", &LevelManager::collectSpawnPos)
+        .Field("houseColorList", &LevelManager::houseColorList)
+        .Field("houseMaterialList", &LevelManager::houseMaterialList)
+        .Field("materialMode", &LevelManager::materialMode)
+        .Field("moneyPrefab", &LevelManager::moneyPrefab)
+        .Field("moneyList", &LevelManager::moneyList)
+        .Field("_player", &LevelManager::_player)
+        .Field("zoneList", &LevelManager::zoneList)
+        .Field("buttonList", &LevelManager::buttonList)
+        .Field("source", &LevelManager::source)
+        .Field("sound01", &LevelManager::sound01)
+        .Field("sound02", &LevelManager::sound02)
+        .Field("myMoney", &LevelManager::myMoney)
+        .Operation("SpawnLevel", &LevelManager::SpawnLevel)
+        .Operation("WriteMoney", &LevelManager::WriteMoney)
+        .Operation("CallMoney", &LevelManager::CallMoney)
+        .Operation("ResetButtons", &LevelManager::ResetButtons)
+        .Operation("PlayCollect", &LevelManager::PlayCollect)
+        .Operation("PlayDrop", &LevelManager::PlayDrop);
+}
+
+void LevelManager::OnCreate() {
+    if (!instance) {
+        instance = this;
+    } else if (instance.Get() != this) {
+        scene().Destroy(gameObject());
+    }
+    source = GetComponent<AudioSource>();
+}
+
+void LevelManager::OnFirstFrame() {
+    level = engine().store->GetInt(kLevelKey);
+    SpawnLevel();
+}
+
+void LevelManager::CheckAuthored(AuthoredCheck& check) const {
+    if (levelPrefabsList.empty()) {
+        check.Error("levelPrefabsList needs at least one level template");
+    }
+    for (size_t i = 0; i < levelPrefabsList.size(); ++i) {
+        if (!levelPrefabsList[i]) {
+            check.Error("levelPrefabsList[" + std::to_string(i) + "] names no template");
+        }
+    }
+    for (size_t i = 0; i < personPrefabList.size(); ++i) {
+        if (!personPrefabList[i]) {
+            check.Error("personPrefabList[" + std::to_string(i) + "] names no template");
+        }
+    }
+    const GameObject* spawns = personSpawnPositions.Get();
+    const size_t spawnCount = spawns ? spawns->children().size() : 0;
+    if (spawnCount < personPrefabList.size()) {
+        check.Error("personSpawnPositions has " + std::to_string(spawnCount) +
+                    " children but personPrefabList has " +
+                    std::to_string(personPrefabList.size()) + " carrier templates");
+    }
+    if (materialList.size() < 3) {
+        check.Error("materialList needs three entries (brick, metal, wood), has " +
+                    std::to_string(materialList.size()));
+    }
+    for (size_t i = 0; i < materialList.size(); ++i) {
+        if (!materialList[i]) {
+            check.Error("materialList[" + std::to_string(i) + "] names no material");
+        }
+    }
+    if (!moneyPrefab) {
+        check.Error("moneyPrefab names no coin template");
+    }
+}
+
+void LevelManager::ResetList(std::vector<Ref<GameObject>>& list) {
+    for (const Ref<GameObject>& entry : list) {
+        if (GameObject* object = entry.Get()) {
+            scene().Destroy(*object);
+        }
+    }
+    list.clear();
+}
+
+void LevelManager::SpawnLevel() {
+    // 1-2: shop buttons usable again; nothing plays until tap to play.
+    for (const Ref<ButtonDisplay>& button : buttonList) {
+        if (ButtonDisplay* shop = button.Get()) {
+            shop->used = false;
+        }
+    }
+    if (GameManager* game = GameManager::instance.Get()) {
+        game->isGameRunning = false;
+    }
+
+    // 3-4: tear the previous level down through its registries.
+    ResetList(levelList);
+    ResetList(personList);
+    ResetList(gateList);
+    ResetList(propList);
+    for (const Ref<ZoneDisplay>& zone : zoneList) {
+        if (ZoneDisplay* supply = zone.Get()) {
+            scene().Destroy(supply->gameObject());
+        }
+    }
+    zoneList.clear();
+
+    // 5: the level template for this number, at the world origin.
+    if (!levelPrefabsList.empty()) {
+        const int count = static_cast<int>(levelPrefabsList.size());
+        const int index = ((level % count) + count) % count;
+        if (GameObject* original = levelPrefabsList[static_cast<size_t>(index)].Get()) {
+            GameObject& copy = scene().Instantiate(*original);
+            copy.transform.SetPosition(glm::vec3(0.0f));
+            levelList.emplace_back(copy);
+            copy.SetActive(true);
+        }
+    }
+
+    // 6: the carriers, each at its spawn position.
+    GameObject* spawns = personSpawnPositions.Get();
+    for (size_t i = 0; i < personPrefabList.size(); ++i) {
+        GameObject* original = personPrefabList[i].Get();
+        if (!original) {
+            continue;
+        }
+        GameObject& copy = scene().Instantiate(*original);
+        if (GameObject* spot = spawns ? spawns->GetChild(static_cast<int>(i)) : nullptr) {
+            copy.transform.SetPosition(spot->transform.position());
+        }
+        personList.emplace_back(copy);
+        copy.SetActive(true);
+    }
+
+    // 7: a fresh pool of inactive coins.
+    ResetList(moneyList);
+    if (GameObject* coin = moneyPrefab.Get()) {
+        for (int i = 0; i < kCoinPoolSize; ++i) {
+            GameObject& copy = scene().Instantiate(*coin);
+            copy.SetActive(false);
+            moneyList.emplace_back(copy);
+        }
+    }
+
+    // 8-13: labels, shop and panels.
+    WriteMoney();
+    ResetButtons();
+    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+        if (Text* label = canvas->levelText.Get()) {
+            label->text = "Level " + std::to_string(level + 1);
+        }
+        if (Image* bar = canvas->playerFillImage.Get()) {
+            bar->fillAmount = 0.0f;
+        }
+        if (GameObject* tutorial = canvas->tutorialRect.Get()) {
+            tutorial->SetActive(true);
+        }
+        if (GameObject* menu = canvas->mainMenuRect.Get()) {
+            menu->SetActive(true);
+        }
+    }
+}
+
+void LevelManager::WriteMoney() {
+    myMoney = engine().store->GetInt(kMoneyKey);
+    const std::string shown = std::to_string(myMoney) + "$";
+    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+        if (RichText* label = canvas->coinText.Get()) {
+            label->text = shown;
+        }
+        if (Text* label = canvas->coinScreenText.Get()) {
+            label->text = shown;
+        }
+    }
+}
+
+void LevelManager::CallMoney() {
+    int showing = 0;
+    for (const Ref<GameObject>& coin : moneyList) {
+        if (coin && coin->activeSelf()) {
+            ++showing;
+        }
+    }
+    if (showing <= kMostCoinsShowing) {
+        for (const Ref<GameObject>& entry : moneyList) {
+            GameObject* coin = entry.Get();
+            if (!coin || coin->activeSelf()) {
+                continue;
+            }
+            PlayerDisplay* player = _player.Get();
+            if (GameObject* point = player ? player->myMoneyText.Get() : nullptr) {
+                coin->transform.SetPosition(point->transform.position());
+            }
+            coin->SetActive(true);
+            break;
+        }
+    }
+    myMoney += kReward;
+    engine().store->SetInt(kMoneyKey, myMoney);
+    WriteMoney();
+}
+
+void LevelManager::DecreaseMoney(int price) {
+    myMoney -= price;
+    engine().store->SetInt(kMoneyKey, myMoney);
+    WriteMoney();
+}
+
+void LevelManager::ResetButtons() {
+    for (const Ref<ButtonDisplay>& button : buttonList) {
+        if (ButtonDisplay* shop = button.Get()) {
+            shop->ResetMe();
+        }
+    }
+}
+
+void LevelManager::PlayCollect() {
+    if (AudioSource* speaker = source.Get(); speaker && sound01) {
+        speaker->PlayOneShot(sound01);
+    }
+}
+
+void LevelManager::PlayDrop() {
+    if (AudioSource* speaker = source.Get(); speaker && sound02) {
+        speaker->PlayOneShot(sound02);
+    }
+}
+
+}  // namespace stackyard

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/materials/PropTyper.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+
+namespace stackyard {
+
+// A collectable prop standing on a supply zone's slot.
+class PropDisplay : public Component {
+    STACKYARD_COMPONENT(PropDisplay)
+public:
+    bool collected = false;
+    glm::vec3 startScale{1.0f};
+    int myFloor = 0;
+    int myIndex = 0;
+    AssetRef<Material> myMaterial;
+    bool actived = false;
+    Ref<PropTyper> propType;
+    bool paint = false;
+    Ref<SkinnedMeshRenderer> myPaintMesh;
+
+    static void Describe(Describer<PropDisplay>& d) {
+        d.Field("collected", &PropDisplay::collected)
+            .Field("startScale", &PropDisplay::startScale)
+            .Field("myFloor", &PropDisplay::myFloor)
+            .Field("myIndex", &PropDisplay::myIndex)
+            .Field("myMaterial", &PropDisplay::myMaterial)
+            .Field("actived", &PropDisplay::actived)
+            .Field("propType", &PropDisplay::propType)
+            .Field("paint", &PropDisplay::paint)
+            .Field("myPaintMesh", &PropDisplay::myPaintMesh);
+    }
+};
+
+}  // namespace stackyard

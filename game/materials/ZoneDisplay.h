@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/scene/ComponentType.h"
+#include "platform/ui/RichText.h"
+
+namespace stackyard {
+
+// A supply zone: a pool of props of one kind kept on its spawn slots.
+class ZoneDisplay : public Component {
+    STACKYARD_COMPONENT(ZoneDisplay)
+public:
+    bool brick = false;
+    bool metal = false;
+    bool wood = false;
+    Ref<RichText> myTypeText;
+    Ref<GameObject> propPrefab;
+    Ref<GameObject> paintPropPrefab;
+    Ref<GameObject> spawnPositions;
+    std::vector<Ref<GameObject>> myPropList;
+    int myIndex = 0;
+    int spawnPropCount = 0;
+    Ref<GameObject> arrow;
+    Color myColorForPaint = Color::White();
+    int colorIndex = 0;
+    std::vector<Ref<GameObject>> collectList;
+
+    static void Describe(Describer<ZoneDisplay>& d) {
+        d.Field("brick", &ZoneDisplay::brick)
+            .Field("metal", &ZoneDisplay::metal)
+            .Field("wood", &ZoneDisplay::wood)
+            .Field("myTypeText", &ZoneDisplay::myTypeText)
+            .Field("propPrefab", &ZoneDisplay::propPrefab)
+            .Field("paintPropPrefab", &ZoneDisplay::paintPropPrefab)
+            .Field("spawnPositions", &ZoneDisplay::spawnPositions)
+            .Field("myPropList", &ZoneDisplay::myPropList)
+            .Field("myIndex", &ZoneDisplay::myIndex)
+            .Field("spawnPropCount", &ZoneDisplay::spawnPropCount)
+            .Field("arrow", &ZoneDisplay::arrow)
+            .Field("myColorForPaint", &ZoneDisplay::myColorForPaint)
+            .Field("colorIndex", &ZoneDisplay::colorIndex)
+            .Field("collectList", &ZoneDisplay::collectList);
+    }
+};
+
+}  // namespace stackyard

@@ -1,0 +1,150 @@
+#include "game/ui/CanvasManager.h"
+
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "platform/scene/AuthoredCheck.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/CanvasGroup.h"
+
+namespace stackyard {
+
+namespace {
+constexpr float kFinishFadeSeconds = 2.0f;
+constexpr float kBannerSeconds = 1.0f;
+constexpr float kBannerPulseScale = 1.25f;
+}  // namespace
+
+void CanvasManager::Describe(Describer<CanvasManager>& d) {
+    d.Field("tapToPlayButton", &CanvasManager::tapToPlayButton)
+        .Field("nextLevelButton", &CanvasManager::nextLevelButton)
+        .Field("retryLevelButton", &CanvasManager::retryLevelButton)
+        .Field("tutorialRect", &CanvasManager::tutorialRect)
+        .Field("mainMenuRect", &CanvasManager::mainMenuRect)
+        .Field("inGameRect", &CanvasManager::inGameRect)
+        .Field("finishRect", &CanvasManager::finishRect)
+        .Field("handIcon", &CanvasManager::handIcon)
+        .Field("levelText", &CanvasManager::levelText)
+        .Field("coinText", &CanvasManager::coinText)
+        .Field("coinScreenText", &CanvasManager::coinScreenText)
+        .Field("finishInfoText", &CanvasManager::finishInfoText)
+        .Field("playerFillImage", &CanvasManager::playerFillImage)
+        .Field("goNextFloorText", &CanvasManager::goNextFloorText)
+        .Field("fillAreaTypeText", &CanvasManager::fillAreaTypeText)
+        .Operation("TapToPlayButtonClick", &CanvasManager::TapToPlayButtonClick)
+        .Operation("NextLevel", &CanvasManager::NextLevel)
+        .Operation("RestartGame", &CanvasManager::RestartGame);
+}
+
+void CanvasManager::OnCreate() {
+    if (!instance) {
+        instance = this;
+    } else if (instance.Get() != this) {
+        scene().Destroy(gameObject());
+    }
+    if (GameObject* menu = mainMenuRect.Get()) {
+        menu->SetActive(true);
+    }
+}
+
+void CanvasManager::CheckAuthored(AuthoredCheck& check) const {
+    const std::pair<const char*, bool> required[] = {
+        {"tapToPlayButton", static_cast<bool>(tapToPlayButton)},
+        {"nextLevelButton", static_cast<bool>(nextLevelButton)},
+        {"retryLevelButton", static_cast<bool>(retryLevelButton)},
+        {"tutorialRect", static_cast<bool>(tutorialRect)},
+        {"mainMenuRect", static_cast<bool>(mainMenuRect)},
+        {"inGameRect", static_cast<bool>(inGameRect)},
+        {"finishRect", static_cast<bool>(finishRect)},
+        {"handIcon", static_cast<bool>(handIcon)},
+        {"levelText", static_cast<bool>(levelText)},
+        {"coinText", static_cast<bool>(coinText)},
+        {"coinScreenText", static_cast<bool>(coinScreenText)},
+        {"finishInfoText", static_cast<bool>(finishInfoText)},
+        {"playerFillImage", static_cast<bool>(playerFillImage)},
+        {"goNextFloorText", static_cast<bool>(goNextFloorText)},
+        {"fillAreaTypeText", static_cast<bool>(fillAreaTypeText)},
+    };
+    for (const auto& [field, set] : required) {
+        if (!set) {
+            check.Error(std::string(field) + " must name a widget of the canvas");
+        }
+    }
+    if (const GameObject* finish = finishRect.Get();
+        finish && !finish->GetComponent<CanvasGroup>()) {
+        check.Error("finishRect needs a CanvasGroup for its fade");
+    }
+}
+
+void CanvasManager::TapToPlayButtonClick() {
+    if (GameObject* tutorial = tutorialRect.Get()) {
+        tutorial->SetActive(false);
+    }
+    if (GameManager* game = GameManager::instance.Get()) {
+        game->StartGame();
+    }
+}
+
+void CanvasManager::NextLevel() {
+    LevelManager* levels = LevelManager::instance.Get();
+    if (!levels) {
+        return;
+    }
+    levels->level += 1;
+    engine().store->SetInt("Level", levels->level);
+    levels->SpawnLevel();
+}
+
+void CanvasManager::RestartGame() {
+    if (LevelManager* levels = LevelManager::instance.Get()) {
+        levels->SpawnLevel();
+    }
+}
+
+void CanvasManager::OpenFinishRect(bool isSuccess) {
+    if (Text* banner = goNextFloorText.Get()) {
+        banner->gameObject().SetActive(false);
+    }
+    if (Text* info = finishInfoText.Get()) {
+        info->text = isSuccess ? "Congratulations" : "Fail";
+    }
+    if (GameObject* retry = retryLevelButton.Get()) {
+        retry->SetActive(!isSuccess);
+    }
+    if (GameObject* next = nextLevelButton.Get()) {
+        next->SetActive(isSuccess);
+    }
+    if (GameObject* inGame = inGameRect.Get()) {
+        inGame->SetActive(false);
+    }
+    if (GameObject* finish = finishRect.Get()) {
+        if (CanvasGroup* group = finish->GetComponent<CanvasGroup>()) {
+            TweenAlpha(engine().tweens, *group, 1.0f, kFinishFadeSeconds);
+        }
+        finish->SetActive(true);
+    }
+}
+
+Routine CanvasManager::OpenNextFloorText() {
+    Ref<Text> banner = goNextFloorText;
+    if (!banner) {
+        co_return;
+    }
+    GameObject& object = banner->gameObject();
+    object.transform.SetLocalScale(glm::vec3(0.0f));
+    object.SetActive(true);
+    co_await engine().tweens.LocalScale(object, glm::vec3(1.0f), kBannerSeconds);
+    for (;;) {
+        GameManager* game = GameManager::instance.Get();
+        if (!banner || !game || !game->isGameRunning || !banner->gameObject().activeSelf()) {
+            co_return;
+        }
+        co_await engine().tweens.LocalScale(banner->gameObject(), glm::vec3(kBannerPulseScale),
+                                            kBannerSeconds);
+        if (!banner) {
+            co_return;
+        }
+        co_await engine().tweens.LocalScale(banner->gameObject(), glm::vec3(1.0f), kBannerSeconds);
+    }
+}
+
+}  // namespace stackyard

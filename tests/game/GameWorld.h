@@ -1,0 +1,176 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "game/carriers/PlayerDisplay.h"
+#include "game/flow/ButtonDisplay.h"
+#include "game/flow/FinishPlatform.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/ui/CanvasManager.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Template.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+
+namespace stackyard::testing {
+
+// Stands in for the player's own registration until the carrier does it itself.
+class RegistersAsPlayer : public Component {
+    STACKYARD_COMPONENT(RegistersAsPlayer)
+public:
+    void OnFirstFrame() override {
+        LevelManager::instance->_player = GetComponent<PlayerDisplay>();
+    }
+};
+
+// A game scene built in code: the three managers, a canvas with every widget,
+// two shop buttons, two level templates ("A" and "B", each with a finish
+// platform), one player template and a coin template.
+class GameWorld {
+public:
+    // Builds the scene template; tests may change it before Start().
+    GameWorld() {
+        engine.AddSystem<AudioSystem>();
+        GameObject& root = sceneTemplate.root();
+        root.name = "Scene";
+        GameObject& gameObject = root.AddChild("GameManager");
+        gameObject.AddComponent<GameManager>();
+
+        GameObject& canvasObject = root.AddChild("Canvas");
+        auto& canvas = canvasObject.AddComponent<CanvasManager>();
+        auto panel = [&](const char* name, bool active) -> GameObject& {
+            GameObject& child = canvasObject.AddChild(name);
+            child.SetActive(active);
+            return child;
+        };
+        auto text = [&](GameObject& parent, const char* name) -> Text& {
+            return parent.AddChild(name).AddComponent<Text>();
+        };
+        GameObject& menu = panel("MainMenu", false);
+        canvas.mainMenuRect = menu;
+        canvas.tapToPlayButton = menu.AddChild("TapToPlay");
+        canvas.tutorialRect = panel("Tutorial", false);
+        GameObject& inGame = panel("InGame", true);
+        canvas.inGameRect = inGame;
+        canvas.levelText = text(inGame, "LevelText");
+        canvas.coinText = inGame.AddChild("CoinText").AddComponent<RichText>();
+        canvas.coinScreenText = text(inGame, "CoinScreenText");
+        canvas.playerFillImage = inGame.AddChild("Progress").AddComponent<Image>();
+        canvas.goNextFloorText = text(inGame, "FloorBanner");
+        canvas.fillAreaTypeText = text(inGame, "StageCaption");
+        canvas.handIcon = panel("Hand", false);
+        GameObject& finish = panel("Finish", false);
+        finish.AddComponent<CanvasGroup>().alpha = 0.0f;
+        canvas.finishRect = finish;
+        canvas.finishInfoText = text(finish, "FinishInfo");
+        canvas.nextLevelButton = finish.AddChild("Next");
+        canvas.retryLevelButton = finish.AddChild("Retry");
+
+        GameObject& levelObject = root.AddChild("LevelManager");
+        levelObject.AddComponent<AudioSource>();
+        auto& levels = levelObject.AddComponent<LevelManager>();
+        GameObject& spawns = root.AddChild("Spawns");
+        spawns.AddChild("Spawn0").transform.SetLocalPosition({-2, 0, 0});
+        spawns.AddChild("Spawn1").transform.SetLocalPosition({2, 0, 0});
+        levels.personSpawnPositions = spawns;
+        for (int i = 0; i < 3; ++i) {
+            levels.materialList.push_back(std::make_shared<Material>());
+        }
+        levels.sound01 = Clip("collect");
+        levels.sound02 = Clip("drop");
+
+        for (auto* level : {&levelA, &levelB}) {
+            level->root().SetActive(false);  // stored inactive, activated by the spawn
+            level->root().AddChild(level == &levelA ? "A" : "B");
+            level->root().AddChild("Finish").AddComponent<FinishPlatform>();
+            levels.levelPrefabsList.emplace_back(level->root());
+        }
+
+        GameObject& player = playerTemplate.root();
+        player.name = "Player";
+        auto& display = player.AddComponent<PlayerDisplay>();
+        player.AddComponent<RegistersAsPlayer>();
+        display.movementSpeed = 1.5f;
+        display.maxCollectCount = 10;
+        display.myMoneyText = player.AddChild("MoneyText");
+        display.myMoneyText->transform.SetLocalPosition({0, 3, 0});
+        display.myTank = player.AddChild("Tank");
+        display.confettiVfx = player.AddChild("Confetti");
+        display.confettiVfx->SetActive(false);
+        levels.personPrefabList.emplace_back(player);
+
+        coinTemplate.root().name = "Coin";
+        levels.moneyPrefab = coinTemplate.root();
+
+        for (auto [name, boost, price] :
+             {std::tuple{"CarryBoost", true, 50}, std::tuple{"SpeedBoost", false, 30}}) {
+            GameObject& buttonObject = canvasObject.AddChild(name);
+            buttonObject.AddComponent<Button>();
+            auto& shop = buttonObject.AddComponent<ButtonDisplay>();
+            shop.collectBoost = boost;
+            shop.myPrice = price;
+            shop.myPriceText = buttonObject.AddChild("Price").AddComponent<Text>();
+            levels.buttonList.emplace_back(shop);
+        }
+    }
+
+    // Instantiates the scene (every component created) and runs the first frame,
+    // in which the level manager spawns the stored level.
+    void Start() {
+        engine.scene.Instantiate(sceneTemplate.root());
+        engine.RunFrame();
+        game = GameManager::instance.Get();
+        levels = LevelManager::instance.Get();
+        canvas = CanvasManager::instance.Get();
+        if (!game || !levels || !canvas) {
+            throw std::runtime_error("the fixture scene has no managers");
+        }
+    }
+
+    AssetRef<AudioClip> Clip(const char* name) {
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = name;
+        clip->sampleRate = 8000;
+        clip->channels = 1;
+        clip->samples.assign(4000, 0.25f);  // half a second
+        return clip;
+    }
+
+    MemoryAnalytics& analytics() { return static_cast<MemoryAnalytics&>(*engine.analytics); }
+    std::vector<MemoryAnalytics::Event> Events() { return analytics().events; }
+    PlayerDisplay* Player() { return levels->_player.Get(); }
+    // Which level template the current level came from.
+    std::string BuiltTemplate() {
+        GameObject* level = levels->levelList.empty() ? nullptr : levels->levelList[0].Get();
+        return level && level->GetChild(0) ? level->GetChild(0)->name : "";
+    }
+    int ActiveCoins() {
+        int active = 0;
+        for (const auto& coin : levels->moneyList) {
+            active += coin && coin->activeSelf() ? 1 : 0;
+        }
+        return active;
+    }
+    ButtonDisplay& Shop(size_t index) { return *levels->buttonList[index]; }
+    bool Interactable(size_t index) { return Shop(index).GetComponent<Button>()->interactable; }
+
+    Engine engine;
+    Template sceneTemplate{"scene"};
+    Template levelA{"levels/a"};
+    Template levelB{"levels/b"};
+    Template playerTemplate{"carriers/player"};
+    Template coinTemplate{"coin"};
+    GameManager* game = nullptr;
+    LevelManager* levels = nullptr;
+    CanvasManager* canvas = nullptr;
+};
+
+}  // namespace stackyard::testing

@@ -1,0 +1,221 @@
+#include <gmock/gmock.h>
+
+#include "tests/game/GameWorld.h"
+
+namespace stackyard {
+namespace {
+
+using ::testing::ElementsAre;
+using Event = MemoryAnalytics::Event;
+using testing::GameWorld;
+
+TEST(GameFlowTest, StartRaisesTheFlagLogsAndReportsEveryTime) {
+    GameWorld w;
+    w.Start();
+    EXPECT_FALSE(w.game->isGameRunning);
+    EXPECT_EQ(w.engine.application.targetFrameRate, 60);
+    EXPECT_TRUE(w.engine.application.neverSleep);
+
+    w.game->handActive = true;
+    w.canvas->TapToPlayButtonClick();
+    EXPECT_TRUE(w.game->isGameRunning);
+    EXPECT_FALSE(w.canvas->tutorialRect->activeSelf());
+    EXPECT_TRUE(w.canvas->handIcon->activeSelf());
+    w.canvas->handIcon->SetActive(false);
+    w.game->StartGame();  // while running: repeats every step
+    EXPECT_TRUE(w.canvas->handIcon->activeSelf());
+    EXPECT_THAT(w.engine.log.Lines(), ElementsAre("Start Game", "Start Game"));
+    EXPECT_THAT(w.Events(), ElementsAre(Event{ProgressionStatus::Start, "Start The Game"},
+                                        Event{ProgressionStatus::Start, "Start The Game"}));
+}
+
+TEST(GameFlowTest, FirstOutcomeWinsAndLaterOnesChangeNothing) {
+    struct Case {
+        const char* name;
+        bool tapFirst;
+        std::vector<void (GameManager::*)()> calls;
+        std::vector<Event> events;  // after the start event, if any
+        const char* headline;
+        bool confetti;
+    };
+    const Case cases[] = {
+        {"complete twice",
+         true,
+         {&GameManager::LevelComplete, &GameManager::LevelComplete},
+         {{ProgressionStatus::Complete, "Complate The Game"}},
+         "Congratulations",
+         true},
+        {"fail after complete",
+         true,
+         {&GameManager::LevelComplete, &GameManager::LevelFail},
+         {{ProgressionStatus::Complete, "Complate The Game"}},
+         "Congratulations",
+         true},
+        {"complete after fail",
+         true,
+         {&GameManager::LevelFail, &GameManager::LevelComplete},
+         {{ProgressionStatus::Fail, "Fail The Game"}},
+         "Fail",
+         false},
+        {"before tap to play",
+         false,
+         {&GameManager::LevelComplete, &GameManager::LevelFail},
+         {},
+         "",
+         false},
+        {"finished quietly",
+         true,
+         {&GameManager::FinishTheGame, &GameManager::LevelComplete},
+         {},
+         "",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameWorld fresh;
+        fresh.Start();
+        if (c.tapFirst) {
+            fresh.canvas->TapToPlayButtonClick();
+        }
+        for (auto call : c.calls) {
+            (fresh.game->*call)();
+        }
+        std::vector<Event> events = fresh.Events();
+        if (c.tapFirst) {
+            ASSERT_FALSE(events.empty());
+            events.erase(events.begin());
+        }
+        EXPECT_EQ(events, c.events);
+        EXPECT_FALSE(fresh.game->isGameRunning);
+        EXPECT_EQ(fresh.canvas->finishInfoText->text, c.headline);
+        EXPECT_EQ(fresh.canvas->finishRect->activeSelf(), !c.events.empty());
+        EXPECT_EQ(fresh.Player()->confettiVfx->activeSelf(), c.confetti);
+    }
+}
+
+TEST(GameFlowTest, SecondManagerDestroysItsOwnObjectAndFirstStaysInstance) {
+    GameWorld w;
+    GameObject& extra = w.sceneTemplate.root().AddChild("SecondGameManager");
+    extra.AddComponent<GameManager>();
+    w.engine.application.targetFrameRate = -1;
+    w.Start();
+    EXPECT_EQ(w.engine.scene.Find("SecondGameManager"), nullptr);
+    EXPECT_EQ(w.game->gameObject().name, "GameManager");
+    EXPECT_EQ(w.engine.application.targetFrameRate, 60);
+}
+
+TEST(GameFlowTest, SpawnChoosesTemplateByLevelModuloCountAndLabelsIt) {
+    struct Case {
+        int stored;
+        const char* built;
+        const char* label;
+    };
+    const Case cases[] = {
+        {0, "A", "Level 1"}, {1, "B", "Level 2"}, {2, "A", "Level 3"}, {9, "B", "Level 10"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        GameWorld fresh;
+        fresh.engine.store->SetInt("Level", c.stored);
+        fresh.Start();
+        EXPECT_EQ(fresh.BuiltTemplate(), c.built);
+        EXPECT_EQ(fresh.canvas->levelText->text, c.label);
+        EXPECT_EQ(fresh.canvas->playerFillImage->fillAmount, 0.0f);
+        EXPECT_TRUE(fresh.canvas->mainMenuRect->activeSelf());
+        EXPECT_TRUE(fresh.canvas->tutorialRect->activeSelf());
+    }
+}
+
+TEST(GameFlowTest, NextLevelSavesBeforeSpawningAndRetryWritesNothing) {
+    GameWorld w;
+    w.Start();
+    EXPECT_FALSE(w.engine.store->HasKey("Level"));
+    w.canvas->RestartGame();
+    w.engine.RunFrame();
+    EXPECT_EQ(w.BuiltTemplate(), "A");
+    EXPECT_EQ(w.canvas->levelText->text, "Level 1");
+    EXPECT_FALSE(w.engine.store->HasKey("Level"));
+
+    w.canvas->NextLevel();
+    w.engine.RunFrame();
+    EXPECT_EQ(w.engine.store->GetInt("Level"), 1);
+    EXPECT_EQ(w.BuiltTemplate(), "B");
+    EXPECT_EQ(w.canvas->levelText->text, "Level 2");
+}
+
+TEST(GameFlowTest, EverySpawnLeavesOneLevelOnePlayerAndFiftyInactiveCoins) {
+    GameWorld w;
+    w.Start();
+    w.canvas->TapToPlayButtonClick();
+    for (int i = 0; i < 4; ++i) {
+        w.levels->CallMoney();
+        w.canvas->RestartGame();
+        EXPECT_FALSE(w.game->isGameRunning) << "a spawn stops the level";
+        w.engine.RunFrame();
+    }
+    int coins = 0, players = 0, levelsBuilt = 0;
+    for (const auto& root : w.engine.scene.roots()) {
+        coins += root->name == "Coin";
+        players += root->name == "Player";
+        levelsBuilt += root->name == "Template";
+    }
+    EXPECT_EQ(coins, 50);
+    EXPECT_EQ(players, 1);
+    EXPECT_EQ(levelsBuilt, 1);
+    EXPECT_EQ(w.levels->moneyList.size(), 50u);
+    EXPECT_EQ(w.ActiveCoins(), 0);
+    // The carrier stands at its spawn position.
+    EXPECT_EQ(w.Player()->transform().position(), glm::vec3(-2, 0, 0));
+}
+
+TEST(GameFlowTest, FinishPanelShowsTheRightFaceAndFadesFromItsCurrentAlpha) {
+    GameWorld w;
+    w.Start();
+    w.canvas->goNextFloorText->gameObject().SetActive(true);
+    w.canvas->OpenFinishRect(true);
+    EXPECT_EQ(w.canvas->finishInfoText->text, "Congratulations");
+    EXPECT_TRUE(w.canvas->nextLevelButton->activeSelf());
+    EXPECT_FALSE(w.canvas->retryLevelButton->activeSelf());
+    EXPECT_FALSE(w.canvas->inGameRect->activeSelf());
+    EXPECT_FALSE(w.canvas->goNextFloorText->gameObject().activeSelf());
+    EXPECT_TRUE(w.canvas->finishRect->activeSelf());
+    auto* group = w.canvas->finishRect->GetComponent<CanvasGroup>();
+    w.engine.RunSeconds(1.0);
+    EXPECT_NEAR(group->alpha, 0.75f, 0.02f);  // ease-out: three quarters at half time
+    w.engine.RunSeconds(1.0);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+
+    w.canvas->OpenFinishRect(false);
+    EXPECT_EQ(w.canvas->finishInfoText->text, "Fail");
+    EXPECT_FALSE(w.canvas->nextLevelButton->activeSelf());
+    EXPECT_TRUE(w.canvas->retryLevelButton->activeSelf());
+    w.engine.RunFrame();
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f) << "already opaque: shown at full opacity at once";
+}
+
+TEST(GameFlowTest, FloorBannerPopsInThenPulsesOnlyWhileRunning) {
+    GameWorld w;
+    w.Start();
+    Text& banner = *w.canvas->goNextFloorText;
+    w.canvas->StartRoutine(w.canvas->OpenNextFloorText());
+    EXPECT_TRUE(banner.gameObject().activeSelf());
+    EXPECT_EQ(banner.transform().localScale(), glm::vec3(0.0f));
+    w.engine.RunSeconds(1.0);
+    EXPECT_EQ(banner.transform().localScale(), glm::vec3(1.0f));
+    w.engine.RunSeconds(1.0);
+    EXPECT_EQ(banner.transform().localScale(), glm::vec3(1.0f)) << "not running: no pulse";
+    EXPECT_EQ(w.engine.routines.runningCount(), 0u);
+
+    w.canvas->TapToPlayButtonClick();
+    w.canvas->StartRoutine(w.canvas->OpenNextFloorText());
+    // Each tween starts the frame after the one before it ends: allow a frame.
+    w.engine.RunSeconds(2.0);
+    EXPECT_NEAR(banner.transform().localScale().x, 1.25f, 0.01f);
+    w.engine.RunSeconds(1.0);
+    EXPECT_NEAR(banner.transform().localScale().x, 1.0f, 0.01f);
+    w.game->LevelComplete();  // hides the banner; the routine ends at its next check
+    w.engine.RunSeconds(2.1);
+    EXPECT_EQ(w.engine.routines.runningCount(), 0u);
+}
+
+}  // namespace
+}  // namespace stackyard
