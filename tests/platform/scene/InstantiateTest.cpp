@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/scene/ActiveSwitch.h"
 #include "platform/scene/AssetType.h"
 #include "platform/scene/Template.h"
 #include "tests/platform/scene/Probe.h"
@@ -144,6 +145,31 @@ TEST_F(InstantiateTest, DescriptionCarriesNamesTypesAndDefaults) {
     GameObject& object = engine.scene.CreateObject("o");
     EXPECT_FALSE(type.FindField("probe")->type->acceptsEntity(&object));
     EXPECT_TRUE(type.FindField("object")->type->acceptsEntity(&object));
+}
+
+}  // namespace
+}  // namespace stackyard
+
+namespace stackyard {
+namespace {
+
+TEST(ActiveSwitchTest, BoundPressesShowHideAndToggleTheTargetOrItsOwnObject) {
+    Engine engine;
+    GameObject& panel = engine.scene.CreateObject("panel");
+    GameObject& button = engine.scene.CreateObject("button");
+    auto& remote = button.AddComponent<ActiveSwitch>();
+    remote.target = panel;
+    ActionBinding hide{Ref<Component>(remote), "Deactivate"};
+    ActionBinding toggle{Ref<Component>(remote), "Toggle"};
+    EXPECT_TRUE(hide.Invoke());
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_TRUE(toggle.Invoke());
+    EXPECT_TRUE(panel.activeSelf());
+
+    auto& self = panel.AddComponent<ActiveSwitch>();
+    ActionBinding{Ref<Component>(self), "Deactivate"}.Invoke();
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_TRUE(button.activeSelf());
 }
 
 }  // namespace
