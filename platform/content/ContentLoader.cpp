@@ -1,0 +1,941 @@
+#include "platform/content/ContentLoader.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <deque>
+#include <exception>
+#include <initializer_list>
+#include <unordered_map>
+
+#include "platform/content/ContentPath.h"
+#include "platform/content/JsonPath.h"
+#include "platform/content/JsonReader.h"
+#include "platform/scene/AssetType.h"
+#include "platform/scene/AuthoredCheck.h"
+#include "platform/scene/ComponentType.h"
+
+namespace stackyard {
+
+using nlohmann::json;
+
+namespace {
+
+std::string Quoted(std::string_view text) {
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
+std::string Describe(const json& value) {
+    switch (value.type()) {
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return value.get<bool>() ? "true" : "false";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+            return "an integer";
+        case json::value_t::number_float:
+            return "a number";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        default:
+            return "a binary value";
+    }
+}
+
+// "ref<GateDisplay>" -> "GateDisplay"
+std::string_view RefTarget(const FieldType& type) {
+    std::string_view name = type.name;
+    if (name.starts_with("ref<") && name.ends_with(">")) {
+        name = name.substr(4, name.size() - 5);
+    }
+    return name;
+}
+
+// A float field accepts any JSON number a float can hold.
+bool ToFloat(const json& value, float& out) {
+    if (!value.is_number()) {
+        return false;
+    }
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) {
+        return false;
+    }
+    out = static_cast<float>(number);
+    return true;
+}
+
+bool ToFloats(const json& value, size_t count, float* out) {
+    if (!value.is_array() || value.size() != count) {
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (!ToFloat(value[i], out[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// "#rrggbb", "#rrggbbaa", [r, g, b] or [r, g, b, a] with channels from 0 to 1.
+bool ToColor(const json& value, Color& out) {
+    float channels[4] = {1, 1, 1, 1};
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
+            return false;
+        }
+        for (size_t i = 1; i < text.size(); i += 2) {
+            const int high = HexDigit(text[i]);
+            const int low = HexDigit(text[i + 1]);
+            if (high < 0 || low < 0) {
+                return false;
+            }
+            channels[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
+        }
+    } else {
+        if (!value.is_array() || (value.size() != 3 && value.size() != 4) ||
+            !ToFloats(value, value.size(), channels)) {
+            return false;
+        }
+        for (float channel : channels) {
+            if (channel < 0.0f || channel > 1.0f) {
+                return false;
+            }
+        }
+    }
+    out = Color{channels[0], channels[1], channels[2], channels[3]};
+    return true;
+}
+
+struct IdTarget {
+    GameObject* object = nullptr;
+    Component* component = nullptr;  // both null: its component type was unknown
+    std::string path;
+};
+
+enum class RefKind { Id, Template, Asset, Action };
+
+// A reference read from a field, resolved once every file has been read.
+struct PendingRef {
+    RefKind kind;
+    std::string name;  // id, template path or asset name
+    std::string operation;
+    const FieldType* type;
+    void* field;
+    std::string path;
+    bool* failed;
+};
+
+struct ComponentRecord {
+    Component* component;
+    std::string path;
+    bool failed = false;  // some field of it was not as written: its own check is skipped
+};
+
+struct FileState {
+    const ContentFile* source = nullptr;
+    bool holdsObjects = true;  // scene and template files; asset files have no ids
+    std::unordered_map<std::string, IdTarget> ids;
+    std::vector<PendingRef> refs;
+    std::deque<ComponentRecord> components;
+};
+
+const std::initializer_list<std::string_view> kObjectKeys = {
+    "id", "name", "tag", "active", "transform", "components", "children"};
+const std::initializer_list<std::string_view> kComponentKeys = {"id", "type", "enabled", "fields"};
+const std::initializer_list<std::string_view> kTransformKeys = {"position", "rotation", "scale"};
+const std::initializer_list<std::string_view> kAssetKeys = {"name", "type", "fields"};
+const std::initializer_list<std::string_view> kActionKeys = {"component", "operation"};
+
+std::string KeyList(std::initializer_list<std::string_view> keys) {
+    std::string list;
+    for (std::string_view key : keys) {
+        if (!list.empty()) {
+            list += ", ";
+        }
+        list += key;
+    }
+    return list;
+}
+
+}  // namespace
+
+// One load of a content tree. Everything it builds goes into one Content, which
+// is handed out only when no error was found.
+class ContentBuilder {
+public:
+    ContentBuilder(const ComponentRegistry& components, const AssetRegistry& assets,
+                   const ContentFiles& files)
+        : components_(components), assetTypes_(assets), files_(files) {}
+
+    ContentLoadResult Build() {
+        ContentLoadResult result;
+        errors_ = files_.errors;
+        try {
+            content_ = std::make_unique<Content>();
+            ReadAll();
+            for (FileState& file : states_) {
+                for (PendingRef& ref : file.refs) {
+                    Resolve(file, ref);
+                }
+            }
+            RunChecks();
+        } catch (const std::exception& e) {
+            errors_.push_back({"(content)", {}, std::string("cannot be loaded: ") + e.what()});
+        }
+        std::stable_sort(
+            errors_.begin(), errors_.end(),
+            [](const ContentError& a, const ContentError& b) { return a.file < b.file; });
+        result.errors = std::move(errors_);
+        if (result.errors.empty()) {
+            result.content = std::move(content_);
+        }
+        return result;
+    }
+
+private:
+    void ReadAll() {
+        // Every template exists before any file is read, so references to one
+        // resolve whichever order the files come in, and one that fails to parse
+        // is not reported again by everything that names it.
+        for (const ContentFile& file : files_.templates) {
+            content_->templates_.emplace(file.path, std::make_unique<Template>(file.path));
+        }
+        if (files_.scene) {
+            FileState& state = NewState(*files_.scene, true);
+            if (auto document = ReadJson(files_.scene->path, files_.scene->text, errors_)) {
+                ReadSceneFile(state, *document);
+            }
+        }
+        for (const ContentFile& file : files_.templates) {
+            FileState& state = NewState(file, true);
+            if (auto document = ReadJson(file.path, file.text, errors_)) {
+                ReadTemplateFile(state, *document, *content_->templates_.at(file.path));
+            }
+        }
+        for (const ContentFile& file : files_.assets) {
+            FileState& state = NewState(file, false);
+            if (auto document = ReadJson(file.path, file.text, errors_)) {
+                ReadAssetFile(state, *document);
+            }
+        }
+    }
+
+    FileState& NewState(const ContentFile& file, bool holdsObjects) {
+        FileState& state = states_.emplace_back();
+        state.source = &file;
+        state.holdsObjects = holdsObjects;
+        return state;
+    }
+
+    void Error(const FileState& file, std::string path, std::string message) {
+        errors_.push_back({file.source->path, std::move(path), std::move(message)});
+    }
+    void Expected(const FileState& file, std::string path, std::string_view what, const json& got) {
+        Error(file, std::move(path), "expected " + std::string(what) + ", got " + Describe(got));
+    }
+
+    // Reports keys outside `allowed`; true when there were none.
+    bool CheckKeys(const FileState& file, const json& value, const std::string& path,
+                   std::initializer_list<std::string_view> allowed, std::string_view what) {
+        bool clean = true;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
+                Error(file, JsonPathKey(path, it.key()),
+                      "unknown key " + Quoted(it.key()) + "; " + std::string(what) + " has " +
+                          KeyList(allowed));
+                clean = false;
+            }
+        }
+        return clean;
+    }
+
+    static const json* Member(const json& object, std::string_view key) {
+        auto it = object.find(key);
+        return it == object.end() ? nullptr : &*it;
+    }
+
+    // --- files -----------------------------------------------------------------
+
+    void ReadSceneFile(FileState& file, const json& document) {
+        if (!document.is_object()) {
+            Expected(file, {}, "an object {\"objects\": [...]}", document);
+            return;
+        }
+        CheckKeys(file, document, {}, {"objects"}, "a scene file");
+        const json* objects = Member(document, "objects");
+        if (!objects) {
+            Error(file, {}, "missing \"objects\": a scene file holds {\"objects\": [...]}");
+            return;
+        }
+        ReadChildren(file, *objects, content_->scene_->root(), "/objects");
+    }
+
+    void ReadTemplateFile(FileState& file, const json& document, Template& into) {
+        if (!document.is_object()) {
+            Expected(file, {}, "an object {\"root\": {...}}", document);
+            return;
+        }
+        CheckKeys(file, document, {}, {"root"}, "a template file");
+        const json* root = Member(document, "root");
+        if (!root) {
+            Error(file, {}, "missing \"root\": a template file holds {\"root\": {...}}");
+            return;
+        }
+        if (!root->is_object()) {
+            Expected(file, "/root", "an object", *root);
+            return;
+        }
+        into.root().name = NameOf(*root);
+        ReadObject(file, *root, into.root(), "/root");
+    }
+
+    void ReadAssetFile(FileState& file, const json& document) {
+        if (!document.is_object()) {
+            Expected(file, {}, "an object {\"assets\": [...]}", document);
+            return;
+        }
+        CheckKeys(file, document, {}, {"assets"}, "an asset file");
+        const json* assets = Member(document, "assets");
+        if (!assets) {
+            Error(file, {}, "missing \"assets\": an asset file holds {\"assets\": [...]}");
+            return;
+        }
+        if (!assets->is_array()) {
+            Expected(file, "/assets", "an array", *assets);
+            return;
+        }
+        for (size_t i = 0; i < assets->size(); ++i) {
+            ReadAsset(file, (*assets)[i], JsonPathIndex("/assets", i));
+        }
+    }
+
+    // --- objects and components ---------------------------------------------
+
+    static std::string NameOf(const json& object) {
+        for (const char* key : {"name", "id"}) {
+            if (const json* value = Member(object, key); value && value->is_string()) {
+                return value->get<std::string>();
+            }
+        }
+        return "GameObject";
+    }
+
+    void ReadChildren(FileState& file, const json& list, GameObject& parent,
+                      const std::string& path) {
+        if (!list.is_array()) {
+            Expected(file, path, "an array of objects", list);
+            return;
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            const json& entry = list[i];
+            const std::string childPath = JsonPathIndex(path, i);
+            if (!entry.is_object()) {
+                Expected(file, childPath, "an object", entry);
+                continue;
+            }
+            GameObject& child = parent.AddChild(NameOf(entry));
+            ReadObject(file, entry, child, childPath);
+        }
+    }
+
+    void ReadObject(FileState& file, const json& value, GameObject& object,
+                    const std::string& path) {
+        CheckKeys(file, value, path, kObjectKeys, "an object");
+        if (const json* id = Member(value, "id")) {
+            RegisterId(file, *id, IdTarget{&object, nullptr, path}, JsonPathKey(path, "id"));
+        }
+        if (const json* name = Member(value, "name"); name && !name->is_string()) {
+            Expected(file, JsonPathKey(path, "name"), "a string", *name);
+        }
+        if (const json* tag = Member(value, "tag")) {
+            if (tag->is_string()) {
+                object.tag = tag->get<std::string>();
+            } else {
+                Expected(file, JsonPathKey(path, "tag"), "a string", *tag);
+            }
+        }
+        if (const json* active = Member(value, "active")) {
+            if (active->is_boolean()) {
+                object.SetActive(active->get<bool>());
+            } else {
+                Expected(file, JsonPathKey(path, "active"), "true or false", *active);
+            }
+        }
+        if (const json* transform = Member(value, "transform")) {
+            ReadTransform(file, *transform, object, JsonPathKey(path, "transform"));
+        }
+        if (const json* components = Member(value, "components")) {
+            const std::string listPath = JsonPathKey(path, "components");
+            if (!components->is_array()) {
+                Expected(file, listPath, "an array of components", *components);
+            } else {
+                for (size_t i = 0; i < components->size(); ++i) {
+                    ReadComponent(file, (*components)[i], object, JsonPathIndex(listPath, i));
+                }
+            }
+        }
+        if (const json* children = Member(value, "children")) {
+            ReadChildren(file, *children, object, JsonPathKey(path, "children"));
+        }
+    }
+
+    void ReadTransform(FileState& file, const json& value, GameObject& object,
+                       const std::string& path) {
+        if (!value.is_object()) {
+            Expected(file, path, "an object", value);
+            return;
+        }
+        CheckKeys(file, value, path, kTransformKeys, "a transform");
+        glm::vec3 vector;
+        if (const json* position = Member(value, "position")) {
+            if (ToFloats(*position, 3, &vector.x)) {
+                object.transform.SetLocalPosition(vector);
+            } else {
+                Expected(file, JsonPathKey(path, "position"), "an array of 3 numbers", *position);
+            }
+        }
+        if (const json* rotation = Member(value, "rotation")) {
+            if (ToFloats(*rotation, 3, &vector.x)) {
+                object.transform.SetLocalEulerAngles(vector);
+            } else {
+                Expected(file, JsonPathKey(path, "rotation"),
+                         "an array of 3 numbers (Euler angles in degrees)", *rotation);
+            }
+        }
+        if (const json* scale = Member(value, "scale")) {
+            if (ToFloats(*scale, 3, &vector.x)) {
+                object.transform.SetLocalScale(vector);
+            } else {
+                Expected(file, JsonPathKey(path, "scale"), "an array of 3 numbers", *scale);
+            }
+        }
+    }
+
+    void RegisterId(FileState& file, const json& id, IdTarget target, const std::string& path) {
+        if (!id.is_string() || id.get_ref<const std::string&>().empty()) {
+            Expected(file, path, "a non-empty string", id);
+            return;
+        }
+        auto [it, inserted] = file.ids.try_emplace(id.get<std::string>(), std::move(target));
+        if (!inserted) {
+            Error(file, path,
+                  "duplicate id " + Quoted(it->first) + " (first at " + it->second.path + ")");
+        }
+    }
+
+    void ReadComponent(FileState& file, const json& value, GameObject& object,
+                       const std::string& path) {
+        if (!value.is_object()) {
+            Expected(file, path, "an object", value);
+            return;
+        }
+        CheckKeys(file, value, path, kComponentKeys, "a component");
+        const json* typeName = Member(value, "type");
+        const ComponentType* type = nullptr;
+        if (!typeName) {
+            Error(file, path, "missing \"type\": a component names its type");
+        } else if (!typeName->is_string()) {
+            Expected(file, JsonPathKey(path, "type"), "a string", *typeName);
+        } else if (!(type = components_.Find(typeName->get_ref<const std::string&>()))) {
+            Error(file, JsonPathKey(path, "type"),
+                  "unknown component type " + Quoted(typeName->get_ref<const std::string&>()));
+        }
+        const json* id = Member(value, "id");
+        if (!type) {
+            if (id) {
+                RegisterId(file, *id, IdTarget{nullptr, nullptr, path}, JsonPathKey(path, "id"));
+            }
+            return;
+        }
+
+        Component& component = object.AddComponent(type->create());
+        ComponentRecord& record = file.components.emplace_back(ComponentRecord{&component, path});
+        if (id) {
+            RegisterId(file, *id, IdTarget{nullptr, &component, path}, JsonPathKey(path, "id"));
+        }
+        if (const json* enabled = Member(value, "enabled")) {
+            if (enabled->is_boolean()) {
+                component.SetEnabled(enabled->get<bool>());
+            } else {
+                Expected(file, JsonPathKey(path, "enabled"), "true or false", *enabled);
+            }
+        }
+        const json* fields = Member(value, "fields");
+        if (!fields) {
+            return;
+        }
+        const std::string fieldsPath = JsonPathKey(path, "fields");
+        if (!fields->is_object()) {
+            Expected(file, fieldsPath, "an object of field values", *fields);
+            record.failed = true;
+            return;
+        }
+        void* self = type->self(component);
+        for (auto it = fields->begin(); it != fields->end(); ++it) {
+            const std::string fieldPath = JsonPathKey(fieldsPath, it.key());
+            const FieldInfo* field = type->FindField(it.key());
+            if (!field) {
+                Error(file, fieldPath,
+                      std::string(type->name) + " has no field " + Quoted(it.key()));
+                record.failed = true;
+                continue;
+            }
+            ReadValue(file, it.value(), *field->type, field->In(self), fieldPath, record.failed);
+        }
+    }
+
+    void ReadAsset(FileState& file, const json& value, const std::string& path) {
+        if (!value.is_object()) {
+            Expected(file, path, "an object", value);
+            return;
+        }
+        CheckKeys(file, value, path, kAssetKeys, "an asset");
+        const json* name = Member(value, "name");
+        const json* typeName = Member(value, "type");
+        if (!name) {
+            Error(file, path, "missing \"name\": content names an asset by it");
+        } else if (!name->is_string() || name->get_ref<const std::string&>().empty()) {
+            Expected(file, JsonPathKey(path, "name"), "a non-empty string", *name);
+            name = nullptr;
+        }
+        const AssetType* type = nullptr;
+        if (!typeName) {
+            Error(file, path, "missing \"type\": an asset names its type");
+        } else if (!typeName->is_string()) {
+            Expected(file, JsonPathKey(path, "type"), "a string", *typeName);
+        } else if (!(type = assetTypes_.Find(typeName->get_ref<const std::string&>()))) {
+            Error(file, JsonPathKey(path, "type"),
+                  "unknown asset type " + Quoted(typeName->get_ref<const std::string&>()));
+        }
+        if (!type || !name) {
+            return;
+        }
+        std::shared_ptr<Asset> asset = type->create();
+        asset->name = name->get<std::string>();
+        const std::string where = file.source->path + " at " + path;
+        auto [first, inserted] = assetOrigins_.try_emplace(asset->name, where);
+        if (!inserted) {
+            Error(file, JsonPathKey(path, "name"),
+                  "duplicate asset name " + Quoted(asset->name) + " (first in " + first->second +
+                      ")");
+            return;
+        }
+        content_->assets_.emplace(asset->name, asset);
+        const json* fields = Member(value, "fields");
+        if (!fields) {
+            return;
+        }
+        const std::string fieldsPath = JsonPathKey(path, "fields");
+        if (!fields->is_object()) {
+            Expected(file, fieldsPath, "an object of field values", *fields);
+            return;
+        }
+        void* self = type->self(*asset);
+        for (auto it = fields->begin(); it != fields->end(); ++it) {
+            const std::string fieldPath = JsonPathKey(fieldsPath, it.key());
+            const FieldInfo* field = type->FindField(it.key());
+            if (!field) {
+                Error(file, fieldPath,
+                      std::string(type->name) + " has no field " + Quoted(it.key()));
+                continue;
+            }
+            ReadValue(file, it.value(), *field->type, field->In(self), fieldPath, assetFailed_);
+        }
+    }
+
+    // --- field values ----------------------------------------------------------
+
+    void ReadValue(FileState& file, const json& value, const FieldType& type, void* field,
+                   const std::string& path, bool& failed) {
+        auto expected = [&](std::string_view what) {
+            Expected(file, path, what, value);
+            failed = true;
+        };
+        if (&type == &FieldTypeOf<ContentPath>()) {
+            ReadContentPath(file, value, *static_cast<ContentPath*>(field), path, failed);
+            return;
+        }
+        switch (type.kind) {
+            case FieldKind::Bool:
+                if (!value.is_boolean()) {
+                    return expected("true or false");
+                }
+                *static_cast<bool*>(field) = value.get<bool>();
+                return;
+            case FieldKind::Int:
+                if (value.is_number_unsigned()) {
+                    if (value.get<uint64_t>() > static_cast<uint64_t>(INT_MAX)) {
+                        return expected("an integer that fits an int");
+                    }
+                } else if (value.is_number_integer()) {
+                    const int64_t number = value.get<int64_t>();
+                    if (number < INT_MIN || number > INT_MAX) {
+                        return expected("an integer that fits an int");
+                    }
+                } else {
+                    return expected("an integer");
+                }
+                *static_cast<int*>(field) = static_cast<int>(value.get<int64_t>());
+                return;
+            case FieldKind::Float:
+                if (!ToFloat(value, *static_cast<float*>(field))) {
+                    return expected(value.is_number() ? "a number a float can hold" : "a number");
+                }
+                return;
+            case FieldKind::String:
+                if (!value.is_string()) {
+                    return expected("a string");
+                }
+                *static_cast<std::string*>(field) = value.get<std::string>();
+                return;
+            case FieldKind::Vec2:
+                if (!ToFloats(value, 2, &static_cast<glm::vec2*>(field)->x)) {
+                    return expected("an array of 2 numbers");
+                }
+                return;
+            case FieldKind::Vec3:
+                if (!ToFloats(value, 3, &static_cast<glm::vec3*>(field)->x)) {
+                    return expected("an array of 3 numbers");
+                }
+                return;
+            case FieldKind::Color:
+                if (!ToColor(value, *static_cast<Color*>(field))) {
+                    return expected(
+                        "a colour: \"#rrggbb\", \"#rrggbbaa\", or an array of 3 or 4 numbers "
+                        "from 0 to 1");
+                }
+                return;
+            case FieldKind::ObjectRef:
+            case FieldKind::ComponentRef:
+                ReadEntityRef(file, value, type, field, path, failed);
+                return;
+            case FieldKind::AssetRef:
+                if (value.is_null()) {
+                    type.setAsset(field, nullptr);
+                } else if (value.is_string()) {
+                    file.refs.push_back(PendingRef{
+                        RefKind::Asset, value.get<std::string>(), {}, &type, field, path, &failed});
+                } else {
+                    expected("the name of a " + std::string(type.assetType) + " asset, or null");
+                }
+                return;
+            case FieldKind::Action:
+                ReadAction(file, value, type, field, path, failed);
+                return;
+            case FieldKind::List: {
+                if (!value.is_array()) {
+                    return expected("an array");
+                }
+                type.resize(field, value.size());
+                for (size_t i = 0; i < value.size(); ++i) {
+                    ReadValue(file, value[i], *type.element, type.at(field, i),
+                              JsonPathIndex(path, i), failed);
+                }
+                return;
+            }
+            case FieldKind::Struct: {
+                if (!value.is_object()) {
+                    return expected("an object with the fields of " + type.name);
+                }
+                for (auto it = value.begin(); it != value.end(); ++it) {
+                    const FieldInfo* inner = nullptr;
+                    for (const FieldInfo& candidate : *type.fields) {
+                        if (candidate.name == it.key()) {
+                            inner = &candidate;
+                            break;
+                        }
+                    }
+                    const std::string innerPath = JsonPathKey(path, it.key());
+                    if (!inner) {
+                        Error(file, innerPath, type.name + " has no field " + Quoted(it.key()));
+                        failed = true;
+                        continue;
+                    }
+                    ReadValue(file, it.value(), *inner->type, inner->In(field), innerPath, failed);
+                }
+                return;
+            }
+        }
+    }
+
+    void ReadContentPath(FileState& file, const json& value, ContentPath& into,
+                         const std::string& path, bool& failed) {
+        if (value.is_null()) {
+            into = {};
+            return;
+        }
+        if (!value.is_string()) {
+            Expected(file, path, "a path relative to the content folder", value);
+            failed = true;
+            return;
+        }
+        const std::string& written = value.get_ref<const std::string&>();
+        std::string problem;
+        const auto normal = NormalContentPath(written, problem);
+        if (!normal) {
+            Error(file, path, "path " + Quoted(written) + " " + problem);
+            failed = true;
+            return;
+        }
+        auto found = files_.dataFiles.find(*normal);
+        if (found == files_.dataFiles.end()) {
+            Error(file, path, "no file " + Quoted(*normal) + " in the content folder");
+            failed = true;
+            return;
+        }
+        into.path = *normal;
+        into.file = found->second;
+    }
+
+    void ReadEntityRef(FileState& file, const json& value, const FieldType& type, void* field,
+                       const std::string& path, bool& failed) {
+        if (value.is_null()) {
+            type.setEntity(field, nullptr);
+            return;
+        }
+        if (value.is_string()) {
+            if (!file.holdsObjects) {
+                Error(file, path,
+                      "an asset cannot name an object by id; name a template with "
+                      "{\"template\": PATH}");
+                failed = true;
+                return;
+            }
+            file.refs.push_back(
+                PendingRef{RefKind::Id, value.get<std::string>(), {}, &type, field, path, &failed});
+            return;
+        }
+        const json* templatePath =
+            value.is_object() && value.size() == 1 ? Member(value, "template") : nullptr;
+        if (!templatePath || !templatePath->is_string()) {
+            Expected(file, path,
+                     type.kind == FieldKind::ObjectRef
+                         ? "an object id, {\"template\": PATH} or null"
+                         : "a component id (or the id of an object holding one), "
+                           "{\"template\": PATH} or null",
+                     value);
+            failed = true;
+            return;
+        }
+        const std::string& written = templatePath->get_ref<const std::string&>();
+        std::string problem;
+        const auto normal = NormalContentPath(written, problem);
+        if (!normal) {
+            Error(file, JsonPathKey(path, "template"),
+                  "template path " + Quoted(written) + " " + problem);
+            failed = true;
+            return;
+        }
+        file.refs.push_back(PendingRef{
+            RefKind::Template, *normal, {}, &type, field, JsonPathKey(path, "template"), &failed});
+    }
+
+    void ReadAction(FileState& file, const json& value, const FieldType& type, void* field,
+                    const std::string& path, bool& failed) {
+        if (value.is_null()) {
+            *static_cast<ActionBinding*>(field) = {};
+            return;
+        }
+        const json* component = value.is_object() ? Member(value, "component") : nullptr;
+        const json* operation = value.is_object() ? Member(value, "operation") : nullptr;
+        if (!component || !operation || !component->is_string() || !operation->is_string()) {
+            Expected(file, path, "{\"component\": ID, \"operation\": NAME} or null", value);
+            failed = true;
+            return;
+        }
+        if (!CheckKeys(file, value, path, kActionKeys, "a press")) {
+            failed = true;
+            return;
+        }
+        if (!file.holdsObjects) {
+            Error(file, path, "an asset cannot bind a press to a component");
+            failed = true;
+            return;
+        }
+        file.refs.push_back(PendingRef{RefKind::Action, component->get<std::string>(),
+                                       operation->get<std::string>(), &type, field, path, &failed});
+    }
+
+    // --- references --------------------------------------------------------------
+
+    void Resolve(FileState& file, PendingRef& ref) {
+        auto fail = [&](std::string message) {
+            Error(file, ref.path, std::move(message));
+            *ref.failed = true;
+        };
+        switch (ref.kind) {
+            case RefKind::Id: {
+                const IdTarget* target = FindId(file, ref, fail);
+                if (target) {
+                    SetEntity(ref, target->object, target->component, "id " + Quoted(ref.name),
+                              fail);
+                }
+                return;
+            }
+            case RefKind::Template: {
+                const Template* found = content_->FindTemplate(ref.name);
+                if (!found) {
+                    return fail("no template " + Quoted(ref.name) +
+                                " in the content folder (templates are levels/**.json and "
+                                "templates/**.json)");
+                }
+                SetEntity(ref, &found->root(), nullptr, "template " + Quoted(ref.name), fail);
+                return;
+            }
+            case RefKind::Asset: {
+                std::shared_ptr<Asset> asset = content_->FindAsset(ref.name);
+                if (!asset) {
+                    return fail("no asset named " + Quoted(ref.name));
+                }
+                if (asset->assetType() != ref.type->assetType) {
+                    return fail("asset " + Quoted(ref.name) + " is a " +
+                                std::string(asset->assetType()) + ", expected a " +
+                                std::string(ref.type->assetType));
+                }
+                ref.type->setAsset(ref.field, std::move(asset));
+                return;
+            }
+            case RefKind::Action: {
+                const IdTarget* target = FindId(file, ref, fail);
+                if (!target) {
+                    return;
+                }
+                Component* component = target->component;
+                if (target->object) {
+                    for (const auto& candidate : target->object->components()) {
+                        if (candidate->type().FindOperation(ref.operation)) {
+                            component = candidate.get();
+                            break;
+                        }
+                    }
+                    if (!component) {
+                        return fail("object " + Quoted(ref.name) +
+                                    " has no component with an operation " + Quoted(ref.operation));
+                    }
+                } else if (!component->type().FindOperation(ref.operation)) {
+                    std::string known;
+                    for (const OperationInfo& operation : component->type().operations) {
+                        known += known.empty() ? "" : ", ";
+                        known += operation.name;
+                    }
+                    return fail(std::string(component->type().name) + " has no operation " +
+                                Quoted(ref.operation) +
+                                (known.empty() ? " (it has none)" : " (it has " + known + ")"));
+                }
+                auto& binding = *static_cast<ActionBinding*>(ref.field);
+                binding.target = Ref<Component>(component);
+                binding.operation = ref.operation;
+                return;
+            }
+        }
+    }
+
+    // The id's target; nullptr after reporting it missing, or silently when it
+    // belongs to a component whose unknown type was reported already.
+    template <class Fail>
+    const IdTarget* FindId(FileState& file, PendingRef& ref, Fail& fail) {
+        auto it = file.ids.find(ref.name);
+        if (it == file.ids.end()) {
+            fail("no object or component with id " + Quoted(ref.name) + " in this file");
+            return nullptr;
+        }
+        if (!it->second.object && !it->second.component) {
+            *ref.failed = true;
+            return nullptr;
+        }
+        return &it->second;
+    }
+
+    template <class Fail>
+    void SetEntity(PendingRef& ref, GameObject* object, Component* component,
+                   const std::string& what, Fail& fail) {
+        const FieldType& type = *ref.type;
+        if (type.kind == FieldKind::ObjectRef) {
+            if (!object) {
+                return fail(what + " is a " + std::string(component->type().name) +
+                            " component, expected an object");
+            }
+            type.setEntity(ref.field, object);
+            return;
+        }
+        if (component) {
+            if (!type.acceptsEntity(component)) {
+                return fail(what + " is a " + std::string(component->type().name) +
+                            ", expected a " + std::string(RefTarget(type)));
+            }
+            type.setEntity(ref.field, component);
+            return;
+        }
+        for (const auto& candidate : object->components()) {
+            if (type.acceptsEntity(candidate.get())) {
+                type.setEntity(ref.field, candidate.get());
+                return;
+            }
+        }
+        fail(what + " names an object with no " + std::string(RefTarget(type)));
+    }
+
+    // --- authored checks ---------------------------------------------------------
+
+    void RunChecks() {
+        for (FileState& file : states_) {
+            for (ComponentRecord& record : file.components) {
+                if (record.failed) {
+                    continue;  // its values are not as written; the field errors say why
+                }
+                AuthoredCheck check;
+                record.component->CheckAuthored(check);
+                for (const std::string& message : check.errors()) {
+                    Error(file, record.path,
+                          std::string(record.component->type().name) + ": " + message);
+                }
+            }
+        }
+    }
+
+    const ComponentRegistry& components_;
+    const AssetRegistry& assetTypes_;
+    const ContentFiles& files_;
+    std::unique_ptr<Content> content_;
+    ContentErrors errors_;
+    std::deque<FileState> states_;
+    std::unordered_map<std::string, std::string> assetOrigins_;
+    bool assetFailed_ = false;  // assets have no check of their own to skip
+};
+
+ContentLoader::ContentLoader(const ComponentRegistry& components, const AssetRegistry& assets)
+    : components_(components), assets_(assets) {}
+
+ContentLoadResult ContentLoader::Load(const ContentFiles& files) const {
+    return ContentBuilder(components_, assets_, files).Build();
+}
+
+ContentLoadResult ContentLoader::Load(const std::filesystem::path& root) const {
+    const ContentFiles files = ContentFiles::Read(root);
+    return Load(files);
+}
+
+}  // namespace stackyard

@@ -1,0 +1,26 @@
+#pragma once
+
+// Internal to platform/content: the only header that brings in nlohmann-json.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/ContentError.h"
+
+namespace stackyard {
+
+// Deeper JSON than this is refused before anything recurses over it: an object
+// tree of about 30 levels with its components' fields fits well inside.
+inline constexpr size_t kMaxJsonDepth = 64;
+
+// Parses one content file. Comments (// and /* */) are allowed. Syntax errors
+// (with line and column), duplicate keys in an object and nesting deeper than
+// kMaxJsonDepth are added to `errors`; the document is returned only when there
+// were none.
+std::optional<nlohmann::json> ReadJson(const std::string& file, std::string_view text,
+                                       ContentErrors& errors);
+
+}  // namespace stackyard
