@@ -26,6 +26,7 @@ public:
     int clickCount() const { return clickCount_; }
 
     void PointerReleased(glm::vec2 position, bool inside) override;
+    void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<Button>& d) {
         DescribeSelectable(d);

@@ -25,6 +25,9 @@ public:
     // Resolved by the last layout: screen pixels per canvas unit.
     float scaleFactor() const { return scaleFactor_; }
 
+    void OnActivate() override;
+    void OnDeactivate() override;
+
     static void Describe(Describer<Canvas>& d) {
         d.Field("worldSpace", &Canvas::worldSpace)
             .Field("sortingOrder", &Canvas::sortingOrder)

@@ -30,6 +30,8 @@ public:
 
     void PointerReleased(glm::vec2 position, bool inside) override;
 
+    void BeforeLayout() override;
+
     static void Describe(Describer<Dropdown>& d) {
         DescribeSelectable(d);
         d.Field("options", &Dropdown::options)

@@ -15,6 +15,9 @@ public:
     Color color = Color::White();
     bool raycastTarget = true;
 
+    // The share of the width drawn, from the left (images override it).
+    virtual float fill() const { return 1.0f; }
+
     // The fields every graphic shares, for the derived classes' Describe.
     template <class C>
     static void DescribeGraphic(Describer<C>& d) {

@@ -16,6 +16,8 @@ public:
     bool filled = false;
     float fillAmount = 1.0f;
 
+    float fill() const override;
+
     static void Describe(Describer<Image>& d) {
         DescribeGraphic(d);
         d.Field("sprite", &Image::sprite)

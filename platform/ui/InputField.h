@@ -32,6 +32,8 @@ public:
 
     void PointerReleased(glm::vec2 position, bool inside) override;
 
+    void BeforeLayout() override;
+
     static void Describe(Describer<InputField>& d) {
         DescribeSelectable(d);
         d.Field("text", &InputField::text)

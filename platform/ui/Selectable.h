@@ -26,6 +26,9 @@ public:
     virtual void PointerPressed(glm::vec2 /*position*/) {}
     virtual void PointerDragged(glm::vec2 /*position*/) {}
     virtual void PointerReleased(glm::vec2 /*position*/, bool /*inside*/) {}
+    // Layout calls this before laying out the widget's subtree, so it can drive
+    // its parts (a slider's fill, a dropdown's caption).
+    virtual void BeforeLayout() {}
 
     // Interactable here and under every canvas group above it.
     bool IsInteractable() const;

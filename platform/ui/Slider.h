@@ -33,6 +33,8 @@ public:
     void PointerPressed(glm::vec2 position) override;
     void PointerDragged(glm::vec2 position) override;
 
+    void BeforeLayout() override;
+
     static void Describe(Describer<Slider>& d) {
         DescribeSelectable(d);
         d.Field("value", &Slider::value)

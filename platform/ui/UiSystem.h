@@ -15,6 +15,7 @@ namespace stackyard {
 class Canvas;
 class Engine;
 class Graphic;
+class InputField;
 class RectTransform;
 class Selectable;
 
@@ -26,6 +27,8 @@ struct UiDrawItem {
     UiRect screenRect;   // pixels for screen canvases, plane units for world ones
     Color color;         // graphic colour times canvas-group alpha (and disabled tint)
     float scale = 1.0f;  // pixels (or plane units) per widget unit, for font sizes
+    float alpha = 1.0f;  // the canvas groups' alpha alone (rich text runs need it)
+    float fill = 1.0f;   // share of the width shown from the left (filled images)
 };
 
 // Lays out every canvas for the current screen size, presses buttons from the
@@ -45,26 +48,34 @@ public:
     // layout; nullptr when the press lands on nothing or on a non-selectable
     // raycast target (a panel), or on a selectable that is not interactable.
     Selectable* HitTest(glm::vec2 position) const;
-    // The widget the press lands on: a selectable, or a raycast-target graphic's
-    // object when no selectable sits at or above it; nullptr over empty screen.
+    // The rectangle of the top-most press target under `position` (a selectable
+    // or a raycast-target graphic); nullptr over empty screen.
     const RectTransform* TopmostAt(glm::vec2 position) const;
 
     // The draw list of the last layout; valid until objects are destroyed.
     const std::vector<UiDrawItem>& drawList() const { return drawList_; }
 
+    // Canvases join while active (Canvas does this itself).
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+
 private:
     friend class UiLayout;
     struct Target {
         const RectTransform* rect;
-        Selectable* selectable;  // nearest at or above
+        Selectable* selectable;  // nearest at or above; nullptr for a bare panel
+        bool interactable;       // the selectable, under its canvas groups
         UiRect screenRect;
     };
+    const Target* TargetAt(glm::vec2 position) const;
     void HandlePointer();
 
     Engine& engine_;
+    std::vector<Ref<Canvas>> canvases_;  // in activation order
     std::vector<UiDrawItem> drawList_;
     std::vector<Target> targets_;  // press targets in draw order
     Ref<Selectable> pressed_;
+    Ref<InputField> focused_;
 };
 
 }  // namespace stackyard

@@ -1,0 +1,45 @@
+#include "app/commands/CheckCommand.h"
+
+#include "app/CommandLine.h"
+#include "app/ContentTypes.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/scene/AssetType.h"
+#include "platform/scene/ComponentType.h"
+
+namespace stackyard::app {
+
+int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() > 1) {
+        err << "stackyard check: too many arguments; " << UsageLine() << "\n";
+        return kExitUsage;
+    }
+    if (!args.empty() && args[0].size() > 1 && args[0][0] == '-') {
+        err << "stackyard check: unknown option \"" << args[0] << "\"; " << UsageLine() << "\n";
+        return kExitUsage;
+    }
+    const std::filesystem::path dir = args.empty() ? "content" : args[0];
+    ComponentRegistry components;
+    AssetRegistry assets;
+    RegisterAllTypes(components, assets);
+    return CheckContent(dir, components, assets, out, err);
+}
+
+int CheckContent(const std::filesystem::path& dir, const ComponentRegistry& components,
+                 const AssetRegistry& assets, std::ostream& out, std::ostream& err) {
+    const ContentLoadResult result = ContentLoader(components, assets).Load(dir);
+    if (!result.ok()) {
+        for (const ContentError& error : result.errors) {
+            out << error.ToString() << "\n";
+        }
+        err << "stackyard check: " << result.errors.size()
+            << (result.errors.size() == 1 ? " error" : " errors") << " in " << dir.string() << "\n";
+        return kExitFailed;
+    }
+    const Content& content = *result.content;
+    out << dir.string() << ": valid (" << content.scene().root().children().size()
+        << " scene objects, " << content.templates().size() << " templates, "
+        << content.assets().size() << " assets)\n";
+    return kExitOk;
+}
+
+}  // namespace stackyard::app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace stackyard {
+class AssetRegistry;
+class ComponentRegistry;
+}  // namespace stackyard
+
+namespace stackyard::app {
+
+// `stackyard check [DIR]`: validates the content tree in DIR ("content" when
+// left out) with every registered type. Exit 0 when valid, 1 with every error
+// printed one a line, 2 for bad arguments.
+int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The check itself, with the types given.
+int CheckContent(const std::filesystem::path& dir, const ComponentRegistry& components,
+                 const AssetRegistry& assets, std::ostream& out, std::ostream& err);
+
+}  // namespace stackyard::app

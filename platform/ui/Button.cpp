@@ -1,0 +1,53 @@
+#include "platform/ui/Button.h"
+
+#include "platform/scene/AuthoredCheck.h"
+
+namespace stackyard {
+
+Button::ListenerId Button::AddListener(std::function<void()> listener) {
+    listeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void Button::RemoveListener(ListenerId id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+bool Button::Click() {
+    if (!isActiveAndEnabled() || !IsInteractable()) {
+        return false;
+    }
+    ++clickCount_;
+    // Copies: an action may rebind or remove listeners of this very button.
+    const std::vector<ActionBinding> bindings = onClick;
+    for (const ActionBinding& binding : bindings) {
+        binding.Invoke();
+    }
+    const auto listeners = listeners_;
+    for (const auto& [id, listener] : listeners) {
+        listener();
+    }
+    return true;
+}
+
+void Button::PointerReleased(glm::vec2, bool inside) {
+    if (inside) {
+        Click();
+    }
+}
+
+void Button::CheckAuthored(AuthoredCheck& check) const {
+    for (size_t i = 0; i < onClick.size(); ++i) {
+        const ActionBinding& binding = onClick[i];
+        const std::string where = "onClick[" + std::to_string(i) + "]";
+        const Component* target = binding.target.Get();
+        if (!target) {
+            check.Error(where + ".target: no component to call");
+        } else if (!target->type().FindOperation(binding.operation)) {
+            check.Error(where + ".operation: " + std::string(target->type().name) +
+                        " has no operation \"" + binding.operation + "\"");
+        }
+    }
+}
+
+}  // namespace stackyard

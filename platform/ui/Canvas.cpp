@@ -1,0 +1,20 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/scene/Engine.h"
+#include "platform/ui/UiSystem.h"
+
+namespace stackyard {
+
+void Canvas::OnActivate() {
+    if (auto* system = engine().FindSystem<UiSystem>()) {
+        system->AddCanvas(*this);
+    }
+}
+
+void Canvas::OnDeactivate() {
+    if (auto* system = engine().FindSystem<UiSystem>()) {
+        system->RemoveCanvas(*this);
+    }
+}
+
+}  // namespace stackyard

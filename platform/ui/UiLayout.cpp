@@ -1,0 +1,157 @@
+#include "platform/ui/UiLayout.h"
+
+#include <cmath>
+
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
+
+namespace stackyard {
+
+namespace {
+
+// Fits the reference resolution to the screen: 0 matches width, 1 height, and
+// in between a log-scale mix, so halving one side and doubling the other
+// cancel out at 0.5.
+float ScaleFactor(const Canvas& canvas, glm::vec2 screen) {
+    const glm::vec2 reference = canvas.referenceResolution;
+    if (!(reference.x > 0.0f) || !(reference.y > 0.0f)) {
+        return 1.0f;
+    }
+    const float match = std::clamp(canvas.matchWidthOrHeight, 0.0f, 1.0f);
+    const float logWidth = std::log2(screen.x / reference.x);
+    const float logHeight = std::log2(screen.y / reference.y);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+Color Multiply(const Color& a, const Color& b) {
+    return Color::FromVec4(a.ToVec4() * b.ToVec4());
+}
+
+UiRect RectAround(glm::vec2 origin, glm::vec2 scale, glm::vec2 pivot, glm::vec2 size) {
+    return {origin - pivot * size * scale, size * scale};
+}
+
+}  // namespace
+
+void UiLayout::LayOutCanvas(Canvas& canvas) {
+    auto* rect = canvas.GetComponent<RectTransform>();
+    if (!rect) {
+        return;
+    }
+    Context context;
+    context.canvas = &canvas;
+    if (canvas.worldSpace) {
+        rect->size_ = rect->sizeDelta;
+        canvas.scaleFactor_ = 1.0f;
+    } else {
+        const float scale = ScaleFactor(canvas, screen_);
+        canvas.scaleFactor_ = scale;
+        rect->size_ = screen_ / scale;
+        context.origin = screen_ * rect->pivot;
+        context.scale = glm::vec2(scale);
+        Transform& placement = canvas.transform();
+        if (placement.position() != glm::vec3(context.origin, 0.0f)) {
+            placement.SetPosition({context.origin, 0.0f});
+        }
+        if (placement.localScale() != glm::vec3(scale, scale, 1.0f)) {
+            placement.SetLocalScale({scale, scale, 1.0f});
+        }
+    }
+    rect->anchorReference_ = glm::vec2(canvas.transform().localPosition());
+    rect->writtenPosition_ = canvas.transform().localPosition();
+    rect->screenRect_ = RectAround(context.origin, context.scale, rect->pivot, rect->size_);
+    rect->laidOut_ = true;
+    Visit(*rect, context);
+}
+
+void UiLayout::LayOutChild(RectTransform& child, const RectTransform& parent,
+                           const Context& context) {
+    const glm::vec2 parentSize = parent.size_;
+    const glm::vec2 parentMin = -parent.pivot * parentSize;
+    const glm::vec2 anchorLow = parentMin + child.anchorMin * parentSize;
+    const glm::vec2 anchorHigh = parentMin + child.anchorMax * parentSize;
+    child.size_ = (child.anchorMax - child.anchorMin) * parentSize + child.sizeDelta;
+    child.anchorReference_ = anchorLow + (anchorHigh - anchorLow) * child.pivot;
+
+    Transform& transform = child.transform();
+    const glm::vec3 local = transform.localPosition();
+    if (child.laidOut_ &&
+        (local.x != child.writtenPosition_.x || local.y != child.writtenPosition_.y)) {
+        // Something moved the transform itself (a tween, SetPosition): keep it.
+        child.anchoredPosition += glm::vec2(local) - glm::vec2(child.writtenPosition_);
+    }
+    const glm::vec2 placed = child.anchorReference_ + child.anchoredPosition;
+    child.writtenPosition_ = {placed, local.z};
+    if (child.writtenPosition_ != local) {
+        transform.SetLocalPosition(child.writtenPosition_);  // unmoved widgets keep their stamp
+    }
+    child.laidOut_ = true;
+
+    Context inner = context;
+    inner.origin = context.origin + context.scale * placed;
+    inner.scale = context.scale * glm::vec2(transform.localScale());
+    child.screenRect_ = RectAround(inner.origin, inner.scale, child.pivot, child.size_);
+    Visit(child, inner);
+}
+
+void UiLayout::Visit(RectTransform& rect, Context context) {
+    if (rect.partsDirty_) {
+        rect.RefreshParts();
+    }
+    if (const CanvasGroup* group = rect.group_; group && group->enabled()) {
+        if (group->ignoreParentGroups) {
+            context.alpha = 1.0f;
+            context.interactable = true;
+            context.blocks = true;
+        }
+        context.alpha *= group->alpha;
+        context.interactable = context.interactable && group->interactable;
+        context.blocks = context.blocks && group->blocksRaycasts;
+    }
+    Selectable* own = rect.selectable_ && rect.selectable_->enabled() ? rect.selectable_ : nullptr;
+    if (own) {
+        own->BeforeLayout();
+        context.selectable = own;
+        context.selectableInteractable = own->interactable && context.interactable;
+    }
+
+    const bool visible = context.alpha > 0.0f;
+    const Graphic* graphic = rect.graphic_ && rect.graphic_->enabled() ? rect.graphic_ : nullptr;
+    if (graphic && visible) {
+        UiDrawItem item;
+        item.graphic = graphic;
+        item.rect = &rect;
+        item.canvas = context.canvas;
+        item.screenRect = rect.screenRect_;
+        item.alpha = context.alpha;
+        item.color = graphic->color;
+        item.color.a *= context.alpha;
+        if (own && !context.selectableInteractable) {
+            item.color = Multiply(item.color, own->disabledColor);
+        }
+        item.scale = context.scale.x;
+        item.fill = graphic->fill();
+        system_.drawList_.push_back(item);
+    }
+    if (!context.canvas->worldSpace && visible && context.blocks &&
+        (own || (graphic && graphic->raycastTarget))) {
+        system_.targets_.push_back({&rect, context.selectable,
+                                    context.selectable && context.selectableInteractable,
+                                    rect.screenRect_});
+    }
+
+    for (const auto& child : rect.gameObject().children()) {
+        if (!child->activeSelf()) {
+            continue;
+        }
+        if (auto* childRect = child->GetComponent<RectTransform>()) {
+            LayOutChild(*childRect, rect, context);
+        }
+    }
+}
+
+}  // namespace stackyard

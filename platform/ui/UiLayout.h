@@ -1,0 +1,42 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/ui/UiSystem.h"
+
+namespace stackyard {
+
+class Canvas;
+class RectTransform;
+class Selectable;
+
+// One layout pass: resolves the rectangles of a canvas's widget tree top-down,
+// writes each widget's local position, and appends what to draw and what can
+// be pressed to the UiSystem's lists. World placement is tracked as an offset
+// and a scale per level (widgets are not rotated), so each widget costs the
+// same however deep it sits.
+class UiLayout {
+public:
+    UiLayout(UiSystem& system, glm::vec2 screenSize) : system_(system), screen_(screenSize) {}
+
+    void LayOutCanvas(Canvas& canvas);
+
+private:
+    struct Context {
+        const Canvas* canvas = nullptr;
+        glm::vec2 origin{0.0f};  // the widget's pivot, in pixels (or plane units)
+        glm::vec2 scale{1.0f};
+        float alpha = 1.0f;
+        bool interactable = true;
+        bool blocks = true;
+        Selectable* selectable = nullptr;
+        bool selectableInteractable = false;
+    };
+    void Visit(RectTransform& rect, Context context);
+    void LayOutChild(RectTransform& child, const RectTransform& parent, const Context& context);
+
+    UiSystem& system_;
+    glm::vec2 screen_;
+};
+
+}  // namespace stackyard

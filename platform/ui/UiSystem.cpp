@@ -1,0 +1,112 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "platform/scene/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/UiLayout.h"
+
+namespace stackyard {
+
+namespace {
+
+// A canvas inside another canvas is laid out as part of the outer one.
+bool IsNested(const Canvas& canvas) {
+    for (const GameObject* node = canvas.gameObject().parent(); node; node = node->parent()) {
+        if (const auto* outer = node->GetComponent<Canvas>();
+            outer && outer->isActiveAndEnabled()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+    for (const auto& known : canvases_) {
+        if (known == &canvas) {
+            return;
+        }
+    }
+    canvases_.emplace_back(canvas);
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& known) { return known == &canvas; });
+}
+
+void UiSystem::AfterRoutines(double) {
+    Layout();
+    HandlePointer();
+}
+
+void UiSystem::Layout() {
+    drawList_.clear();
+    targets_.clear();
+    std::erase_if(canvases_, [](const Ref<Canvas>& canvas) { return !canvas.Get(); });
+    std::vector<Canvas*> order;
+    order.reserve(canvases_.size());
+    for (const auto& canvas : canvases_) {
+        if (canvas->isActiveAndEnabled() && !IsNested(*canvas)) {
+            order.push_back(canvas.Get());
+        }
+    }
+    std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+    UiLayout layout(*this, engine_.input.ScreenSize());
+    for (Canvas* canvas : order) {
+        layout.LayOutCanvas(*canvas);
+    }
+}
+
+const UiSystem::Target* UiSystem::TargetAt(glm::vec2 position) const {
+    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
+        if (it->screenRect.Contains(position)) {
+            return &*it;
+        }
+    }
+    return nullptr;
+}
+
+Selectable* UiSystem::HitTest(glm::vec2 position) const {
+    const Target* target = TargetAt(position);
+    return target && target->interactable ? target->selectable : nullptr;
+}
+
+const RectTransform* UiSystem::TopmostAt(glm::vec2 position) const {
+    const Target* target = TargetAt(position);
+    return target ? target->rect : nullptr;
+}
+
+void UiSystem::HandlePointer() {
+    const Input& input = engine_.input;
+    const glm::vec2 position = input.PointerPosition();
+    if (input.PointerDown()) {
+        Selectable* hit = HitTest(position);
+        if (InputField* field = focused_.Get(); field && field != hit) {
+            field->SetFocused(false);
+        }
+        focused_ = dynamic_cast<InputField*>(hit);
+        pressed_ = hit;
+        if (hit) {
+            hit->PointerPressed(position);
+        }
+    } else if (input.PointerHeld()) {
+        if (Selectable* held = pressed_.Get(); held && held->isActiveAndEnabled()) {
+            held->PointerDragged(position);
+        }
+    }
+    if (input.PointerUp()) {
+        Selectable* released = pressed_.Get();
+        pressed_ = nullptr;
+        if (released && released->isActiveAndEnabled()) {
+            released->PointerReleased(position, HitTest(position) == released);
+        }
+    }
+}
+
+}  // namespace stackyard

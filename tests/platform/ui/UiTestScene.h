@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "platform/scene/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
+
+namespace stackyard {
+
+// An engine with a UI system and a portrait screen canvas laid out at
+// 1080 x 1920, fitted by width.
+class UiTestScene {
+public:
+    UiTestScene() : ui(engine.AddSystem<UiSystem>(engine)) {
+        engine.input.SetScreenSize({1080, 1920});
+        GameObject& object = engine.scene.CreateObject("Canvas");
+        object.AddComponent<RectTransform>();
+        canvas = &object.AddComponent<Canvas>();
+        canvas->matchWidthOrHeight = 0.0f;
+    }
+
+    GameObject& Widget(const std::string& name, GameObject* parent = nullptr,
+                       glm::vec2 position = {0, 0}, glm::vec2 size = {100, 100}) {
+        GameObject& object =
+            engine.scene.CreateObject(name, parent ? parent : &canvas->gameObject());
+        auto& rect = object.AddComponent<RectTransform>();
+        rect.anchoredPosition = position;
+        rect.sizeDelta = size;
+        return object;
+    }
+
+    void Tap(glm::vec2 at) {
+        engine.input.PressPointer(at);
+        engine.RunFrame();
+        engine.input.ReleasePointer(at);
+        engine.RunFrame();
+    }
+
+    Engine engine;
+    UiSystem& ui;
+    Canvas* canvas = nullptr;
+};
+
+}  // namespace stackyard
