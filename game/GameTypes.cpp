@@ -1,8 +1,10 @@
 #include "game/GameTypes.h"
 
+#include "game/carriers/AnimationSystem.h"
 #include "game/carriers/AnimatorDisplay.h"
 #include "game/carriers/EnemyDisplay.h"
 #include "game/carriers/PlayerDisplay.h"
+#include "game/carriers/TriggerCleaner.h"
 #include "game/flow/ButtonDisplay.h"
 #include "game/flow/FinishPlatform.h"
 #include "game/flow/GameManager.h"
@@ -29,6 +31,8 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<PlayerDisplay>();
     components.Add<EnemyDisplay>();
     components.Add<AnimatorDisplay>();
+    components.Add<AnimationSystem>();
+    components.Add<TriggerCleaner>();
     assets.Add<CanvasTemplate>();
 }
 
