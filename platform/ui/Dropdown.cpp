@@ -10,6 +10,7 @@ void Dropdown::SetValue(int index) {
         return;
     }
     value = index;
+    BeforeLayout();  // the caption shows the change at once, not a frame late
     const auto listeners = listeners_;
     for (const auto& listener : listeners) {
         listener(value);

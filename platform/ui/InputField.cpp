@@ -10,6 +10,7 @@ void InputField::SetText(std::string newText) {
         return;
     }
     text = std::move(newText);
+    BeforeLayout();  // the parts show the change at once, not a frame late
     const auto listeners = listeners_;
     for (const auto& listener : listeners) {
         listener(text);

@@ -16,6 +16,7 @@ void Slider::SetValue(float newValue) {
         return;
     }
     value = newValue;
+    BeforeLayout();  // the parts show the change at once, not a frame late
     const auto listeners = listeners_;
     for (const auto& listener : listeners) {
         listener(value);
