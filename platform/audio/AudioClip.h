@@ -27,6 +27,11 @@ public:
     // Parses WAV bytes; `source` names them in the error.
     std::string LoadFromMemory(std::span<const uint8_t> bytes, const std::string& source);
 
+    // Loads `path` the first time it is asked; false when the clip has no
+    // sound. `error` receives the load error on that first attempt only, so a
+    // bad file is reported once however often it is played.
+    bool EnsureLoaded(std::string* error);
+
     bool loaded() const { return sampleRate > 0 && channels > 0; }
     size_t frameCount() const { return channels > 0 ? samples.size() / channels : 0; }
     double duration() const;
@@ -34,6 +39,9 @@ public:
     static void Describe(Describer<AudioClip>& d) {
         d.Field("path", &AudioClip::path).Field("volume", &AudioClip::volume);
     }
+
+private:
+    bool loadTried_ = false;
 };
 
 }  // namespace stackyard

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/RecordingAudioBackend.h"
+#include "platform/scene/Engine.h"
+#include "tests/platform/TempDir.h"
+#include "tests/platform/audio/WavBytes.h"
+
+namespace stackyard {
+namespace {
+
+// A clip of `frames` samples of `level` at the recording rate (8000 Hz).
+std::shared_ptr<AudioClip> Tone(float level, size_t frames, const std::string& name) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->sampleRate = 8000;
+    clip->channels = 1;
+    clip->samples.assign(frames, level);
+    return clip;
+}
+
+class AudioSourceTest : public ::testing::Test {
+protected:
+    AudioSourceTest()
+        : system(engine.AddSystem<AudioSystem>()),
+          recording(*system.recording()),
+          source(engine.scene.CreateObject("LevelManager").AddComponent<AudioSource>()) {
+        engine.SetFixedFrameTime(0.01);  // 80 samples a frame
+    }
+    float At(double seconds) const {
+        return recording.output.at(static_cast<size_t>(seconds * 8000));
+    }
+    Engine engine;
+    AudioSystem& system;
+    RecordingAudioBackend& recording;
+    AudioSource& source;
+};
+
+TEST_F(AudioSourceTest, OneShotsOverlapInsteadOfCuttingEachOtherOff) {
+    auto collect = Tone(0.25f, 800, "collect");  // 0.1 s
+    source.PlayOneShot(collect);
+    engine.RunFrames(5);
+    source.PlayOneShot(collect, 2.0f);  // a second pick-up half-way through the first
+    engine.RunFrames(10);
+
+    ASSERT_EQ(recording.requests.size(), 2u);
+    EXPECT_EQ(recording.requests[1].volume, 2.0f);
+    EXPECT_EQ(recording.requests[1].source, "LevelManager");
+    EXPECT_FLOAT_EQ(At(0.02), 0.25f);  // first alone
+    EXPECT_FLOAT_EQ(At(0.07), 0.75f);  // both sounding
+    EXPECT_FLOAT_EQ(At(0.12), 0.5f);   // the first has ended, the second goes on
+    EXPECT_FLOAT_EQ(At(0.149), 0.5f);
+    EXPECT_EQ(recording.mixer.voiceCount(), 0u);  // both ended
+}
+
+TEST_F(AudioSourceTest, PlayRestartsOnlyTheSourcesOwnVoice) {
+    source.clip = Tone(0.1f, 8000, "music");
+    source.loop = true;
+    source.Play();
+    source.PlayOneShot(Tone(0.1f, 8000, "drop"));
+    engine.RunFrame();
+    source.Play();
+    engine.RunFrame();
+    EXPECT_EQ(recording.mixer.voiceCount(), 2u);  // the new music voice and the one-shot
+    EXPECT_TRUE(source.isPlaying());
+    source.gameObject().SetActive(false);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(recording.mixer.voiceCount(), 1u);  // the one-shot plays out
+
+    source.PlayOneShot(Tone(0.1f, 80, "pop"));  // an inactive source is silent
+    EXPECT_EQ(recording.requests.size(), 3u);
+}
+
+TEST_F(AudioSourceTest, AClipLoadsFromItsFileOnFirstPlayAndABadFileIsReportedOnce) {
+    test::TempDir dir;
+    const std::string good = (dir.Path() / "pop.wav").string();
+    const std::string bad = (dir.Path() / "bad.wav").string();
+    const auto bytes = WavBytes{.data = WavBytes::Pcm16({0.5f, 0.5f})}.Bytes();
+    std::ofstream(good, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(bad) << "not a sound";
+
+    auto clip = std::make_shared<AudioClip>();
+    clip->path = good;
+    source.PlayOneShot(clip);
+    EXPECT_TRUE(clip->loaded());
+
+    auto broken = std::make_shared<AudioClip>();
+    broken->path = bad;
+    source.PlayOneShot(broken);
+    source.PlayOneShot(broken);
+    EXPECT_EQ(recording.requests.size(), 1u);
+    EXPECT_EQ(engine.log.Lines(),
+              std::vector<std::string>{bad + ": not a WAV file (no RIFF/WAVE header)"});
+}
+
+TEST(AudioMixerTest, ResamplesMixesDownAndClampsTheSum) {
+    AudioMixer mixer(8000, 1);
+    auto stereo = std::make_shared<AudioClip>();
+    stereo->sampleRate = 4000;  // half the output rate: every sample lasts two
+    stereo->channels = 2;
+    stereo->samples = {1.0f, 0.0f, 0.0f, 0.0f};  // left 1 then 0, right silent
+    mixer.Play(stereo, 1.0f);
+    std::vector<float> out(4);
+    mixer.Mix(out);
+    EXPECT_EQ(out, (std::vector<float>{0.5f, 0.25f, 0.0f, 0.0f}));
+
+    mixer.Play(Tone(0.75f, 4, "a"), 1.0f);
+    mixer.Play(Tone(0.75f, 4, "b"), 1.0f);
+    mixer.Mix(out);
+    EXPECT_EQ(out, (std::vector<float>(4, 1.0f)));
+}
+
+TEST(AudioSystemTest, WithoutAnAudioSystemSourcesStaySilent) {
+    Engine engine;
+    auto& source = engine.scene.CreateObject("o").AddComponent<AudioSource>();
+    source.PlayOneShot(Tone(0.5f, 10, "pop"));
+    source.Play();
+    EXPECT_FALSE(source.isPlaying());
+}
+
+}  // namespace
+}  // namespace stackyard
