@@ -1,0 +1,32 @@
+#pragma once
+
+#include <vector>
+
+#include "game/materials/PropTyper.h"
+#include "platform/scene/Color.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
+
+namespace stackyard {
+
+// The orderings a carrier's load is read in. A stack slot is occupied while its
+// object is active; world height orders the column, and equal heights go by list
+// order so a flat row of slots still fills and empties predictably. The carriers'
+// CollectEffect and CloseMyBricks are defined in CarriedStack.cpp.
+class CarriedStack {
+public:
+    // The inactive slot lowest in the world; nullptr when every slot is taken.
+    static GameObject* LowestFreeSlot(const std::vector<Ref<GameObject>>& slots);
+    // The active slot highest in the world; nullptr when the stack is empty.
+    static GameObject* TopOccupiedSlot(const std::vector<Ref<GameObject>>& slots);
+    static int OccupiedCount(const std::vector<Ref<GameObject>>& slots);
+
+    // The carried paint with the greatest colour index, the earliest collected
+    // among equals; nullptr when none is carried.
+    static PropTyper* TopPaint(const std::vector<Ref<PropTyper>>& paints);
+    // What a carried paint looks like: its prop's paint-mesh colour (white for a
+    // prop without one).
+    static Color PaintColour(const PropTyper& paint);
+};
+
+}  // namespace stackyard
