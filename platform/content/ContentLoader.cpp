@@ -1,9 +1,7 @@
 #include "platform/content/ContentLoader.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <climits>
-#include <cmath>
 #include <deque>
 #include <exception>
 #include <initializer_list>
@@ -12,6 +10,7 @@
 #include "platform/content/ContentPath.h"
 #include "platform/content/JsonPath.h"
 #include "platform/content/JsonReader.h"
+#include "platform/content/JsonValues.h"
 #include "platform/scene/AssetType.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/ComponentType.h"
@@ -29,28 +28,6 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
-std::string Describe(const json& value) {
-    switch (value.type()) {
-        case json::value_t::null:
-            return "null";
-        case json::value_t::boolean:
-            return value.get<bool>() ? "true" : "false";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
-            return "an integer";
-        case json::value_t::number_float:
-            return "a number";
-        case json::value_t::string:
-            return "a string";
-        case json::value_t::array:
-            return "an array";
-        case json::value_t::object:
-            return "an object";
-        default:
-            return "a binary value";
-    }
-}
-
 // "ref<GateDisplay>" -> "GateDisplay"
 std::string_view RefTarget(const FieldType& type) {
     std::string_view name = type.name;
@@ -58,75 +35,6 @@ std::string_view RefTarget(const FieldType& type) {
         name = name.substr(4, name.size() - 5);
     }
     return name;
-}
-
-// A float field accepts any JSON number a float can hold.
-bool ToFloat(const json& value, float& out) {
-    if (!value.is_number()) {
-        return false;
-    }
-    const double number = value.get<double>();
-    if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) {
-        return false;
-    }
-    out = static_cast<float>(number);
-    return true;
-}
-
-bool ToFloats(const json& value, size_t count, float* out) {
-    if (!value.is_array() || value.size() != count) {
-        return false;
-    }
-    for (size_t i = 0; i < count; ++i) {
-        if (!ToFloat(value[i], out[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// "#rrggbb", "#rrggbbaa", [r, g, b] or [r, g, b, a] with channels from 0 to 1.
-bool ToColor(const json& value, Color& out) {
-    float channels[4] = {1, 1, 1, 1};
-    if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
-        if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
-            return false;
-        }
-        for (size_t i = 1; i < text.size(); i += 2) {
-            const int high = HexDigit(text[i]);
-            const int low = HexDigit(text[i + 1]);
-            if (high < 0 || low < 0) {
-                return false;
-            }
-            channels[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
-        }
-    } else {
-        if (!value.is_array() || (value.size() != 3 && value.size() != 4) ||
-            !ToFloats(value, value.size(), channels)) {
-            return false;
-        }
-        for (float channel : channels) {
-            if (channel < 0.0f || channel > 1.0f) {
-                return false;
-            }
-        }
-    }
-    out = Color{channels[0], channels[1], channels[2], channels[3]};
-    return true;
 }
 
 struct IdTarget {
@@ -254,7 +162,8 @@ private:
         errors_.push_back({file.source->path, std::move(path), std::move(message)});
     }
     void Expected(const FileState& file, std::string path, std::string_view what, const json& got) {
-        Error(file, std::move(path), "expected " + std::string(what) + ", got " + Describe(got));
+        Error(file, std::move(path),
+              "expected " + std::string(what) + ", got " + DescribeJson(got));
     }
 
     // Reports keys outside `allowed`; true when there were none.
@@ -411,14 +320,14 @@ private:
         CheckKeys(file, value, path, kTransformKeys, "a transform");
         glm::vec3 vector;
         if (const json* position = Member(value, "position")) {
-            if (ToFloats(*position, 3, &vector.x)) {
+            if (JsonToFloats(*position, 3, &vector.x)) {
                 object.transform.SetLocalPosition(vector);
             } else {
                 Expected(file, JsonPathKey(path, "position"), "an array of 3 numbers", *position);
             }
         }
         if (const json* rotation = Member(value, "rotation")) {
-            if (ToFloats(*rotation, 3, &vector.x)) {
+            if (JsonToFloats(*rotation, 3, &vector.x)) {
                 object.transform.SetLocalEulerAngles(vector);
             } else {
                 Expected(file, JsonPathKey(path, "rotation"),
@@ -426,7 +335,7 @@ private:
             }
         }
         if (const json* scale = Member(value, "scale")) {
-            if (ToFloats(*scale, 3, &vector.x)) {
+            if (JsonToFloats(*scale, 3, &vector.x)) {
                 object.transform.SetLocalScale(vector);
             } else {
                 Expected(file, JsonPathKey(path, "scale"), "an array of 3 numbers", *scale);
@@ -601,7 +510,7 @@ private:
                 *static_cast<int*>(field) = static_cast<int>(value.get<int64_t>());
                 return;
             case FieldKind::Float:
-                if (!ToFloat(value, *static_cast<float*>(field))) {
+                if (!JsonToFloat(value, *static_cast<float*>(field))) {
                     return expected(value.is_number() ? "a number a float can hold" : "a number");
                 }
                 return;
@@ -612,17 +521,17 @@ private:
                 *static_cast<std::string*>(field) = value.get<std::string>();
                 return;
             case FieldKind::Vec2:
-                if (!ToFloats(value, 2, &static_cast<glm::vec2*>(field)->x)) {
+                if (!JsonToFloats(value, 2, &static_cast<glm::vec2*>(field)->x)) {
                     return expected("an array of 2 numbers");
                 }
                 return;
             case FieldKind::Vec3:
-                if (!ToFloats(value, 3, &static_cast<glm::vec3*>(field)->x)) {
+                if (!JsonToFloats(value, 3, &static_cast<glm::vec3*>(field)->x)) {
                     return expected("an array of 3 numbers");
                 }
                 return;
             case FieldKind::Color:
-                if (!ToColor(value, *static_cast<Color*>(field))) {
+                if (!JsonToColor(value, *static_cast<Color*>(field))) {
                     return expected(
                         "a colour: \"#rrggbb\", \"#rrggbbaa\", or an array of 3 or 4 numbers "
                         "from 0 to 1");
