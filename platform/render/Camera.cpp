@@ -27,19 +27,19 @@ Camera* Camera::Main(const Scene& scene) {
 glm::mat4 Camera::ViewMatrix() const {
     const Transform& t = transform();
     const glm::vec3 eye = t.position();
-    // Our forward is +z; lookAt's right-handed view looks down -z, so aim at
-    // eye + forward and the picture comes out with +x to the right.
-    return glm::lookAt(eye, eye + t.forward(), t.up());
+    // The world is left-handed (x right, y up, z forward), so the view is too:
+    // a right-handed lookAt would mirror the picture.
+    return glm::lookAtLH(eye, eye + t.forward(), t.up());
 }
 
 glm::mat4 Camera::ProjectionMatrix(float aspect) const {
-    return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect, nearClip, farClip);
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const {
     const glm::vec4 view = ViewMatrix() * glm::vec4(world, 1.0f);
     const glm::vec4 clip = ProjectionMatrix(screenSize.x / screenSize.y) * view;
-    const float depth = -view.z;
+    const float depth = view.z;
     if (clip.w == 0.0f) {
         return {screenSize * 0.5f, depth};
     }

@@ -24,6 +24,8 @@ public:
     // enabled camera at all; nullptr when there is none.
     static Camera* Main(const Scene& scene);
 
+    // Left-handed, like the world: view space has +z ahead; the projection maps
+    // depth to OpenGL's -1..1 clip range.
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix(float aspect) const;
     // Screen pixels (origin bottom-left) and depth along the view of a world
