@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/ComponentType.h"
+
+namespace stackyard {
+
+class PhysicsBody;
+class PhysicsSimulation;
+class PhysicsWorld;
+
+// A collider's shape in its object's local units, before the object's scale.
+struct ColliderShape {
+    enum class Kind { Box, Sphere, Capsule };
+    Kind kind = Kind::Box;
+    glm::vec3 center{0.0f};
+    glm::vec3 size{1.0f};  // box: full extents
+    float radius = 0.5f;   // sphere and capsule
+    float height = 2.0f;   // capsule: along local y, caps included
+    bool operator==(const ColliderShape&) const = default;
+
+    // Half the extents of the smallest local box around the shape, about `center`.
+    glm::vec3 HalfExtents() const;
+};
+
+// A volume of its object in the physics world (the PhysicsWorld system; without
+// one, colliders do nothing). Solid colliders stop bodies; triggers only report.
+// A collider belongs to the nearest body (Rigidbody, CharacterBody) on its own
+// object or up its parents; one without a body is static. Placement and scale
+// follow the object's transform; changes to the fields apply at the next step.
+class Collider : public Component {
+public:
+    static constexpr std::string_view kTypeName = "Collider";
+
+    bool isTrigger = false;
+    glm::vec3 center{0.0f};
+
+    virtual ColliderShape shape() const = 0;
+
+    void OnActivate() override;
+    void OnDeactivate() override;
+    ~Collider() override;
+
+protected:
+    template <class D>
+    static void DescribeCollider(Describer<D>& d) {
+        d.template Field<bool>("isTrigger", &D::isTrigger)
+            .template Field<glm::vec3>("center", &D::center);
+    }
+    // Reports a negative or non-finite value of `field`.
+    static void CheckExtent(AuthoredCheck& check, std::string_view field, float value);
+
+private:
+    friend class PhysicsWorld;
+    friend class PhysicsSimulation;
+    PhysicsWorld* world_ = nullptr;
+    void* record_ = nullptr;  // the world's entry while this collider simulates
+    uint64_t serial_ = 0;     // order of first activation: the order contacts are told in
+};
+
+}  // namespace stackyard

@@ -1,0 +1,747 @@
+#include "platform/physics/PhysicsSimulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/CharacterBody.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+
+namespace stackyard {
+
+namespace {
+
+constexpr float kMinExtent = 1e-4f;  // a collider scaled to nothing keeps a speck of a shape
+constexpr float kBoxMargin = 0.04f;
+constexpr float kFriction = 0.6f;
+constexpr float kMinMass = 1e-4f;
+constexpr float kGroundNormal = 0.5f;  // steeper than 60 degrees is a wall, not ground
+constexpr float kGroundGap = 0.02f;
+
+btVector3 ToBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion ToBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+
+// The highest change stamp up an object's parent chain.
+uint64_t ChainStamp(const GameObject& object) {
+    uint64_t stamp = 0;
+    for (const GameObject* node = &object; node; node = node->parent()) {
+        stamp = std::max(stamp, node->transform.changeStamp());
+    }
+    return stamp;
+}
+
+bool IsUnder(const GameObject& object, const GameObject& ancestor) {
+    for (const GameObject* node = &object; node; node = node->parent()) {
+        if (node == &ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+const PhysicsProxy* ProxyOf(const btCollisionObject* object) {
+    return object ? static_cast<const PhysicsProxy*>(object->getUserPointer()) : nullptr;
+}
+
+std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& shape, const glm::vec3& scale) {
+    switch (shape.kind) {
+        case ColliderShape::Kind::Box: {
+            const glm::vec3 half =
+                glm::max(glm::abs(shape.size) * 0.5f * scale, glm::vec3(kMinExtent));
+            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            // The margin lies inside the box; it must stay smaller than the box.
+            box->setMargin(std::min(kBoxMargin, 0.5f * std::min({half.x, half.y, half.z})));
+            return box;
+        }
+        case ColliderShape::Kind::Sphere: {
+            const float r = std::abs(shape.radius) * std::max({scale.x, scale.y, scale.z});
+            return std::make_unique<btSphereShape>(std::max(r, kMinExtent));
+        }
+        case ColliderShape::Kind::Capsule: {
+            const float r =
+                std::max(std::abs(shape.radius) * std::max(scale.x, scale.z), kMinExtent);
+            const float total = std::abs(shape.height) * scale.y;
+            return std::make_unique<btCapsuleShape>(r, std::max(total - 2.0f * r, 0.0f));
+        }
+    }
+    return std::make_unique<btSphereShape>(kMinExtent);
+}
+
+BodySettings SettingsOf(const BodyRecord& record) {
+    BodySettings s;
+    if (const Rigidbody* r = record.rigidbody) {
+        s.kinematic = r->isKinematic;
+        s.gravity = r->useGravity;
+        s.mass = r->mass;
+        s.drag = r->drag;
+        s.angularDrag = r->angularDrag;
+        s.freezeX = r->freezeRotationX;
+        s.freezeY = r->freezeRotationY;
+        s.freezeZ = r->freezeRotationZ;
+    } else {
+        s.character = true;
+        s.gravity = record.character->useGravity;
+    }
+    return s;
+}
+
+// Per-second slowing as Bullet's per-step damping factor, which must be in [0, 1).
+float Damping(float perSecond) {
+    if (!std::isfinite(perSecond) || perSecond <= 0.0f) {
+        return 0.0f;
+    }
+    return std::min(1.0f - std::exp(-perSecond), 0.999f);
+}
+
+}  // namespace
+
+bool PhysicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
+                                                btBroadphaseProxy* proxy1) const {
+    const PhysicsProxy* a = ProxyOf(static_cast<btCollisionObject*>(proxy0->m_clientObject));
+    const PhysicsProxy* b = ProxyOf(static_cast<btCollisionObject*>(proxy1->m_clientObject));
+    if (!a || !b || a->body == b->body) {
+        return false;  // one body's own parts, or two static colliders
+    }
+    if (a->trigger || b->trigger) {
+        return true;
+    }
+    return a->dynamic || b->dynamic;
+}
+
+PhysicsSimulation::PhysicsSimulation(PhysicsWorld& owner)
+    : owner_(owner),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), configuration_.get())) {
+    world_->getPairCache()->setOverlapFilterCallback(&filter_);
+    // Static colliders sleep and are left out of the per-step bounds update;
+    // the ones code moves are updated one by one.
+    world_->setForceUpdateAllAabbs(false);
+    SetGravity(owner.gravity());
+}
+
+PhysicsSimulation::~PhysicsSimulation() {
+    for (auto& record : colliders_) {
+        ClearObject(*record);
+        record->collider->record_ = nullptr;
+        record->collider->world_ = nullptr;
+    }
+    for (auto& record : bodies_) {
+        if (record->inWorld) {
+            world_->removeRigidBody(record->rigid.get());
+        }
+        record->body->record_ = nullptr;
+        record->body->world_ = nullptr;
+    }
+}
+
+BodyRecord* PhysicsSimulation::Record(const PhysicsBody& body) {
+    return static_cast<BodyRecord*>(body.record_);
+}
+
+bool PhysicsSimulation::Registered(const Collider& collider, uint64_t serial) const {
+    return collider.world_ == &owner_ && collider.record_ && Record(collider)->serial == serial;
+}
+
+void PhysicsSimulation::SetGravity(const glm::vec3& gravity) {
+    world_->setGravity(ToBt(gravity));
+}
+
+// ---------------------------------------------------------------------------
+// Joining and leaving
+
+void PhysicsSimulation::Add(Collider& collider) {
+    if (collider.record_) {
+        return;
+    }
+    if (collider.serial_ == 0) {
+        collider.serial_ = nextSerial_++;
+    }
+    auto record = std::make_unique<ColliderRecord>();
+    record->collider = &collider;
+    record->serial = collider.serial_;
+    record->index = colliders_.size();
+    collider.record_ = record.get();
+    collider.world_ = &owner_;
+    colliders_.push_back(std::move(record));
+    dirty_ = true;
+}
+
+void PhysicsSimulation::Remove(Collider& collider, bool tell) {
+    ColliderRecord* record = Record(collider);
+    if (!record) {
+        return;
+    }
+    if (record->isBodyShape) {
+        // The body must let go of the shape before it is freed.
+        BodyRecord& body = *record->body;
+        body.shapeCollider = nullptr;
+        record->isBodyShape = false;
+        RebuildBody(body);
+        body.reshape = true;
+        dirty_ = true;
+    }
+    ClearObject(*record);
+    const size_t index = record->index;
+    if (index + 1 != colliders_.size()) {
+        colliders_[index] = std::move(colliders_.back());
+        colliders_[index]->index = index;
+    }
+    colliders_.pop_back();
+    collider.record_ = nullptr;
+    collider.world_ = nullptr;
+
+    const uint64_t serial = collider.serial_;
+    std::vector<PhysicsContact> ended;
+    std::erase_if(contacts_, [&](const PhysicsContact& contact) {
+        if (contact.first == serial || contact.second == serial) {
+            ended.push_back(contact);
+            return true;
+        }
+        return false;
+    });
+    if (tell) {
+        for (const PhysicsContact& contact : ended) {
+            Tell(contact, false);
+        }
+    }
+}
+
+void PhysicsSimulation::Add(PhysicsBody& body) {
+    if (body.record_) {
+        return;
+    }
+    auto record = std::make_unique<BodyRecord>();
+    record->body = &body;
+    record->rigidbody = dynamic_cast<Rigidbody*>(&body);
+    record->character = dynamic_cast<CharacterBody*>(&body);
+    if (!record->rigidbody && !record->character) {
+        return;  // no other kinds of body exist
+    }
+    record->index = bodies_.size();
+    record->empty = std::make_unique<btEmptyShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, record->empty.get());
+    record->rigid = std::make_unique<btRigidBody>(info);
+    record->rigid->setUserPointer(&record->proxy);
+    const Transform& transform = body.transform();
+    record->agreedPosition = transform.position();
+    record->agreedRotation = transform.rotation();
+    btTransform placement(ToBt(record->agreedRotation), ToBt(record->agreedPosition));
+    record->rigid->setWorldTransform(placement);
+    record->rigid->setInterpolationWorldTransform(placement);
+    record->syncedStamp = Transform::lastStamp();
+    body.record_ = record.get();
+    body.world_ = &owner_;
+    // Colliders already simulating on this object or below now move with it.
+    for (auto& collider : colliders_) {
+        if (IsUnder(collider->collider->gameObject(), body.gameObject())) {
+            collider->dirty = true;
+        }
+    }
+    bodies_.push_back(std::move(record));
+    dirty_ = true;
+}
+
+void PhysicsSimulation::Remove(PhysicsBody& body) {
+    BodyRecord* record = Record(body);
+    if (!record) {
+        return;
+    }
+    // Its colliders stay where they are, static, until the next flush decides.
+    for (auto& collider : colliders_) {
+        if (collider->body == record) {
+            ClearObject(*collider);
+            collider->isBodyShape = false;
+            collider->body = nullptr;
+            collider->dirty = true;
+            dirty_ = true;
+        }
+    }
+    if (record->inWorld) {
+        world_->removeRigidBody(record->rigid.get());
+    }
+    const size_t index = record->index;
+    if (index + 1 != bodies_.size()) {
+        bodies_[index] = std::move(bodies_.back());
+        bodies_[index]->index = index;
+    }
+    bodies_.pop_back();
+    body.record_ = nullptr;
+    body.world_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Building Bullet's side
+
+BodyRecord* PhysicsSimulation::FindBody(const Collider& collider) const {
+    for (const GameObject* node = &collider.gameObject(); node; node = node->parent()) {
+        for (const auto& component : node->components()) {
+            const auto* body = dynamic_cast<const PhysicsBody*>(component.get());
+            if (body && body->world_ == &owner_ && body->record_) {
+                return Record(*body);
+            }
+        }
+    }
+    return nullptr;
+}
+
+ColliderRecord* PhysicsSimulation::ChooseShape(const BodyRecord& body) const {
+    for (const auto& component : body.body->gameObject().components()) {
+        const auto* collider = dynamic_cast<const Collider*>(component.get());
+        if (!collider || collider->world_ != &owner_ || !collider->record_) {
+            continue;
+        }
+        ColliderRecord* record = Record(*collider);
+        if (record->body == &body && !record->appliedTrigger) {
+            return record;
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsSimulation::Flush() {
+    if (!dirty_) {
+        return;
+    }
+    dirty_ = false;
+    for (auto& body : bodies_) {
+        if (body->dirty) {
+            body->dirty = false;
+            body->reshape = true;
+        }
+    }
+    for (auto& recordPtr : colliders_) {
+        ColliderRecord& record = *recordPtr;
+        if (!record.dirty) {
+            continue;
+        }
+        ClearObject(record);
+        if (record.isBodyShape) {
+            record.isBodyShape = false;
+            record.body->shapeCollider = nullptr;
+            RebuildBody(*record.body);  // lets go of the shape rebuilt below
+        }
+        BodyRecord* body = FindBody(*record.collider);
+        if (record.body && record.body != body) {
+            record.body->reshape = true;
+        }
+        record.body = body;
+        if (body) {
+            body->reshape = true;
+        }
+        BuildShape(record);
+    }
+    for (auto& body : bodies_) {
+        if (!body->reshape) {
+            continue;
+        }
+        body->reshape = false;
+        ColliderRecord* chosen = ChooseShape(*body);
+        if (body->shapeCollider != chosen) {
+            if (ColliderRecord* previous = body->shapeCollider) {
+                previous->isBodyShape = false;
+                previous->dirty = true;  // now moves along as a collider of its own
+            }
+            if (chosen) {
+                ClearObject(*chosen);
+                chosen->isBodyShape = true;
+            }
+            body->shapeCollider = chosen;
+        }
+        RebuildBody(*body);
+    }
+    for (auto& record : colliders_) {
+        if (record->dirty) {
+            record->dirty = false;
+            if (!record->isBodyShape) {
+                BuildObject(*record);
+            }
+        }
+    }
+}
+
+void PhysicsSimulation::BuildShape(ColliderRecord& record) {
+    const Collider& collider = *record.collider;
+    record.applied = collider.shape();
+    record.appliedTrigger = collider.isTrigger;
+    record.appliedScale = glm::abs(collider.transform().lossyScale());
+    record.shape = MakeShape(record.applied, record.appliedScale);
+    record.proxy = PhysicsProxy{&record, record.body, record.appliedTrigger, false};
+    record.syncedStamp = Transform::lastStamp();
+}
+
+void PhysicsSimulation::BuildObject(ColliderRecord& record) {
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(record.shape.get());
+    object->setUserPointer(&record.proxy);
+    object->setFriction(kFriction);
+    int flags = object->getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (record.appliedTrigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    if (record.body) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        object->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        object->forceActivationState(ISLAND_SLEEPING);
+    }
+    object->setCollisionFlags(flags);
+    const Transform& transform = record.collider->transform();
+    const glm::quat rotation = transform.rotation();
+    const glm::vec3 offset = rotation * (record.applied.center * transform.lossyScale());
+    object->setWorldTransform(btTransform(ToBt(rotation), ToBt(transform.position() + offset)));
+    world_->addCollisionObject(object.get());
+    record.object = std::move(object);
+    record.syncedStamp = Transform::lastStamp();
+    ++placementsSynced_;
+}
+
+void PhysicsSimulation::ClearObject(ColliderRecord& record) {
+    if (record.object) {
+        world_->removeCollisionObject(record.object.get());
+        record.object.reset();
+    }
+}
+
+void PhysicsSimulation::RebuildBody(BodyRecord& body) {
+    btCollisionShape* shape = body.empty.get();
+    std::unique_ptr<btCompoundShape> compound;
+    if (const ColliderRecord* collider = body.shapeCollider) {
+        shape = collider->shape.get();
+        if (collider->applied.center != glm::vec3(0.0f)) {
+            // Bodies turn about their object's origin; an off-centre shape hangs
+            // off it as the one child of a compound.
+            compound = std::make_unique<btCompoundShape>(false, 1);
+            const glm::vec3 offset =
+                collider->applied.center * collider->collider->transform().lossyScale();
+            compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)), shape);
+            shape = compound.get();
+        }
+    }
+    if (body.inWorld) {
+        world_->removeRigidBody(body.rigid.get());
+        body.inWorld = false;
+    }
+    body.rigid->setCollisionShape(shape);
+    body.compound = std::move(compound);
+    ApplySettings(body);
+}
+
+void PhysicsSimulation::ApplySettings(BodyRecord& body) {
+    const BodySettings s = SettingsOf(body);
+    btRigidBody& rigid = *body.rigid;
+    if (body.inWorld) {
+        world_->removeRigidBody(&rigid);
+        body.inWorld = false;
+    }
+    const float mass =
+        s.kinematic ? 0.0f : std::max(std::isfinite(s.mass) ? s.mass : 1.0f, kMinMass);
+    btVector3 inertia(0, 0, 0);
+    btCollisionShape* shape = rigid.getCollisionShape();
+    if (mass > 0.0f && shape->getShapeType() != EMPTY_SHAPE_PROXYTYPE) {
+        shape->calculateLocalInertia(mass, inertia);
+    }
+    rigid.setMassProps(mass, inertia);
+    int flags = rigid.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (s.kinematic) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    }
+    rigid.setCollisionFlags(flags);
+    rigid.updateInertiaTensor();
+    if (s.character) {
+        rigid.setAngularFactor(btVector3(0, 0, 0));  // a character never tips over
+        rigid.setFriction(0.0f);                     // nor sticks to walls it slides along
+    } else {
+        rigid.setAngularFactor(
+            btVector3(s.freezeX ? 0.0f : 1.0f, s.freezeY ? 0.0f : 1.0f, s.freezeZ ? 0.0f : 1.0f));
+        rigid.setFriction(kFriction);
+    }
+    rigid.setRestitution(0.0f);
+    rigid.setDamping(Damping(s.drag), Damping(s.angularDrag));
+    rigid.forceActivationState(DISABLE_DEACTIVATION);
+    rigid.setFlags(s.gravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+    body.proxy = PhysicsProxy{body.shapeCollider, &body, false, !s.kinematic};
+    world_->addRigidBody(&rigid);
+    rigid.setGravity(s.gravity && !s.kinematic ? world_->getGravity() : btVector3(0, 0, 0));
+    body.inWorld = true;
+    body.applied = s;
+}
+
+// ---------------------------------------------------------------------------
+// One step
+
+void PhysicsSimulation::Step(double step) {
+    placementsSynced_ = 0;
+    Flush();
+    SyncColliders();
+    Flush();
+    SyncBodies();
+    world_->stepSimulation(static_cast<btScalar>(step), 0, static_cast<btScalar>(step));
+    WriteBack();
+    FindContacts();
+    TellContacts();
+}
+
+void PhysicsSimulation::SyncColliders() {
+    for (auto& recordPtr : colliders_) {
+        ColliderRecord& record = *recordPtr;
+        const Collider& collider = *record.collider;
+        if (collider.isTrigger != record.appliedTrigger || !(collider.shape() == record.applied)) {
+            record.dirty = true;
+            dirty_ = true;
+            continue;
+        }
+        if (ChainStamp(collider.gameObject()) <= record.syncedStamp) {
+            continue;
+        }
+        const Transform& transform = collider.transform();
+        const glm::vec3 scale = transform.lossyScale();
+        if (glm::abs(scale) != record.appliedScale) {
+            record.dirty = true;  // a new shape, placed as it is built
+            dirty_ = true;
+            continue;
+        }
+        record.syncedStamp = Transform::lastStamp();
+        if (record.isBodyShape || !record.object) {
+            continue;  // the body places itself
+        }
+        const glm::quat rotation = transform.rotation();
+        const glm::vec3 offset = rotation * (record.applied.center * scale);
+        record.object->setWorldTransform(
+            btTransform(ToBt(rotation), ToBt(transform.position() + offset)));
+        if (!record.body) {
+            world_->updateSingleAabb(record.object.get());  // asleep: not updated by the step
+        }
+        ++placementsSynced_;
+    }
+}
+
+void PhysicsSimulation::SyncBodies() {
+    for (auto& bodyPtr : bodies_) {
+        BodyRecord& body = *bodyPtr;
+        if (!(SettingsOf(body) == body.applied)) {
+            ApplySettings(body);
+        }
+        btRigidBody& rigid = *body.rigid;
+        PhysicsBody& component = *body.body;
+        if (ChainStamp(component.gameObject()) > body.syncedStamp) {
+            // Moved by code: take the new placement, keep the velocity.
+            const Transform& transform = component.transform();
+            const glm::vec3 position = transform.position();
+            const glm::quat rotation = transform.rotation();
+            btTransform placement = rigid.getWorldTransform();
+            if (position != body.agreedPosition) {
+                placement.setOrigin(ToBt(position));
+            }
+            if (rotation != body.agreedRotation) {
+                placement.setRotation(ToBt(rotation));
+            }
+            rigid.setWorldTransform(placement);
+            if (!body.applied.kinematic) {
+                rigid.setInterpolationWorldTransform(placement);
+            }
+            body.agreedPosition = position;
+            body.agreedRotation = rotation;
+            body.syncedStamp = Transform::lastStamp();
+        }
+        if (body.applied.kinematic) {
+            continue;  // its velocity comes from how far code moved it
+        }
+        if (component.velocitySet_) {
+            rigid.setLinearVelocity(ToBt(component.velocity_));
+            component.velocitySet_ = false;
+        }
+        if (component.angularVelocitySet_) {
+            rigid.setAngularVelocity(ToBt(component.angularVelocity_));
+            component.angularVelocitySet_ = false;
+        }
+        if (const CharacterBody* character = body.character) {
+            const btVector3 v = rigid.getLinearVelocity();
+            rigid.setLinearVelocity(btVector3(character->horizontalVelocity_.x, v.y(),
+                                              character->horizontalVelocity_.z));
+        } else if (const Rigidbody* r = body.rigidbody) {
+            rigid.applyCentralForce(ToBt(r->force_));
+            rigid.applyTorque(ToBt(r->torque_));
+        }
+    }
+}
+
+void PhysicsSimulation::WriteBack() {
+    for (auto& bodyPtr : bodies_) {
+        BodyRecord& body = *bodyPtr;
+        const btRigidBody& rigid = *body.rigid;
+        PhysicsBody& component = *body.body;
+        component.velocity_ = ToGlm(rigid.getLinearVelocity());
+        component.angularVelocity_ = ToGlm(rigid.getAngularVelocity());
+        if (body.rigidbody) {
+            body.rigidbody->force_ = glm::vec3(0.0f);
+            body.rigidbody->torque_ = glm::vec3(0.0f);
+        }
+        if (body.applied.kinematic) {
+            continue;
+        }
+        const btTransform& placement = rigid.getWorldTransform();
+        const glm::vec3 position = ToGlm(placement.getOrigin());
+        Transform& transform = component.transform();
+        if (position != body.agreedPosition) {
+            transform.SetPosition(position);
+            body.agreedPosition = position;
+        }
+        if (!body.character) {
+            const glm::quat rotation = ToGlm(placement.getRotation());
+            if (rotation != body.agreedRotation) {
+                transform.SetRotation(rotation);
+                body.agreedRotation = rotation;
+            }
+        }
+        body.syncedStamp = Transform::lastStamp();
+    }
+}
+
+void PhysicsSimulation::FindContacts() {
+    found_.clear();
+    for (auto& body : bodies_) {
+        if (body->character) {
+            body->character->grounded_ = false;
+        }
+    }
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
+        const int points = manifold->getNumContacts();
+        if (points == 0) {
+            continue;
+        }
+        const PhysicsProxy* a = ProxyOf(manifold->getBody0());
+        const PhysicsProxy* b = ProxyOf(manifold->getBody1());
+        if (!a || !b) {
+            continue;
+        }
+        if (!a->trigger && !b->trigger) {
+            // Solid on solid: only whether a character stands on something.
+            for (const auto& [self, sign] : {std::pair{a, 1.0f}, std::pair{b, -1.0f}}) {
+                if (!self->body || !self->body->character || self != &self->body->proxy) {
+                    continue;
+                }
+                for (int p = 0; p < points; ++p) {
+                    const btManifoldPoint& point = manifold->getContactPoint(p);
+                    // The normal points from body 1 to body 0.
+                    if (point.getDistance() <= kGroundGap &&
+                        sign * point.m_normalWorldOnB.y() > kGroundNormal) {
+                        self->body->character->grounded_ = true;
+                    }
+                }
+            }
+            continue;
+        }
+        if (!a->collider || !b->collider || (!a->body && !b->body)) {
+            continue;
+        }
+        bool touching = false;
+        for (int p = 0; p < points && !touching; ++p) {
+            touching = manifold->getContactPoint(p).getDistance() <= 0.0f;
+        }
+        if (!touching) {
+            continue;
+        }
+        const ColliderRecord* first = a->collider;
+        const ColliderRecord* second = b->collider;
+        if (second->serial < first->serial) {
+            std::swap(first, second);
+        }
+        found_.push_back(
+            PhysicsContact{first->serial, second->serial, first->collider, second->collider});
+    }
+    std::sort(found_.begin(), found_.end());
+    found_.erase(std::unique(found_.begin(), found_.end(),
+                             [](const auto& x, const auto& y) { return x.SameKey(y); }),
+                 found_.end());
+}
+
+void PhysicsSimulation::TellContacts() {
+    std::vector<PhysicsContact> leaves;
+    std::vector<PhysicsContact> enters;
+    std::set_difference(contacts_.begin(), contacts_.end(), found_.begin(), found_.end(),
+                        std::back_inserter(leaves));
+    std::set_difference(found_.begin(), found_.end(), contacts_.begin(), contacts_.end(),
+                        std::back_inserter(enters));
+    // Each change is committed just before it is told, so calls that disable
+    // or move colliders meanwhile see a consistent set.
+    for (const PhysicsContact& contact : leaves) {
+        auto it = std::lower_bound(contacts_.begin(), contacts_.end(), contact);
+        if (it != contacts_.end() && it->SameKey(contact)) {
+            contacts_.erase(it);
+            Tell(contact, false);
+        }
+    }
+    for (const PhysicsContact& contact : enters) {
+        if (!Registered(*contact.a, contact.first) || !Registered(*contact.b, contact.second)) {
+            continue;
+        }
+        auto it = std::lower_bound(contacts_.begin(), contacts_.end(), contact);
+        if (it != contacts_.end() && it->SameKey(contact)) {
+            continue;
+        }
+        contacts_.insert(it, contact);
+        Tell(contact, true);
+    }
+}
+
+void PhysicsSimulation::Tell(const PhysicsContact& contact, bool enter) {
+    auto tellObject = [enter](GameObject& object, Collider& other) {
+        std::vector<Ref<Component>> targets;
+        for (Component* component : object.GetComponents<Component>()) {
+            targets.emplace_back(*component);
+        }
+        for (const Ref<Component>& target : targets) {
+            if (Component* component = target.Get()) {
+                if (enter) {
+                    component->OnTriggerEnter(other);
+                } else {
+                    component->OnTriggerLeave(other);
+                }
+            }
+        }
+    };
+    if (!enter) {
+        tellObject(contact.a->gameObject(), *contact.b);
+        // Ended while the first side heard its enter: the second side never did.
+        if (!(entering_ && entering_->SameKey(contact))) {
+            tellObject(contact.b->gameObject(), *contact.a);
+        }
+        return;
+    }
+    entering_ = contact;
+    tellObject(contact.a->gameObject(), *contact.b);
+    entering_.reset();
+    auto it = std::lower_bound(contacts_.begin(), contacts_.end(), contact);
+    if (it != contacts_.end() && it->SameKey(contact)) {
+        tellObject(contact.b->gameObject(), *contact.a);
+    }
+}
+
+bool PhysicsSimulation::IsTouching(const Collider& a, const Collider& b) const {
+    PhysicsContact key{std::min(a.serial_, b.serial_), std::max(a.serial_, b.serial_)};
+    auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key);
+    return it != contacts_.end() && it->SameKey(key) && Registered(a, a.serial_) &&
+           Registered(b, b.serial_);
+}
+
+}  // namespace stackyard

@@ -1,0 +1,172 @@
+#pragma once
+
+// The Bullet side of PhysicsWorld; only the physics layer includes this.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/physics/Collider.h"
+
+namespace stackyard {
+
+class CharacterBody;
+class GameObject;
+class PhysicsBody;
+class PhysicsWorld;
+class Rigidbody;
+
+struct ColliderRecord;
+struct BodyRecord;
+
+// What a Bullet collision object stands for (its user pointer).
+struct PhysicsProxy {
+    ColliderRecord* collider = nullptr;  // none: a body without a solid collider
+    BodyRecord* body = nullptr;          // none: static
+    bool trigger = false;
+    bool dynamic = false;
+};
+
+struct ColliderRecord {
+    Collider* collider = nullptr;
+    uint64_t serial = 0;
+    size_t index = 0;  // in PhysicsSimulation::colliders_
+    BodyRecord* body = nullptr;
+    bool isBodyShape = false;  // the body's rigid body stands for this collider
+    bool dirty = true;         // attachment and shape are rebuilt at the next flush
+    ColliderShape applied;
+    bool appliedTrigger = false;
+    glm::vec3 appliedScale{1.0f};
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // static or moving with a body
+    PhysicsProxy proxy;
+    uint64_t syncedStamp = 0;
+};
+
+struct BodySettings {
+    bool kinematic = false;
+    bool character = false;
+    bool gravity = true;
+    float mass = 1.0f;
+    float drag = 0.0f;
+    float angularDrag = 0.0f;
+    bool freezeX = false;
+    bool freezeY = false;
+    bool freezeZ = false;
+    bool operator==(const BodySettings&) const = default;
+};
+
+struct BodyRecord {
+    PhysicsBody* body = nullptr;
+    Rigidbody* rigidbody = nullptr;  // exactly one of these two
+    CharacterBody* character = nullptr;
+    size_t index = 0;  // in PhysicsSimulation::bodies_
+    bool dirty = true;
+    bool reshape = false;
+    bool inWorld = false;
+    BodySettings applied;
+    std::unique_ptr<btEmptyShape> empty;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rigid;
+    ColliderRecord* shapeCollider = nullptr;
+    PhysicsProxy proxy;
+    uint64_t syncedStamp = 0;
+    // The placement Bullet and the transform last agreed on; a transform that
+    // differs from it was moved by code.
+    glm::vec3 agreedPosition{0.0f};
+    glm::quat agreedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+// One overlap being reported, keyed by the colliders' serials (first < second).
+struct PhysicsContact {
+    uint64_t first = 0;
+    uint64_t second = 0;
+    Collider* a = nullptr;  // the collider with serial `first`
+    Collider* b = nullptr;
+    bool operator<(const PhysicsContact& other) const {
+        return first != other.first ? first < other.first : second < other.second;
+    }
+    bool SameKey(const PhysicsContact& other) const {
+        return first == other.first && second == other.second;
+    }
+};
+
+// Which pairs the broadphase keeps: never two parts of one body or two static
+// colliders; trigger pairs otherwise; solid pairs only where something is dynamic.
+class PhysicsPairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
+                                 btBroadphaseProxy* proxy1) const override;
+};
+
+class PhysicsSimulation {
+public:
+    explicit PhysicsSimulation(PhysicsWorld& owner);
+    ~PhysicsSimulation();
+    PhysicsSimulation(const PhysicsSimulation&) = delete;
+    PhysicsSimulation& operator=(const PhysicsSimulation&) = delete;
+
+    void SetGravity(const glm::vec3& gravity);
+    void Step(double step);
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider, bool tell);
+    void Add(PhysicsBody& body);
+    void Remove(PhysicsBody& body);
+
+    bool IsTouching(const Collider& a, const Collider& b) const;
+    size_t contactCount() const { return contacts_.size(); }
+    size_t colliderCount() const { return colliders_.size(); }
+    size_t bodyCount() const { return bodies_.size(); }
+    size_t placementsSynced() const { return placementsSynced_; }
+
+private:
+    static ColliderRecord* Record(const Collider& collider) {
+        return static_cast<ColliderRecord*>(collider.record_);
+    }
+    static BodyRecord* Record(const PhysicsBody& body);
+    bool Registered(const Collider& collider, uint64_t serial) const;
+
+    // Building Bullet's side.
+    void Flush();
+    BodyRecord* FindBody(const Collider& collider) const;
+    ColliderRecord* ChooseShape(const BodyRecord& body) const;
+    void BuildShape(ColliderRecord& record);
+    void BuildObject(ColliderRecord& record);
+    void ClearObject(ColliderRecord& record);
+    void RebuildBody(BodyRecord& body);
+    void ApplySettings(BodyRecord& body);
+
+    // One step.
+    void SyncColliders();
+    void SyncBodies();
+    void WriteBack();
+    void FindContacts();
+    void TellContacts();
+    void Tell(const PhysicsContact& contact, bool enter);
+
+    PhysicsWorld& owner_;
+    std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    PhysicsPairFilter filter_;
+
+    std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    std::vector<PhysicsContact> contacts_;  // sorted by key
+    std::vector<PhysicsContact> found_;     // this step's overlaps
+    // The contact whose enter the first collider's object is hearing right now.
+    std::optional<PhysicsContact> entering_;
+    uint64_t nextSerial_ = 1;
+    bool dirty_ = false;
+    size_t placementsSynced_ = 0;
+};
+
+}  // namespace stackyard

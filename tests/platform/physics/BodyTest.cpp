@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "platform/scene/AuthoredCheck.h"
+
+#include "tests/platform/physics/PhysicsScene.h"
+
+namespace stackyard {
+namespace {
+
+// A 10 m x 10 m floor whose top is at y = 0, from x = -5 to 5.
+class BodyTest : public ::testing::Test, protected testing::PhysicsScene {
+protected:
+    BodyTest() { Block("floor", {0, -0.5f, 0}, {10, 1, 10}); }
+};
+
+TEST_F(BodyTest, ACharacterWalkingOffAnEdgeFalls) {
+    GameObject& runner = Runner({2, 0, 0});
+    auto& body = *runner.GetComponent<CharacterBody>();
+    body.SetHorizontalVelocity({3, 0, 0});
+    engine.RunSeconds(0.5);
+    EXPECT_NEAR(runner.transform.position().x, 3.5f, 0.05f);
+    EXPECT_NEAR(runner.transform.position().y, 0.0f, 0.05f) << "carried by the floor";
+    EXPECT_TRUE(body.isGrounded());
+
+    engine.RunSeconds(1.5);  // past x = 5 + radius
+    EXPECT_NEAR(runner.transform.position().x, 8.0f, 0.1f);
+    EXPECT_LT(runner.transform.position().y, -2.0f);
+    EXPECT_LT(body.velocity().y, -5.0f);
+    EXPECT_FALSE(body.isGrounded());
+}
+
+TEST_F(BodyTest, AWallStopsACharacterThatSlidesAlongItUpright) {
+    Block("wall", {2.5f, 1, 0}, {1, 2, 10});  // its face at x = 2
+    GameObject& runner = Runner({0, 0, 0});
+    runner.GetComponent<CharacterBody>()->SetHorizontalVelocity({3, 0, 3});
+    engine.RunSeconds(1.0);
+    const glm::vec3 p = runner.transform.position();
+    EXPECT_LT(p.x, 2.0f - 0.4f + 0.02f) << "the capsule's radius from the wall";
+    EXPECT_GT(p.x, 1.5f);
+    EXPECT_NEAR(p.z, 3.0f, 0.1f) << "sliding on at full pace";
+    EXPECT_NEAR(p.y, 0.0f, 0.05f) << "not climbing the wall";
+    EXPECT_EQ(runner.transform.rotation(), glm::quat(1, 0, 0, 0)) << "not tipped over";
+}
+
+TEST_F(BodyTest, ARampCarriesACharacterUp) {
+    // A 20-degree ramp rising along +x from about x = 1.
+    const float angle = glm::radians(20.0f);
+    GameObject& ramp =
+        Block("ramp", {1 + 4 * std::cos(angle), 4 * std::sin(angle) - 0.1f, 0}, {8, 0.2f, 4});
+    ramp.transform.SetEulerAngles({0, 0, 20});
+    GameObject& runner = Runner({-1, 0, 0});
+    runner.GetComponent<CharacterBody>()->SetHorizontalVelocity({2, 0, 0});
+    engine.RunSeconds(3.0);
+    const glm::vec3 p = runner.transform.position();
+    EXPECT_GT(p.x, 4.0f);
+    EXPECT_GT(p.y, (p.x - 1.5f) * std::tan(angle)) << "on the ramp, not under it";
+    EXPECT_LT(p.y, (p.x - 0.5f) * std::tan(angle) + 0.1f);
+}
+
+TEST_F(BodyTest, ACharacterMovedByCodeCarriesOnFromThere) {
+    GameObject& runner = Runner({0, 0, 0});
+    runner.GetComponent<CharacterBody>()->SetHorizontalVelocity({0, 0, 1});
+    engine.RunSeconds(0.5);
+    runner.transform.SetPosition({-3, 0, 0});
+    runner.transform.SetEulerAngles({0, 90, 0});
+    engine.RunSeconds(0.5);
+    const glm::vec3 p = runner.transform.position();
+    EXPECT_NEAR(p.x, -3.0f, 1e-4f);
+    EXPECT_NEAR(p.z, 0.5f, 0.03f);
+    EXPECT_NEAR(runner.transform.eulerAngles().y, 90.0f, 1e-3f)
+        << "its rotation is the transform's";
+}
+
+TEST_F(BodyTest, GravityPullsDynamicBodiesOnlyWhenTheyUseIt) {
+    struct Case {
+        const char* name;
+        bool useGravity;
+        bool isKinematic;
+        float height;  // after 2 s
+    };
+    const Case cases[] = {
+        {"falls onto the floor", true, false, 0.5f},
+        {"floats", false, false, 3.0f},
+        {"kinematic stays", true, true, 3.0f},
+    };
+    for (const Case& c : cases) {
+        GameObject& ball = engine.scene.CreateObject(c.name);
+        ball.SetActive(false);
+        ball.transform.SetPosition({0, 3, 0});
+        ball.AddComponent<SphereCollider>();
+        auto& body = ball.AddComponent<Rigidbody>();
+        body.useGravity = c.useGravity;
+        body.isKinematic = c.isKinematic;
+        ball.SetActive(true);
+        engine.RunSeconds(2.0);
+        EXPECT_NEAR(ball.transform.position().y, c.height, 0.03f) << c.name;
+        engine.scene.Destroy(ball);
+        engine.RunFrame();
+    }
+}
+
+TEST_F(BodyTest, AKinematicBodyPushesADynamicOneOutOfItsWay) {
+    GameObject& crate = engine.scene.CreateObject("crate");
+    crate.SetActive(false);
+    crate.transform.SetPosition({0, 0.5f, 0});
+    crate.AddComponent<BoxCollider>();
+    crate.AddComponent<Rigidbody>();
+    crate.SetActive(true);
+    GameObject& pusher = engine.scene.CreateObject("pusher");
+    pusher.SetActive(false);
+    pusher.transform.SetPosition({-2, 0.5f, 0});
+    pusher.AddComponent<BoxCollider>();
+    pusher.AddComponent<Rigidbody>().isKinematic = true;
+    pusher.SetActive(true);
+    engine.tweens.Position(pusher, {1, 0.5f, 0}, 1.0f).SetEase(Ease::Linear);
+    engine.RunSeconds(1.2);
+    EXPECT_GT(crate.transform.position().x, 1.9f);
+    EXPECT_NEAR(pusher.transform.position().x, 1.0f, 1e-5f) << "nothing pushes back";
+}
+
+TEST_F(BodyTest, TorqueActsOverTheNextStepThenIsUsedUp) {
+    world.SetGravity({0, 0, 0});
+    struct Case {
+        const char* name;
+        bool freezeZ;
+        float spin;  // about z after the push, radians a second
+    };
+    // A unit sphere of mass 1: inertia 0.1, so 1 N m over 0.02 s gives 0.2 rad/s.
+    const Case cases[] = {{"free", false, 0.2f}, {"frozen about z", true, 0.0f}};
+    for (const Case& c : cases) {
+        GameObject& ball = engine.scene.CreateObject(c.name);
+        ball.SetActive(false);
+        ball.transform.SetPosition({0, 10, 0});
+        ball.AddComponent<SphereCollider>();
+        auto& body = ball.AddComponent<Rigidbody>();
+        body.angularDrag = 0.0f;
+        body.freezeRotationZ = c.freezeZ;
+        ball.SetActive(true);
+        engine.RunFrame();
+        body.AddTorque({0, 0, 1});
+        engine.RunFrame();
+        EXPECT_NEAR(body.angularVelocity().z, c.spin, 1e-4f) << c.name;
+        EXPECT_EQ(body.pendingTorque(), glm::vec3(0.0f)) << c.name;
+        engine.RunFrames(5);
+        EXPECT_NEAR(body.angularVelocity().z, c.spin, 1e-4f) << c.name << ": no more pushes";
+        engine.scene.Destroy(ball);
+        engine.RunFrame();
+    }
+}
+
+TEST_F(BodyTest, ABallRollsUnderContinuousTorque) {
+    GameObject& ball = engine.scene.CreateObject("ball");
+    ball.SetActive(false);
+    ball.transform.SetPosition({0, 0.5f, 0});
+    ball.AddComponent<SphereCollider>();
+    auto& body = ball.AddComponent<Rigidbody>();
+    ball.SetActive(true);
+    for (int frame = 0; frame < 50; ++frame) {
+        body.AddTorque({0, 0, 2});  // about +z: rolls towards -x
+        engine.RunFrame();
+    }
+    EXPECT_LT(ball.transform.position().x, -0.5f);
+    EXPECT_NEAR(ball.transform.position().y, 0.5f, 0.02f);
+}
+
+// The same scene run twice gives the same placements, to the bit.
+TEST(PhysicsDeterminism, TwoRunsAgreeExactly) {
+    auto run = [] {
+        testing::PhysicsScene scene;
+        scene.Block("floor", {0, -0.5f, 0}, {10, 1, 10});
+        std::vector<GameObject*> balls;
+        for (int i = 0; i < 6; ++i) {
+            GameObject& ball = scene.engine.scene.CreateObject("ball");
+            ball.SetActive(false);
+            ball.transform.SetPosition({0.3f * static_cast<float>(i), 1.0f + 1.1f * i, 0.1f * i});
+            ball.AddComponent<SphereCollider>();
+            ball.AddComponent<Rigidbody>();
+            ball.SetActive(true);
+            balls.push_back(&ball);
+        }
+        GameObject& runner = scene.Runner({-3, 0, 0});
+        runner.GetComponent<CharacterBody>()->SetHorizontalVelocity({2, 0, 0.1f});
+        scene.engine.RunSeconds(3.0);
+        std::vector<glm::vec3> placements;
+        for (GameObject* ball : balls) {
+            placements.push_back(ball->transform.position());
+        }
+        placements.push_back(runner.transform.position());
+        return placements;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+TEST(PhysicsAuthoring, BadSizesAndMassesAreReported) {
+    struct Case {
+        const char* name;
+        std::function<void(AuthoredCheck&)> check;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"box",
+         [](AuthoredCheck& c) {
+             BoxCollider b;
+             b.size = {1, -1, 1};
+             b.CheckAuthored(c);
+         },
+         {"size.y: expected a length of at least 0"}},
+        {"sphere",
+         [](AuthoredCheck& c) {
+             SphereCollider s;
+             s.radius = NAN;
+             s.CheckAuthored(c);
+         },
+         {"radius: expected a length of at least 0"}},
+        {"capsule",
+         [](AuthoredCheck& c) {
+             CapsuleCollider s;
+             s.height = -2;
+             s.CheckAuthored(c);
+         },
+         {"height: expected a length of at least 0"}},
+        {"rigidbody",
+         [](AuthoredCheck& c) {
+             Rigidbody r;
+             r.mass = 0;
+             r.drag = -1;
+             r.CheckAuthored(c);
+         },
+         {"mass: expected more than 0", "drag: expected at least 0"}},
+        {"defaults",
+         [](AuthoredCheck& c) {
+             CapsuleCollider s;
+             s.CheckAuthored(c);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        AuthoredCheck check;
+        c.check(check);
+        EXPECT_EQ(check.errors(), c.errors) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace stackyard
