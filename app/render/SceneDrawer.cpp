@@ -1,0 +1,322 @@
+#include "app/render/SceneDrawer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/render/RenderList.h"
+#include "platform/scene/GameObject.h"
+
+namespace stackyard::app {
+
+namespace {
+
+const char* kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec3 aNormal0;
+layout(location = 7) in vec3 aNormal1;
+layout(location = 8) in vec3 aNormal2;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in float aFill;
+uniform mat4 uViewProjection;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform float uBottom;
+out vec4 vColor;
+void main() {
+    vec3 p = aPosition;
+    p.y = uBottom + (p.y - uBottom) * aFill;
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(p, 1.0);
+    vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    vColor = vec4(aColor.rgb * (ambient + uLightColor * diffuse), aColor.a);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kFlatVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kColorFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+constexpr PrimitiveMesh kKinds[] = {PrimitiveMesh::Cube,     PrimitiveMesh::Sphere,
+                                    PrimitiveMesh::Cylinder, PrimitiveMesh::Capsule,
+                                    PrimitiveMesh::Plane,    PrimitiveMesh::Quad};
+
+int MeshSlot(PrimitiveMesh kind) {
+    for (int k = 0; k < 6; ++k) {
+        if (kKinds[k] == kind) {
+            return k;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+SceneDrawer::~SceneDrawer() {
+    for (auto& mesh : meshes_) {
+        glDeleteVertexArrays(1, &mesh.vao);
+        glDeleteBuffers(1, &mesh.vertices);
+        glDeleteBuffers(1, &mesh.indices);
+    }
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteVertexArrays(1, &lineVao_);
+    glDeleteBuffers(1, &lineBuffer_);
+}
+
+bool SceneDrawer::Init(std::string& error) {
+    if (!lit_.Build(kLitVertex, kColorFragment, error) ||
+        !flat_.Build(kFlatVertex, kColorFragment, error)) {
+        return false;
+    }
+    litViewProjection_ = lit_.Uniform("uViewProjection");
+    litToLight_ = lit_.Uniform("uToLight");
+    litLightColor_ = lit_.Uniform("uLightColor");
+    litSky_ = lit_.Uniform("uSky");
+    litGround_ = lit_.Uniform("uGround");
+    litBottom_ = lit_.Uniform("uBottom");
+    flatViewProjection_ = flat_.Uniform("uViewProjection");
+
+    glGenBuffers(1, &instanceBuffer_);
+    for (int k = 0; k < kMeshKinds; ++k) {
+        const MeshData data = BuildPrimitiveMesh(kKinds[k]);
+        MeshBuffers& mesh = meshes_[static_cast<size_t>(k)];
+        mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+        mesh.bottom = data.bottom;
+        glGenVertexArrays(1, &mesh.vao);
+        glBindVertexArray(mesh.vao);
+        glGenBuffers(1, &mesh.vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshData::Vertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshData::Vertex),
+                              reinterpret_cast<const void*>(sizeof(glm::vec3)));
+        glGenBuffers(1, &mesh.indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        const auto attribute = [](GLuint location, GLint size, size_t offset) {
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                                  reinterpret_cast<const void*>(offset));
+            glVertexAttribDivisor(location, 1);
+        };
+        for (GLuint column = 0; column < 4; ++column) {
+            attribute(2 + column, 4, offsetof(Instance, model) + column * 4 * sizeof(float));
+        }
+        for (GLuint column = 0; column < 3; ++column) {
+            attribute(6 + column, 3, offsetof(Instance, normal) + column * 3 * sizeof(float));
+        }
+        attribute(9, 4, offsetof(Instance, color));
+        attribute(10, 1, offsetof(Instance, fill));
+    }
+
+    glGenVertexArrays(1, &lineVao_);
+    glBindVertexArray(lineVao_);
+    glGenBuffers(1, &lineBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void SceneDrawer::Draw(const RenderList& list, glm::ivec2 viewport, glm::mat4& viewProjection) {
+    stats_ = {};
+    const Camera* camera = list.camera;
+    const Color background = camera ? camera->backgroundColor : Color{0.19f, 0.3f, 0.47f, 1.0f};
+    glViewport(0, 0, viewport.x, viewport.y);
+    glDepthMask(GL_TRUE);
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera || viewport.x <= 0 || viewport.y <= 0) {
+        viewProjection = glm::mat4(1.0f);
+        return;
+    }
+    const float aspect = static_cast<float>(viewport.x) / static_cast<float>(viewport.y);
+    viewProjection = camera->ProjectionMatrix(aspect) * camera->ViewMatrix();
+    const glm::vec3 eye = camera->transform().position();
+    const glm::vec3 viewForward = camera->transform().forward();
+
+    glm::vec3 toLight = glm::normalize(glm::vec3(0.3f, 1.0f, -0.5f));
+    glm::vec3 lightColor{0.75f};
+    for (const RenderList::LightSource& light : list.lights) {
+        if (light.kind == LightKind::Directional) {
+            toLight = -glm::normalize(light.direction);
+            lightColor =
+                glm::vec3(light.color.r, light.color.g, light.color.b) * light.intensity * 0.75f;
+            break;
+        }
+    }
+
+    for (auto& queue : opaque_) {
+        queue.clear();
+    }
+    for (auto& queue : translucent_) {
+        queue.clear();
+    }
+    lineVertices_.clear();
+    for (const RenderList::Line& line : list.lines) {
+        const Color& color = line.color;
+        const float half = line.width * 0.5f;
+        for (size_t k = 0; k + 1 < line.points.size(); ++k) {
+            const glm::vec3 a = line.points[k];
+            const glm::vec3 b = line.points[k + 1];
+            glm::vec3 side = glm::cross(b - a, a - eye);
+            const float length = glm::length(side);
+            if (length <= 1e-6f) {
+                continue;
+            }
+            side *= half / length;
+            const glm::vec3 corners[6] = {a - side, a + side, b + side,
+                                          a - side, b + side, b - side};
+            for (const glm::vec3& corner : corners) {
+                lineVertices_.insert(lineVertices_.end(), {corner.x, corner.y, corner.z, color.r,
+                                                           color.g, color.b, color.a});
+            }
+            ++stats_.lineSegments;
+        }
+    }
+    for (const RenderList::Mesh& mesh : list.meshes) {
+        const Color& color = mesh.color;
+        float fill = 1.0f;
+        if (!mesh.blendShapeWeights.empty()) {
+            fill = std::clamp(mesh.blendShapeWeights[0] / 100.0f, 0.0f, 1.0f);
+        }
+        if (fill <= 0.0f || color.a <= 0.0f) {
+            continue;
+        }
+        const glm::mat4& model = mesh.world;
+        Queued queued;
+        queued.depth = glm::dot(glm::vec3(model[3]) - eye, viewForward);
+        std::memcpy(queued.instance.model, glm::value_ptr(model), sizeof queued.instance.model);
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+        std::memcpy(queued.instance.normal, glm::value_ptr(normal), sizeof queued.instance.normal);
+        queued.instance.color[0] = color.r;
+        queued.instance.color[1] = color.g;
+        queued.instance.color[2] = color.b;
+        queued.instance.color[3] = color.a;
+        queued.instance.fill = fill;
+        const auto slot = static_cast<size_t>(MeshSlot(mesh.mesh));
+        (color.a < 1.0f ? translucent_ : opaque_)[slot].push_back(queued);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Meshes are wound outward by the right-hand rule; seen through the
+    // left-handed view that is clockwise on screen.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    lit_.Use();
+    glUniformMatrix4fv(litViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(litToLight_, 1, glm::value_ptr(toLight));
+    glUniform3fv(litLightColor_, 1, glm::value_ptr(lightColor));
+    glUniform3f(litSky_, 0.55f, 0.56f, 0.6f);
+    glUniform3f(litGround_, 0.36f, 0.34f, 0.33f);
+    for (int k = 0; k < kMeshKinds; ++k) {
+        auto& queue = opaque_[static_cast<size_t>(k)];
+        std::sort(queue.begin(), queue.end(),
+                  [](const Queued& a, const Queued& b) { return a.depth < b.depth; });
+        DrawInstances(k, queue);
+    }
+
+    if (!lineVertices_.empty()) {
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        DrawLines(lineVertices_, viewProjection);
+        glEnable(GL_CULL_FACE);
+        lit_.Use();
+    }
+
+    bool anyTranslucent = false;
+    for (const auto& queue : translucent_) {
+        anyTranslucent = anyTranslucent || !queue.empty();
+    }
+    if (anyTranslucent) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (int k = 0; k < kMeshKinds; ++k) {
+            auto& queue = translucent_[static_cast<size_t>(k)];
+            std::sort(queue.begin(), queue.end(),
+                      [](const Queued& a, const Queued& b) { return a.depth > b.depth; });
+            DrawInstances(k, queue);
+        }
+        glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(0);
+}
+
+void SceneDrawer::DrawInstances(int mesh, std::vector<Queued>& queue) {
+    if (queue.empty()) {
+        return;
+    }
+    upload_.clear();
+    upload_.reserve(queue.size());
+    for (const Queued& queued : queue) {
+        upload_.push_back(queued.instance);
+    }
+    const MeshBuffers& buffers = meshes_[static_cast<size_t>(mesh)];
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)),
+                 upload_.data(), GL_STREAM_DRAW);
+    glUniform1f(litBottom_, buffers.bottom);
+    glBindVertexArray(buffers.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(upload_.size()));
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(upload_.size());
+}
+
+void SceneDrawer::DrawLines(const std::vector<float>& vertices, const glm::mat4& viewProjection) {
+    flat_.Use();
+    glUniformMatrix4fv(flatViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 7));
+    ++stats_.drawCalls;
+}
+
+}  // namespace stackyard::app

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/render/Gl.h"
+#include "app/render/MeshData.h"
+#include "app/render/ShaderProgram.h"
+
+namespace stackyard {
+struct RenderList;
+}
+
+namespace stackyard::app {
+
+// Draws the scene's renderers through one camera: primitive meshes instanced
+// (one draw per mesh kind, opaque front to back so depth testing rejects hidden
+// pixels early, translucent back to front), skinned meshes with their first
+// blend shape as a fill from the bottom up, and line renderers as camera-facing
+// ribbons in one draw. Lighting is per vertex (one directional light and a
+// sky/ground ambient): fill rate is what a software rasteriser runs out of.
+class SceneDrawer {
+public:
+    SceneDrawer() = default;
+    ~SceneDrawer();
+    SceneDrawer(const SceneDrawer&) = delete;
+    SceneDrawer& operator=(const SceneDrawer&) = delete;
+
+    bool Init(std::string& error);
+    // Clears to the camera's background and draws. `viewProjection` receives the
+    // matrix used, so world-space canvases can be drawn in the same space.
+    void Draw(const RenderList& list, glm::ivec2 viewport, glm::mat4& viewProjection);
+
+    struct Stats {
+        int drawCalls = 0;
+        int instances = 0;
+        int lineSegments = 0;
+    };
+    const Stats& stats() const { return stats_; }
+
+private:
+    struct Instance {
+        float model[16];
+        float normal[9];
+        float color[4];
+        float fill;
+    };
+    struct Queued {
+        float depth;
+        Instance instance;
+    };
+    struct MeshBuffers {
+        GLuint vao = 0;
+        GLuint vertices = 0;
+        GLuint indices = 0;
+        GLsizei indexCount = 0;
+        float bottom = 0.0f;
+    };
+    static constexpr int kMeshKinds = 6;
+
+    void DrawInstances(int mesh, std::vector<Queued>& queue);
+    void DrawLines(const std::vector<float>& vertices, const glm::mat4& viewProjection);
+
+    ShaderProgram lit_;
+    ShaderProgram flat_;
+    GLint litViewProjection_ = -1, litToLight_ = -1, litLightColor_ = -1, litSky_ = -1,
+          litGround_ = -1, litBottom_ = -1;
+    GLint flatViewProjection_ = -1;
+    std::array<MeshBuffers, kMeshKinds> meshes_{};
+    GLuint instanceBuffer_ = 0;
+    GLuint lineVao_ = 0;
+    GLuint lineBuffer_ = 0;
+    std::array<std::vector<Queued>, kMeshKinds> opaque_;
+    std::array<std::vector<Queued>, kMeshKinds> translucent_;
+    std::vector<Instance> upload_;
+    std::vector<float> lineVertices_;
+    Stats stats_;
+};
+
+}  // namespace stackyard::app

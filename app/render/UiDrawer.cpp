@@ -1,0 +1,457 @@
+#include "app/render/UiDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <stb/stb_image.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+
+namespace stackyard::app {
+
+namespace {
+
+const char* kVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uTransform;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uTransform * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+constexpr size_t kMaxQuads = 16000;  // 16-bit indices
+constexpr float kPressedShade = 0.78f;
+constexpr float kItalicShear = 0.2f;
+
+Color Times(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+// What the UI system multiplied into the graphic's own colour (canvas-group
+// alpha, disabled tint), so rich-text runs get the same treatment.
+Color Modulation(const UiDrawItem& item) {
+    const Color& own = item.graphic->color;
+    const auto ratio = [](float drawn, float authored) {
+        return authored > 1e-4f ? drawn / authored : 1.0f;
+    };
+    return {ratio(item.color.r, own.r), ratio(item.color.g, own.g), ratio(item.color.b, own.b),
+            ratio(item.color.a, own.a)};
+}
+
+struct Piece {
+    uint32_t codepoint;
+    Color color;
+    bool bold;
+    bool italic;
+};
+
+}  // namespace
+
+UiDrawer::~UiDrawer() {
+    for (auto& [path, texture] : sprites_) {
+        if (texture) {
+            glDeleteTextures(1, &texture);
+        }
+    }
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &indexBuffer_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+bool UiDrawer::Init(std::string& error) {
+    if (!program_.Build(kVertex, kFragment, error)) {
+        return false;
+    }
+    transformUniform_ = program_.Uniform("uTransform");
+    textureUniform_ = program_.Uniform("uTexture");
+    fonts_.Init();
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(5 * sizeof(float)));
+    std::vector<uint16_t> indices;
+    indices.reserve(kMaxQuads * 6);
+    for (size_t quad = 0; quad < kMaxQuads; ++quad) {
+        const auto base = static_cast<uint16_t>(quad * 4);
+        indices.insert(indices.end(),
+                       {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
+                        base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
+    }
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    return true;
+}
+
+void UiDrawer::Warn(const std::string& line) {
+    if (std::find(warned_.begin(), warned_.end(), line) != warned_.end()) {
+        return;
+    }
+    warned_.push_back(line);
+    if (warn) {
+        warn(line);
+    }
+}
+
+std::string UiDrawer::Resolve(const std::string& path) const {
+    std::error_code error;
+    if (path.empty() || std::filesystem::exists(path, error)) {
+        return path;
+    }
+    if (!searchRoot_.empty()) {
+        const std::filesystem::path inRoot = searchRoot_ / path;
+        if (std::filesystem::exists(inRoot, error)) {
+            return inRoot.string();
+        }
+    }
+    return path;
+}
+
+GLuint UiDrawer::SpriteTexture(const std::string& path) {
+    if (auto found = sprites_.find(path); found != sprites_.end()) {
+        return found->second;
+    }
+    GLuint texture = 0;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(Resolve(path).c_str(), &width, &height, &channels, 4);
+    if (pixels) {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        stbi_image_free(pixels);
+    } else {
+        Warn("sprite image \"" + path + "\": " + stbi_failure_reason() +
+             "; drawn as a plain rectangle");
+    }
+    sprites_.emplace(path, texture);
+    return texture;
+}
+
+void UiDrawer::Begin(const glm::mat4& transform) {
+    program_.Use();
+    glUniformMatrix4fv(transformUniform_, 1, GL_FALSE, glm::value_ptr(transform));
+    glUniform1i(textureUniform_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(vao_);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    batchTexture_ = fonts_.texture();
+}
+
+void UiDrawer::Flush() {
+    if (vertices_.empty()) {
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    const auto quads = static_cast<GLsizei>(vertices_.size() / 4);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
+    ++stats_.drawCalls;
+    stats_.quads += quads;
+    vertices_.clear();
+}
+
+void UiDrawer::Quad(GLuint texture, const Place& place, glm::vec2 min, glm::vec2 max,
+                    glm::vec2 uvMin, glm::vec2 uvMax, const Color& color, float shear,
+                    float shearBase) {
+    if (texture != batchTexture_ || vertices_.size() >= kMaxQuads * 4) {
+        Flush();
+        batchTexture_ = texture;
+    }
+    // uvMin.y belongs to the top edge: images and glyphs are stored top row first.
+    const glm::vec2 corners[4] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
+    const glm::vec2 uvs[4] = {
+        {uvMin.x, uvMax.y}, {uvMax.x, uvMax.y}, {uvMax.x, uvMin.y}, {uvMin.x, uvMin.y}};
+    for (int k = 0; k < 4; ++k) {
+        glm::vec2 corner = corners[k];
+        corner.x += (corner.y - shearBase) * shear;
+        const glm::vec3 p = place(corner);
+        vertices_.push_back(
+            {p.x, p.y, p.z, uvs[k].x, uvs[k].y, color.r, color.g, color.b, color.a});
+    }
+}
+
+void UiDrawer::DrawWorld(const std::vector<UiDrawItem>& items, const glm::mat4& viewProjection,
+                         glm::ivec2 viewport) {
+    bool begun = false;
+    for (const UiDrawItem& item : items) {
+        if (!item.canvas || !item.canvas->worldSpace) {
+            continue;
+        }
+        if (!begun) {
+            Begin(viewProjection);
+            glEnable(GL_DEPTH_TEST);
+            glDepthMask(GL_FALSE);
+            begun = true;
+        }
+        const glm::mat4 model = item.canvas->transform().localToWorld();
+        const Place place = [model](glm::vec2 p) {
+            return glm::vec3(model * glm::vec4(p, 0.0f, 1.0f));
+        };
+        // Rasterise text at about the size it covers on screen.
+        const glm::vec4 a = viewProjection * model * glm::vec4(item.screenRect.center(), 0, 1);
+        const glm::vec4 b =
+            viewProjection * model * glm::vec4(item.screenRect.center() + glm::vec2(0, 1), 0, 1);
+        float pixelsPerUnit = 1.0f;
+        if (a.w > 1e-4f && b.w > 1e-4f) {
+            const glm::vec2 delta =
+                (glm::vec2(b) / b.w - glm::vec2(a) / a.w) * 0.5f *
+                glm::vec2(static_cast<float>(viewport.x), static_cast<float>(viewport.y));
+            pixelsPerUnit = std::max(glm::length(delta), 0.01f);
+        }
+        DrawItem(item, place, pixelsPerUnit, nullptr);
+    }
+    if (begun) {
+        Flush();
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void UiDrawer::DrawScreen(const std::vector<UiDrawItem>& items, glm::ivec2 viewport,
+                          const Selectable* pressed) {
+    const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(viewport.x), 0.0f,
+                                       static_cast<float>(viewport.y), -1.0f, 1.0f);
+    Begin(ortho);
+    glDisable(GL_DEPTH_TEST);
+    const Place place = [](glm::vec2 p) { return glm::vec3(p, 0.0f); };
+    for (const UiDrawItem& item : items) {
+        if (item.canvas && item.canvas->worldSpace) {
+            continue;
+        }
+        DrawItem(item, place, 1.0f, pressed);
+    }
+    Flush();
+}
+
+void UiDrawer::DrawItem(const UiDrawItem& item, const Place& place, float pixelsPerUnit,
+                        const Selectable* pressed) {
+    if (!item.graphic || item.color.a <= 0.0f) {
+        return;
+    }
+    if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
+        Color color = item.color;
+        if (pressed && item.rect && item.rect->gameObject().GetComponent<Selectable>() == pressed) {
+            color.r *= kPressedShade;
+            color.g *= kPressedShade;
+            color.b *= kPressedShade;
+        }
+        const float fill = std::clamp(image->fill(), 0.0f, 1.0f);
+        if (fill <= 0.0f) {
+            return;
+        }
+        glm::vec2 min = item.screenRect.min;
+        glm::vec2 max = item.screenRect.max();
+        max.x = min.x + (max.x - min.x) * fill;
+        GLuint texture = image->sprite ? SpriteTexture(image->sprite->image) : 0;
+        if (texture) {
+            Quad(texture, place, min, max, {0, 0}, {fill, 1}, color);
+        } else {
+            const glm::vec2 white{fonts_.whiteU(), fonts_.whiteV()};
+            Quad(fonts_.texture(), place, min, max, white, white, color);
+        }
+        return;
+    }
+    DrawLabel(item, place, pixelsPerUnit);
+}
+
+void UiDrawer::DrawLabel(const UiDrawItem& item, const Place& place, float pixelsPerUnit) {
+    std::vector<Piece> pieces;
+    std::string fontPath;
+    float fontSize = 0;
+    TextAlignment alignment = TextAlignment::Center;
+    const auto addRun = [&](const std::string& text, const Color& color, bool bold, bool italic) {
+        for (size_t at = 0; at < text.size();) {
+            pieces.push_back({NextCodepoint(text, at), color, bold, italic});
+        }
+    };
+    if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
+        fontPath = text->font ? text->font->path : "";
+        fontSize = text->fontSize;
+        alignment = text->textAlignment();
+        addRun(text->text, item.color, false, false);
+    } else if (auto* rich = dynamic_cast<const RichText*>(item.graphic)) {
+        fontPath = rich->font ? rich->font->path : "";
+        fontSize = rich->fontSize;
+        alignment = rich->textAlignment();
+        const Color modulation = Modulation(item);
+        for (const RichText::Run& run : rich->Runs()) {
+            addRun(run.text, Times(run.color, modulation), run.bold, run.italic);
+        }
+    } else {
+        return;
+    }
+    if (pieces.empty() || !(fontSize > 0.0f)) {
+        return;
+    }
+
+    const FontCache::Face* regular = nullptr;
+    if (!fontPath.empty()) {
+        regular = fonts_.Load(Resolve(fontPath));
+        if (!regular) {
+            Warn("font \"" + fontPath + "\" can't be read; labels fall back to DejaVu Sans");
+        }
+    }
+    const bool defaultFace = !regular;
+    if (!regular) {
+        regular = fonts_.Load(kDefaultFont);
+        if (!regular) {
+            Warn(std::string("font ") + kDefaultFont + " is missing (fonts-dejavu-core); no text");
+            return;
+        }
+    }
+    const FontCache::Face* bold = defaultFace ? fonts_.Load(kDefaultBoldFont) : nullptr;
+
+    const float unitsTall = fontSize * item.scale;
+    const int pixelSize =
+        std::clamp(static_cast<int>(std::lround(unitsTall * pixelsPerUnit)), 1, 400);
+    const float unitsPerPixel = unitsTall / static_cast<float>(pixelSize);
+    const float maxWidth = item.screenRect.size.x / unitsPerPixel;
+    const FontCache::Metrics metrics = fonts_.MetricsOf(*regular, pixelSize);
+
+    // Lay out in raster pixels; evicting the atlas mid-label restarts the label.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool evicted = false;
+        const auto faceOf = [&](const Piece& piece) { return piece.bold && bold ? bold : regular; };
+        const auto advanceOf = [&](const Piece& piece) {
+            return fonts_.GlyphOf(*faceOf(piece), pixelSize, piece.codepoint, evicted).advance;
+        };
+        std::vector<std::vector<Piece>> lines(1);
+        std::vector<float> widths(1, 0.0f);
+        const auto measure = [&](const std::vector<Piece>& line) {
+            float width = 0;
+            for (const Piece& piece : line) {
+                width += advanceOf(piece);
+            }
+            return width;
+        };
+        for (const Piece& piece : pieces) {
+            if (piece.codepoint == '\n') {
+                lines.emplace_back();
+                widths.push_back(0.0f);
+                continue;
+            }
+            auto& line = lines.back();
+            line.push_back(piece);
+            widths.back() += advanceOf(piece);
+            if (widths.back() > maxWidth && piece.codepoint != ' ') {
+                // Wrap at the last space, if the line has one.
+                auto space = std::find_if(line.rbegin(), line.rend(),
+                                          [](const Piece& p) { return p.codepoint == ' '; });
+                if (space != line.rend()) {
+                    const auto cut = space.base();  // just after the space
+                    std::vector<Piece> rest(cut, line.end());
+                    line.erase(cut - 1, line.end());
+                    widths.back() = measure(line);
+                    lines.push_back(std::move(rest));
+                    widths.push_back(measure(lines.back()));
+                }
+            }
+        }
+
+        const float block = metrics.ascent + metrics.descent +
+                            metrics.lineHeight * static_cast<float>(lines.size() - 1);
+        const glm::vec2 centre = item.screenRect.center();
+        const float rectLeft = item.screenRect.min.x;
+        const float rectRight = item.screenRect.max().x;
+        const float topPx = block * 0.5f;  // relative to the centre, y up
+        for (size_t row = 0; row < lines.size() && !evicted; ++row) {
+            const float width = widths[row];
+            float left = 0;  // in units
+            switch (alignment) {
+                case TextAlignment::Left:
+                    left = rectLeft;
+                    break;
+                case TextAlignment::Right:
+                    left = rectRight - width * unitsPerPixel;
+                    break;
+                case TextAlignment::Center:
+                    left = centre.x - width * 0.5f * unitsPerPixel;
+                    break;
+            }
+            const float baseline =
+                centre.y + (topPx - metrics.ascent - metrics.lineHeight * static_cast<float>(row)) *
+                               unitsPerPixel;
+            float pen = 0;
+            uint32_t previous = 0;
+            for (const Piece& piece : lines[row]) {
+                const FontCache::Face* face = faceOf(piece);
+                if (previous) {
+                    pen += fonts_.Kerning(*face, pixelSize, previous, piece.codepoint);
+                }
+                previous = piece.codepoint;
+                const FontCache::Glyph& glyph =
+                    fonts_.GlyphOf(*face, pixelSize, piece.codepoint, evicted);
+                if (evicted) {
+                    break;
+                }
+                if (glyph.x1 > glyph.x0) {
+                    const glm::vec2 min{left + (pen + static_cast<float>(glyph.x0)) * unitsPerPixel,
+                                        baseline - static_cast<float>(glyph.y1) * unitsPerPixel};
+                    const glm::vec2 max{left + (pen + static_cast<float>(glyph.x1)) * unitsPerPixel,
+                                        baseline - static_cast<float>(glyph.y0) * unitsPerPixel};
+                    const float shear = piece.italic ? kItalicShear : 0.0f;
+                    Quad(fonts_.texture(), place, min, max, {glyph.u0, glyph.v0},
+                         {glyph.u1, glyph.v1}, piece.color, shear, baseline);
+                    if (piece.bold && !bold) {
+                        const glm::vec2 nudge{unitsPerPixel, 0.0f};
+                        Quad(fonts_.texture(), place, min + nudge, max + nudge,
+                             {glyph.u0, glyph.v0}, {glyph.u1, glyph.v1}, piece.color, shear,
+                             baseline);
+                    }
+                }
+                pen += glyph.advance;
+            }
+        }
+        if (!evicted) {
+            return;
+        }
+        // The atlas started over: what this batch drew from it is gone too.
+        vertices_.clear();
+    }
+}
+
+}  // namespace stackyard::app

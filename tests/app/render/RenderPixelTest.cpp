@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/render/FrameRenderer.h"
+#include "app/render/GlWindow.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+
+namespace stackyard::app {
+namespace {
+
+constexpr glm::ivec2 kSize{270, 480};
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// One offscreen window for the suite: contexts are slow to make on llvmpipe.
+class RenderPixelTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        GlWindow::Options options;
+        options.offscreen = true;
+        options.size = kSize;
+        window_ = GlWindow::Open(options, openError_).release();
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+    }
+
+    void SetUp() override {
+        ASSERT_NE(window_, nullptr) << "offscreen EGL: " << openError_;
+        std::string error;
+        ASSERT_TRUE(renderer_.Init(error)) << error;
+        engine_.AddSystem<UiSystem>(engine_);
+        engine_.input.SetScreenSize(glm::vec2(kSize));
+        GameObject& eye = engine_.scene.CreateObject("Camera");
+        eye.tag = "MainCamera";
+        eye.transform.SetPosition({0, 0, -5});
+        Camera& camera = eye.AddComponent<Camera>();
+        camera.backgroundColor = {0, 0, 0, 1};
+        GameObject& sun = engine_.scene.CreateObject("Sun");
+        sun.transform.SetEulerAngles({0, 0, 0});  // shining along +z, at the faces we see
+        sun.AddComponent<Light>();
+    }
+
+    MeshRenderer& Mesh(const char* mesh, glm::vec3 position, Color color) {
+        GameObject& object = engine_.scene.CreateObject(mesh);
+        object.transform.SetPosition(position);
+        auto& renderer = object.AddComponent<MeshRenderer>();
+        renderer.mesh = mesh;
+        renderer.material()->color = color;
+        return renderer;
+    }
+
+    GameObject& Canvas() {
+        GameObject& object = engine_.scene.CreateObject("Canvas");
+        object.AddComponent<RectTransform>();
+        auto& canvas = object.AddComponent<stackyard::Canvas>();
+        canvas.referenceResolution = glm::vec2(kSize);
+        return object;
+    }
+
+    // A widget anchored at the canvas's bottom-left corner, `min` and `size`
+    // in pixels.
+    GameObject& Widget(GameObject& parent, glm::vec2 min, glm::vec2 size) {
+        GameObject& object = engine_.scene.CreateObject("Widget", &parent);
+        auto& rect = object.AddComponent<RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0, 0};
+        rect.pivot = {0, 0};
+        rect.anchoredPosition = min;
+        rect.sizeDelta = size;
+        return object;
+    }
+
+    void Render() {
+        engine_.RunFrame();
+        renderer_.Draw(engine_, kSize);
+        pixels_ = FrameRenderer::ReadPixels(kSize);
+    }
+
+    // Screen pixels, origin bottom-left as the engine counts them.
+    Rgba At(int x, int y) const {
+        const size_t at = (static_cast<size_t>(kSize.y - 1 - y) * kSize.x + x) * 4;
+        return {pixels_[at], pixels_[at + 1], pixels_[at + 2], pixels_[at + 3]};
+    }
+    int CountBright(int x0, int y0, int x1, int y1) const {
+        int count = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const Rgba p = At(x, y);
+                count += (p.r > 128 && p.g > 128 && p.b > 128) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    static inline GlWindow* window_ = nullptr;
+    static inline std::string openError_;
+    Engine engine_;
+    FrameRenderer renderer_;
+    std::vector<unsigned char> pixels_;
+};
+
+bool IsRed(Rgba p) {
+    return p.r > 120 && p.g < 40 && p.b < 40;
+}
+bool IsBlue(Rgba p) {
+    return p.b > 120 && p.r < 40 && p.g < 40;
+}
+bool IsBlack(Rgba p) {
+    return p.r < 10 && p.g < 10 && p.b < 10;
+}
+
+TEST_F(RenderPixelTest, MeshesShowTheirColoursWhereTheCameraSeesThem) {
+    Mesh("Cube", {0, 0, 0}, {1, 0, 0, 1});
+    Mesh("Sphere", {1.5f, 0, 0}, {0, 0, 1, 1});  // world +x is screen right
+    Render();
+    const int cx = kSize.x / 2, cy = kSize.y / 2;
+    EXPECT_TRUE(IsRed(At(cx, cy)));
+    // At 5 units with a 60 degree view, 1.5 units is about a third of the way
+    // from the centre to the edge of the 480-pixel height.
+    EXPECT_TRUE(IsBlue(At(cx + 125, cy)));
+    EXPECT_TRUE(IsBlack(At(cx - 125, cy)));
+    EXPECT_TRUE(IsBlack(At(cx, cy + 100)));  // above the cube
+}
+
+TEST_F(RenderPixelTest, BlendShapeWeightFillsTheTankFromTheBottom) {
+    GameObject& tank = engine_.scene.CreateObject("Tank");
+    auto& fill = tank.AddComponent<SkinnedMeshRenderer>();  // a cylinder 2 tall
+    fill.material()->color = {0, 1, 0, 1};
+    fill.SetBlendShapeWeight(0, 50.0f);
+    Render();
+    const int cx = kSize.x / 2, cy = kSize.y / 2;
+    // Half full: the lower half of the cylinder (y -1..0) shows, the upper not.
+    EXPECT_GT(At(cx, cy - 40).g, 120);
+    EXPECT_TRUE(IsBlack(At(cx, cy + 40)));
+
+    fill.SetBlendShapeWeight(0, 0.0f);
+    Render();
+    EXPECT_TRUE(IsBlack(At(cx, cy - 40)));
+}
+
+TEST_F(RenderPixelTest, LabelIsDrawnInsideItsRectangle) {
+    GameObject& canvas = Canvas();
+    const glm::vec2 min{20, 380}, size{150, 60};
+    auto& label = Widget(canvas, min, size).AddComponent<Text>();
+    label.text = "WIN";
+    label.fontSize = 40;
+    Render();
+    const int inside = CountBright(20, 380, 170, 440);
+    EXPECT_GT(inside, 200) << "the glyphs cover a good part of the rectangle";
+    EXPECT_EQ(CountBright(0, 0, kSize.x, 370), 0);
+    EXPECT_EQ(CountBright(0, 450, kSize.x, kSize.y), 0);
+    EXPECT_EQ(CountBright(180, 370, kSize.x, 450), 0);
+}
+
+TEST_F(RenderPixelTest, ImageFillAndCanvasGroupAlpha) {
+    GameObject& canvas = Canvas();
+    auto& bar = Widget(canvas, {0, 0}, {200, 40}).AddComponent<Image>();
+    bar.color = {1, 1, 1, 1};
+    bar.filled = true;
+    bar.fillAmount = 0.25f;
+
+    GameObject& faded = Widget(canvas, {0, 100}, {100, 40});
+    faded.AddComponent<CanvasGroup>().alpha = 0.5f;
+    Widget(faded, {0, 0}, {100, 40}).AddComponent<Image>().color = {1, 1, 1, 1};
+    Render();
+    EXPECT_GT(At(25, 20).r, 240);  // inside the filled quarter
+    EXPECT_TRUE(IsBlack(At(100, 20)));
+    const int half = At(50, 120).r;
+    EXPECT_NEAR(half, 128, 8) << "half alpha over black";
+}
+
+}  // namespace
+}  // namespace stackyard::app
