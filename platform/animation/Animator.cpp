@@ -310,6 +310,13 @@ void Animator::OnCreate() {
 void Animator::OnActivate() {
     if (auto* system = engine().FindSystem<AnimatorSystem>()) {
         system->Add(*this);
+        registered_ = true;
+    }
+}
+
+void Animator::OnFrame() {
+    if (!registered_) {
+        OnActivate();
     }
 }
 
@@ -317,6 +324,7 @@ void Animator::OnDeactivate() {
     if (auto* system = engine().FindSystem<AnimatorSystem>()) {
         system->Remove(*this);
     }
+    registered_ = false;
 }
 
 }  // namespace stackyard

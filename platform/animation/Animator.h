@@ -57,6 +57,8 @@ public:
 
     void OnCreate() override;
     void OnActivate() override;
+    // Joins an AnimatorSystem added after this animator became active.
+    void OnFrame() override;
     void OnDeactivate() override;
 
     static void Describe(Describer<Animator>& d) {
@@ -82,6 +84,7 @@ private:
     mutable float stateTime_ = 0.0f;
     mutable bool entered_ = false;               // the current state's enter calls are made
     mutable std::vector<std::string> reported_;  // unknown names already logged
+    bool registered_ = false;
 };
 
 }  // namespace stackyard

@@ -10,8 +10,8 @@ namespace stackyard {
 class Animator;
 
 // Advances every active animator once a frame, after routines and tweens, in the
-// order they became active. Add it with engine.AddSystem<AnimatorSystem>();
-// animators activated before it was added join on their next activation.
+// order they joined. Add it with engine.AddSystem<AnimatorSystem>(); animators
+// already active then join at their next frame.
 class AnimatorSystem : public EngineSystem {
 public:
     void AfterRoutines(double deltaTime) override;

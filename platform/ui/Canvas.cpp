@@ -8,6 +8,13 @@ namespace stackyard {
 void Canvas::OnActivate() {
     if (auto* system = engine().FindSystem<UiSystem>()) {
         system->AddCanvas(*this);
+        registered_ = true;
+    }
+}
+
+void Canvas::OnFrame() {
+    if (!registered_) {
+        OnActivate();
     }
 }
 
@@ -15,6 +22,7 @@ void Canvas::OnDeactivate() {
     if (auto* system = engine().FindSystem<UiSystem>()) {
         system->RemoveCanvas(*this);
     }
+    registered_ = false;
 }
 
 }  // namespace stackyard

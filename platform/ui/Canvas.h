@@ -26,6 +26,8 @@ public:
     float scaleFactor() const { return scaleFactor_; }
 
     void OnActivate() override;
+    // Joins a UiSystem added after this canvas became active.
+    void OnFrame() override;
     void OnDeactivate() override;
 
     static void Describe(Describer<Canvas>& d) {
@@ -38,6 +40,7 @@ public:
 private:
     friend class UiLayout;
     float scaleFactor_ = 1.0f;
+    bool registered_ = false;
 };
 
 }  // namespace stackyard

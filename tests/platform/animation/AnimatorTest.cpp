@@ -195,6 +195,20 @@ TEST_F(AnimatorTest, UnknownOrMistypedParametersChangeNothingAndAreLoggedOnce) {
                                   }));
 }
 
+TEST(AnimatorSystemTest, AnAnimatorActiveBeforeTheSystemWasAddedJoinsIt) {
+    Engine engine;
+    auto& animator = engine.scene.CreateObject("early").AddComponent<Animator>();
+    animator.controller = CharacterController();
+    engine.RunFrame();
+    auto& system = engine.AddSystem<AnimatorSystem>();
+    animator.SetTrigger("Run");
+    engine.RunFrames(2);
+    EXPECT_EQ(animator.currentStateName(), "Locomotion");
+    EXPECT_EQ(system.animatorCount(), 1u);
+    animator.gameObject().SetActive(false);
+    EXPECT_EQ(system.animatorCount(), 0u);
+}
+
 TEST(AnimatorConditionTest, FloatAndBoolConditionsChooseTheWay) {
     Engine engine;
     engine.AddSystem<AnimatorSystem>();
