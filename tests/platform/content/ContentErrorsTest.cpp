@@ -76,6 +76,10 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"top level of a template file",
                   {{"templates/t.json", R"({"root": {}, "objects": []})"}},
                   kT + "/objects: unknown key \"objects\"; a template file has root"},
+        ErrorCase{"control characters kept to one line",
+                  {{"templates/t.json", "{\"root\": {\"na\\nme\\u0001\": 1}}"}},
+                  kT + "/root/na\\nme\\x01: unknown key \"na\\nme\\x01\"; an object has id, "
+                       "name, tag, active, transform, components, children"},
         ErrorCase{"unknown key in an object",
                   {{"templates/t.json", R"({"root": {"compnents": []}})"}},
                   kT + "/root/compnents: unknown key \"compnents\"; an object has id, name, tag, "
