@@ -1,7 +1,8 @@
 #include "platform/ui/UiComponent.h"
 
-#include "platform/scene/GameObject.h"
+#include "platform/scene/Engine.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 namespace stackyard {
 
@@ -17,6 +18,9 @@ void UiComponent::OnCreate() {
 
 void UiComponent::OnDestroy() {
     MarkPartsDirty();
+    if (auto* system = engine().FindSystem<UiSystem>()) {
+        system->MarkStale();
+    }
 }
 
 }  // namespace stackyard

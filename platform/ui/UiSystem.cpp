@@ -43,7 +43,15 @@ void UiSystem::AfterRoutines(double) {
     HandlePointer();
 }
 
+const std::vector<UiDrawItem>& UiSystem::drawList() const {
+    if (stale_) {
+        const_cast<UiSystem*>(this)->Layout();
+    }
+    return drawList_;
+}
+
 void UiSystem::Layout() {
+    stale_ = false;
     drawList_.clear();
     targets_.clear();
     std::erase_if(canvases_, [](const Ref<Canvas>& canvas) { return !canvas.Get(); });
@@ -64,6 +72,9 @@ void UiSystem::Layout() {
 }
 
 const UiSystem::Target* UiSystem::TargetAt(glm::vec2 position) const {
+    if (stale_) {
+        const_cast<UiSystem*>(this)->Layout();
+    }
     for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
         if (it->screenRect.Contains(position)) {
             return &*it;

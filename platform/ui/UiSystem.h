@@ -52,8 +52,11 @@ public:
     // or a raycast-target graphic); nullptr over empty screen.
     const RectTransform* TopmostAt(glm::vec2 position) const;
 
-    // The draw list of the last layout; valid until objects are destroyed.
-    const std::vector<UiDrawItem>& drawList() const { return drawList_; }
+    // The draw list of the last layout. Destroying a widget part marks it stale,
+    // and then reading it (or hit-testing) lays out again first, so what the
+    // app reads after a frame never points at a widget destroyed in that frame.
+    const std::vector<UiDrawItem>& drawList() const;
+    void MarkStale() { stale_ = true; }
 
     // Canvases join while active (Canvas does this itself).
     void AddCanvas(Canvas& canvas);
@@ -76,6 +79,7 @@ private:
     std::vector<Target> targets_;  // press targets in draw order
     Ref<Selectable> pressed_;
     Ref<InputField> focused_;
+    bool stale_ = false;
 };
 
 }  // namespace stackyard

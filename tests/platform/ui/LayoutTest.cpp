@@ -125,5 +125,21 @@ TEST(LayoutTest, CanvasGroupAlphaMultipliesEverythingBeneathAndHidesAtZero) {
     EXPECT_EQ(outerGroup.alpha, 1.0f);
 }
 
+TEST(LayoutTest, TheListsReadAfterAFrameHoldNothingDestroyedInIt) {
+    UiTestScene scene;
+    GameObject& popup = scene.Widget("popup");
+    popup.AddComponent<Image>();
+    scene.Widget("label", &popup).AddComponent<Image>();
+    scene.Widget("stays").AddComponent<Image>();
+    scene.engine.RunFrame();
+    ASSERT_EQ(scene.ui.drawList().size(), 3u);
+
+    scene.engine.scene.Destroy(popup);  // gone at the end of the frame, after layout
+    scene.engine.RunFrame();
+    ASSERT_EQ(scene.ui.drawList().size(), 1u);
+    EXPECT_EQ(scene.ui.drawList()[0].rect->gameObject().name, "stays");
+    EXPECT_EQ(scene.ui.TopmostAt({540, 960})->gameObject().name, "stays");
+}
+
 }  // namespace
 }  // namespace stackyard

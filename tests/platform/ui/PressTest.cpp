@@ -144,6 +144,25 @@ TEST_F(PressTest, AHigherSortingOrderCanvasIsOnTopWhateverItsAge) {
     EXPECT_EQ(scene.ui.TopmostAt(centre)->gameObject().name, "cover");
 }
 
+TEST_F(PressTest, AWorldCanvasIsDrawnInItsPlaneButNeverPressed) {
+    // A gate's requirement label: a canvas lying in the level, in world units.
+    GameObject& gate = scene.engine.scene.CreateObject("gate");
+    gate.AddComponent<RectTransform>().sizeDelta = {4, 2};
+    gate.AddComponent<Canvas>().worldSpace = true;
+    gate.transform.SetPosition({540, 960, 5});
+    GameObject& label = scene.Widget("label", &gate, {1, 0}, {2, 1});
+    label.AddComponent<Image>();
+    label.AddComponent<stackyard::Button>().AddListener([this] { clicked += "label "; });
+    scene.engine.RunFrame();
+    const UiDrawItem& item = scene.ui.drawList().back();
+    EXPECT_TRUE(item.canvas->worldSpace);
+    EXPECT_EQ(item.screenRect, (UiRect{{0, -0.5f}, {2, 1}}));  // canvas plane units
+    EXPECT_EQ(label.transform.position(), glm::vec3(541, 960, 5));
+
+    scene.Tap(centre);
+    EXPECT_EQ(clicked, "front ");
+}
+
 TEST_F(PressTest, ANonInteractableButtonDrawsInItsDisabledTint) {
     front->interactable = false;
     front->disabledColor = {0.5f, 0.5f, 0.5f, 0.5f};
