@@ -65,19 +65,20 @@ double AudioClip::duration() const {
 }
 
 std::string AudioClip::Load() {
-    std::ifstream file(path, std::ios::binary);
+    const std::string& shown = path.path.empty() ? path.file : path.path;
+    std::ifstream file(path.file.empty() ? path.path : path.file, std::ios::binary);
     if (!file) {
         sampleRate = channels = 0;
         samples.clear();
-        return path + ": cannot open the sound file";
+        return shown + ": cannot open the sound file";
     }
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                      std::istreambuf_iterator<char>());
-    return LoadFromMemory(bytes, path);
+    return LoadFromMemory(bytes, shown);
 }
 
 bool AudioClip::EnsureLoaded(std::string* error) {
-    if (!loaded() && !loadTried_ && !path.empty()) {
+    if (!loaded() && !loadTried_ && !(path.path.empty() && path.file.empty())) {
         loadTried_ = true;
         std::string problem = Load();
         if (!problem.empty() && error) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content/ContentPath.h"
 #include "platform/scene/AssetType.h"
 
 namespace stackyard {
@@ -14,15 +15,17 @@ namespace stackyard {
 class AudioClip : public Asset {
     STACKYARD_ASSET(AudioClip)
 public:
-    std::string path;  // the WAV file, relative to the working directory
+    // The WAV file: content names it relative to the content folder and the
+    // loader fills in where it is on disk (`file`); code may set `file` alone.
+    ContentPath path;
     float volume = 1.0f;
 
     int sampleRate = 0;
     int channels = 0;
     std::vector<float> samples;  // interleaved, frames * channels
 
-    // Reads `path`. On failure the clip stays empty and the result is one line
-    // naming the file and what is wrong with it; on success it is empty.
+    // Reads the file. On failure the clip stays empty and the result is one line
+    // naming the file (as content wrote it) and what is wrong; empty on success.
     std::string Load();
     // Parses WAV bytes; `source` names them in the error.
     std::string LoadFromMemory(std::span<const uint8_t> bytes, const std::string& source);

@@ -99,7 +99,7 @@ TEST(AudioClipTest, ABadFileIsOneLineNamingItAndLeavesTheClipSilent) {
     }
 
     AudioClip missing;
-    missing.path = "no/such/drop.wav";
+    missing.path.file = "no/such/drop.wav";
     EXPECT_EQ(missing.Load(), "no/such/drop.wav: cannot open the sound file");
 }
 

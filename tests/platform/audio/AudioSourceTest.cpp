@@ -86,17 +86,17 @@ TEST_F(AudioSourceTest, AClipLoadsFromItsFileOnFirstPlayAndABadFileIsReportedOnc
     std::ofstream(bad) << "not a sound";
 
     auto clip = std::make_shared<AudioClip>();
-    clip->path = good;
+    clip->path.file = good;
     source.PlayOneShot(clip);
     EXPECT_TRUE(clip->loaded());
 
     auto broken = std::make_shared<AudioClip>();
-    broken->path = bad;
+    broken->path = {"audio/bad.wav", bad};  // as the content loader fills it
     source.PlayOneShot(broken);
     source.PlayOneShot(broken);
     EXPECT_EQ(recording.requests.size(), 1u);
     EXPECT_EQ(engine.log.Lines(),
-              std::vector<std::string>{bad + ": not a WAV file (no RIFF/WAVE header)"});
+              std::vector<std::string>{"audio/bad.wav: not a WAV file (no RIFF/WAVE header)"});
 }
 
 TEST(AudioMixerTest, ResamplesMixesDownAndClampsTheSum) {
