@@ -1,5 +1,11 @@
 #include "game/GameTypes.h"
 
+#include "game/aux/AimLineManager.h"
+#include "game/aux/CameraDisplay.h"
+#include "game/aux/ObstacleDisplay.h"
+#include "game/aux/PlayerController.h"
+#include "game/aux/Quit.h"
+#include "game/aux/RunnerSetupManager.h"
 #include "game/carriers/AnimationSystem.h"
 #include "game/carriers/AnimatorDisplay.h"
 #include "game/carriers/EnemyDisplay.h"
@@ -15,6 +21,11 @@
 #include "game/materials/ZoneDisplay.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/CanvasTemplate.h"
+#include "game/ui/Disable.h"
+#include "game/ui/IoCanvasManager.h"
+#include "game/ui/TapTutorail.h"
+#include "game/ui/TutorialManager.h"
+#include "game/ui/VersusMode.h"
 
 namespace stackyard {
 
@@ -33,6 +44,17 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<AnimatorDisplay>();
     components.Add<AnimationSystem>();
     components.Add<TriggerCleaner>();
+    components.Add<IoCanvasManager>();
+    components.Add<TutorialManager>();
+    components.Add<TapTutorail>();
+    components.Add<Disable>();
+    components.Add<VersusMode>();
+    components.Add<ObstacleDisplay>();
+    components.Add<AimLineManager>();
+    components.Add<CameraDisplay>();
+    components.Add<PlayerController>();
+    components.Add<RunnerSetupManager>();
+    components.Add<Quit>();
     assets.Add<CanvasTemplate>();
 }
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/scene/ComponentType.h"
+
+namespace stackyard {
+
+// Draws an arc from a start point to an end point: a quadratic curve whose
+// control point sits midway between them at an authored height, shown by a
+// line renderer and by sphere markers on its first points.
+class AimLineManager : public Component {
+    STACKYARD_COMPONENT(AimLineManager)
+public:
+    static inline Ref<AimLineManager> instance;
+
+    Ref<GameObject> startPoint;
+    Ref<GameObject> peakPoint;
+    Ref<GameObject> endPoint;
+    Ref<GameObject> target;
+    Ref<LineRenderer> _lineRenderer;
+    float vertexCount = 0.0f;
+    float point2YPosition = 0.0f;
+    std::vector<glm::vec3> pointList;
+    Ref<GameObject> spherePrefab;
+    std::vector<Ref<GameObject>> sphereList;
+    float gravity = 0.0f;
+    float flightTime = 0.0f;
+    float height = 0.0f;
+    glm::vec3 initialVelocity{0.0f};
+    Ref<Rigidbody> _rigidBody;
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void CheckAuthored(AuthoredCheck& check) const override;
+
+    void SetLine();
+    void HideLine();
+    void ResetEndPoint();
+
+    static void Describe(Describer<AimLineManager>& d);
+};
+
+}  // namespace stackyard

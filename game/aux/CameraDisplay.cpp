@@ -1,0 +1,39 @@
+#include "game/aux/CameraDisplay.h"
+
+#include "platform/scene/Engine.h"
+
+namespace stackyard {
+
+void CameraDisplay::GoToRunnerCamPos() {
+    MoveTo(runnerCamPos, true);
+}
+
+void CameraDisplay::GoToMazePos() {
+    MoveTo(mazeCamPos, false);
+}
+
+void CameraDisplay::GoToPlatformerCamPos() {
+    MoveTo(platformerCamPos, false);
+}
+
+void CameraDisplay::GoToFpsCamPos() {
+    MoveTo(fpsCamPos, false);
+}
+
+void CameraDisplay::MoveTo(const Ref<GameObject>& station, bool toStationWorld) {
+    GameObject* place = station.Get();
+    if (!place) {
+        return;
+    }
+    GameObject& camera = gameObject();
+    camera.SetParent(place, true);
+    TweenSystem& tweens = engine().tweens;
+    if (toStationWorld) {
+        tweens.Position(camera, place->transform.position(), cameraTransitionDelay);
+    } else {
+        tweens.LocalPosition(camera, glm::vec3(0.0f), cameraTransitionDelay);
+    }
+    tweens.LocalRotation(camera, glm::vec3(0.0f), cameraTransitionDelay);
+}
+
+}  // namespace stackyard

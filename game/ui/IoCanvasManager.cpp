@@ -1,0 +1,186 @@
+#include "game/ui/IoCanvasManager.h"
+
+#include <utility>
+
+#include "game/flow/GameManager.h"
+#include "platform/scene/AuthoredCheck.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/CanvasGroup.h"
+
+namespace stackyard {
+
+namespace {
+constexpr float kFinishFadeSeconds = 2.0f;
+constexpr double kDotSeconds = 0.3;
+constexpr double kCountSeconds = 0.5;
+constexpr double kGoShownSeconds = 0.5;
+constexpr int kCountFrom = 3;
+// Dot cycles are drawn from 1 to 4 at every pass.
+constexpr int kLeastDraw = 1;
+constexpr int kDrawBound = 5;
+constexpr const char* kDots[] = {"Waiting For Oppenent.", "Waiting For Oppenent..",
+                                 "Waiting For Oppenent..."};
+
+void SetWaiting(bool waiting) {
+    if (GameManager* game = GameManager::instance.Get()) {
+        game->waitIOPlayer = waiting;
+    }
+}
+}  // namespace
+
+void IoCanvasManager::Describe(Describer<IoCanvasManager>& d) {
+    d.Field("flagsImageList", &IoCanvasManager::flagsImageList)
+        .Field("nickList", &IoCanvasManager::nickList)
+        .Field("countryDropDown", &IoCanvasManager::countryDropDown)
+        .Field("mainMenuRect", &IoCanvasManager::mainMenuRect)
+        .Field("startRect", &IoCanvasManager::startRect)
+        .Field("inGameRect", &IoCanvasManager::inGameRect)
+        .Field("finishRect", &IoCanvasManager::finishRect)
+        .Field("tapToPlayButton", &IoCanvasManager::tapToPlayButton)
+        .Field("nextLevelButton", &IoCanvasManager::nextLevelButton)
+        .Field("retryLevelButton", &IoCanvasManager::retryLevelButton)
+        .Field("winnerPlayerFlag", &IoCanvasManager::winnerPlayerFlag)
+        .Field("playerSlider", &IoCanvasManager::playerSlider)
+        .Field("enemySlider", &IoCanvasManager::enemySlider)
+        .Field("enemySlider02", &IoCanvasManager::enemySlider02)
+        .Field("sensivitySlider", &IoCanvasManager::sensivitySlider)
+        .Field("levelText", &IoCanvasManager::levelText)
+        .Field("coinText", &IoCanvasManager::coinText)
+        .Field("nickInputFieldText", &IoCanvasManager::nickInputFieldText)
+        .Field("finishInfoText", &IoCanvasManager::finishInfoText)
+        .Field("waitText", &IoCanvasManager::waitText)
+        .Field("sensivitySliderText", &IoCanvasManager::sensivitySliderText)
+        .Field("winnerName", &IoCanvasManager::winnerName)
+        .Field("nickWrited", &IoCanvasManager::nickWrited)
+        .Operation("NextLevel", &IoCanvasManager::NextLevel)
+        .Operation("RestartGame", &IoCanvasManager::RestartGame);
+}
+
+void IoCanvasManager::OnCreate() {
+    if (!instance) {
+        instance = this;
+    } else if (instance.Get() != this) {
+        // A duplicate goes at the end of the frame; marking it kept would keep
+        // the whole tree it sits in, which is not what survives a scene change.
+        scene().Destroy(gameObject());
+        return;
+    }
+    scene().KeepAcrossScenes(gameObject());
+}
+
+void IoCanvasManager::OnFirstFrame() {
+    if (nickWrited) {
+        return;
+    }
+    if (GameObject* start = startRect.Get()) {
+        start->SetActive(true);
+    }
+    nickWrited = true;
+}
+
+void IoCanvasManager::CheckAuthored(AuthoredCheck& check) const {
+    // Only the widgets the operations use; the others are the canvas's own.
+    const std::pair<const char*, bool> required[] = {
+        {"startRect", static_cast<bool>(startRect)},
+        {"inGameRect", static_cast<bool>(inGameRect)},
+        {"finishRect", static_cast<bool>(finishRect)},
+        {"nextLevelButton", static_cast<bool>(nextLevelButton)},
+        {"retryLevelButton", static_cast<bool>(retryLevelButton)},
+        {"winnerPlayerFlag", static_cast<bool>(winnerPlayerFlag)},
+        {"finishInfoText", static_cast<bool>(finishInfoText)},
+        {"waitText", static_cast<bool>(waitText)},
+        {"winnerName", static_cast<bool>(winnerName)},
+    };
+    for (const auto& [field, set] : required) {
+        if (!set) {
+            check.Error(std::string(field) + " must name a widget of the versus canvas");
+        }
+    }
+    if (const GameObject* finish = finishRect.Get();
+        finish && !finish->GetComponent<CanvasGroup>()) {
+        check.Error("finishRect needs a CanvasGroup for its fade");
+    }
+}
+
+void IoCanvasManager::NextLevel() {
+    if (GameManager* game = GameManager::instance.Get()) {
+        game->StartGame();
+    }
+}
+
+void IoCanvasManager::RestartGame() {
+    if (GameManager* game = GameManager::instance.Get()) {
+        game->StartGame();
+    }
+}
+
+void IoCanvasManager::OpenFinishRect(bool /*isSuccess*/, const std::string& playerName,
+                                     Ref<Image> playerImage) {
+    if (GameObject* retry = retryLevelButton.Get()) {
+        retry->SetActive(false);
+    }
+    if (GameObject* next = nextLevelButton.Get()) {
+        next->SetActive(true);
+    }
+    if (Text* info = finishInfoText.Get()) {
+        info->text = "Winner";
+    }
+    if (Text* name = winnerName.Get()) {
+        name->text = playerName;
+    }
+    if (Image* flag = winnerPlayerFlag.Get()) {
+        if (Image* picture = playerImage.Get()) {
+            flag->sprite = picture->sprite;
+        }
+    }
+    if (GameObject* inGame = inGameRect.Get()) {
+        inGame->SetActive(false);
+    }
+    if (GameObject* finish = finishRect.Get()) {
+        if (CanvasGroup* group = finish->GetComponent<CanvasGroup>()) {
+            TweenAlpha(engine().tweens, *group, 1.0f, kFinishFadeSeconds);
+        }
+        finish->SetActive(true);
+    }
+}
+
+void IoCanvasManager::SetWaitText(const std::string& shown) {
+    if (Text* label = waitText.Get()) {
+        label->text = shown;
+    }
+}
+
+Routine IoCanvasManager::WaitingForOppenent() {
+    SetWaiting(true);
+    if (Text* label = waitText.Get()) {
+        label->gameObject().SetActive(true);
+    }
+    int cycles = 0;
+    while (cycles < engine().random.Range(kLeastDraw, kDrawBound)) {
+        co_await NextPhysicsStep{};
+        for (const char* dots : kDots) {
+            SetWaitText(dots);
+            co_await WaitSeconds{kDotSeconds};
+        }
+        ++cycles;
+    }
+    co_await TimeCounter();
+    SetWaiting(false);
+    co_await WaitSeconds{kGoShownSeconds};
+    if (Text* label = waitText.Get()) {
+        label->gameObject().SetActive(false);
+    }
+}
+
+Routine IoCanvasManager::TimeCounter() {
+    for (int count = kCountFrom; count > 0; --count) {
+        SetWaitText(std::to_string(count));
+        engine().haptics->HeavyImpact();
+        co_await WaitSeconds{kCountSeconds};
+    }
+    co_await WaitSeconds{kCountSeconds};
+    SetWaitText("GO !");
+    engine().haptics->HeavyImpact();
+}
+
+}  // namespace stackyard

@@ -1,0 +1,83 @@
+#include "game/ui/TapTutorail.h"
+
+#include <string>
+
+#include "platform/scene/AuthoredCheck.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/RectTransform.h"
+
+namespace stackyard {
+
+namespace {
+void Show(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* image = object.Get()) {
+        image->SetActive(shown);
+    }
+}
+}  // namespace
+
+void TapTutorail::CheckAuthored(AuthoredCheck& check) const {
+    for (auto [field, hand] : {std::pair{"clickHandImage", &clickHandImage},
+                               std::pair{"basicHandImage", &basicHandImage}}) {
+        if (!*hand) {
+            check.Error(std::string(field) + " must name a hand image");
+        } else if (!(*hand)->GetComponent<RectTransform>()) {
+            check.Error(std::string(field) + " needs a RectTransform to be moved");
+        }
+    }
+    if (!origin) {
+        check.Error("origin must name the hands' resting place");
+    }
+}
+
+glm::vec2 TapTutorail::DragOffset() const {
+    glm::vec2 drag = lastMousePos - firstMousePos;
+    if (glm::dot(drag, drag) > offset * offset) {
+        drag = glm::normalize(drag) * offset;
+    }
+    return drag;
+}
+
+void TapTutorail::PlaceHands(glm::vec2 anchored) const {
+    for (const Ref<GameObject>* hand : {&clickHandImage, &basicHandImage}) {
+        if (GameObject* image = hand->Get()) {
+            if (RectTransform* rect = image->GetComponent<RectTransform>()) {
+                rect->SetAnchoredPosition(anchored);
+            }
+        }
+    }
+}
+
+void TapTutorail::OnFrame() {
+    const Input& input = engine().input;
+    if (input.PointerDown()) {
+        Show(basicHandImage, false);
+        Show(clickHandImage, true);
+        firstMousePos = input.PointerPosition();
+    }
+    if (input.PointerHeld()) {
+        lastMousePos = input.PointerPosition();
+        PlaceHands(DragOffset());
+    }
+    if (input.PointerUp()) {
+        Show(basicHandImage, true);
+        Show(clickHandImage, false);
+        if (alwaysFollow || !resetMouse) {
+            return;
+        }
+        if (GameObject* rest = origin.Get()) {
+            const glm::vec3 place = rest->transform.position();
+            for (const Ref<GameObject>* hand : {&clickHandImage, &basicHandImage}) {
+                if (GameObject* image = hand->Get()) {
+                    image->transform.SetPosition(place);
+                }
+            }
+        }
+        return;
+    }
+    if (alwaysFollow) {
+        PlaceHands(DragOffset());
+    }
+}
+
+}  // namespace stackyard

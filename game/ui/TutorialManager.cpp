@@ -1,0 +1,47 @@
+#include "game/ui/TutorialManager.h"
+
+#include "platform/scene/Engine.h"
+
+namespace stackyard {
+
+namespace {
+constexpr const char* kStepKey = "TutorialStep";
+}  // namespace
+
+void TutorialManager::OnCreate() {
+    if (!instance) {
+        instance = this;
+    } else if (instance.Get() != this) {
+        scene().Destroy(gameObject());
+    }
+    currentTutorialStep = engine().store->GetInt(kStepKey);
+    if (GameObject* steps = tutorialSteps.Get()) {
+        totalTutorialStep = static_cast<int>(steps->children().size());
+        FillList(tutorialStepList, *steps);
+    }
+}
+
+void TutorialManager::OpenTutorialAction() {
+    // A step out of range (all done, or a negative value in a damaged store)
+    // shows nothing.
+    if (currentTutorialStep < 0 ||
+        currentTutorialStep >= static_cast<int>(tutorialStepList.size())) {
+        return;
+    }
+    if (GameObject* step = tutorialStepList[static_cast<size_t>(currentTutorialStep)].Get()) {
+        step->SetActive(true);
+    }
+}
+
+void TutorialManager::ComplateTutorialAction() {
+    currentTutorialStep += 1;
+    engine().store->SetInt(kStepKey, currentTutorialStep);
+}
+
+void TutorialManager::FillList(std::vector<Ref<GameObject>>& list, GameObject& parent) {
+    for (const auto& child : parent.children()) {
+        list.emplace_back(*child);
+    }
+}
+
+}  // namespace stackyard

@@ -1,0 +1,137 @@
+#include "game/ui/VersusMode.h"
+
+#include <string>
+
+#include "game/carriers/EnemyDisplay.h"
+#include "game/carriers/PlayerDisplay.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/gates/GateDisplay.h"
+#include "game/ui/CanvasManager.h"
+#include "game/ui/IoCanvasManager.h"
+#include "platform/scene/Engine.h"
+
+namespace stackyard {
+
+namespace {
+
+// A material gate is full when every piece is placed; a paint gate when no
+// shown piece is left unpainted.
+bool GateComplete(const GateDisplay& gate) {
+    for (const Ref<GameObject>& entry : gate.pieceList) {
+        const GameObject* piece = entry.Get();
+        if (!piece) {
+            continue;
+        }
+        if (!gate.paint && !piece->activeSelf()) {
+            return false;
+        }
+        if (gate.paint && piece->activeSelf()) {
+            const PropTyper* typing = piece->GetComponent<PropTyper>();
+            if (typing && !typing->painted) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The opponent that decided a lost level: the first whose gate is full, else
+// (the finish checkpoint decided it) the one on the highest floor, the finish
+// lying beyond the last floor. Ties go to the earlier carrier.
+EnemyDisplay* WinningOpponent(const LevelManager& levels) {
+    EnemyDisplay* highest = nullptr;
+    for (const Ref<GameObject>& entry : levels.personList) {
+        EnemyDisplay* opponent = entry ? entry->GetComponent<EnemyDisplay>() : nullptr;
+        if (!opponent) {
+            continue;
+        }
+        if (const GateDisplay* gate = opponent->myGate.Get(); gate && GateComplete(*gate)) {
+            return opponent;
+        }
+        if (!highest || opponent->myFloor > highest->myFloor) {
+            highest = opponent;
+        }
+    }
+    return highest;
+}
+
+}  // namespace
+
+void VersusMode::TapToPlay() {
+    IoCanvasManager* canvas = IoCanvasManager::instance.Get();
+    if (!versus || !canvas) {
+        StartPlay();
+        return;
+    }
+    if (counting) {
+        return;  // a second tap during the countdown changes nothing
+    }
+    counting = true;
+    racing = false;
+    StartRoutine(CountThenPlay(canvas));
+}
+
+Routine VersusMode::CountThenPlay(Ref<IoCanvasManager> canvas) {
+    RoutineHandle wait = canvas->StartRoutine(canvas->WaitingForOppenent());
+    // The canvas lowers waitIOPlayer at "GO !"; a wait that was cut short (its
+    // canvas hidden or gone) starts play as well, so a race never hangs.
+    for (;;) {
+        GameManager* game = GameManager::instance.Get();
+        if (!wait.IsRunning() || !game || !game->waitIOPlayer) {
+            break;
+        }
+        co_await NextFrame{};
+    }
+    counting = false;
+    StartPlay();
+    racing = true;
+}
+
+void VersusMode::StartPlay() {
+    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+        canvas->TapToPlayButtonClick();
+    } else if (GameManager* game = GameManager::instance.Get()) {
+        game->StartGame();
+    }
+}
+
+void VersusMode::OnFrame() {
+    if (!racing) {
+        return;
+    }
+    GameManager* game = GameManager::instance.Get();
+    if (game && game->isGameRunning) {
+        return;
+    }
+    racing = false;
+    // The flag also falls without an outcome (a spawn, FinishTheGame); only
+    // the main canvas's finish panel tells a decided level, and its next-level
+    // button a won one.
+    CanvasManager* canvas = CanvasManager::instance.Get();
+    GameObject* finish = canvas ? canvas->finishRect.Get() : nullptr;
+    if (!finish || !finish->activeSelf()) {
+        return;
+    }
+    GameObject* next = canvas->nextLevelButton.Get();
+    ShowWinner(next && next->activeSelf());
+}
+
+void VersusMode::ShowWinner(bool playerWon) {
+    IoCanvasManager* canvas = IoCanvasManager::instance.Get();
+    LevelManager* levels = LevelManager::instance.Get();
+    if (!canvas) {
+        return;
+    }
+    std::string name;
+    if (playerWon) {
+        if (PlayerDisplay* player = levels ? levels->_player.Get() : nullptr) {
+            name = player->gameObject().name;
+        }
+    } else if (EnemyDisplay* opponent = levels ? WinningOpponent(*levels) : nullptr) {
+        name = opponent->gameObject().name;
+    }
+    canvas->OpenFinishRect(playerWon, name, playerWon ? playerFlag : opponentFlag);
+}
+
+}  // namespace stackyard

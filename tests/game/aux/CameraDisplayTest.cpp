@@ -1,0 +1,75 @@
+#include <gmock/gmock.h>
+
+#include "game/aux/CameraDisplay.h"
+#include "platform/scene/Engine.h"
+
+namespace stackyard {
+namespace {
+
+// A camera turned and placed away from four stations, each turned and placed
+// differently, with a one-second transition.
+struct Stations {
+    Stations() {
+        GameObject& rig = engine.scene.CreateObject("CameraRig");
+        rig.transform.SetPosition({0, 10, -10});
+        rig.transform.SetEulerAngles({30, 0, 0});
+        camera = &rig.AddComponent<CameraDisplay>();
+        camera->cameraTransitionDelay = 1.0f;
+        Ref<GameObject>* fields[] = {&camera->runnerCamPos, &camera->mazeCamPos,
+                                     &camera->platformerCamPos, &camera->fpsCamPos};
+        for (int i = 0; i < 4; ++i) {
+            GameObject& station = engine.scene.CreateObject("Station" + std::to_string(i));
+            station.transform.SetPosition({5.0f * static_cast<float>(i), 3, 7});
+            station.transform.SetEulerAngles({10, 90.0f * static_cast<float>(i), 0});
+            *fields[i] = station;
+        }
+    }
+    Engine engine;
+    CameraDisplay* camera = nullptr;
+};
+
+TEST(CameraDisplayTest, EachMoveParentsToItsStationAndGlidesIntoPlace) {
+    struct Case {
+        void (CameraDisplay::*move)();
+        Ref<GameObject> CameraDisplay::*station;
+        bool endsWhereTheStationWas;  // the runner move tweens to a world position read at the call
+    };
+    const Case cases[] = {
+        {&CameraDisplay::GoToRunnerCamPos, &CameraDisplay::runnerCamPos, true},
+        {&CameraDisplay::GoToMazePos, &CameraDisplay::mazeCamPos, false},
+        {&CameraDisplay::GoToPlatformerCamPos, &CameraDisplay::platformerCamPos, false},
+        {&CameraDisplay::GoToFpsCamPos, &CameraDisplay::fpsCamPos, false},
+    };
+    for (const Case& c : cases) {
+        Stations s;
+        GameObject& station = *(s.camera->*c.station);
+        SCOPED_TRACE(station.name);
+        GameObject& rig = s.camera->gameObject();
+        const glm::vec3 worldBefore = rig.transform.position();
+        const glm::vec3 stationAtCall = station.transform.position();
+        (s.camera->*c.move)();
+        EXPECT_EQ(rig.parent(), &station);
+        EXPECT_NEAR(glm::distance(rig.transform.position(), worldBefore), 0.0f, 1e-4f)
+            << "re-parenting keeps the world placement";
+        s.engine.RunSeconds(0.5);
+        station.transform.SetPosition(stationAtCall + glm::vec3(0, 0, 4));  // moves mid-way
+        s.engine.RunSeconds(0.6);
+        const glm::vec3 end =
+            c.endsWhereTheStationWas ? stationAtCall : station.transform.position();
+        EXPECT_NEAR(glm::distance(rig.transform.position(), end), 0.0f, 1e-4f);
+        const glm::quat local = rig.transform.localRotation();
+        EXPECT_NEAR(glm::abs(local.w), 1.0f, 1e-5f) << "local rotation zero";
+    }
+}
+
+TEST(CameraDisplayTest, MissingStationLeavesTheCameraWhereItIs) {
+    Stations s;
+    s.camera->mazeCamPos = Ref<GameObject>();
+    s.camera->GoToMazePos();
+    s.engine.RunSeconds(1.1);
+    EXPECT_EQ(s.camera->gameObject().parent(), nullptr);
+    EXPECT_EQ(s.camera->transform().position(), glm::vec3(0, 10, -10));
+}
+
+}  // namespace
+}  // namespace stackyard

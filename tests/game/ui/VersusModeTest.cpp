@@ -1,0 +1,184 @@
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+#include "game/carriers/EnemyDisplay.h"
+#include "game/gates/GateDisplay.h"
+#include "game/ui/IoCanvasManager.h"
+#include "game/ui/VersusMode.h"
+#include "tests/game/GameWorld.h"
+#include "tests/game/ui/VersusCanvas.h"
+
+namespace stackyard {
+namespace {
+
+using testing::AddFlag;
+using testing::AddVersusCanvas;
+using testing::GameWorld;
+using Event = MemoryAnalytics::Event;
+
+// The game world with a versus canvas and the versus mode beside the main canvas.
+struct VersusWorld {
+    explicit VersusWorld(bool versus, bool withCanvas = true) {
+        GameObject& root = w.sceneTemplate.root();
+        if (withCanvas) {
+            AddVersusCanvas(root.AddChild("Versus"));
+        }
+        GameObject& object = root.AddChild("VersusMode");
+        auto& mode = object.AddComponent<VersusMode>();
+        mode.versus = versus;
+        mode.playerFlag = AddFlag(object, "PlayerFlag", "flags/player.png");
+        mode.opponentFlag = AddFlag(object, "OpponentFlag", "flags/rival.png");
+        w.Start();
+        this->mode = w.engine.scene.FindComponent<VersusMode>();
+        io = IoCanvasManager::instance.Get();
+    }
+    int StartEvents() {
+        int count = 0;
+        for (const Event& event : w.Events()) {
+            count += event == Event{ProgressionStatus::Start, "Start The Game"};
+        }
+        return count;
+    }
+    // Taps to play and runs until play starts (at most ten seconds).
+    void TapAndRace() {
+        mode->TapToPlay();
+        for (int frame = 0; frame < 600 && !w.game->isGameRunning; ++frame) {
+            w.engine.RunFrame();
+        }
+        ASSERT_TRUE(w.game->isGameRunning);
+    }
+    // An opponent carrier (inert: kept under an inactive holder) with a gate of
+    // two pieces of which `placed` are in, on `floor`.
+    void AddOpponent(const char* name, int placed, int floor) {
+        if (!rivals) {
+            rivals = &w.engine.scene.CreateObject("Rivals");
+            rivals->SetActive(false);
+        }
+        GameObject& body = rivals->AddChild(name);
+        auto& opponent = body.AddComponent<EnemyDisplay>();
+        opponent.myFloor = floor;
+        GameObject& site = rivals->AddChild(std::string(name) + "Gate");
+        auto& gate = site.AddComponent<GateDisplay>();
+        for (int i = 0; i < 2; ++i) {
+            GameObject& piece = site.AddChild("Piece" + std::to_string(i));
+            piece.SetActive(i < placed);
+            gate.pieceList.emplace_back(piece);
+        }
+        opponent.myGate = gate;
+        w.levels->personList.emplace_back(body);
+    }
+
+    GameWorld w;
+    VersusMode* mode = nullptr;
+    IoCanvasManager* io = nullptr;
+    GameObject* rivals = nullptr;
+};
+
+TEST(VersusModeTest, OffOrWithoutVersusCanvasTapToPlayStartsAtOnce) {
+    for (auto [versus, withCanvas] : {std::pair{false, true}, std::pair{true, false}}) {
+        SCOPED_TRACE(versus);
+        VersusWorld v(versus, withCanvas);
+        v.mode->TapToPlay();
+        EXPECT_TRUE(v.w.game->isGameRunning);
+        EXPECT_FALSE(v.w.canvas->tutorialRect->activeSelf());
+        EXPECT_EQ(v.StartEvents(), 1);
+        EXPECT_FALSE(v.w.game->waitIOPlayer);
+        v.w.game->LevelComplete();
+        v.w.engine.RunFrames(2);
+        if (v.io) {
+            EXPECT_FALSE(v.io->finishRect->activeSelf()) << "no versus: no winner panel";
+        }
+    }
+}
+
+TEST(VersusModeTest, OnPlayStartsOnceAtGoAfterTheWaitAndCountdown) {
+    VersusWorld v(true);
+    v.mode->TapToPlay();
+    EXPECT_TRUE(v.io->waitText->gameObject().activeSelf());
+    EXPECT_TRUE(v.w.game->waitIOPlayer);
+    EXPECT_FALSE(v.w.game->isGameRunning);
+    v.w.engine.RunSeconds(0.5);
+    v.mode->TapToPlay();  // a second tap during the wait changes nothing
+    while (v.w.game->waitIOPlayer) {
+        EXPECT_FALSE(v.w.game->isGameRunning);
+        EXPECT_EQ(v.StartEvents(), 0);
+        v.w.engine.RunFrame();
+    }
+    EXPECT_EQ(v.io->waitText->text, "GO !");
+    v.w.engine.RunFrames(2);
+    EXPECT_TRUE(v.w.game->isGameRunning);
+    EXPECT_FALSE(v.w.canvas->tutorialRect->activeSelf());
+    EXPECT_EQ(v.StartEvents(), 1);
+    v.w.engine.RunSeconds(1.0);
+    EXPECT_EQ(v.StartEvents(), 1);
+    EXPECT_FALSE(v.io->waitText->gameObject().activeSelf());
+}
+
+TEST(VersusModeTest, OutcomeOpensTheWinnerPanelWithTheWinningCarrier) {
+    struct Rival {
+        const char* name;
+        int placed;
+        int floor;
+    };
+    struct Case {
+        const char* name;
+        bool playerWins;
+        std::vector<Rival> rivals;
+        const char* winner;
+        const char* flag;
+    };
+    const Case cases[] = {
+        {"player's gate", true, {{"Red", 2, 0}}, "Player", "flags/player.png"},
+        {"a rival's full gate", false, {{"Red", 1, 2}, {"Blue", 2, 0}}, "Blue", "flags/rival.png"},
+        {"finish: highest floor",
+         false,
+         {{"Red", 1, 1}, {"Blue", 0, 2}},
+         "Blue",
+         "flags/rival.png"},
+        {"finish: tie to the first",
+         false,
+         {{"Red", 0, 1}, {"Blue", 1, 1}},
+         "Red",
+         "flags/rival.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VersusWorld v(true);
+        for (const Rival& rival : c.rivals) {
+            v.AddOpponent(rival.name, rival.placed, rival.floor);
+        }
+        v.TapAndRace();
+        v.w.engine.RunSeconds(1.0);
+        EXPECT_FALSE(v.io->finishRect->activeSelf());
+        if (c.playerWins) {
+            v.w.game->LevelComplete();
+        } else {
+            v.w.game->LevelFail();
+        }
+        v.w.engine.RunFrame();
+        EXPECT_TRUE(v.io->finishRect->activeSelf());
+        EXPECT_EQ(v.io->finishInfoText->text, "Winner");
+        EXPECT_EQ(v.io->winnerName->text, c.winner);
+        ASSERT_TRUE(v.io->winnerPlayerFlag->sprite);
+        EXPECT_EQ(v.io->winnerPlayerFlag->sprite->image, c.flag);
+    }
+}
+
+TEST(VersusModeTest, FlagLoweredWithoutAnOutcomeOpensNoWinnerPanel) {
+    VersusWorld v(true);
+    v.TapAndRace();
+    v.w.canvas->RestartGame();  // a spawn lowers the flag
+    v.w.engine.RunFrames(3);
+    EXPECT_FALSE(v.io->finishRect->activeSelf());
+    EXPECT_FALSE(v.mode->racing);
+    // The next race is watched again.
+    v.TapAndRace();
+    v.w.game->LevelComplete();
+    v.w.engine.RunFrame();
+    EXPECT_TRUE(v.io->finishRect->activeSelf());
+}
+
+}  // namespace
+}  // namespace stackyard
