@@ -7,8 +7,10 @@
 
 namespace stackyard {
 
-// Keeps every request and plays them through a mixer that advances with the
-// frame time and renders into `output`, so tests can check what was heard.
+// Keeps every request and plays it through a mixer that advances with the
+// frame time. With `render` set it also keeps everything heard in `output`, so
+// tests can check what sounded; off by default, since a long headless run
+// would otherwise grow it without end.
 class RecordingAudioBackend : public AudioBackend {
 public:
     explicit RecordingAudioBackend(int sampleRate = 8000, int channels = 1);
@@ -20,7 +22,7 @@ public:
 
     std::vector<PlayRequest> requests;
     AudioMixer mixer;
-    bool render = true;         // false: only advance the voices
+    bool render = false;        // keep the rendered samples in `output`
     std::vector<float> output;  // everything rendered so far, interleaved
 
 private:

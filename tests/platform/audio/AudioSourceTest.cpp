@@ -30,6 +30,7 @@ protected:
           recording(*system.recording()),
           source(engine.scene.CreateObject("LevelManager").AddComponent<AudioSource>()) {
         engine.SetFixedFrameTime(0.01);  // 80 samples a frame
+        recording.render = true;
     }
     float At(double seconds) const {
         return recording.output.at(static_cast<size_t>(seconds * 8000));
