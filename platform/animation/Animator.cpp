@@ -7,6 +7,7 @@
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/animation/RootMotionReceiver.h"
 #include "platform/animation/StateBehaviour.h"
+#include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 
 namespace stackyard {
@@ -300,6 +301,15 @@ void Animator::ApplyRootMotion(double deltaTime) {
     }
     if (velocity != glm::vec3(0.0f)) {
         transform().Translate(velocity * static_cast<float>(deltaTime));
+    }
+}
+
+void Animator::CheckAuthored(AuthoredCheck& check) const {
+    if (!controller) {
+        return;
+    }
+    for (const std::string& problem : controller->Validate()) {
+        check.Error("controller \"" + controller->name + "\": " + problem);
     }
 }
 

@@ -55,6 +55,9 @@ public:
     // calls).
     void Rebind();
 
+    // Reports the controller's problems (AnimatorController::Validate).
+    void CheckAuthored(AuthoredCheck& check) const override;
+
     void OnCreate() override;
     void OnActivate() override;
     // Joins an AnimatorSystem added after this animator became active.

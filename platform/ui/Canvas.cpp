@@ -1,9 +1,17 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 
 namespace stackyard {
+
+void Canvas::CheckAuthored(AuthoredCheck& check) const {
+    if (!GetComponent<RectTransform>()) {
+        check.Error("a canvas needs a RectTransform on its object");
+    }
+}
 
 void Canvas::OnActivate() {
     if (auto* system = engine().FindSystem<UiSystem>()) {

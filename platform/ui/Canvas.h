@@ -25,6 +25,7 @@ public:
     // Resolved by the last layout: screen pixels per canvas unit.
     float scaleFactor() const { return scaleFactor_; }
 
+    void CheckAuthored(AuthoredCheck& check) const override;
     void OnActivate() override;
     // Joins a UiSystem added after this canvas became active.
     void OnFrame() override;

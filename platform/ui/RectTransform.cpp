@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -22,6 +23,15 @@ void RectTransform::Stretch() {
     anchorMax = {1.0f, 1.0f};
     sizeDelta = {0.0f, 0.0f};
     anchoredPosition = {0.0f, 0.0f};
+}
+
+void RectTransform::CheckAuthored(AuthoredCheck& check) const {
+    // Roots are fine: a template's root is placed under a canvas when it is made.
+    const GameObject* parent = gameObject().parent();
+    if (parent && !GetComponent<Canvas>() && !parent->GetComponent<RectTransform>()) {
+        check.Error("a widget's parent \"" + parent->name +
+                    "\" has no RectTransform, so the widget is never laid out");
+    }
 }
 
 void RectTransform::OnCreate() {

@@ -42,6 +42,8 @@ public:
     const UiRect& screenRect() const { return screenRect_; }
     bool laidOut() const { return laidOut_; }
 
+    // A widget below a non-widget object is never laid out; say so.
+    void CheckAuthored(AuthoredCheck& check) const override;
     void OnCreate() override;
 
     static void Describe(Describer<RectTransform>& d) {

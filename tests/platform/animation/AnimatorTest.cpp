@@ -6,6 +6,7 @@
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/animation/RootMotionReceiver.h"
 #include "platform/animation/StateBehaviour.h"
+#include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 
 namespace stackyard {
@@ -258,6 +259,15 @@ TEST(AnimatorControllerTest, ValidateNamesEveryBrokenReference) {
                                  "float parameter \"yDir\"",
                              }));
     EXPECT_TRUE(CharacterController()->Validate().empty());
+
+    // An animator reports its controller's problems as its own.
+    Animator animator;
+    animator.controller = c;
+    c->name = "Runner";
+    AuthoredCheck check;
+    animator.CheckAuthored(check);
+    ASSERT_EQ(check.errors().size(), 8u);
+    EXPECT_EQ(check.errors()[3], "controller \"Runner\": defaultState: no state \"Sleep\"");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/scene/AuthoredCheck.h"
+#include "platform/scene/Template.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "tests/platform/ui/UiTestScene.h"
@@ -123,6 +125,28 @@ TEST(LayoutTest, CanvasGroupAlphaMultipliesEverythingBeneathAndHidesAtZero) {
     EXPECT_FLOAT_EQ(outerGroup.alpha, 0.75f);
     scene.engine.RunSeconds(1.0);
     EXPECT_EQ(outerGroup.alpha, 1.0f);
+}
+
+TEST(LayoutTest, WidgetsThatCouldNeverBeLaidOutAreReported) {
+    Template screen("templates/shop.json");
+    GameObject& root = screen.root();  // a root widget is placed under a canvas later
+    root.AddComponent<RectTransform>();
+    GameObject& holder = root.AddChild("holder");
+    GameObject& lost = holder.AddChild("lost");
+    lost.AddComponent<RectTransform>();
+    GameObject& bare = root.AddChild("bare");
+    bare.AddComponent<Canvas>();
+    auto errors = [](const Component& component) {
+        AuthoredCheck check;
+        component.CheckAuthored(check);
+        return check.errors();
+    };
+    EXPECT_TRUE(errors(*root.GetComponent<RectTransform>()).empty());
+    EXPECT_EQ(errors(*lost.GetComponent<RectTransform>()),
+              std::vector<std::string>{"a widget's parent \"holder\" has no RectTransform, so "
+                                       "the widget is never laid out"});
+    EXPECT_EQ(errors(*bare.GetComponent<Canvas>()),
+              std::vector<std::string>{"a canvas needs a RectTransform on its object"});
 }
 
 TEST(LayoutTest, TheListsReadAfterAFrameHoldNothingDestroyedInIt) {
