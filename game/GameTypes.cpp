@@ -16,6 +16,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
+#include "game/materials/ExchangeDisplay.h"
 #include "game/materials/PropDisplay.h"
 #include "game/materials/PropTyper.h"
 #include "game/materials/ZoneDisplay.h"
@@ -38,6 +39,7 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<PropTyper>();
     components.Add<PropDisplay>();
     components.Add<ZoneDisplay>();
+    components.Add<ExchangeDisplay>();
     components.Add<GateDisplay>();
     components.Add<PlayerDisplay>();
     components.Add<EnemyDisplay>();

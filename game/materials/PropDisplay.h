@@ -2,8 +2,12 @@
 
 #include "game/materials/PropTyper.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/routines/Routine.h"
 
 namespace stackyard {
+
+class EnemyDisplay;
+class PlayerDisplay;
 
 // A collectable prop standing on a supply zone's slot.
 class PropDisplay : public Component {
@@ -18,6 +22,14 @@ public:
     Ref<PropTyper> propType;
     bool paint = false;
     Ref<SkinnedMeshRenderer> myPaintMesh;
+
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnFirstFrame() override;
+
+    // One take by exactly one carrier (the other is none). The carrier runs it on
+    // its own component, so it outlives the prop's deactivation at its end.
+    Routine Collected(Ref<PlayerDisplay> _player, Ref<EnemyDisplay> _enemy);
 
     static void Describe(Describer<PropDisplay>& d) {
         d.Field("collected", &PropDisplay::collected)

@@ -23,6 +23,10 @@ public:
     int myIndex = 0;
     Ref<Renderer> myRenderer;
 
+    void OnFirstFrame() override;
+    // Paints the object in the house colour of `colorIndex`, the first time only.
+    void PaintMe();
+
     static void Describe(Describer<PropTyper>& d) {
         d.Field("brick", &PropTyper::brick)
             .Field("metal", &PropTyper::metal)
@@ -31,8 +35,12 @@ public:
             .Field("painted", &PropTyper::painted)
             .Field("colorIndex", &PropTyper::colorIndex)
             .Field("myIndex", &PropTyper::myIndex)
-            .Field("myRenderer", &PropTyper::myRenderer);
+            .Field("myRenderer", &PropTyper::myRenderer)
+            .Operation("PaintMe", &PropTyper::PaintMe);
     }
+
+private:
+    void SetType();
 };
 
 }  // namespace stackyard

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/routines/Routine.h"
 #include "platform/scene/ComponentType.h"
 #include "platform/ui/RichText.h"
 
@@ -24,6 +25,12 @@ public:
     int colorIndex = 0;
     std::vector<Ref<GameObject>> collectList;
 
+    void OnFirstFrame() override;
+    void CheckAuthored(AuthoredCheck& check) const override;
+
+    // Fills the pool and every slot, then starts the refill routine.
+    void Spawn();
+
     static void Describe(Describer<ZoneDisplay>& d) {
         d.Field("brick", &ZoneDisplay::brick)
             .Field("metal", &ZoneDisplay::metal)
@@ -40,6 +47,13 @@ public:
             .Field("colorIndex", &ZoneDisplay::colorIndex)
             .Field("collectList", &ZoneDisplay::collectList);
     }
+
+private:
+    void SetType();
+    Routine ZoneFiller();
+    // The first pooled prop, or nullptr when every prop is out on a slot.
+    GameObject* PooledProp() const;
+    void Place(GameObject& prop, GameObject& slot) const;
 };
 
 }  // namespace stackyard

@@ -1,0 +1,70 @@
+#include "game/materials/PropDisplay.h"
+
+#include "game/carriers/EnemyDisplay.h"
+#include "game/carriers/PlayerDisplay.h"
+#include "game/flow/LevelManager.h"
+#include "platform/scene/Engine.h"
+
+namespace stackyard {
+
+namespace {
+constexpr float kPopInSeconds = 0.5f;
+constexpr float kTakeStepSeconds = 0.1f;
+constexpr float kTakeSwell = 1.2f;
+}  // namespace
+
+void PropDisplay::OnCreate() {
+    propType = GetComponent<PropTyper>();
+}
+
+void PropDisplay::OnActivate() {
+    // Ends whatever pop-in is still running: a reused prop starts again from
+    // nothing. Killed rather than paused, because paused tweens are never freed
+    // and every placement would leave one behind; no take is running here (a
+    // take ends by deactivating), so nothing waits on them.
+    GameObject& self = gameObject();
+    engine().tweens.Kill(self);
+    self.transform.SetLocalScale(glm::vec3(0.0f));
+    engine().tweens.LocalScale(self, startScale, kPopInSeconds);
+}
+
+void PropDisplay::OnFirstFrame() {
+    if (actived) {
+        return;
+    }
+    if (LevelManager* levels = LevelManager::instance.Get()) {
+        levels->propList.emplace_back(gameObject());
+    }
+    actived = true;
+}
+
+Routine PropDisplay::Collected(Ref<PlayerDisplay> _player, Ref<EnemyDisplay> _enemy) {
+    // A second carrier touching the prop mid-take gets nothing.
+    if (collected) {
+        co_return;
+    }
+    const PropTyper* typing = propType.Get();
+    myMaterial = typing ? typing->myMaterial : nullptr;
+    collected = true;
+    GameObject& self = gameObject();
+    TweenSystem& tweens = engine().tweens;
+    co_await tweens.LocalScale(self, self.transform.localScale() * kTakeSwell, kTakeStepSeconds);
+    co_await tweens.LocalScale(self, glm::vec3(0.0f), kTakeStepSeconds);
+
+    const SkinnedMeshRenderer* mesh = myPaintMesh.Get();
+    const Color colour = mesh ? mesh->color() : Color::White();
+    if (PlayerDisplay* player = _player.Get()) {
+        player->CollectEffect(myMaterial, propType, paint, colour);
+    } else if (EnemyDisplay* enemy = _enemy.Get()) {
+        enemy->CollectEffect(myMaterial, propType, paint, colour);
+        if (enemy->target == &self) {
+            enemy->target = nullptr;
+        }
+    }
+    // Back to the pool; the empty slot is what the zone's refill looks for.
+    collected = false;
+    self.SetParent(nullptr);
+    self.SetActive(false);
+}
+
+}  // namespace stackyard

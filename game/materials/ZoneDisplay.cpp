@@ -1,0 +1,210 @@
+#include "game/materials/ZoneDisplay.h"
+
+#include <string>
+
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/materials/PropDisplay.h"
+#include "platform/scene/AuthoredCheck.h"
+#include "platform/scene/Engine.h"
+
+namespace stackyard {
+
+namespace {
+
+constexpr double kGameWaitSeconds = 0.1;
+constexpr double kFirstRefillSeconds = 3.0;
+constexpr double kPlacementSeconds = 0.1;
+constexpr double kPassSeconds = 0.75;
+
+bool GameRunning() {
+    const GameManager* game = GameManager::instance.Get();
+    return game && game->isGameRunning;
+}
+
+bool Empty(const GameObject& slot) {
+    return slot.children().empty();
+}
+
+int EmptyCount(const std::vector<Ref<GameObject>>& slots) {
+    int count = 0;
+    for (const Ref<GameObject>& entry : slots) {
+        const GameObject* slot = entry.Get();
+        count += slot && Empty(*slot) ? 1 : 0;
+    }
+    return count;
+}
+
+// The empty slot nearest the front (smallest world z), then leftmost (smallest
+// world x), then first in child order.
+GameObject* NextEmptySlot(const std::vector<Ref<GameObject>>& slots) {
+    GameObject* chosen = nullptr;
+    glm::vec3 best{0.0f};
+    for (const Ref<GameObject>& entry : slots) {
+        GameObject* slot = entry.Get();
+        if (!slot || !Empty(*slot)) {
+            continue;
+        }
+        const glm::vec3 at = slot->transform.position();
+        if (!chosen || at.z < best.z || (at.z == best.z && at.x < best.x)) {
+            chosen = slot;
+            best = at;
+        }
+    }
+    return chosen;
+}
+
+std::vector<Ref<GameObject>> Slots(const Ref<GameObject>& spawnPositions) {
+    std::vector<Ref<GameObject>> slots;
+    if (const GameObject* parent = spawnPositions.Get()) {
+        for (const auto& child : parent->children()) {
+            slots.emplace_back(*child);
+        }
+    }
+    return slots;
+}
+
+// The kind the zone will take at its first frame.
+int KindOf(bool brick, bool metal, bool wood, int authored) {
+    return wood ? kWood : metal ? kMetal : brick ? kBrick : authored;
+}
+
+}  // namespace
+
+void ZoneDisplay::OnFirstFrame() {
+    SetType();
+    Spawn();
+}
+
+void ZoneDisplay::SetType() {
+    const char* label = nullptr;
+    if (brick) {
+        myIndex = kBrick;
+        label = "Bricks";
+    }
+    if (metal) {
+        myIndex = kMetal;
+        label = "Metals";
+    }
+    if (wood) {
+        myIndex = kWood;
+        label = "Woods";
+    }
+    if (myIndex == kPaint) {
+        propPrefab = paintPropPrefab;
+        label = "Paints";
+    }
+    if (RichText* text = myTypeText.Get(); text && label) {
+        text->text = label;
+    }
+    if (LevelManager* levels = LevelManager::instance.Get()) {
+        levels->zoneList.emplace_back(this);
+    }
+}
+
+void ZoneDisplay::Spawn() {
+    LevelManager* levels = LevelManager::instance.Get();
+    if (const GameObject* original = propPrefab.Get()) {
+        for (int i = 0; i < spawnPropCount; ++i) {
+            GameObject& prop = scene().Instantiate(*original);
+            prop.SetActive(false);
+            if (PropTyper* typing = prop.GetComponent<PropTyper>()) {
+                typing->myIndex = myIndex;
+            }
+            myPropList.emplace_back(prop);
+            if (levels) {
+                levels->levelList.emplace_back(prop);
+            }
+        }
+    }
+    if (myIndex == kPaint) {
+        for (const Ref<GameObject>& entry : myPropList) {
+            GameObject* prop = entry.Get();
+            if (!prop) {
+                continue;
+            }
+            // Each prop's own material, so the pool's colour stays with this zone.
+            const PropDisplay* display = prop->GetComponent<PropDisplay>();
+            if (SkinnedMeshRenderer* mesh = display ? display->myPaintMesh.Get() : nullptr) {
+                mesh->material()->color = myColorForPaint;
+            }
+            if (PropTyper* typing = prop->GetComponent<PropTyper>()) {
+                typing->colorIndex = colorIndex;
+            }
+        }
+    }
+    for (const Ref<GameObject>& entry : Slots(spawnPositions)) {
+        GameObject* prop = PooledProp();
+        if (!prop) {
+            break;  // a pool smaller than the slots (the content check reports it)
+        }
+        if (PropTyper* typing = prop->GetComponent<PropTyper>()) {
+            // Set, never cleared: the prop's typing turns them into its kind.
+            typing->brick = typing->brick || brick;
+            typing->metal = typing->metal || metal;
+            typing->wood = typing->wood || wood;
+        }
+        Place(*prop, *entry);
+    }
+    StartRoutine(ZoneFiller());
+}
+
+GameObject* ZoneDisplay::PooledProp() const {
+    for (const Ref<GameObject>& entry : myPropList) {
+        GameObject* prop = entry.Get();
+        if (prop && !prop->activeSelf()) {
+            return prop;
+        }
+    }
+    return nullptr;
+}
+
+void ZoneDisplay::Place(GameObject& prop, GameObject& slot) const {
+    prop.SetParent(&slot, false);
+    prop.transform.SetLocalPosition(glm::vec3(0.0f));
+    prop.transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    prop.SetActive(true);
+}
+
+Routine ZoneDisplay::ZoneFiller() {
+    while (!GameRunning()) {
+        co_await WaitSeconds{kGameWaitSeconds};
+    }
+    co_await WaitSeconds{kFirstRefillSeconds};
+    const std::vector<Ref<GameObject>> slots = Slots(spawnPositions);
+    // The flag is read only at the start of a pass.
+    while (GameRunning()) {
+        // The count is read afresh before each placement, so a pass fills about
+        // half of what was empty when it began.
+        for (int placed = 0; placed < EmptyCount(slots); ++placed) {
+            GameObject* slot = NextEmptySlot(slots);
+            if (GameObject* prop = PooledProp(); prop && slot) {
+                Place(*prop, *slot);
+            }
+            co_await WaitSeconds{kPlacementSeconds};
+        }
+        co_await WaitSeconds{kPassSeconds};
+    }
+}
+
+void ZoneDisplay::CheckAuthored(AuthoredCheck& check) const {
+    const GameObject* slots = spawnPositions.Get();
+    if (!slots) {
+        check.Error("spawnPositions names no object to hold the spawn slots");
+    }
+    const int kind = KindOf(brick, metal, wood, myIndex);
+    if (kind < kBrick || kind > kPaint) {
+        check.Error("myIndex " + std::to_string(myIndex) + " is no kind (0 to 3)");
+    }
+    if (kind == kPaint ? !paintPropPrefab : !propPrefab) {
+        check.Error(std::string(kind == kPaint ? "paintPropPrefab" : "propPrefab") +
+                    " names no prop template");
+    }
+    const int slotCount = slots ? static_cast<int>(slots->children().size()) : 0;
+    if (spawnPropCount < slotCount) {
+        check.Error("spawnPropCount " + std::to_string(spawnPropCount) + " is below the " +
+                    std::to_string(slotCount) + " slots of spawnPositions");
+    }
+}
+
+}  // namespace stackyard

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/carriers/EnemyDisplay.h"
+#include "game/materials/PropDisplay.h"
+#include "game/materials/ZoneDisplay.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
+#include "tests/game/GameWorld.h"
+
+namespace stackyard::testing {
+
+// The game world plus what supply zones need: a material prop template, a paint
+// prop template whose paint mesh shares one material, and a way to author zones
+// into level "A" before Start().
+class MaterialsWorld : public GameWorld {
+public:
+    struct ZoneSpec {
+        bool brick = false;
+        bool metal = false;
+        bool wood = false;
+        int myIndex = 0;
+        int spawnPropCount = 4;
+        std::vector<glm::vec3> slots{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+        glm::vec3 position{0, 0, 10};
+        Color colour = Color::White();
+        int colorIndex = 0;
+    };
+
+    MaterialsWorld() {
+        MakeProp(propTemplate.root(), false);
+        MakeProp(paintPropTemplate.root(), true);
+        auto& mesh =
+            paintPropTemplate.root().AddChild("PaintMesh").AddComponent<SkinnedMeshRenderer>();
+        mesh.sharedMaterial = paintMaterial;
+        paintPropTemplate.root().GetComponent<PropDisplay>()->myPaintMesh = mesh;
+    }
+
+    // Authors a zone into level "A"; found after Start() as Zone(i).
+    ZoneDisplay& AuthorZone(const ZoneSpec& spec) {
+        GameObject& object = levelA.root().AddChild("Zone");
+        object.transform.SetLocalPosition(spec.position);
+        auto& zone = object.AddComponent<ZoneDisplay>();
+        zone.brick = spec.brick;
+        zone.metal = spec.metal;
+        zone.wood = spec.wood;
+        zone.myIndex = spec.myIndex;
+        zone.spawnPropCount = spec.spawnPropCount;
+        zone.myColorForPaint = spec.colour;
+        zone.colorIndex = spec.colorIndex;
+        zone.propPrefab = propTemplate.root();
+        zone.paintPropPrefab = paintPropTemplate.root();
+        auto& label = object.AddChild("Label").AddComponent<RichText>();
+        label.text = "Authored";
+        zone.myTypeText = label;
+        GameObject& slots = object.AddChild("Slots");
+        for (size_t i = 0; i < spec.slots.size(); ++i) {
+            slots.AddChild("Slot" + std::to_string(i)).transform.SetLocalPosition(spec.slots[i]);
+        }
+        zone.spawnPositions = slots;
+        zone.arrow = object.AddChild("Arrow");
+        return zone;
+    }
+
+    ZoneDisplay& Zone(size_t index) { return *levels->zoneList.at(index); }
+    static std::vector<GameObject*> Slots(const ZoneDisplay& zone) {
+        std::vector<GameObject*> slots;
+        for (const auto& child : zone.spawnPositions->children()) {
+            slots.push_back(child.get());
+        }
+        return slots;
+    }
+    static GameObject* PropOn(const GameObject& slot) {
+        return slot.children().empty() ? nullptr : slot.GetChild(0);
+    }
+    // What a finished take leaves behind, without a carrier.
+    static void Empty(GameObject& slot) {
+        if (GameObject* prop = PropOn(slot)) {
+            prop->SetParent(nullptr);
+            prop->SetActive(false);
+        }
+    }
+
+    // A live carrier with `slots` free stack slots (no tank).
+    template <class Carrier>
+    Carrier& MakeCarrier(const char* name, int slots) {
+        GameObject& body = engine.scene.CreateObject(name);
+        body.SetActive(false);
+        auto& carrier = body.AddComponent<Carrier>();
+        for (int i = 0; i < slots; ++i) {
+            GameObject& slot = body.AddChild("Slot" + std::to_string(i));
+            slot.SetActive(false);
+            slot.transform.SetLocalPosition({0.0f, static_cast<float>(i), 0.0f});
+            slot.AddComponent<MeshRenderer>();
+            slot.AddComponent<PropTyper>();
+            carrier.myCollectPos.emplace_back(slot);
+        }
+        body.SetActive(true);
+        return carrier;
+    }
+
+    Template propTemplate{"props/material"};
+    Template paintPropTemplate{"props/paint"};
+    AssetRef<Material> paintMaterial = std::make_shared<Material>();
+
+private:
+    static void MakeProp(GameObject& root, bool paint) {
+        root.name = paint ? "PaintProp" : "Prop";
+        root.tag = "Collect";
+        root.AddComponent<MeshRenderer>();
+        root.AddComponent<PropTyper>();
+        auto& display = root.AddComponent<PropDisplay>();
+        display.startScale = glm::vec3(2.0f);
+        display.paint = paint;
+        root.AddComponent<BoxCollider>().isTrigger = true;
+    }
+};
+
+}  // namespace stackyard::testing
