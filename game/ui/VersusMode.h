@@ -9,10 +9,11 @@ namespace stackyard {
 class IoCanvasManager;
 
 // Runs a level as a head-to-head race on the versus canvas. Bind the
-// tap-to-play button to TapToPlay: with `versus` off it starts play at once,
-// as the main canvas would; with it on, play starts at the end of the canvas's
-// wait and countdown, and the outcome opens the canvas's winner panel with the
-// winning carrier's name.
+// tap-to-play button to TapToPlay in place of the main canvas's
+// TapToPlayButtonClick: with `versus` off (or no versus canvas) it starts play
+// at once, as the main canvas would; with it on, play starts at the end of the
+// versus canvas's wait and countdown, and the outcome opens its winner panel
+// with the winning carrier's name and flag.
 class VersusMode : public Component {
     STACKYARD_COMPONENT(VersusMode)
 public:
