@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "tests/game/GameWorld.h"
 
 namespace stackyard {
@@ -215,6 +218,62 @@ TEST(GameFlowTest, FloorBannerPopsInThenPulsesOnlyWhileRunning) {
     w.game->LevelComplete();  // hides the banner; the routine ends at its next check
     w.engine.RunSeconds(2.1);
     EXPECT_EQ(w.engine.routines.runningCount(), 0u);
+}
+
+}  // namespace
+}  // namespace stackyard
+
+namespace stackyard {
+namespace {
+
+using testing::GameWorld;
+
+// Spawn, tap to play, win through the finish platform's trigger volume, and go
+// on to the next level through the finish panel's button.
+TEST(GameFlowTest, LevelIsPlayedAndWonThroughTheFinishPlatformThenTheNextOneSpawns) {
+    GameWorld w;
+    w.engine.AddSystem<PhysicsWorld>();
+    for (Template* level : {&w.levelA, &w.levelB}) {
+        GameObject& finish = *level->root().GetChild(1);
+        finish.transform.SetLocalPosition({0, 0, 10});
+        finish.AddComponent<BoxCollider>().isTrigger = true;
+    }
+    GameObject& player = w.playerTemplate.root();
+    auto& body = player.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    player.AddComponent<BoxCollider>();
+    // The canvas buttons, bound as content binds them.
+    GameObject& canvasTemplate = *w.sceneTemplate.root().GetChild(1);
+    auto* canvasTemplateManager = canvasTemplate.GetComponent<CanvasManager>();
+    canvasTemplateManager->tapToPlayButton->AddComponent<Button>().onClick = {
+        {Ref<Component>(*canvasTemplateManager), "TapToPlayButtonClick"}};
+    canvasTemplateManager->nextLevelButton->AddComponent<Button>().onClick = {
+        {Ref<Component>(*canvasTemplateManager), "NextLevel"}};
+    w.Start();
+
+    EXPECT_EQ(w.BuiltTemplate(), "A");
+    EXPECT_EQ(w.canvas->levelText->text, "Level 1");
+    EXPECT_EQ(w.canvas->coinText->text, "0$");
+    ASSERT_TRUE(w.canvas->tapToPlayButton->GetComponent<Button>()->Click());
+    EXPECT_TRUE(w.game->isGameRunning);
+    EXPECT_EQ(w.engine.log.Lines(), std::vector<std::string>{"Start Game"});
+
+    w.Player()->transform().SetPosition({0, 0, 10});  // walk onto the platform
+    w.engine.RunSeconds(0.1);
+    EXPECT_FALSE(w.game->isGameRunning);
+    EXPECT_EQ(w.canvas->finishInfoText->text, "Congratulations");
+    EXPECT_TRUE(w.Player()->confettiVfx->activeSelf());
+    EXPECT_TRUE(w.canvas->nextLevelButton->activeSelf());
+
+    ASSERT_TRUE(w.canvas->nextLevelButton->GetComponent<Button>()->Click());
+    w.engine.RunFrame();
+    EXPECT_EQ(w.engine.store->GetInt("Level"), 1);
+    EXPECT_EQ(w.BuiltTemplate(), "B");
+    EXPECT_EQ(w.canvas->levelText->text, "Level 2");
+    EXPECT_FALSE(w.game->isGameRunning);
+    EXPECT_THAT(w.Events(),
+                ::testing::ElementsAre(Event{ProgressionStatus::Start, "Start The Game"},
+                                       Event{ProgressionStatus::Complete, "Complate The Game"}));
 }
 
 }  // namespace
