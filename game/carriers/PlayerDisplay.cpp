@@ -1,8 +1,29 @@
 #include "game/carriers/PlayerDisplay.h"
 
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "game/carriers/CarriedStack.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
+#include "game/materials/PropDisplay.h"
+#include "game/ui/CanvasManager.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
 
 namespace stackyard {
+
+namespace {
+constexpr float kFullTank = 99.0f;    // paint props are refused from here on
+constexpr float kFallDepth = 10.0f;   // below the gate's height: fallen off
+constexpr float kRespawnBack = 7.5f;  // put back this far before the floor checkpoint
+constexpr int kRespawnPoint = 1;      // the player's spawn point
+constexpr double kFinishRunOn = 1.0;
+constexpr double kFinishPause = 0.3;
+}  // namespace
 
 void PlayerDisplay::Describe(Describer<PlayerDisplay>& d) {
     d.Field("movementSpeed", &PlayerDisplay::movementSpeed)
@@ -36,7 +57,198 @@ void PlayerDisplay::Describe(Describer<PlayerDisplay>& d) {
         .Field("paintFillValue", &PlayerDisplay::paintFillValue)
         .Field("inside", &PlayerDisplay::inside)
         .Field("myProp", &PlayerDisplay::myProp)
-        .Field("confettiVfx", &PlayerDisplay::confettiVfx);
+        .Field("confettiVfx", &PlayerDisplay::confettiVfx)
+        .Operation("FingerUp", &PlayerDisplay::FingerUp)
+        .Operation("GateChanger", &PlayerDisplay::GateChanger);
+}
+
+void PlayerDisplay::OnCreate() {
+    _animatorDisplay = GetComponent<AnimatorDisplay>();
+    player = this;
+}
+
+void PlayerDisplay::OnFirstFrame() {
+    if (LevelManager* levels = LevelManager::instance.Get()) {
+        levels->_player = this;
+    }
+    GateChanger();
+    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+        if (Text* banner = canvas->goNextFloorText.Get()) {
+            banner->gameObject().SetActive(false);
+        }
+    }
+}
+
+void PlayerDisplay::OnFrame() {
+    const GameManager* game = GameManager::instance.Get();
+    if (!game || !game->isGameRunning || waitInput) {
+        return;
+    }
+    const Input& input = engine().input;
+    if (input.PointerDown()) {
+        FingerDown();
+    }
+    if (input.PointerHeld() || input.PointerDown()) {
+        FingerDrag();
+    }
+    if (input.PointerUp()) {
+        FingerUp();
+    }
+    RecoverFromFall();
+}
+
+void PlayerDisplay::FingerDown() {
+    firstMousePosition = engine().input.PointerPosition();
+    if (AnimatorDisplay* animation = _animatorDisplay.Get()) {
+        animation->ForwardMovement(movementSpeed);
+    }
+}
+
+void PlayerDisplay::FingerDrag() {
+    // A virtual stick centred where the finger went down, seen from the camera's heading.
+    lastMousePosition = engine().input.PointerPosition();
+    deltaMousePosition = lastMousePosition - firstMousePosition;
+    movementVector = sensivity * deltaMousePosition;
+    const float length = glm::length(movementVector);
+    movementVector = length > 0.0f ? movementVector / length : glm::vec2(0.0f);
+
+    float yaw = 0.0f;
+    if (const Camera* camera = Camera::Main(scene())) {
+        yaw = camera->transform().eulerAngles().y;
+    }
+    const glm::quat heading = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
+    const float reach = sensivity * static_cast<float>(engine().time.deltaTime);
+    const glm::vec3 offset =
+        heading * glm::vec3(movementVector.x * reach, 0.0f, movementVector.y * reach);
+    // Looking at position + offset, taken as a direction so a far-off position
+    // cannot round the tiny offset away.
+    if (glm::dot(offset, offset) > 0.0f) {
+        transform().SetRotation(glm::quatLookAtLH(glm::normalize(offset), glm::vec3(0, 1, 0)));
+    }
+}
+
+void PlayerDisplay::FingerUp() {
+    if (AnimatorDisplay* animation = _animatorDisplay.Get()) {
+        animation->ForwardMovement(0.0f);
+    }
+}
+
+void PlayerDisplay::RecoverFromFall() {
+    const GateDisplay* gate = myGate.Get();
+    const GameObject* floor = myFloorObject.Get();
+    if (!gate || nextFloor || !floor) {
+        return;
+    }
+    if (transform().position().y >= gate->transform().position().y - kFallDepth) {
+        return;
+    }
+    const LevelManager* levels = LevelManager::instance.Get();
+    const GameObject* spawns = levels ? levels->personSpawnPositions.Get() : nullptr;
+    const GameObject* spawn = spawns ? spawns->GetChild(kRespawnPoint) : nullptr;
+    if (!spawn) {
+        return;
+    }
+    const glm::vec3 back = floor->transform.position();
+    transform().SetPosition({spawn->transform.position().x, back.y, back.z - kRespawnBack});
+}
+
+void PlayerDisplay::OnTriggerEnter(Collider& other) {
+    GameObject& touched = other.gameObject();
+    if (touched.CompareTag("Collect")) {
+        PropDisplay* prop = touched.GetComponent<PropDisplay>();
+        if (!prop) {
+            return;
+        }
+        // The mode decides which limit applies, not the prop's own kind.
+        const bool room = paint ? paintFillValue < kFullTank
+                                : CarriedStack::OccupiedCount(myCollectPos) < maxCollectCount;
+        if (room) {
+            StartRoutine(prop->Collected(this, nullptr));
+        }
+        return;
+    }
+    if (touched.CompareTag("Gate")) {
+        GateDisplay* gate = myGate.Get();
+        if (!gate || &gate->gameObject() != &touched) {
+            return;
+        }
+        inside = true;
+        int count = 0;
+        if (paint) {
+            engine().log.Debug("Start Paint");
+            count = fillExponent * static_cast<int>(std::trunc(paintFillValue));
+        } else {
+            count = CarriedStack::OccupiedCount(myCollectPos);
+        }
+        StartRoutine(gate->OpenRoad(count, this, nullptr));
+    }
+}
+
+void PlayerDisplay::OnTriggerLeave(Collider& other) {
+    GameObject& touched = other.gameObject();
+    const GateDisplay* gate = myGate.Get();
+    if (touched.CompareTag("Gate") && gate && &gate->gameObject() == &touched) {
+        inside = false;
+    }
+}
+
+void PlayerDisplay::GateChanger() {
+    LevelManager* levels = LevelManager::instance.Get();
+    // A gate once held stays, whatever floor the player reaches later.
+    if (!myGate && levels) {
+        for (const Ref<GameObject>& entry : levels->gateList) {
+            GameObject* object = entry.Get();
+            GateDisplay* gate = object ? object->GetComponent<GateDisplay>() : nullptr;
+            if (gate && object->activeInHierarchy() && gate->myFloor == myFloor &&
+                gate->myIndex == myIndex) {
+                myGate = gate;
+                break;
+            }
+        }
+    }
+    GateDisplay* gate = myGate.Get();
+    if (!gate) {
+        return;
+    }
+    gate->_playerDisplay = this;
+    if (Renderer* body = myMesh.Get()) {
+        myMaterial = body->material();
+    }
+    if (myMaterial) {
+        for (const AssetRef<Material>& material : gate->myMaterialsList) {
+            if (material) {
+                material->color = myMaterial->color;
+            }
+        }
+    }
+    GameObject* tank = myTank.Get();
+    if (gate->paint) {
+        if (SkinnedMeshRenderer* fill = paintFill.Get()) {
+            fill->gameObject().SetActive(false);
+        }
+        if (tank) {
+            tank->SetActive(true);
+        }
+        paint = true;
+    } else {
+        if (tank) {
+            tank->SetActive(false);
+        }
+        paint = false;
+    }
+}
+
+Routine PlayerDisplay::Finish() {
+    if (waitInput) {
+        co_return;  // the finish runs once
+    }
+    waitInput = true;
+    co_await WaitSeconds{kFinishRunOn};  // running on past the line
+    FingerUp();
+    co_await WaitSeconds{kFinishPause};
+    if (GameManager* game = GameManager::instance.Get()) {
+        game->LevelComplete();
+    }
 }
 
 }  // namespace stackyard

@@ -3,6 +3,7 @@
 #include "game/carriers/AnimatorDisplay.h"
 #include "game/materials/PropTyper.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/routines/Routine.h"
 #include "platform/scene/ComponentType.h"
 
 namespace stackyard {
@@ -51,7 +52,26 @@ public:
                        Color targetColorForPaint);
     void CloseMyBricks(bool paint, Ref<PropTyper> prop);
 
+    // The finger was lifted (or the gate is full): the run stops.
+    void FingerUp();
+    // Chooses the gate once (floor and index), then takes on its colour and paint mode.
+    void GateChanger();
+    // The finish sequence, started by the finish checkpoint: input stops for good,
+    // the run ends a second later and the level is won 0.3 s after that.
+    Routine Finish();
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnFrame() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerLeave(Collider& other) override;
+
     static void Describe(Describer<PlayerDisplay>& d);
+
+private:
+    void FingerDown();
+    void FingerDrag();
+    void RecoverFromFall();
 };
 
 }  // namespace stackyard

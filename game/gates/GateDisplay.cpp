@@ -1,9 +1,114 @@
 #include "game/gates/GateDisplay.h"
 
+#include <string>
+
+#include "game/carriers/CarriedStack.h"
 #include "game/carriers/EnemyDisplay.h"
 #include "game/carriers/PlayerDisplay.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/materials/ZoneDisplay.h"
+#include "game/ui/CanvasManager.h"
+#include "platform/scene/AuthoredCheck.h"
+#include "platform/scene/Engine.h"
 
 namespace stackyard {
+
+namespace {
+
+constexpr double kSetPieceDelay = 0.2;
+constexpr double kStepSeconds = 0.05;
+constexpr float kLabelSlideSeconds = 1.0f;
+constexpr float kBarShare = 0.1f;  // each filled piece moves the bar this share of the way
+constexpr size_t kMarkerCount = 3;
+
+// The lowest piece passing `open`, by world height; a strict comparison keeps
+// the earlier piece among equal heights.
+template <class Open>
+GameObject* LowestPiece(const std::vector<Ref<GameObject>>& pieces, Open open) {
+    GameObject* lowest = nullptr;
+    float lowestHeight = 0.0f;
+    for (const Ref<GameObject>& entry : pieces) {
+        GameObject* piece = entry.Get();
+        if (!piece || !open(*piece)) {
+            continue;
+        }
+        const float height = piece->transform.position().y;
+        if (!lowest || height < lowestHeight) {
+            lowest = piece;
+            lowestHeight = height;
+        }
+    }
+    return lowest;
+}
+
+bool Unpainted(const GameObject& piece) {
+    const PropTyper* typing = piece.GetComponent<PropTyper>();
+    return piece.activeSelf() && typing && !typing->painted;
+}
+
+bool PaintedPiece(const GameObject& piece) {
+    const PropTyper* typing = piece.GetComponent<PropTyper>();
+    return piece.activeSelf() && typing && typing->painted;
+}
+
+int CountActive(const std::vector<Ref<GameObject>>& pieces) {
+    int count = 0;
+    for (const Ref<GameObject>& piece : pieces) {
+        count += piece && piece->activeSelf() ? 1 : 0;
+    }
+    return count;
+}
+
+std::string Tally(int done, size_t of) {
+    return std::to_string(done) + "/" + std::to_string(of);
+}
+
+void Write(const Ref<RichText>& label, const std::string& text) {
+    if (RichText* shown = label.Get()) {
+        shown->text = text;
+    }
+}
+
+void Tint(const Ref<Image>& image, const Color& color) {
+    if (Image* shown = image.Get()) {
+        shown->color = color;
+    }
+}
+
+// Moves the player's progress bar a share of the way toward `value`.
+void MoveBar(float value) {
+    CanvasManager* canvas = CanvasManager::instance.Get();
+    if (Image* bar = canvas ? canvas->playerFillImage.Get() : nullptr) {
+        bar->fillAmount += kBarShare * (value - bar->fillAmount);
+    }
+}
+
+// The player has filled its gate: a full bar, the run stopped, the level won.
+void PlayerCompleted(PlayerDisplay& player) {
+    CanvasManager* canvas = CanvasManager::instance.Get();
+    if (Image* bar = canvas ? canvas->playerFillImage.Get() : nullptr) {
+        bar->fillAmount = 1.0f;
+    }
+    player.FingerUp();
+    if (GameManager* game = GameManager::instance.Get()) {
+        game->LevelComplete();
+    }
+}
+
+void OpponentCompleted() {
+    if (GameManager* game = GameManager::instance.Get()) {
+        game->LevelFail();
+    }
+}
+
+void PayForMisfit() {
+    if (LevelManager* levels = LevelManager::instance.Get()) {
+        levels->CallMoney();
+    }
+}
+
+}  // namespace
 
 void GateDisplay::Describe(Describer<GateDisplay>& d) {
     d.Field("myIndex", &GateDisplay::myIndex)
@@ -32,7 +137,324 @@ void GateDisplay::Describe(Describer<GateDisplay>& d) {
         .Field("arrowList", &GateDisplay::arrowList)
         .Field("prop", &GateDisplay::prop)
         .Field("opening", &GateDisplay::opening)
-        .Field("openingValue", &GateDisplay::openingValue);
+        .Field("openingValue", &GateDisplay::openingValue)
+        .Operation("WriteText", &GateDisplay::WriteText)
+        .Operation("OpenBlocks", &GateDisplay::OpenBlocks);
+}
+
+void GateDisplay::CheckAuthored(AuthoredCheck& check) const {
+    if (arrowList.size() < kMarkerCount) {
+        check.Error("arrowList needs three markers (brick, metal, wood), has " +
+                    std::to_string(arrowList.size()));
+    }
+    for (size_t i = 0; i < pieceList.size(); ++i) {
+        const GameObject* piece = pieceList[i].Get();
+        if (!piece) {
+            check.Error("pieceList[" + std::to_string(i) + "] names no object");
+        } else if (!piece->GetComponent<PropTyper>()) {
+            check.Error("pieceList[" + std::to_string(i) + "] (" + piece->name +
+                        ") has no PropTyper");
+        }
+    }
+}
+
+void GateDisplay::OnFirstFrame() {
+    LevelManager* levels = LevelManager::instance.Get();
+    if (levels) {
+        levels->gateList.emplace_back(gameObject());
+    }
+    // Only floor 0 has carriers' gates; the others must match no carrier.
+    if (myFloor != 0) {
+        myIndex = 0;
+    }
+    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+        if (Text* caption = canvas->fillAreaTypeText.Get()) {
+            const bool odd = levels && levels->level % 2 != 0;
+            caption->text = paint ? "Paint" : odd ? "BUILDING" : "ROOF";
+        }
+    }
+    myBrickList.clear();
+    myMetalList.clear();
+    myWoodList.clear();
+    for (const Ref<GameObject>& piece : pieceList) {
+        const PropTyper* typing = piece ? piece->GetComponent<PropTyper>() : nullptr;
+        if (!typing) {
+            continue;
+        }
+        if (typing->brick) {
+            myBrickList.push_back(piece);
+        }
+        if (typing->metal) {
+            myMetalList.push_back(piece);
+        }
+        if (typing->wood) {
+            myWoodList.push_back(piece);
+        }
+    }
+    StartRoutine(SetPiece());
+}
+
+Routine GateDisplay::SetPiece() {
+    // By now the pieces have typed themselves; a material gate then hides them.
+    co_await WaitSeconds{kSetPieceDelay};
+    if (!paint) {
+        for (const Ref<GameObject>& piece : pieceList) {
+            if (GameObject* hidden = piece.Get()) {
+                hidden->SetActive(false);
+            }
+        }
+    }
+    WriteText();
+}
+
+GameObject* GateDisplay::NextPiece() const {
+    return LowestPiece(pieceList, [](const GameObject& piece) { return !piece.activeSelf(); });
+}
+
+GameObject* GateDisplay::NextPaintPiece() const {
+    return LowestPiece(pieceList, Unpainted);
+}
+
+void GateDisplay::WriteText() {
+    if (!paint) {
+        const int bricks = CountActive(myBrickList);
+        const int woods = CountActive(myWoodList);
+        Write(myBrickText, Tally(bricks, myBrickList.size()));
+        Write(myWoodText, Tally(woods, myWoodList.size()));
+        RichText* brickLabel = myBrickText.Get();
+        if (brickLabel && bricks == static_cast<int>(myBrickList.size()) &&
+            brickLabel->gameObject().activeSelf()) {
+            // The wood label takes the finished brick label's place.
+            if (RichText* woodLabel = myWoodText.Get()) {
+                engine().tweens.WorldZ(woodLabel->gameObject(),
+                                       brickLabel->transform().position().z, kLabelSlideSeconds);
+            }
+            brickLabel->gameObject().SetActive(false);
+        }
+        RichText* woodLabel = myWoodText.Get();
+        if (woodLabel && woods == static_cast<int>(myWoodList.size()) &&
+            woodLabel->gameObject().activeSelf()) {
+            woodLabel->gameObject().SetActive(false);
+        }
+    } else {
+        int painted = 0;
+        for (const Ref<GameObject>& piece : pieceList) {
+            painted += piece && PaintedPiece(*piece) ? 1 : 0;
+        }
+        const std::string tally = Tally(painted, pieceList.size());
+        Write(myBrickText, tally);
+        Write(myWoodText, tally);
+        // The first unpainted piece in list order names the colour, not the lowest.
+        for (const Ref<GameObject>& piece : pieceList) {
+            if (!piece || !Unpainted(*piece)) {
+                continue;
+            }
+            const int colour = piece->GetComponent<PropTyper>()->colorIndex;
+            const LevelManager* levels = LevelManager::instance.Get();
+            if (levels && colour >= 0 &&
+                static_cast<size_t>(colour) < levels->houseColorList.size()) {
+                Tint(brick, levels->houseColorList[static_cast<size_t>(colour)]);
+                Tint(wood, levels->houseColorList[static_cast<size_t>(colour)]);
+            }
+            break;
+        }
+    }
+
+    GameObject* next = NextPiece();
+    const PropTyper* needed = next ? next->GetComponent<PropTyper>() : nullptr;
+    if (!needed) {
+        return;
+    }
+    auto showMarker = [this](size_t kind) {
+        for (const Ref<GameObject>& marker : arrowList) {
+            if (GameObject* shown = marker.Get()) {
+                shown->SetActive(false);
+            }
+        }
+        if (GameObject* shown = kind < arrowList.size() ? arrowList[kind].Get() : nullptr) {
+            shown->SetActive(true);
+        }
+    };
+    if (needed->brick) {
+        showMarker(kBrick);
+    }
+    if (needed->metal) {
+        showMarker(kMetal);
+    }
+    if (needed->wood) {
+        showMarker(kWood);
+    }
+
+    // Only the player's gate points at the supply zones.
+    LevelManager* levels = LevelManager::instance.Get();
+    if (myIndex != 1 || !levels) {
+        return;
+    }
+    for (const Ref<ZoneDisplay>& zone : levels->zoneList) {
+        if (GameObject* hint = zone ? zone->arrow.Get() : nullptr) {
+            hint->SetActive(false);
+        }
+    }
+    for (const Ref<ZoneDisplay>& zone : levels->zoneList) {
+        if (zone && zone->myIndex == needed->myIndex) {
+            if (GameObject* hint = zone->arrow.Get()) {
+                hint->SetActive(true);
+            }
+            break;
+        }
+    }
+}
+
+Routine GateDisplay::OpenRoad(int Count, Ref<PlayerDisplay> _player, Ref<EnemyDisplay> _enemy) {
+    if (!_player && !_enemy) {
+        co_return;  // nobody delivers
+    }
+    // A start while a delivery is open only closes it: the next entry delivers.
+    if (opening) {
+        opening = false;
+        co_return;
+    }
+    opening = true;
+    const LevelManager* levels = LevelManager::instance.Get();
+    const float budget = static_cast<float>(Count) * (levels ? levels->wallOpenCount : 0.0f);
+    const bool byPlayer = static_cast<bool>(_player);
+    const float pieceShare = pieceList.empty() ? 0.0f : 1.0f / static_cast<float>(pieceList.size());
+
+    for (int step = 0; budget > static_cast<float>(step); ++step) {
+        // The routine runs on its carrier, so a carrier gone means it is stopping too.
+        PlayerDisplay* player = _player.Get();
+        EnemyDisplay* enemy = _enemy.Get();
+        if (byPlayer ? !player : !enemy) {
+            co_return;
+        }
+
+        if (!paint) {
+            GameObject* next = NextPiece();
+            if (!next) {
+                if (player) {
+                    PlayerCompleted(*player);
+                } else {
+                    OpponentCompleted();
+                }
+                WriteText();
+                continue;  // completion is found at the start of a step, without a wait
+            }
+            const auto& slots = player ? player->myCollectPos : enemy->myCollectPos;
+            // With nothing left on the carrier the previous item is reused.
+            if (GameObject* top = CarriedStack::TopOccupiedSlot(slots)) {
+                prop = top->GetComponent<PropTyper>();
+            }
+            const PropTyper* item = prop.Get();
+            const PropTyper* needed = next->GetComponent<PropTyper>();
+            bool inside = false;
+            if (item && needed && needed->myIndex == item->myIndex) {
+                startScale = next->transform.localScale();
+                next->transform.SetLocalScale(glm::vec3(0.0f));
+                engine().tweens.LocalScale(*next, startScale, boingDuration);
+                const Renderer* look = item->GetComponent<Renderer>();
+                if (Renderer* renderer = next->GetComponent<Renderer>(); renderer && look) {
+                    renderer->SetMaterial(look->sharedMaterial);
+                }
+                if (player) {
+                    if (LevelManager* sounds = LevelManager::instance.Get()) {
+                        sounds->PlayDrop();
+                    }
+                    player->CloseMyBricks(false, nullptr);
+                    openingValue += pieceShare;
+                    MoveBar(openingValue);
+                    inside = player->inside;
+                } else {
+                    enemy->CloseMyBricks(false, nullptr);
+                    inside = enemy->inside;
+                }
+                // A carrier that left keeps the raised bar; the piece stays hidden, growing.
+                if (!inside) {
+                    co_return;
+                }
+                next->SetActive(true);
+                WriteText();
+            } else {
+                if (player) {
+                    player->CloseMyBricks(false, nullptr);
+                    PayForMisfit();
+                    inside = player->inside;
+                } else {
+                    enemy->CloseMyBricks(false, nullptr);
+                    inside = enemy->inside;
+                }
+                if (!inside) {
+                    co_return;
+                }
+            }
+            co_await WaitSeconds{kStepSeconds};
+            continue;
+        }
+
+        GameObject* next = NextPaintPiece();
+        const auto& paints = player ? player->paintTypeList : enemy->paintTypeList;
+        if (!paints.empty()) {
+            prop = paints.back();  // the paint collected last
+        }
+        PropTyper* item = prop.Get();
+        PropTyper* needed = next ? next->GetComponent<PropTyper>() : nullptr;
+        bool inside = false;
+        if (item && needed && item->colorIndex == needed->colorIndex) {
+            needed->PaintMe();
+            if (player) {
+                player->CloseMyBricks(true, prop);
+                openingValue += pieceShare;
+                MoveBar(openingValue);
+                inside = player->inside;
+            } else {
+                enemy->CloseMyBricks(true, prop);
+                inside = enemy->inside;
+            }
+            if (!inside) {
+                co_return;
+            }
+            WriteText();
+        } else {
+            if (player) {
+                player->CloseMyBricks(true, prop);
+                PayForMisfit();
+                inside = player->inside;
+            } else {
+                enemy->CloseMyBricks(true, prop);
+                inside = enemy->inside;
+            }
+            if (!inside) {
+                co_return;
+            }
+        }
+        co_await WaitSeconds{kStepSeconds};
+        // A paint gate is found complete after the wait of the step that finished it.
+        if (!NextPaintPiece()) {
+            if (PlayerDisplay* winner = _player.Get()) {
+                PlayerCompleted(*winner);
+            } else if (_enemy) {
+                OpponentCompleted();
+            }
+        }
+        WriteText();
+    }
+    opening = false;
+}
+
+void GateDisplay::OpenBlocks() {
+    LevelManager* levels = LevelManager::instance.Get();
+    for (const Ref<GameObject>& entry : myBlocksList) {
+        GameObject* block = entry.Get();
+        if (!block) {
+            continue;
+        }
+        // Listed so the next spawn clears it, now that the gate no longer holds it.
+        if (levels) {
+            levels->levelList.push_back(entry);
+        }
+        block->SetParent(nullptr, true);
+        block->SetActive(true);
+    }
+    gameObject().SetActive(false);
 }
 
 }  // namespace stackyard

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/materials/PropTyper.h"
+#include "platform/routines/Routine.h"
 #include "platform/scene/ComponentType.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichText.h"
@@ -11,7 +12,8 @@ class EnemyDisplay;
 class PlayerDisplay;
 
 // A building site: the pieces a carrier fills bottom-up, its requirement labels
-// and markers.
+// and markers. Work always goes to the lowest unfilled piece; equal heights go
+// by pieceList order.
 class GateDisplay : public Component {
     STACKYARD_COMPONENT(GateDisplay)
 public:
@@ -43,7 +45,28 @@ public:
     bool opening = false;
     float openingValue = 0.0f;
 
+    // Registers with the level, sorts the pieces by kind and hides them shortly after.
+    void OnFirstFrame() override;
+    void CheckAuthored(AuthoredCheck& check) const override;
+
+    // Refreshes labels, images, markers and (gate 1 only) the zone arrows from
+    // the pieces as they are now.
+    void WriteText();
+    // The delivery of one carrier (exactly one of the two is given), one unit
+    // every 0.05 s; the carrier starts it on its own component.
+    Routine OpenRoad(int Count, Ref<PlayerDisplay> _player, Ref<EnemyDisplay> _enemy);
+    // Releases myBlocksList into the level and hides the gate.
+    void OpenBlocks();
+
+    // The material gate's next piece: the lowest inactive one; nullptr when complete.
+    GameObject* NextPiece() const;
+    // The paint gate's next piece: the lowest active unpainted one; nullptr when done.
+    GameObject* NextPaintPiece() const;
+
     static void Describe(Describer<GateDisplay>& d);
+
+private:
+    Routine SetPiece();
 };
 
 }  // namespace stackyard

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/carriers/AnimatorDisplay.h"
 #include "game/carriers/PlayerDisplay.h"
 #include "game/flow/ButtonDisplay.h"
 #include "game/flow/FinishPlatform.h"
@@ -22,18 +23,24 @@
 
 namespace stackyard::testing {
 
-// Stands in for the player's own registration until the carrier does it itself.
-class RegistersAsPlayer : public Component {
-    STACKYARD_COMPONENT(RegistersAsPlayer)
-public:
-    void OnFirstFrame() override {
-        LevelManager::instance->_player = GetComponent<PlayerDisplay>();
-    }
-};
+// The player's animator: "Run" enters a stand-walk-run blend by "yDir" that
+// moves the character along its facing at "yDir" units a second.
+inline std::shared_ptr<AnimatorController> RunnerController() {
+    auto c = std::make_shared<AnimatorController>();
+    c->parameters = {{"Run", "trigger"}, {"yDir", "float"}};
+    c->states = {{.name = "Idle", .motion = "Stand"},
+                 {.name = "Locomotion",
+                  .blendParameter = "yDir",
+                  .blend = {{"Stand", 0.0f}, {"Walk", 1.0f}, {"Run", 2.0f}},
+                  .rootMotionPace = 1.0f,
+                  .paceParameter = "yDir"}};
+    c->transitions = {{.from = "Any", .to = "Locomotion", .trigger = "Run"}};
+    return c;
+}
 
 // A game scene built in code: the three managers, a canvas with every widget,
 // two shop buttons, two level templates ("A" and "B", each with a finish
-// platform), one player template and a coin template.
+// platform), one player template (with an animator) and a coin template.
 class GameWorld {
 public:
     // Builds the scene template; tests may change it before Start().
@@ -96,9 +103,11 @@ public:
 
         GameObject& player = playerTemplate.root();
         player.name = "Player";
+        player.AddComponent<Animator>().controller = RunnerController();
+        player.AddComponent<AnimatorDisplay>();
         auto& display = player.AddComponent<PlayerDisplay>();
-        player.AddComponent<RegistersAsPlayer>();
         display.movementSpeed = 1.5f;
+        display.myIndex = 1;  // the player's gate is gate 1
         display.maxCollectCount = 10;
         display.myMoneyText = player.AddChild("MoneyText");
         display.myMoneyText->transform.SetLocalPosition({0, 3, 0});

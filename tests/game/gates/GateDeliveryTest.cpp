@@ -1,0 +1,288 @@
+#include <gmock/gmock.h>
+
+#include "game/carriers/CarriedStack.h"
+#include "game/carriers/EnemyDisplay.h"
+#include "platform/audio/RecordingAudioBackend.h"
+#include "tests/game/GameWorld.h"
+#include "tests/game/LevelParts.h"
+
+namespace stackyard {
+namespace {
+
+using testing::AddGate;
+using testing::AddSlots;
+using testing::Carry;
+using testing::GameWorld;
+using testing::Piece;
+using Event = MemoryAnalytics::Event;
+
+// A running level with the player holding one gate, its pieces already hidden,
+// and six free stack slots on the player.
+struct DeliveryWorld {
+    explicit DeliveryWorld(const std::vector<Piece>& pieces, float wallOpenCount = 1.0f,
+                           bool paint = false) {
+        GameObject& body = w.playerTemplate.root();
+        AddSlots(body, *body.GetComponent<PlayerDisplay>(), 6);
+        AddGate(w.levelA.root(), pieces, paint);
+        LevelManager& levels = *w.sceneTemplate.root().GetComponentInChildren<LevelManager>(true);
+        levels.wallOpenCount = wallOpenCount;
+        levels.houseColorList = {Color::White(), {0, 1, 0, 1}, {0, 0, 1, 1}};
+        w.Start();
+        w.engine.RunSeconds(0.25);
+        w.canvas->TapToPlayButtonClick();
+        player = w.Player();
+        gate = player->myGate.Get();
+        if (!gate) {
+            throw std::runtime_error("the player holds no gate");
+        }
+    }
+    void Carry(const std::vector<int>& kinds) { testing::Carry(*player, kinds, Looks()); }
+    const std::vector<AssetRef<Material>>& Looks() { return w.levels->materialList; }
+    Collider& Volume() { return *gate->GetComponent<Collider>(); }
+    void Enter() { player->OnTriggerEnter(Volume()); }
+    void Leave() { player->OnTriggerLeave(Volume()); }
+    // Enters, stays until the delivery has ended, and walks out again.
+    void Deliver() {
+        Enter();
+        w.engine.RunSeconds(0.5);
+        Leave();
+    }
+    GameObject& PieceAt(size_t i) { return *gate->pieceList[i]; }
+    std::vector<bool> Filled() {
+        std::vector<bool> active;
+        for (const auto& piece : gate->pieceList) {
+            active.push_back(piece->activeSelf());
+        }
+        return active;
+    }
+    int FilledCount() {
+        const auto filled = Filled();
+        return static_cast<int>(std::count(filled.begin(), filled.end(), true));
+    }
+    int Carried() { return CarriedStack::OccupiedCount(player->myCollectPos); }
+    float Bar() { return w.canvas->playerFillImage->fillAmount; }
+    int Money() { return w.engine.store->GetInt("Money"); }
+    size_t Sounds() { return w.engine.FindSystem<AudioSystem>()->recording()->requests.size(); }
+    bool Won() {
+        const auto events = w.Events();
+        return std::count(events.begin(), events.end(),
+                          Event{ProgressionStatus::Complete, "Complate The Game"}) == 1;
+    }
+    float Speed() { return player->GetComponent<Animator>()->GetFloat("yDir"); }
+
+    GameWorld w;
+    PlayerDisplay* player = nullptr;
+    GateDisplay* gate = nullptr;
+};
+
+using Filled = std::vector<bool>;
+
+TEST(GateDeliveryTest, ThreeMatchingBricksGrowInAStepApartAndMoveTheBarEachTime) {
+    DeliveryWorld d({{kBrick, 0}, {kBrick, 1}, {kBrick, 2}, {kWood, 3}});
+    d.Carry({kBrick, kBrick, kBrick});
+    const size_t sounds = d.Sounds();
+    d.Enter();
+    EXPECT_TRUE(d.gate->opening);
+    EXPECT_EQ(d.Filled(), (Filled{true, false, false, false}));  // the first step runs at once
+    EXPECT_EQ(d.PieceAt(0).transform.localScale(), glm::vec3(0.0f));
+    EXPECT_EQ(d.Carried(), 2);
+
+    // Frames at which each piece appears: 0.05 s (three frames) apart.
+    std::vector<int> frames = {0};
+    for (int frame = 1; frame <= 12; ++frame) {
+        const int before = d.FilledCount();
+        d.w.engine.RunFrame();
+        if (d.FilledCount() > before) {
+            frames.push_back(frame);
+        }
+    }
+    EXPECT_EQ(frames, (std::vector<int>{0, 3, 6}));
+    EXPECT_EQ(d.Filled(), (Filled{true, true, true, false}));
+    EXPECT_FALSE(d.gate->opening);
+    EXPECT_EQ(d.Carried(), 0);
+    EXPECT_EQ(d.Sounds() - sounds, 3u);
+    EXPECT_FLOAT_EQ(d.gate->openingValue, 0.75f);
+    // Each piece moves the bar a tenth of the way to the progress: 0.025, 0.0725, 0.14025.
+    EXPECT_FLOAT_EQ(d.Bar(), 0.14025f);
+    EXPECT_EQ(d.PieceAt(2).GetComponent<Renderer>()->sharedMaterial, d.Looks()[kBrick]);
+    d.w.engine.RunSeconds(0.3);  // boingDuration
+    EXPECT_EQ(d.PieceAt(2).transform.localScale(), glm::vec3(1.0f));
+    EXPECT_EQ(d.gate->myBrickText->text, "3/3");
+    EXPECT_FALSE(d.gate->arrowList[0]->activeSelf());
+    EXPECT_TRUE(d.gate->arrowList[2]->activeSelf());
+    EXPECT_EQ(d.Money(), 0);
+}
+
+TEST(GateDeliveryTest, AMisfitIsUsedUpForTenCoinsAndTheSamePieceWaitsForTheNextItem) {
+    DeliveryWorld d({{kBrick, 0}, {kWood, 1}});
+    d.Carry({kBrick, kWood});  // wood on top
+    d.Enter();
+    EXPECT_EQ(d.Filled(), (Filled{false, false}));
+    EXPECT_EQ(d.Money(), 10);
+    EXPECT_EQ(d.w.ActiveCoins(), 1);
+    EXPECT_EQ(d.Carried(), 1);
+    EXPECT_EQ(d.Bar(), 0.0f);
+    d.w.engine.RunSeconds(0.06);
+    EXPECT_EQ(d.Filled(), (Filled{true, false}));
+    EXPECT_EQ(d.Money(), 10);
+}
+
+// Filling the last piece does not end the level: the next delivery that
+// brings anything finds no piece at its first step and wins.
+TEST(GateDeliveryTest, TheGateIsFoundCompleteAtTheStartOfALaterStep) {
+    struct Delivery {
+        int items;
+        Filled filled;
+        bool won;
+    };
+    struct Case {
+        float wallOpenCount;
+        std::vector<Delivery> deliveries;
+    };
+    const Case cases[] = {
+        {1.0f, {{2, {true, true}, false}, {1, {true, true}, true}}},
+        // Extra steps reuse the item taken last, even from an emptied stack.
+        {2.0f,
+         {{1, {true, true, false, false}, false},
+          {1, {true, true, true, true}, false},
+          {1, {true, true, true, true}, true}}},
+        {2.0f, {{1, {true, true, false}, false}, {1, {true, true, true}, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wallOpenCount);
+        std::vector<Piece> pieces(c.deliveries.front().filled.size(), Piece{kBrick, 0});
+        DeliveryWorld d(pieces, c.wallOpenCount);
+        d.player->FingerUp();
+        for (size_t i = 0; i < c.deliveries.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Delivery& delivery = c.deliveries[i];
+            d.Carry(std::vector<int>(static_cast<size_t>(delivery.items), kBrick));
+            d.player->GetComponent<AnimatorDisplay>()->ForwardMovement(1.5f);
+            d.Deliver();
+            EXPECT_EQ(d.Filled(), delivery.filled);
+            EXPECT_EQ(d.Won(), delivery.won);
+            EXPECT_EQ(d.Bar() == 1.0f, delivery.won);
+            EXPECT_EQ(d.Speed(), delivery.won ? 0.0f : 1.5f);
+            EXPECT_FALSE(d.gate->opening);
+        }
+        EXPECT_FALSE(d.w.game->isGameRunning);
+        EXPECT_EQ(d.Money(), 0);
+    }
+}
+
+TEST(GateDeliveryTest, WalkingOutBetweenStepsCostsOneItemAndTheNextEntryOnlyReopens) {
+    DeliveryWorld d({{kBrick, 0}, {kBrick, 1}, {kBrick, 2}, {kBrick, 3}});
+    d.Carry({kBrick, kBrick, kBrick});
+    d.Enter();
+    d.w.engine.RunFrame();
+    d.Leave();  // during the wait after the first piece
+    d.w.engine.RunSeconds(0.2);
+    // The second step still took a brick for piece 1, then stopped with it
+    // hidden, its grow tween running on.
+    EXPECT_EQ(d.Filled(), (Filled{true, false, false, false}));
+    EXPECT_GT(d.PieceAt(1).transform.localScale().x, 0.5f);
+    EXPECT_EQ(d.Carried(), 1);
+    EXPECT_FLOAT_EQ(d.gate->openingValue, 0.5f);
+    EXPECT_TRUE(d.gate->opening);
+
+    d.Deliver();  // only clears the flag
+    EXPECT_EQ(d.Carried(), 1);
+    EXPECT_FALSE(d.gate->opening);
+    EXPECT_EQ(d.Filled(), (Filled{true, false, false, false}));
+
+    d.Deliver();
+    EXPECT_EQ(d.Filled(), (Filled{true, true, false, false}));
+    EXPECT_EQ(d.Carried(), 0);
+    EXPECT_FLOAT_EQ(d.gate->openingValue, 0.75f);  // raised again for piece 1
+    EXPECT_FALSE(d.gate->opening);
+}
+
+TEST(GateDeliveryTest, AnEmptyHandedEntryOpensAndClosesAtOnceAndDoesNothingElse) {
+    DeliveryWorld d({{kBrick, 0}});
+    const size_t sounds = d.Sounds();
+    d.Enter();
+    EXPECT_TRUE(d.player->inside);
+    EXPECT_FALSE(d.gate->opening);
+    d.w.engine.RunSeconds(0.2);
+    EXPECT_EQ(d.Filled(), (Filled{false}));
+    EXPECT_EQ(d.Money(), 0);
+    EXPECT_EQ(d.Sounds(), sounds);
+    EXPECT_EQ(d.Bar(), 0.0f);
+    EXPECT_TRUE(d.w.game->isGameRunning);
+}
+
+TEST(GateDeliveryTest, AnOpponentFillingItsGateLosesTheLevelUnlessItIsDecided) {
+    for (bool decidedBefore : {false, true}) {
+        SCOPED_TRACE(decidedBefore);
+        DeliveryWorld d({{kBrick, 0}});
+        GameObject& body = d.w.engine.scene.CreateObject("Opponent");
+        body.SetActive(false);
+        auto& enemy = body.AddComponent<EnemyDisplay>();
+        enemy.myIndex = 7;  // no gate of its own to adopt
+        AddSlots(body, enemy, 3);
+        body.SetActive(true);
+        GameObject& site = d.w.engine.scene.CreateObject("OpponentSite");
+        site.SetActive(false);
+        GateDisplay& gate = AddGate(site, {{kBrick, 0}}, false, 7);
+        site.SetActive(true);
+        d.w.engine.RunSeconds(0.25);
+        testing::Carry(enemy, {kBrick, kBrick}, d.Looks());
+        if (decidedBefore) {
+            d.w.game->LevelComplete();
+        }
+        enemy.inside = true;
+        enemy.StartRoutine(gate.OpenRoad(2, nullptr, &enemy));
+        d.w.engine.RunSeconds(0.2);
+        EXPECT_TRUE(gate.pieceList[0]->activeSelf());
+        const auto events = d.w.Events();
+        const Event outcome = decidedBefore
+                                  ? Event{ProgressionStatus::Complete, "Complate The Game"}
+                                  : Event{ProgressionStatus::Fail, "Fail The Game"};
+        EXPECT_EQ(events.back(), outcome);
+        EXPECT_EQ(d.Bar(), 0.0f);
+        EXPECT_EQ(gate.openingValue, 0.0f);
+        EXPECT_EQ(d.Money(), 0);
+        EXPECT_EQ(CarriedStack::OccupiedCount(enemy.myCollectPos), 1);
+    }
+}
+
+TEST(GateDeliveryTest, PaintOfTheNeededColourPaintsThePieceAndOtherPaintPaysCoins) {
+    struct Case {
+        const char* name;
+        std::vector<Piece> pieces;
+        int carried;
+        bool painted, won;
+        int money;
+    };
+    const Case cases[] = {
+        {"matching", {{0, 0, 2}, {0, 1, 1}}, 2, true, false, 0},
+        {"other colour", {{0, 0, 2}, {0, 1, 1}}, 1, false, false, 10},
+        {"last piece", {{0, 0, 2}}, 2, true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeliveryWorld d(c.pieces, 1.0f, true);
+        ASSERT_TRUE(d.player->paint);
+        GameObject& prop = d.w.engine.scene.CreateObject("Paint");
+        prop.SetActive(false);
+        auto& paint = prop.AddComponent<PropTyper>();
+        paint.colorIndex = c.carried;
+        d.player->paintTypeList.emplace_back(paint);
+        d.player->paintFillValue = 1.0f;  // one unit: a single step
+        d.Enter();
+        EXPECT_EQ(d.gate->pieceList[0]->GetComponent<PropTyper>()->painted, c.painted);
+        EXPECT_EQ(d.Bar(), c.painted ? 0.1f * (1.0f / c.pieces.size()) : 0.0f);
+        EXPECT_EQ(d.Money(), c.money);
+        EXPECT_TRUE(d.player->paintTypeList.empty());
+        EXPECT_FALSE(d.Won());  // a paint gate is found complete after the step's wait
+        d.w.engine.RunSeconds(0.06);
+        EXPECT_EQ(d.Won(), c.won);
+        EXPECT_EQ(d.Bar() == 1.0f, c.won);
+        EXPECT_EQ(d.gate->myBrickText->text,
+                  std::string(c.painted ? "1/" : "0/") + std::to_string(c.pieces.size()));
+        EXPECT_FALSE(d.gate->opening);
+    }
+}
+
+}  // namespace
+}  // namespace stackyard
