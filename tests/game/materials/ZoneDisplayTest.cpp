@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "game/GameTypes.h"
+#include "platform/content/ContentLoader.h"
 #include "platform/scene/AuthoredCheck.h"
+#include "platform/scene/SceneTypes.h"
 #include "tests/game/materials/MaterialsWorld.h"
 
 namespace stackyard {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::MaterialsWorld;
@@ -164,6 +168,25 @@ TEST(ZoneDisplayTest, ContentCheckReportsWhatTheZoneCannotStock) {
             EXPECT_TRUE(check.ok());
         }
     }
+}
+
+TEST(ZoneDisplayTest, ContentLoaderNamesTheLevelFileOfAShortPool) {
+    ComponentRegistry components;
+    AssetRegistry assets;
+    RegisterSceneTypes(components);
+    RegisterGameTypes(components, assets);
+    ContentFiles files;
+    files.Add("templates/brick.json", R"({"root": {"components": [{"type": "PropTyper"}]}})");
+    files.Add("levels/one.json", R"({"root": {"children": [
+        {"id": "zone", "components": [{"type": "ZoneDisplay", "fields": {
+            "brick": true, "spawnPropCount": 1, "spawnPositions": "slots",
+            "propPrefab": {"template": "templates/brick.json"}}}],
+         "children": [{"id": "slots", "children": [{"name": "a"}, {"name": "b"}]}]}]}})");
+    ContentLoadResult loaded = ContentLoader(components, assets).Load(files);
+    ASSERT_EQ(loaded.errors.size(), 1u);
+    EXPECT_THAT(loaded.errors[0].ToString(),
+                AllOf(HasSubstr("levels/one.json"),
+                      HasSubstr("ZoneDisplay: spawnPropCount 1 is below the 2 slots")));
 }
 
 // Records the time each slot gets a prop.
