@@ -3,6 +3,10 @@
 #include <string_view>
 
 #include "app/commands/CheckCommand.h"
+#include "app/commands/HelpText.h"
+#include "app/commands/PlayCommand.h"
+#include "app/commands/ShotCommand.h"
+#include "app/commands/SimCommand.h"
 
 namespace stackyard::app {
 
@@ -17,6 +21,9 @@ struct Command {
 // Every subcommand, in the order the usage line lists them.
 const Command kCommands[] = {
     {"check", "[DIR]", &CheckCommand},
+    {"play", "[OPTIONS]", &PlayCommand},
+    {"sim", "[OPTIONS]", &SimCommand},
+    {"shot", "--out FILE [OPTIONS]", &ShotCommand},
 };
 
 }  // namespace
@@ -41,6 +48,14 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     if (args.empty()) {
         err << "stackyard: no command given; " << UsageLine() << "\n";
         return kExitUsage;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        out << HelpText();
+        return kExitOk;
+    }
+    if (args[0] == "--version") {
+        out << VersionText() << "\n";
+        return kExitOk;
     }
     for (const Command& command : kCommands) {
         if (args[0] == command.name) {

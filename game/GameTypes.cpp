@@ -15,6 +15,8 @@
 #include "game/flow/FinishPlatform.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/generic/FpsCounter.h"
+#include "game/generic/SmoothFollow.h"
 #include "game/gates/GateDisplay.h"
 #include "game/materials/ExchangeDisplay.h"
 #include "game/materials/PropDisplay.h"
@@ -57,6 +59,8 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<PlayerController>();
     components.Add<RunnerSetupManager>();
     components.Add<Quit>();
+    components.Add<SmoothFollow>();
+    components.Add<FpsCounter>();
     assets.Add<CanvasTemplate>();
 }
 

@@ -77,11 +77,10 @@ TEST(CommandLine, BadArgumentsGiveAOneLineUsageError) {
         std::vector<std::string> args;
         std::string err;
     } cases[] = {
-        {{}, "stackyard: no command given; usage: stackyard check [DIR]"},
-        {{"chek"}, "stackyard: unknown command \"chek\"; usage: stackyard check [DIR]"},
-        {{"check", "a", "b"}, "stackyard check: too many arguments; usage: stackyard check [DIR]"},
-        {{"check", "--strict"},
-         "stackyard check: unknown option \"--strict\"; usage: stackyard check [DIR]"},
+        {{}, "stackyard: no command given; " + UsageLine()},
+        {{"chek"}, "stackyard: unknown command \"chek\"; " + UsageLine()},
+        {{"check", "a", "b"}, "stackyard check: too many arguments; " + UsageLine()},
+        {{"check", "--strict"}, "stackyard check: unknown option \"--strict\"; " + UsageLine()},
     };
     for (const auto& c : cases) {
         std::ostringstream out;

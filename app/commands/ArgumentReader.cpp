@@ -1,0 +1,131 @@
+#include "app/commands/ArgumentReader.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace stackyard::app {
+
+namespace {
+
+template <class T>
+bool ParseWhole(const std::string& text, T& value) {
+    const char* end = text.data() + text.size();
+    auto [at, problem] = std::from_chars(text.data(), end, value);
+    return problem == std::errc() && at == end && !text.empty();
+}
+
+}  // namespace
+
+bool ArgumentReader::Next() {
+    if (failed() || next_ >= args_.size()) {
+        return false;
+    }
+    option_ = args_[next_++];
+    if (option_.size() < 3 || option_.rfind("--", 0) != 0) {
+        Fail("unexpected argument \"" + option_ + "\"");
+        return false;
+    }
+    return true;
+}
+
+void ArgumentReader::Fail(const std::string& what) {
+    if (error_.empty()) {
+        error_ = "stackyard " + command_ + ": " + what;
+    }
+}
+
+void ArgumentReader::Unknown() {
+    Fail("unknown option \"" + option_ + "\"");
+}
+
+bool ArgumentReader::Take(std::string& raw, const char* expected) {
+    if (next_ >= args_.size()) {
+        Fail(option_ + " needs " + expected);
+        return false;
+    }
+    raw = args_[next_++];
+    return true;
+}
+
+bool ArgumentReader::Text(std::string& value) {
+    std::string raw;
+    if (!Take(raw, "a value")) {
+        return false;
+    }
+    if (raw.empty()) {
+        Fail(option_ + " needs a value, got an empty one");
+        return false;
+    }
+    value = raw;
+    return true;
+}
+
+bool ArgumentReader::Int(int& value, int min, int max) {
+    const std::string expected =
+        "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+    std::string raw;
+    if (!Take(raw, expected.c_str())) {
+        return false;
+    }
+    int parsed = 0;
+    if (!ParseWhole(raw, parsed) || parsed < min || parsed > max) {
+        Fail(option_ + " needs " + expected + ", got \"" + raw + "\"");
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool ArgumentReader::Seed(uint64_t& value) {
+    std::string raw;
+    if (!Take(raw, "a whole number 0 or more")) {
+        return false;
+    }
+    uint64_t parsed = 0;
+    if (!ParseWhole(raw, parsed)) {
+        Fail(option_ + " needs a whole number 0 or more, got \"" + raw + "\"");
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool ArgumentReader::Seconds(double& value, double max) {
+    std::string raw;
+    if (!Take(raw, "a number of seconds")) {
+        return false;
+    }
+    double parsed = 0;
+    size_t used = 0;
+    try {
+        parsed = std::stod(raw, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != raw.size() || raw.empty() || !std::isfinite(parsed) || parsed < 0 || parsed > max) {
+        Fail(option_ + " needs a number of seconds from 0 to " + std::to_string(int(max)) +
+             ", got \"" + raw + "\"");
+        return false;
+    }
+    value = parsed;
+    return true;
+}
+
+bool ArgumentReader::Size(glm::ivec2& value) {
+    std::string raw;
+    if (!Take(raw, "a size WIDTHxHEIGHT")) {
+        return false;
+    }
+    const size_t x = raw.find('x');
+    int width = 0, height = 0;
+    if (x == std::string::npos || !ParseWhole(raw.substr(0, x), width) ||
+        !ParseWhole(raw.substr(x + 1), height) || width < 16 || height < 16 || width > 8192 ||
+        height > 8192) {
+        Fail(option_ + " needs a size WIDTHxHEIGHT from 16x16 to 8192x8192, got \"" + raw + "\"");
+        return false;
+    }
+    value = {width, height};
+    return true;
+}
+
+}  // namespace stackyard::app

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace stackyard::app {
+
+// Reads "--name value" options of one command. The first problem becomes a
+// one-line error naming the command, the option and what was expected.
+class ArgumentReader {
+public:
+    ArgumentReader(std::string command, const std::vector<std::string>& args)
+        : command_(std::move(command)), args_(args) {}
+
+    // Steps to the next option; false at the end or after an error.
+    bool Next();
+    const std::string& option() const { return option_; }
+    bool Is(const char* name) const { return option_ == name; }
+
+    bool Text(std::string& value);
+    bool Int(int& value, int min, int max);
+    bool Seed(uint64_t& value);
+    bool Seconds(double& value, double max);
+    bool Size(glm::ivec2& value);  // "WxH"
+    void Unknown();
+    void Fail(const std::string& what);
+
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+
+private:
+    bool Take(std::string& raw, const char* expected);
+
+    std::string command_;
+    const std::vector<std::string>& args_;
+    size_t next_ = 0;
+    std::string option_;
+    std::string error_;
+};
+
+}  // namespace stackyard::app

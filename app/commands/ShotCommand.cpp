@@ -1,0 +1,92 @@
+#include "app/commands/ShotCommand.h"
+
+#include "app/CommandLine.h"
+#include "app/commands/ArgumentReader.h"
+#include "app/render/FrameRenderer.h"
+#include "app/render/GlWindow.h"
+#include "app/sim/Simulator.h"
+
+namespace stackyard::app {
+
+int ShotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    SimOptions options;
+    options.levels = 1000;  // play on through levels until the moment asked for
+    std::string outPath;
+    double at = 0.0;
+    glm::ivec2 size{540, 960};
+    ArgumentReader reader("shot", args);
+    while (reader.Next()) {
+        std::string text;
+        if (reader.Is("--out")) {
+            reader.Text(outPath);
+        } else if (reader.Is("--at")) {
+            reader.Seconds(at, 36000.0);
+        } else if (reader.Is("--size")) {
+            reader.Size(size);
+        } else if (reader.Is("--seed")) {
+            reader.Seed(options.seed);
+        } else if (reader.Is("--script")) {
+            if (reader.Text(text)) {
+                options.script = text;
+            }
+        } else if (reader.Is("--content")) {
+            if (reader.Text(text)) {
+                options.contentDir = text;
+            }
+        } else if (reader.Is("--data-dir")) {
+            if (reader.Text(text)) {
+                options.dataDir = text;
+            }
+        } else {
+            reader.Unknown();
+        }
+    }
+    if (!reader.failed() && outPath.empty()) {
+        reader.Fail("--out FILE is required");
+    }
+    if (reader.failed()) {
+        err << reader.error() << "; usage: stackyard shot " << kShotArguments << "\n";
+        return kExitUsage;
+    }
+    options.screenSize = glm::vec2(size);
+    options.levelTimeLimit = at + 1.0;  // a shot never gives up before its moment
+
+    std::vector<std::string> errors;
+    auto sim = Simulator::Open(options, nullptr, errors);
+    if (!sim) {
+        for (const std::string& error : errors) {
+            err << error << "\n";
+        }
+        err << "stackyard shot: can't start the game\n";
+        return kExitFailed;
+    }
+    // Always at least one frame, so layout and first frames have run.
+    sim->Step();
+    sim->RunUntil(at);
+
+    GlWindow::Options windowOptions;
+    windowOptions.offscreen = true;
+    windowOptions.size = size;
+    windowOptions.vsync = false;
+    std::string error;
+    auto window = GlWindow::Open(windowOptions, error);
+    FrameRenderer renderer;
+    if (!window || !renderer.Init(error)) {
+        err << "stackyard shot: " << error << "\n";
+        return kExitFailed;
+    }
+    renderer.SetSearchRoot(sim->session().contentDir());
+    renderer.SetWarn(
+        [&err](const std::string& line) { err << "stackyard shot: " << line << "\n"; });
+    const glm::ivec2 drawable = window->drawableSize();
+    renderer.Draw(sim->engine(), drawable);
+    if (!WritePng(outPath, drawable, FrameRenderer::ReadPixels(drawable), error)) {
+        err << "stackyard shot: " << error << "\n";
+        return kExitFailed;
+    }
+    out << outPath << ": " << drawable.x << "x" << drawable.y << " at " << sim->engine().time.time
+        << " s (" << window->rendererName() << ")\n";
+    return kExitOk;
+}
+
+}  // namespace stackyard::app

@@ -1,0 +1,133 @@
+#include "app/commands/SimCommand.h"
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/commands/ArgumentReader.h"
+#include "app/sim/Json.h"
+#include "app/sim/Simulator.h"
+
+namespace stackyard::app {
+
+namespace {
+
+std::string PiecesText(const LevelResult& result) {
+    std::string text;
+    for (const LevelResult::Pieces& pieces : result.pieces) {
+        text += (text.empty() ? "" : ", ") + pieces.carrier + " " + std::to_string(pieces.placed) +
+                "/" + std::to_string(pieces.total);
+    }
+    return text.empty() ? "none" : text;
+}
+
+std::string ResultJson(const LevelResult& result) {
+    std::string pieces;
+    for (const LevelResult::Pieces& p : result.pieces) {
+        pieces += (pieces.empty() ? "" : ",") + std::string("{\"carrier\":") +
+                  JsonString(p.carrier) + ",\"placed\":" + std::to_string(p.placed) +
+                  ",\"total\":" + std::to_string(p.total) + "}";
+    }
+    return "{\"level\":" + std::to_string(result.index) +
+           ",\"levelNumber\":" + std::to_string(result.levelNumber + 1) +
+           ",\"outcome\":" + JsonString(result.outcome) +
+           ",\"seconds\":" + JsonFixed(result.seconds, 3) +
+           ",\"coins\":" + std::to_string(result.coins) + ",\"pieces\":[" + pieces + "]}";
+}
+
+}  // namespace
+
+int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    SimOptions options;
+    bool json = false;
+    std::string tracePath;
+    ArgumentReader reader("sim", args);
+    while (reader.Next()) {
+        std::string text;
+        if (reader.Is("--seed")) {
+            reader.Seed(options.seed);
+        } else if (reader.Is("--levels")) {
+            reader.Int(options.levels, 1, 10000);
+        } else if (reader.Is("--script")) {
+            if (reader.Text(text)) {
+                options.script = text;
+            }
+        } else if (reader.Is("--json")) {
+            json = true;
+        } else if (reader.Is("--trace")) {
+            reader.Text(tracePath);
+        } else if (reader.Is("--content")) {
+            if (reader.Text(text)) {
+                options.contentDir = text;
+            }
+        } else if (reader.Is("--data-dir")) {
+            if (reader.Text(text)) {
+                options.dataDir = text;
+            }
+        } else {
+            reader.Unknown();
+        }
+    }
+    if (reader.failed()) {
+        err << reader.error() << "; usage: stackyard sim " << kSimArguments << "\n";
+        return kExitUsage;
+    }
+
+    std::ofstream traceFile;
+    if (!tracePath.empty()) {
+        traceFile.open(tracePath, std::ios::binary | std::ios::trunc);
+        if (!traceFile) {
+            err << "stackyard sim: can't write the trace file " << tracePath << "\n";
+            return kExitFailed;
+        }
+    }
+    std::vector<std::string> errors;
+    auto sim = Simulator::Open(options, traceFile.is_open() ? &traceFile : nullptr, errors);
+    if (!sim) {
+        for (const std::string& error : errors) {
+            err << error << "\n";
+        }
+        err << "stackyard sim: can't start the game\n";
+        return kExitFailed;
+    }
+    if (!json) {
+        sim->onLevel = [&out](const LevelResult& result) {
+            out << "level " << result.index << " (Level " << result.levelNumber + 1
+                << "): " << result.outcome << " in " << JsonFixed(result.seconds, 1) << " s, coins "
+                << result.coins << ", pieces: " << PiecesText(result) << std::endl;
+        };
+    }
+    const auto started = std::chrono::steady_clock::now();
+    sim->RunToEnd();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double simulated = sim->engine().time.time;
+
+    int complete = 0, fail = 0, timeout = 0;
+    for (const LevelResult& result : sim->results()) {
+        complete += result.outcome == "complete";
+        fail += result.outcome == "fail";
+        timeout += result.outcome == "timeout";
+    }
+    const int coins = sim->engine().store->GetInt("Money");
+    const double speed = wall > 0 ? simulated / wall : 0.0;
+    if (json) {
+        std::string levels;
+        for (const LevelResult& result : sim->results()) {
+            levels += (levels.empty() ? "" : ",") + ResultJson(result);
+        }
+        out << "{\"seed\":" << options.seed << ",\"levels\":[" << levels
+            << "],\"complete\":" << complete << ",\"fail\":" << fail << ",\"timeout\":" << timeout
+            << ",\"simulatedSeconds\":" << JsonFixed(simulated, 3)
+            << ",\"wallSeconds\":" << JsonFixed(wall, 3) << ",\"coins\":" << coins << "}\n";
+    } else {
+        out << "summary: " << sim->results().size() << " levels: " << complete << " complete, "
+            << fail << " fail, " << timeout << " timeout; " << JsonFixed(simulated, 1)
+            << " s simulated in " << JsonFixed(wall, 2) << " s (" << JsonFixed(speed, 0)
+            << "x real time); coins " << coins << "\n";
+    }
+    return timeout > 0 ? kExitFailed : kExitOk;
+}
+
+}  // namespace stackyard::app

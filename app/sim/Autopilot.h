@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <glm/glm.hpp>
+
+#include "app/sim/InputDriver.h"
+
+namespace stackyard {
+class GameObject;
+class PlayerDisplay;
+}  // namespace stackyard
+
+namespace stackyard::app {
+
+// Plays the game through the pointer alone, as a person would: taps the
+// canvas's tap-to-play, next-level and retry buttons when they show, and while
+// a level runs holds a finger down and drags toward what the player's gate
+// needs next: the nearest prop of that kind on the player's floor, then the
+// gate once the load is enough (or full), then past a finished gate toward the
+// next floor. It reads the scene but never changes it, and has its own small
+// random source so it never draws from the game's.
+class Autopilot : public InputDriver {
+public:
+    explicit Autopilot(uint64_t seed = 1) : wobble_(seed * 2654435761u + 1) {}
+
+    void BeforeFrame(Engine& engine) override;
+
+    // How far the drag goes from where the finger went down, in pixels.
+    static constexpr float kDragPixels = 120.0f;
+
+private:
+    bool TapButtons(Engine& engine);
+    void Steer(Engine& engine, const PlayerDisplay& player);
+    std::optional<glm::vec3> ChooseTarget(Engine& engine, const PlayerDisplay& player);
+    void Hold(Engine& engine, glm::vec2 direction);
+    void Release(Engine& engine);
+    float Wobble();
+
+    bool holding_ = false;
+    glm::vec2 anchor_{0.0f};
+    bool tapPending_ = false;
+    glm::vec2 tapAt_{0.0f};
+    double nextTap_ = 0.0;
+    // Getting unstuck: where the player was, since when, and a sideways detour.
+    glm::vec3 lastPosition_{0.0f};
+    double stillSince_ = 0.0;
+    double detourUntil_ = -1.0;
+    float detourSign_ = 1.0f;
+    uint64_t wobble_;
+};
+
+}  // namespace stackyard::app

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/runtime/GameSession.h"
+#include "app/sim/InputDriver.h"
+#include "app/sim/TraceWriter.h"
+
+namespace stackyard::app {
+
+struct SimOptions {
+    std::filesystem::path contentDir = "content";
+    // The store lives in DIR/store.db when given; otherwise in memory, so a
+    // run never touches a player's save and always starts from the same state.
+    std::optional<std::filesystem::path> dataDir;
+    uint64_t seed = 1;
+    int levels = 1;
+    std::optional<std::filesystem::path> script;  // the autopilot plays without one
+    // Simulated seconds a level may take before the run gives up on it.
+    double levelTimeLimit = 600.0;
+    glm::vec2 screenSize{540.0f, 960.0f};
+};
+
+// One decided (or abandoned) level.
+struct LevelResult {
+    int index = 0;        // 1 for the first level of the run
+    int levelNumber = 0;  // the stored "Level" when it was played, shown plus one
+    std::string outcome;  // "complete", "fail" or "timeout"
+    double seconds = 0;   // from the start event (else the previous outcome) to this one
+    int coins = 0;        // the balance in the store afterwards
+    struct Pieces {
+        std::string carrier;  // "player", "opponent1", ...
+        int placed = 0;
+        int total = 0;
+    };
+    std::vector<Pieces> pieces;
+};
+
+// The game headless at a fixed 1/60 s a frame: a driver (the autopilot or a
+// script) writes the pointer before each frame, and the outcome of each level
+// is read from the analytics events the game sends.
+class Simulator {
+public:
+    // nullptr with `errors` when the content, the script or the store can't be had.
+    static std::unique_ptr<Simulator> Open(SimOptions options, std::ostream* trace,
+                                           std::vector<std::string>& errors);
+    ~Simulator();
+
+    // Runs one frame; false once the run is over (levels done, time limit, or
+    // a script that ran out long ago).
+    bool Step();
+    // Frames until the game clock reaches `seconds` or the run ends.
+    void RunUntil(double seconds);
+    void RunToEnd();
+
+    const std::vector<LevelResult>& results() const { return results_; }
+    bool finished() const { return finished_; }
+    GameSession& session() { return *session_; }
+    Engine& engine() { return session_->engine(); }
+    // Called with each level as it is decided.
+    std::function<void(const LevelResult&)> onLevel;
+
+private:
+    Simulator() = default;
+    void OnProgression(int status);
+    LevelResult MakeResult(const std::string& outcome);
+
+    SimOptions options_;
+    std::unique_ptr<GameSession> session_;
+    std::unique_ptr<TraceWriter> trace_;
+    std::unique_ptr<InputDriver> driver_;
+    std::vector<LevelResult> results_;
+    std::optional<LevelResult> pending_;  // decided this frame, reported after it
+    double levelStart_ = 0.0;
+    double lastProgress_ = 0.0;
+    bool finished_ = false;
+};
+
+}  // namespace stackyard::app

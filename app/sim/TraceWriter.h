@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/scene/Ref.h"
+
+namespace stackyard {
+class CanvasGroup;
+class Engine;
+class GameObject;
+class Graphic;
+}  // namespace stackyard
+
+namespace stackyard::app {
+
+// Writes what a person or a peer would see of a run as JSON lines, each
+// stamped with the frame and the game time:
+//   {"frame":12,"t":0.200,"type":"log","line":"Start Game"}
+//   "analytics" (status, name), "store" (key, value), "panel" (object, shown),
+//   "label" (object, text), and whatever the simulator adds ("outcome").
+// Log lines, analytics events and store writes are written as they happen;
+// panels and labels are compared once a frame (Poll) in scene order. Nothing
+// in it depends on the wall clock or on addresses, so a seed and a script give
+// the same bytes.
+class TraceWriter {
+public:
+    explicit TraceWriter(std::ostream& out) : out_(out) {}
+
+    // Hooks the engine's log, and wraps its analytics and store so their calls
+    // are written too (and still reach the originals).
+    void Attach(Engine& engine);
+    // Compares panels and labels with the last frame's.
+    void Poll();
+    // One line of the given type; `fields` is the JSON members after it
+    // (",\"key\":value..."), or empty.
+    void Write(const std::string& type, const std::string& fields);
+
+    // Object names from the root down, "Canvas/Finish/Next".
+    static std::string PathOf(const GameObject& object);
+
+private:
+    struct Panel {
+        Ref<GameObject> object;
+        Ref<CanvasGroup> group;
+        std::string path;
+        bool shown = false;
+    };
+    struct Label {
+        Ref<Graphic> graphic;
+        std::string path;
+        std::string text;
+    };
+    void Refresh();
+
+    std::ostream& out_;
+    Engine* engine_ = nullptr;
+    std::vector<Panel> panels_;
+    std::vector<Label> labels_;
+    size_t seenComponents_ = static_cast<size_t>(-1);
+    int framesSinceRefresh_ = 0;
+};
+
+}  // namespace stackyard::app

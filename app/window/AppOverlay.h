@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/scene/Ref.h"
+
+namespace stackyard {
+class Engine;
+class GameObject;
+class Text;
+}  // namespace stackyard
+
+namespace stackyard::app {
+
+// The window's own widgets over the game, on a canvas of their own drawn last
+// and kept across scenes: the frame-rate counter (hidden until F3) and the
+// sound on/off button in the bottom-right corner.
+class AppOverlay {
+public:
+    AppOverlay(Engine& engine, bool soundOn, std::function<void()> toggleSound);
+
+    void SetSoundOn(bool on);
+    void ToggleFps();
+    bool fpsShown() const;
+
+private:
+    Ref<GameObject> fps_;
+    Ref<Text> soundLabel_;
+};
+
+}  // namespace stackyard::app

@@ -1,0 +1,88 @@
+#include "app/window/SdlAudioBackend.h"
+
+#include <cstring>
+#include <span>
+
+#include <SDL2/SDL.h>
+
+namespace stackyard::app {
+
+SdlAudioBackend::SdlAudioBackend(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("no audio: ") + SDL_GetError();
+        mixer_ = std::make_unique<AudioMixer>();
+        return;
+    }
+    SDL_AudioSpec wanted{};
+    wanted.freq = 44100;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 2;
+    wanted.samples = 512;  // about 12 ms: a tap's sound follows the tap
+    wanted.callback = &SdlAudioBackend::Callback;
+    wanted.userdata = this;
+    SDL_AudioSpec got{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) {
+        error = std::string("no audio device: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        mixer_ = std::make_unique<AudioMixer>();
+        return;
+    }
+    mixer_ = std::make_unique<AudioMixer>(got.freq, got.channels);
+    SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlAudioBackend::~SdlAudioBackend() {
+    if (device_) {
+        SDL_CloseAudioDevice(device_);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlAudioBackend::Callback(void* self, uint8_t* stream, int length) {
+    auto& backend = *static_cast<SdlAudioBackend*>(self);
+    std::span<float> out(reinterpret_cast<float*>(stream),
+                         static_cast<size_t>(length) / sizeof(float));
+    std::lock_guard lock(backend.mutex_);
+    backend.mixer_->Mix(out);
+    if (backend.muted_) {
+        std::memset(stream, 0, static_cast<size_t>(length));  // voices still run on
+    }
+}
+
+AudioMixer::VoiceId SdlAudioBackend::Play(const PlayRequest& request) {
+    std::lock_guard lock(mutex_);
+    return mixer_->Play(request.clip, request.volume, request.loop);
+}
+
+void SdlAudioBackend::Stop(AudioMixer::VoiceId voice) {
+    std::lock_guard lock(mutex_);
+    mixer_->Stop(voice);
+}
+
+bool SdlAudioBackend::IsPlaying(AudioMixer::VoiceId voice) const {
+    std::lock_guard lock(mutex_);
+    return mixer_->IsPlaying(voice);
+}
+
+void SdlAudioBackend::Advance(double deltaTime) {
+    if (device_ == 0) {
+        // No device pulls the voices along; let them end in game time instead.
+        std::lock_guard lock(mutex_);
+        mixer_->Skip(static_cast<size_t>(deltaTime * mixer_->sampleRate()));
+    }
+}
+
+void SdlAudioBackend::SetMuted(bool muted) {
+    std::lock_guard lock(mutex_);
+    muted_ = muted;
+}
+
+void SdlAudioBackend::SetPaused(bool paused) {
+    paused_ = paused;
+    if (device_) {
+        SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+    }
+}
+
+}  // namespace stackyard::app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/scene/ComponentType.h"
+#include "platform/ui/Text.h"
+
+namespace stackyard {
+
+// Shows frames per second in a label, averaged over `updateInterval` seconds of
+// real time (unscaled, so a paused or slowed game still reads true).
+class FpsCounter : public Component {
+    STACKYARD_COMPONENT(FpsCounter)
+public:
+    Ref<Text> label;  // this object's own Text when left empty
+    float updateInterval = 0.5f;
+
+    float fps() const { return fps_; }
+
+    void OnCreate() override;
+    void OnFrame() override;
+
+    static void Describe(Describer<FpsCounter>& d) {
+        d.Field("label", &FpsCounter::label).Field("updateInterval", &FpsCounter::updateInterval);
+    }
+
+private:
+    double elapsed_ = 0.0;
+    int frames_ = 0;
+    float fps_ = 0.0f;
+};
+
+}  // namespace stackyard

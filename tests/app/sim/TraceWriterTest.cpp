@@ -1,0 +1,93 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/sim/TraceWriter.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace stackyard::app {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// A canvas with a menu panel holding a label, and a finish panel faded out.
+struct TracedScene {
+    TracedScene() {
+        GameObject& canvas = engine.scene.CreateObject("Canvas");
+        canvas.AddComponent<RectTransform>();
+        canvas.AddComponent<Canvas>();
+        GameObject& menu = engine.scene.CreateObject("Menu", &canvas);
+        menu.AddComponent<RectTransform>();
+        GameObject& levelLabel = engine.scene.CreateObject("Level", &menu);
+        levelLabel.AddComponent<RectTransform>();
+        label = &levelLabel.AddComponent<Text>();
+        label->text = "Level 1";
+        GameObject& finishObject = engine.scene.CreateObject("Finish", &canvas);
+        finishObject.AddComponent<RectTransform>();
+        finish = &finishObject.AddComponent<CanvasGroup>();
+        finish->alpha = 0.0f;
+        trace.Attach(engine);
+    }
+    void Frame() {
+        engine.RunFrame();
+        trace.Poll();
+    }
+
+    Engine engine;
+    std::ostringstream out;
+    TraceWriter trace{out};
+    Text* label = nullptr;
+    CanvasGroup* finish = nullptr;
+};
+
+TEST(TraceWriter, WritesWhatAPlayerWouldSeeAsItHappens) {
+    TracedScene s;
+    s.Frame();
+    s.engine.log.Debug("Start \"Game\"");
+    s.engine.store->SetInt("Level", 2);
+    s.engine.analytics->ProgressionEvent(ProgressionStatus::Complete, "Complate The Game");
+    s.label->text = "Level 3";
+    s.finish->alpha = 0.5f;
+    s.Frame();
+    s.finish->gameObject().parent()->GetChild(0)->SetActive(false);  // the menu goes
+    s.Frame();
+    s.Frame();  // nothing changed: nothing written
+    EXPECT_THAT(
+        Lines(s.out.str()),
+        ElementsAre(
+            R"({"frame":1,"t":0.017,"type":"panel","object":"Canvas/Menu","shown":true})",
+            R"({"frame":1,"t":0.017,"type":"label","object":"Canvas/Menu/Level","text":"Level 1"})",
+            R"({"frame":1,"t":0.017,"type":"log","line":"Start \"Game\""})",
+            R"({"frame":1,"t":0.017,"type":"store","key":"Level","value":2})",
+            R"({"frame":1,"t":0.017,"type":"analytics","status":"complete","name":"Complate The Game"})",
+            R"({"frame":2,"t":0.033,"type":"panel","object":"Canvas/Finish","shown":true})",
+            R"({"frame":2,"t":0.033,"type":"label","object":"Canvas/Menu/Level","text":"Level 3"})",
+            R"({"frame":3,"t":0.050,"type":"panel","object":"Canvas/Menu","shown":false})"));
+    EXPECT_EQ(s.engine.store->GetInt("Level"), 2) << "writes still reach the store";
+}
+
+TEST(TraceWriter, SeesLabelsOfObjectsMadeDuringTheRun) {
+    TracedScene s;
+    s.Frame();
+    GameObject& coin = s.engine.scene.CreateObject("Coin");
+    coin.AddComponent<Text>().text = "+10$";
+    s.Frame();
+    EXPECT_THAT(s.out.str(), ::testing::HasSubstr(R"("object":"Coin","text":"+10$")"));
+}
+
+}  // namespace
+}  // namespace stackyard::app
