@@ -286,7 +286,7 @@ void UiDrawer::DrawItem(const UiDrawItem& item, const Place& place, float pixels
         glm::vec2 min = item.screenRect.min;
         glm::vec2 max = item.screenRect.max();
         max.x = min.x + (max.x - min.x) * fill;
-        GLuint texture = image->sprite ? SpriteTexture(image->sprite->image) : 0;
+        GLuint texture = image->sprite ? SpriteTexture(image->sprite->image.file) : 0;
         if (texture) {
             Quad(texture, place, min, max, {0, 0}, {fill, 1}, color);
         } else {
@@ -309,12 +309,12 @@ void UiDrawer::DrawLabel(const UiDrawItem& item, const Place& place, float pixel
         }
     };
     if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
-        fontPath = text->font ? text->font->path : "";
+        fontPath = text->font ? text->font->path.file : "";
         fontSize = text->fontSize;
         alignment = text->textAlignment();
         addRun(text->text, item.color, false, false);
     } else if (auto* rich = dynamic_cast<const RichText*>(item.graphic)) {
-        fontPath = rich->font ? rich->font->path : "";
+        fontPath = rich->font ? rich->font->path.file : "";
         fontSize = rich->fontSize;
         alignment = rich->textAlignment();
         const Color modulation = Modulation(item);

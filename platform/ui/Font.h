@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/content/ContentPath.h"
 #include "platform/scene/AssetType.h"
 
 namespace stackyard {
@@ -10,7 +11,7 @@ namespace stackyard {
 class Font : public Asset {
     STACKYARD_ASSET(Font)
 public:
-    std::string path;
+    ContentPath path;  // the TrueType file, a checked path inside the content tree
 
     static void Describe(Describer<Font>& d) { d.Field("path", &Font::path); }
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/content/ContentPath.h"
 #include "platform/scene/AssetType.h"
 
 namespace stackyard {
@@ -10,7 +11,7 @@ namespace stackyard {
 class Sprite : public Asset {
     STACKYARD_ASSET(Sprite)
 public:
-    std::string image;  // image file path (PNG)
+    ContentPath image;  // the image file (PNG), a checked path inside the content tree
 
     static void Describe(Describer<Sprite>& d) { d.Field("image", &Sprite::image); }
 };

@@ -43,7 +43,7 @@ inline IoCanvasManager& AddVersusCanvas(GameObject& object) {
 inline Image& AddFlag(GameObject& parent, const char* name, const char* picture) {
     auto& image = parent.AddChild(name).AddComponent<Image>();
     image.sprite = std::make_shared<Sprite>();
-    image.sprite->image = picture;
+    image.sprite->image = {picture, picture};
     return image;
 }
 

@@ -162,7 +162,7 @@ TEST(VersusModeTest, OutcomeOpensTheWinnerPanelWithTheWinningCarrier) {
         EXPECT_EQ(v.io->finishInfoText->text, "Winner");
         EXPECT_EQ(v.io->winnerName->text, c.winner);
         ASSERT_TRUE(v.io->winnerPlayerFlag->sprite);
-        EXPECT_EQ(v.io->winnerPlayerFlag->sprite->image, c.flag);
+        EXPECT_EQ(v.io->winnerPlayerFlag->sprite->image.path, c.flag);
     }
 }
 
