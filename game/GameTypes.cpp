@@ -17,6 +17,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/generic/FpsCounter.h"
 #include "game/generic/SmoothFollow.h"
+#include "game/gates/FloorChecker.h"
 #include "game/gates/GateDisplay.h"
 #include "game/materials/ExchangeDisplay.h"
 #include "game/materials/PropDisplay.h"
@@ -43,6 +44,7 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<ZoneDisplay>();
     components.Add<ExchangeDisplay>();
     components.Add<GateDisplay>();
+    components.Add<FloorChecker>();
     components.Add<PlayerDisplay>();
     components.Add<EnemyDisplay>();
     components.Add<AnimatorDisplay>();

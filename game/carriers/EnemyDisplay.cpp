@@ -1,6 +1,14 @@
 #include "game/carriers/EnemyDisplay.h"
 
+#include <limits>
+
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
+#include "game/materials/PropDisplay.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/AuthoredCheck.h"
+#include "platform/scene/Engine.h"
 
 namespace stackyard {
 
@@ -9,6 +17,7 @@ void EnemyDisplay::Describe(Describer<EnemyDisplay>& d) {
         .Field("myIndex", &EnemyDisplay::myIndex)
         .Field("isDead", &EnemyDisplay::isDead)
         .Field("_animator", &EnemyDisplay::_animator)
+        .Field("_navmesh", &EnemyDisplay::_navmesh)
         .Field("myGate", &EnemyDisplay::myGate)
         .Field("myMaterial", &EnemyDisplay::myMaterial)
         .Field("enemyDisplay", &EnemyDisplay::enemyDisplay)
@@ -30,6 +39,295 @@ void EnemyDisplay::Describe(Describer<EnemyDisplay>& d) {
         .Field("myProp", &EnemyDisplay::myProp)
         .Field("paintFill", &EnemyDisplay::paintFill)
         .Field("myTank", &EnemyDisplay::myTank);
+}
+
+}  // namespace stackyard
+
+namespace stackyard {
+
+namespace {
+constexpr double kDecisionSeconds = 0.1;
+constexpr double kUnloadSecondsPerUnit = 0.15;
+constexpr float kStandTolerance = 0.2f;
+constexpr int kMostPaintTaken = 98;
+// The draws take every value from 10 to 18 and from 65 to 99: with n units the
+// chance to unload is (n - 10) / 9, certain from 19; with paint p, (p - 64) / 35,
+// certain from 99. Range excludes its upper bound, hence the + 1.
+constexpr int kUnloadDrawMin = 10;
+constexpr int kUnloadDrawMax = 18 + 1;
+constexpr int kPaintDrawMin = 65;
+constexpr int kPaintDrawMax = 99 + 1;
+constexpr int kPaintLeaveLevel = 2;
+
+bool Running() {
+    GameManager* game = GameManager::instance.Get();
+    return game && game->isGameRunning;
+}
+}  // namespace
+
+void EnemyDisplay::OnCreate() {
+    enemyDisplay = this;
+    _navmesh = GetComponent<NavMeshAgent>();
+    _animator = GetComponent<Animator>();
+}
+
+void EnemyDisplay::OnActivate() {
+    StartRoutine(Movement());
+}
+
+void EnemyDisplay::OnFirstFrame() {
+    GateChanger();
+}
+
+void EnemyDisplay::OnDestroy() {
+    StopAllRoutines();
+}
+
+void EnemyDisplay::CheckAuthored(AuthoredCheck& check) const {
+    if (myCollectPos.empty()) {
+        check.Error("myCollectPos needs at least one stack slot");
+    }
+    if (!myMesh) {
+        check.Error("myMesh must name the body renderer");
+    }
+}
+
+void EnemyDisplay::Run() {
+    if (!run) {
+        run = true;
+        if (Animator* animator = _animator.Get()) {
+            animator->SetTrigger("Run");
+        }
+    }
+}
+
+void EnemyDisplay::Idle() {
+    if (run) {
+        run = false;
+        if (Animator* animator = _animator.Get()) {
+            animator->SetTrigger("Idle");
+        }
+    }
+}
+
+void EnemyDisplay::GateChanger() {
+    engine().log.Debug("Gate Changer");
+    LevelManager* levels = LevelManager::instance.Get();
+    if (!myGate && levels) {
+        for (const Ref<GameObject>& entry : levels->gateList) {
+            GameObject* object = entry.Get();
+            if (!object || !object->activeInHierarchy()) {
+                continue;
+            }
+            GateDisplay* gate = object->GetComponent<GateDisplay>();
+            if (gate && gate->myFloor == myFloor && gate->myIndex == myIndex) {
+                myGate = gate;
+                break;
+            }
+        }
+    }
+    GateDisplay* gate = myGate.Get();
+    if (!gate) {
+        return;
+    }
+    gate->_enemyDisplay = this;
+    if (Renderer* body = myMesh.Get()) {
+        myMaterial = body->sharedMaterial;
+    }
+    for (const AssetRef<Material>& material : gate->myMaterialsList) {
+        if (material && myMaterial) {
+            material->color = myMaterial->color;
+        }
+    }
+    if (gate->paint) {
+        if (SkinnedMeshRenderer* fill = paintFill.Get()) {
+            fill->gameObject().SetActive(false);
+        }
+        if (GameObject* tank = myTank.Get()) {
+            tank->SetActive(true);
+        }
+        paint = true;
+    } else {
+        if (GameObject* tank = myTank.Get()) {
+            tank->SetActive(false);
+        }
+        paint = false;
+    }
+}
+
+int EnemyDisplay::OccupiedSlots() const {
+    int occupied = 0;
+    for (const Ref<GameObject>& slot : myCollectPos) {
+        occupied += slot && slot->activeSelf() ? 1 : 0;
+    }
+    return occupied;
+}
+
+GameObject* EnemyDisplay::ChooseTarget() const {
+    const GateDisplay* gate = myGate.Get();
+    LevelManager* levels = LevelManager::instance.Get();
+    if (!gate || !levels) {
+        return nullptr;
+    }
+    GameObject* piece = gate->paint ? gate->NextPaintPiece() : gate->NextPiece();
+    const PropTyper* wanted = piece ? piece->GetComponent<PropTyper>() : nullptr;
+    if (!wanted) {
+        return nullptr;
+    }
+    const glm::vec3 here = transform().position();
+    GameObject* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (const Ref<GameObject>& entry : levels->propList) {
+        GameObject* prop = entry.Get();
+        if (!prop || !prop->activeInHierarchy()) {
+            continue;
+        }
+        const PropTyper* typer = prop->GetComponent<PropTyper>();
+        if (!typer) {
+            continue;
+        }
+        const bool matches = gate->paint ? typer->colorIndex == wanted->colorIndex
+                                         : typer->myIndex == wanted->myIndex;
+        if (!matches) {
+            continue;
+        }
+        const float distance = glm::distance(here, prop->transform.position());
+        if (distance < bestDistance) {  // strict: the earlier of equals wins
+            bestDistance = distance;
+            best = prop;
+        }
+    }
+    return best;
+}
+
+bool EnemyDisplay::NearStandPoint() const {
+    const GateDisplay* gate = myGate.Get();
+    const GameObject* stand = gate ? gate->myPersonPos.Get() : nullptr;
+    if (!stand) {
+        return true;  // nowhere to walk to: behave as if there
+    }
+    return glm::distance(transform().position(), stand->transform.position()) <= kStandTolerance;
+}
+
+void EnemyDisplay::WalkTo(const glm::vec3& destination) {
+    if (NavMeshAgent* agent = _navmesh.Get()) {
+        agent->SetDestination(destination);
+    }
+}
+
+Routine EnemyDisplay::Movement() {
+    // Waiting for the level.
+    while (!Running()) {
+        co_await WaitSeconds{kDecisionSeconds};
+    }
+    co_await NextPhysicsStep{};
+
+    for (;;) {
+        // Deciding.
+        if (!Running()) {
+            // The level is decided: this opponent's pick-ups and deliveries end too.
+            StopAllRoutines();
+            Idle();
+            if (NavMeshAgent* agent = _navmesh.Get()) {
+                agent->SetEnabled(false);
+            }
+            co_return;
+        }
+        if (!myGate) {
+            // No gate of its own on this floor: nothing to build, so it stands
+            // still rather than reading a gate it does not have.
+            Idle();
+            co_await WaitSeconds{kDecisionSeconds};
+            continue;
+        }
+        if (!target) {
+            target = ChooseTarget();
+            co_await WaitSeconds{kDecisionSeconds};
+            continue;
+        }
+        if (!paint) {
+            const int occupied = OccupiedSlots();
+            if (occupied > engine().random.Range(kUnloadDrawMin, kUnloadDrawMax)) {
+                const int unloadCount = occupied;
+                // Going to unload.
+                while (!NearStandPoint()) {
+                    if (GateDisplay* gate = myGate.Get(); gate && gate->myPersonPos) {
+                        WalkTo(gate->myPersonPos->transform.position());
+                    }
+                    co_await WaitSeconds{kDecisionSeconds};
+                }
+                Idle();
+                co_await WaitSeconds{unloadCount * kUnloadSecondsPerUnit};
+                // Leaving the gate.
+                Run();
+                co_await WaitSeconds{kDecisionSeconds};
+                continue;
+            }
+        } else if (paintFillValue >= engine().random.Range(kPaintDrawMin, kPaintDrawMax)) {
+            // Going to paint.
+            while (!NearStandPoint()) {
+                if (GateDisplay* gate = myGate.Get(); gate && gate->myPersonPos) {
+                    WalkTo(gate->myPersonPos->transform.position());
+                }
+                co_await NextPhysicsStep{};
+            }
+            Idle();
+            // Painting.
+            while (paintFillValue > kPaintLeaveLevel) {
+                co_await WaitSeconds{kDecisionSeconds};
+            }
+            Run();
+            co_await WaitSeconds{kDecisionSeconds};
+            continue;
+        }
+        Run();
+        if (GameObject* goal = target.Get()) {
+            const glm::vec3 at = goal->transform.position();
+            WalkTo({at.x, transform().position().y, at.z});
+        }
+        co_await WaitSeconds{kDecisionSeconds};
+    }
+}
+
+void EnemyDisplay::OnTriggerEnter(Collider& other) {
+    GameObject& object = other.gameObject();
+    if (object.CompareTag("Collect")) {
+        PropDisplay* prop = object.GetComponent<PropDisplay>();
+        if (!prop) {
+            return;
+        }
+        if (!paint) {
+            if (OccupiedSlots() < static_cast<int>(myCollectPos.size())) {
+                StartRoutine(prop->Collected(nullptr, this));
+                target = nullptr;
+            }
+        } else if (paintFillValue <= kMostPaintTaken) {
+            StartRoutine(prop->Collected(nullptr, this));
+        }
+        return;
+    }
+    if (object.CompareTag("Gate")) {
+        GateDisplay* volume = object.GetComponent<GateDisplay>();
+        if (!volume || volume->myIndex != myIndex) {
+            return;
+        }
+        inside = true;
+        const int count = paint ? paintFillValue : OccupiedSlots();
+        if (GateDisplay* gate = myGate.Get()) {
+            StartRoutine(gate->OpenRoad(count, nullptr, this));
+        }
+    }
+}
+
+void EnemyDisplay::OnTriggerLeave(Collider& other) {
+    GameObject& object = other.gameObject();
+    if (!object.CompareTag("Gate")) {
+        return;
+    }
+    GateDisplay* volume = object.GetComponent<GateDisplay>();
+    if (volume && volume->myIndex == myIndex) {
+        inside = false;
+    }
 }
 
 }  // namespace stackyard

@@ -2,7 +2,9 @@
 
 #include "game/materials/PropTyper.h"
 #include "platform/animation/Animator.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/routines/Routine.h"
 #include "platform/scene/ComponentType.h"
 
 namespace stackyard {
@@ -17,6 +19,7 @@ public:
     int myIndex = 0;
     bool isDead = false;
     Ref<Animator> _animator;
+    Ref<NavMeshAgent> _navmesh;
     Ref<GateDisplay> myGate;
     AssetRef<Material> myMaterial;
     Ref<EnemyDisplay> enemyDisplay;
@@ -44,7 +47,29 @@ public:
                        Color targetColor);
     void CloseMyBricks(bool paint, Ref<PropTyper> prop);
 
+    // Chooses the gate if none is held, then takes on its colour and paint mode.
+    void GateChanger();
+    // The opponent's decisions, every 0.1 s once the level runs.
+    Routine Movement();
+
+    void OnCreate() override;
+    void OnActivate() override;
+    void OnFirstFrame() override;
+    void OnDestroy() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerLeave(Collider& other) override;
+    void CheckAuthored(AuthoredCheck& check) const override;
+
     static void Describe(Describer<EnemyDisplay>& d);
+
+private:
+    void Run();
+    void Idle();
+    // The prop to walk to for the gate's next piece; none when nothing matches.
+    GameObject* ChooseTarget() const;
+    int OccupiedSlots() const;
+    bool NearStandPoint() const;
+    void WalkTo(const glm::vec3& destination);
 };
 
 }  // namespace stackyard

@@ -1,0 +1,210 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/game/race/RaceWorld.h"
+
+namespace stackyard {
+namespace {
+
+using testing::RaceWorld;
+
+TEST(EnemyDisplayTest, ChoosesTheGatePaintsItsMaterialsAndLogsEachTime) {
+    RaceWorld w;
+    EXPECT_EQ(w.enemy->myGate.Get(), w.gate);
+    EXPECT_EQ(w.gate->_enemyDisplay.Get(), w.enemy);
+    EXPECT_EQ(w.engine.log.Lines(), std::vector<std::string>{"Gate Changer"});
+    EXPECT_FALSE(w.enemy->paint);
+}
+
+TEST(EnemyDisplayTest, TargetIsTheNearestActivePropOfTheNextPieceWithStableTies) {
+    RaceWorld w({kWood, kBrick});  // the lowest piece wants wood
+    w.engine.RunSeconds(0.3);      // the gate hides its pieces
+    GameObject& farWood = w.AddProp(kWood, {0, 0, 9});
+    GameObject& brick = w.AddProp(kBrick, {0, 0, 1});
+    GameObject& nearWood = w.AddProp(kWood, {3, 0, 0});
+    GameObject& tieWood = w.AddProp(kWood, {-3, 0, 0});
+    GameObject& inactiveWood = w.AddProp(kWood, {0, 0, 0.5f});
+    inactiveWood.SetActive(false);
+    (void)farWood;
+    (void)brick;
+    (void)tieWood;
+    w.Play();
+    w.engine.RunSeconds(0.25);
+    EXPECT_EQ(w.enemy->target.Get(), &nearWood) << "equal distances: the earlier prop";
+    EXPECT_TRUE(w.enemy->run);
+}
+
+TEST(EnemyDisplayTest, NoMatchingPropOrNoPieceLeavesTheTargetEmpty) {
+    RaceWorld w({kMetal});
+    w.engine.RunSeconds(0.3);
+    w.AddProp(kBrick, {1, 0, 0});
+    w.Play();
+    w.engine.RunSeconds(1.0);
+    EXPECT_FALSE(w.enemy->target);
+}
+
+TEST(EnemyDisplayTest, UnloadCheckNeverFiresAtTenUnitsAndAlwaysAtNineteen) {
+    struct Case {
+        int units;
+        bool unloads;
+    };
+    for (const Case& c : {Case{10, false}, Case{19, true}}) {
+        for (uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+            SCOPED_TRACE(::testing::Message() << c.units << " units, seed " << seed);
+            RaceWorld w({kBrick, kBrick});
+            w.engine.random.Seed(seed);
+            w.engine.RunSeconds(0.3);
+            GameObject& prop = w.AddProp(kBrick, {5, 0, 0});
+            w.Carry(c.units);
+            w.Play();
+            w.engine.RunSeconds(2.0);  // several decisions with a target
+            const glm::vec3 heading = w.agent().destination();
+            const bool toGate = glm::distance(heading, w.standPoint()) < 1e-3f;
+            EXPECT_EQ(toGate, c.unloads);
+            if (!c.unloads) {
+                EXPECT_EQ(w.enemy->target.Get(), &prop);
+            }
+        }
+    }
+}
+
+TEST(EnemyDisplayTest, UnloadWaitsPointFifteenSecondsPerUnitThenRunsOn) {
+    RaceWorld w({kBrick, kBrick});
+    w.engine.RunSeconds(0.3);
+    w.AddProp(kBrick, {5, 0, 0});
+    w.Carry(5);  // never enough to unload: it heads for its target
+    w.enemy->transform().SetPosition(w.standPoint());
+    w.Play();
+    w.engine.RunSeconds(0.3);
+    ASSERT_TRUE(w.enemy->run) << "walks to its target first";
+    w.Carry(12);  // unloads once a draw falls below 12; it stands at its spot already
+    for (size_t i = 12; i < w.enemy->myCollectPos.size(); ++i) {
+        w.enemy->myCollectPos[i]->SetActive(false);
+    }
+    w.engine.random.Seed(99);
+    double idleAt = -1, runAt = -1;
+    for (int frame = 0; frame < 600 && runAt < 0; ++frame) {
+        const bool before = w.enemy->run;
+        w.engine.RunFrame();
+        if (before && !w.enemy->run && idleAt < 0) {
+            idleAt = w.engine.time.time;
+        } else if (!before && w.enemy->run && idleAt >= 0) {
+            runAt = w.engine.time.time;
+        }
+    }
+    ASSERT_GE(idleAt, 0.0);
+    ASSERT_GE(runAt, 0.0);
+    EXPECT_NEAR(runAt - idleAt, 1.8, 1.5 / 60.0);
+}
+
+TEST(EnemyDisplayTest, FirstDecisionAfterTheLevelEndsStopsEverythingAndIdles) {
+    RaceWorld w({kBrick});
+    w.engine.RunSeconds(0.3);
+    w.AddProp(kBrick, {5, 0, 0});
+    w.Play();
+    w.engine.RunSeconds(0.5);
+    ASSERT_TRUE(w.enemy->run);
+    ASSERT_GT(w.engine.routines.runningCount(), 0u);
+    w.game->isGameRunning = false;
+    w.engine.RunSeconds(0.2);
+    EXPECT_FALSE(w.enemy->run);
+    EXPECT_FALSE(w.agent().enabled());
+    EXPECT_EQ(w.engine.routines.runningCount(), 0u);
+}
+
+TEST(EnemyDisplayTest, OpponentWithoutAGateOfItsOwnIdlesInsteadOfFailing) {
+    RaceWorld w({kBrick});
+    w.enemy->myGate = nullptr;
+    w.enemy->myIndex = 7;  // no gate of index 7
+    w.enemy->GateChanger();
+    w.AddProp(kBrick, {5, 0, 0});
+    w.Play();
+    w.engine.RunSeconds(1.0);
+    EXPECT_FALSE(w.enemy->myGate);
+    EXPECT_FALSE(w.enemy->run);
+    EXPECT_FALSE(w.enemy->target);
+    EXPECT_GT(w.engine.routines.runningCount(), 0u) << "still waiting for something to do";
+}
+
+TEST(EnemyDisplayTest, AnotherGateVolumeOfTheSameIndexStartsDeliveryToItsOwnGate) {
+    RaceWorld w({kBrick, kBrick});
+    w.engine.RunSeconds(0.3);
+    GameObject& other = w.engine.scene.CreateObject("OtherGate");
+    other.SetActive(false);
+    other.tag = "Gate";
+    other.AddComponent<GateDisplay>().myIndex = 2;
+    auto& volume = other.AddComponent<BoxCollider>();
+    volume.isTrigger = true;
+    other.SetActive(true);
+    GameObject& wrongIndex = w.engine.scene.CreateObject("WrongIndexGate");
+    wrongIndex.tag = "Gate";
+    wrongIndex.AddComponent<GateDisplay>().myIndex = 1;
+    auto& wrongVolume = wrongIndex.AddComponent<BoxCollider>();
+
+    w.Carry(2);
+    w.enemy->OnTriggerEnter(wrongVolume);
+    EXPECT_FALSE(w.enemy->inside);
+    w.enemy->OnTriggerEnter(volume);
+    EXPECT_TRUE(w.enemy->inside);
+    EXPECT_TRUE(w.gate->opening) << "its own gate takes the delivery";
+    w.engine.RunSeconds(0.2);
+    EXPECT_EQ(w.gate->pieceList[0]->activeSelf(), true);
+    w.enemy->OnTriggerLeave(volume);
+    EXPECT_FALSE(w.enemy->inside);
+}
+
+}  // namespace
+}  // namespace stackyard
+
+namespace stackyard {
+namespace {
+
+using testing::RaceWorld;
+
+Collider& PropCollider(GameObject& prop) {
+    return prop.AddComponent<BoxCollider>();
+}
+
+TEST(EnemyPickUpTest, MaterialModeTakesAnyPropWithAFreeSlotAndDropsItsTarget) {
+    RaceWorld w({kBrick}, 2);
+    GameObject& target = w.AddProp(kBrick, {5, 0, 0});
+    GameObject& wood = w.AddProp(kWood, {1, 0, 0});
+    w.enemy->target = target;
+    w.enemy->OnTriggerEnter(PropCollider(wood));
+    EXPECT_FALSE(w.enemy->target) << "any accepted pick-up clears the target";
+    w.engine.RunSeconds(0.3);
+    EXPECT_EQ(w.enemy->myCollectPos[0]->activeSelf(), true);
+    EXPECT_EQ(w.enemy->myCollectPos[0]->GetComponent<PropTyper>()->myIndex, kWood);
+
+    w.Carry(2);  // full: props are ignored
+    w.enemy->target = target;
+    GameObject& another = w.AddProp(kBrick, {1, 0, 0});
+    w.enemy->OnTriggerEnter(PropCollider(another));
+    EXPECT_EQ(w.enemy->target.Get(), &target);
+    w.engine.RunSeconds(0.3);
+    EXPECT_TRUE(another.activeSelf());
+}
+
+TEST(EnemyPickUpTest, PaintModeTakesPaintUpTo98AndLeavesTheTargetToThePick) {
+    struct Case {
+        int fill;
+        bool taken;
+    };
+    for (const Case& c : {Case{98, true}, Case{99, false}}) {
+        SCOPED_TRACE(c.fill);
+        RaceWorld w({0}, 2, /*paintGate=*/true);
+        ASSERT_TRUE(w.enemy->paint);
+        w.enemy->paintFillValue = c.fill;
+        GameObject& target = w.AddProp(kPaint, {5, 0, 0});
+        GameObject& paint = w.AddProp(kPaint, {1, 0, 0});
+        paint.GetComponent<PropDisplay>()->paint = true;
+        w.enemy->target = target;
+        w.enemy->OnTriggerEnter(PropCollider(paint));
+        w.engine.RunSeconds(0.3);
+        EXPECT_EQ(!paint.activeSelf(), c.taken);
+        EXPECT_EQ(w.enemy->target.Get(), &target) << "only the target's own pick clears it";
+    }
+}
+
+}  // namespace
+}  // namespace stackyard
