@@ -22,34 +22,50 @@ constexpr float kLabelSlideSeconds = 1.0f;
 constexpr float kBarShare = 0.1f;  // each filled piece moves the bar this share of the way
 constexpr size_t kMarkerCount = 3;
 
-// The lowest piece passing `open`, by world height; a strict comparison keeps
-// the earlier piece among equal heights.
+// World heights of pieces, reading each parent's placement once for a run of
+// siblings (the pieces of a gate, as a rule): the same arithmetic as
+// Transform::position(), without rebuilding the parent's matrix per piece.
+class HeightReader {
+public:
+    float operator()(const GameObject& piece) {
+        const Transform* parent = piece.transform.parent();
+        if (!parent) {
+            return piece.transform.localPosition().y;
+        }
+        if (parent != parent_) {
+            parent_ = parent;
+            toWorld_ = parent->localToWorld();
+        }
+        return (toWorld_ * glm::vec4(piece.transform.localPosition(), 1.0f)).y;
+    }
+
+private:
+    const Transform* parent_ = nullptr;
+    glm::mat4 toWorld_{1.0f};
+};
+
+constexpr size_t kNoPiece = static_cast<size_t>(-1);
+
+// The index of the lowest piece passing `open` (given the index and the
+// piece), by world height; a strict comparison keeps the earlier piece among
+// equal heights.
 template <class Open>
-GameObject* LowestPiece(const std::vector<Ref<GameObject>>& pieces, Open open) {
-    GameObject* lowest = nullptr;
+size_t LowestPiece(const std::vector<Ref<GameObject>>& pieces, Open open) {
+    HeightReader heightOf;
+    size_t lowest = kNoPiece;
     float lowestHeight = 0.0f;
-    for (const Ref<GameObject>& entry : pieces) {
-        GameObject* piece = entry.Get();
-        if (!piece || !open(*piece)) {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const GameObject* piece = pieces[i].Get();
+        if (!piece || !open(i, *piece)) {
             continue;
         }
-        const float height = piece->transform.position().y;
-        if (!lowest || height < lowestHeight) {
-            lowest = piece;
+        const float height = heightOf(*piece);
+        if (lowest == kNoPiece || height < lowestHeight) {
+            lowest = i;
             lowestHeight = height;
         }
     }
     return lowest;
-}
-
-bool Unpainted(const GameObject& piece) {
-    const PropTyper* typing = piece.GetComponent<PropTyper>();
-    return piece.activeSelf() && typing && !typing->painted;
-}
-
-bool PaintedPiece(const GameObject& piece) {
-    const PropTyper* typing = piece.GetComponent<PropTyper>();
-    return piece.activeSelf() && typing && typing->painted;
 }
 
 int CountActive(const std::vector<Ref<GameObject>>& pieces) {
@@ -207,12 +223,41 @@ Routine GateDisplay::SetPiece() {
     WriteText();
 }
 
+PropTyper* GateDisplay::TypingOf(size_t index) const {
+    if (typings_.size() != pieceList.size()) {
+        typings_.assign(pieceList.size(), {});
+    }
+    auto& [piece, typing] = typings_[index];
+    if (!(piece == pieceList[index]) || !typing) {
+        piece = pieceList[index];
+        typing = piece ? piece->GetComponent<PropTyper>() : nullptr;
+    }
+    return typing.Get();
+}
+
+bool GateDisplay::Unpainted(size_t index) const {
+    const GameObject* piece = pieceList[index].Get();
+    const PropTyper* typing = piece && piece->activeSelf() ? TypingOf(index) : nullptr;
+    return typing && !typing->painted;
+}
+
+size_t GateDisplay::NextPieceIndex() const {
+    return LowestPiece(pieceList,
+                       [](size_t, const GameObject& piece) { return !piece.activeSelf(); });
+}
+
+size_t GateDisplay::NextPaintPieceIndex() const {
+    return LowestPiece(pieceList, [this](size_t i, const GameObject&) { return Unpainted(i); });
+}
+
 GameObject* GateDisplay::NextPiece() const {
-    return LowestPiece(pieceList, [](const GameObject& piece) { return !piece.activeSelf(); });
+    const size_t next = NextPieceIndex();
+    return next == kNoPiece ? nullptr : pieceList[next].Get();
 }
 
 GameObject* GateDisplay::NextPaintPiece() const {
-    return LowestPiece(pieceList, Unpainted);
+    const size_t next = NextPaintPieceIndex();
+    return next == kNoPiece ? nullptr : pieceList[next].Get();
 }
 
 void GateDisplay::WriteText() {
@@ -238,30 +283,33 @@ void GateDisplay::WriteText() {
         }
     } else {
         int painted = 0;
-        for (const Ref<GameObject>& piece : pieceList) {
-            painted += piece && PaintedPiece(*piece) ? 1 : 0;
+        const PropTyper* firstUnpainted = nullptr;
+        for (size_t i = 0; i < pieceList.size(); ++i) {
+            const GameObject* piece = pieceList[i].Get();
+            const PropTyper* typing = piece && piece->activeSelf() ? TypingOf(i) : nullptr;
+            if (typing && typing->painted) {
+                ++painted;
+            } else if (typing && !firstUnpainted) {
+                firstUnpainted = typing;
+            }
         }
         const std::string tally = Tally(painted, pieceList.size());
         Write(myBrickText, tally);
         Write(myWoodText, tally);
         // The first unpainted piece in list order names the colour, not the lowest.
-        for (const Ref<GameObject>& piece : pieceList) {
-            if (!piece || !Unpainted(*piece)) {
-                continue;
-            }
-            const int colour = piece->GetComponent<PropTyper>()->colorIndex;
+        if (firstUnpainted) {
+            const int colour = firstUnpainted->colorIndex;
             const LevelManager* levels = LevelManager::instance.Get();
             if (levels && colour >= 0 &&
                 static_cast<size_t>(colour) < levels->houseColorList.size()) {
                 Tint(brick, levels->houseColorList[static_cast<size_t>(colour)]);
                 Tint(wood, levels->houseColorList[static_cast<size_t>(colour)]);
             }
-            break;
         }
     }
 
-    GameObject* next = NextPiece();
-    const PropTyper* needed = next ? next->GetComponent<PropTyper>() : nullptr;
+    const size_t next = NextPieceIndex();
+    const PropTyper* needed = next == kNoPiece ? nullptr : TypingOf(next);
     if (!needed) {
         return;
     }
@@ -318,126 +366,134 @@ Routine GateDisplay::OpenRoad(int Count, Ref<PlayerDisplay> _player, Ref<EnemyDi
     const LevelManager* levels = LevelManager::instance.Get();
     const float budget = static_cast<float>(Count) * (levels ? levels->wallOpenCount : 0.0f);
     const bool byPlayer = static_cast<bool>(_player);
-    const float pieceShare = pieceList.empty() ? 0.0f : 1.0f / static_cast<float>(pieceList.size());
-
     for (int step = 0; budget > static_cast<float>(step); ++step) {
         // The routine runs on its carrier, so a carrier gone means it is stopping too.
-        PlayerDisplay* player = _player.Get();
-        EnemyDisplay* enemy = _enemy.Get();
-        if (byPlayer ? !player : !enemy) {
+        PlayerDisplay* player = byPlayer ? _player.Get() : nullptr;
+        EnemyDisplay* enemy = byPlayer ? nullptr : _enemy.Get();
+        if (!player && !enemy) {
             co_return;
         }
-
-        if (!paint) {
-            GameObject* next = NextPiece();
-            if (!next) {
-                if (player) {
-                    PlayerCompleted(*player);
-                } else {
-                    OpponentCompleted();
-                }
-                WriteText();
-                continue;  // completion is found at the start of a step, without a wait
-            }
-            const auto& slots = player ? player->myCollectPos : enemy->myCollectPos;
-            // With nothing left on the carrier the previous item is reused.
-            if (GameObject* top = CarriedStack::TopOccupiedSlot(slots)) {
-                prop = top->GetComponent<PropTyper>();
-            }
-            const PropTyper* item = prop.Get();
-            const PropTyper* needed = next->GetComponent<PropTyper>();
-            bool inside = false;
-            if (item && needed && needed->myIndex == item->myIndex) {
-                startScale = next->transform.localScale();
-                next->transform.SetLocalScale(glm::vec3(0.0f));
-                engine().tweens.LocalScale(*next, startScale, boingDuration);
-                const Renderer* look = item->GetComponent<Renderer>();
-                if (Renderer* renderer = next->GetComponent<Renderer>(); renderer && look) {
-                    renderer->SetMaterial(look->sharedMaterial);
-                }
-                if (player) {
-                    if (LevelManager* sounds = LevelManager::instance.Get()) {
-                        sounds->PlayDrop();
-                    }
-                    player->CloseMyBricks(false, nullptr);
-                    openingValue += pieceShare;
-                    MoveBar(openingValue);
-                    inside = player->inside;
-                } else {
-                    enemy->CloseMyBricks(false, nullptr);
-                    inside = enemy->inside;
-                }
-                // A carrier that left keeps the raised bar; the piece stays hidden, growing.
-                if (!inside) {
-                    co_return;
-                }
-                next->SetActive(true);
-                WriteText();
-            } else {
-                if (player) {
-                    player->CloseMyBricks(false, nullptr);
-                    PayForMisfit();
-                    inside = player->inside;
-                } else {
-                    enemy->CloseMyBricks(false, nullptr);
-                    inside = enemy->inside;
-                }
-                if (!inside) {
-                    co_return;
-                }
-            }
-            co_await WaitSeconds{kStepSeconds};
-            continue;
+        const Step outcome = DeliverOne(player, enemy);
+        if (outcome == Step::CarrierLeft) {
+            co_return;  // `opening` stays set: the next entry only clears it
         }
-
-        GameObject* next = NextPaintPiece();
-        const auto& paints = player ? player->paintTypeList : enemy->paintTypeList;
-        if (!paints.empty()) {
-            prop = paints.back();  // the paint collected last
+        if (outcome == Step::Completed) {
+            continue;  // found at the start of a step, so no wait
         }
-        PropTyper* item = prop.Get();
-        PropTyper* needed = next ? next->GetComponent<PropTyper>() : nullptr;
-        bool inside = false;
-        if (item && needed && item->colorIndex == needed->colorIndex) {
-            needed->PaintMe();
+        co_await WaitSeconds{kStepSeconds};
+        if (paint) {
+            AfterPaintStep(_player.Get(), _enemy.Get());
+        }
+    }
+    opening = false;
+}
+
+GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* enemy) {
+    const float pieceShare = pieceList.empty() ? 0.0f : 1.0f / static_cast<float>(pieceList.size());
+    if (!paint) {
+        const size_t nextIndex = NextPieceIndex();
+        if (nextIndex == kNoPiece) {
             if (player) {
-                player->CloseMyBricks(true, prop);
+                PlayerCompleted(*player);
+            } else {
+                OpponentCompleted();
+            }
+            WriteText();
+            return Step::Completed;
+        }
+        const auto& slots = player ? player->myCollectPos : enemy->myCollectPos;
+        // With nothing left on the carrier the previous item is reused.
+        if (GameObject* top = CarriedStack::TopOccupiedSlot(slots)) {
+            prop = top->GetComponent<PropTyper>();
+        }
+        GameObject* next = pieceList[nextIndex].Get();
+        const PropTyper* item = prop.Get();
+        const PropTyper* needed = TypingOf(nextIndex);
+        bool inside = false;
+        if (item && needed && needed->myIndex == item->myIndex) {
+            startScale = next->transform.localScale();
+            next->transform.SetLocalScale(glm::vec3(0.0f));
+            engine().tweens.LocalScale(*next, startScale, boingDuration);
+            const Renderer* look = item->GetComponent<Renderer>();
+            if (Renderer* renderer = next->GetComponent<Renderer>(); renderer && look) {
+                renderer->SetMaterial(look->sharedMaterial);
+            }
+            if (player) {
+                if (LevelManager* sounds = LevelManager::instance.Get()) {
+                    sounds->PlayDrop();
+                }
+                player->CloseMyBricks(false, nullptr);
                 openingValue += pieceShare;
                 MoveBar(openingValue);
                 inside = player->inside;
             } else {
-                enemy->CloseMyBricks(true, prop);
+                enemy->CloseMyBricks(false, nullptr);
                 inside = enemy->inside;
             }
+            // A carrier that left keeps the raised bar; the piece stays hidden, growing.
             if (!inside) {
-                co_return;
+                return Step::CarrierLeft;
             }
+            next->SetActive(true);
             WriteText();
-        } else {
-            if (player) {
-                player->CloseMyBricks(true, prop);
-                PayForMisfit();
-                inside = player->inside;
-            } else {
-                enemy->CloseMyBricks(true, prop);
-                inside = enemy->inside;
-            }
-            if (!inside) {
-                co_return;
-            }
+            return Step::Wait;
         }
-        co_await WaitSeconds{kStepSeconds};
-        // A paint gate is found complete after the wait of the step that finished it.
-        if (!NextPaintPiece()) {
-            if (PlayerDisplay* winner = _player.Get()) {
-                PlayerCompleted(*winner);
-            } else if (_enemy) {
-                OpponentCompleted();
-            }
+        if (player) {
+            player->CloseMyBricks(false, nullptr);
+            PayForMisfit();
+            inside = player->inside;
+        } else {
+            enemy->CloseMyBricks(false, nullptr);
+            inside = enemy->inside;
+        }
+        return inside ? Step::Wait : Step::CarrierLeft;
+    }
+
+    const size_t next = NextPaintPieceIndex();
+    const auto& paints = player ? player->paintTypeList : enemy->paintTypeList;
+    if (!paints.empty()) {
+        prop = paints.back();  // the paint collected last
+    }
+    PropTyper* item = prop.Get();
+    PropTyper* needed = next == kNoPiece ? nullptr : TypingOf(next);
+    bool inside = false;
+    if (item && needed && item->colorIndex == needed->colorIndex) {
+        needed->PaintMe();
+        if (player) {
+            player->CloseMyBricks(true, prop);
+            openingValue += pieceShare;
+            MoveBar(openingValue);
+            inside = player->inside;
+        } else {
+            enemy->CloseMyBricks(true, prop);
+            inside = enemy->inside;
+        }
+        if (!inside) {
+            return Step::CarrierLeft;
         }
         WriteText();
+        return Step::Wait;
     }
-    opening = false;
+    if (player) {
+        player->CloseMyBricks(true, prop);
+        PayForMisfit();
+        inside = player->inside;
+    } else {
+        enemy->CloseMyBricks(true, prop);
+        inside = enemy->inside;
+    }
+    return inside ? Step::Wait : Step::CarrierLeft;
+}
+
+void GateDisplay::AfterPaintStep(PlayerDisplay* player, EnemyDisplay* enemy) {
+    if (NextPaintPieceIndex() == kNoPiece) {
+        if (player) {
+            PlayerCompleted(*player);
+        } else if (enemy) {
+            OpponentCompleted();
+        }
+    }
+    WriteText();
 }
 
 void GateDisplay::OpenBlocks() {

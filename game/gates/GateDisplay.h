@@ -58,6 +58,12 @@ public:
     // Releases myBlocksList into the level and hides the gate.
     void OpenBlocks();
 
+    // One step of a delivery by `player` or else `enemy`: compares the unit on
+    // top of the load with the next piece, fills it or uses the unit up. What
+    // OpenRoad does next depends on the outcome.
+    enum class Step { Wait, Completed, CarrierLeft };
+    Step DeliverOne(PlayerDisplay* player, EnemyDisplay* enemy);
+
     // The material gate's next piece: the lowest inactive one; nullptr when complete.
     GameObject* NextPiece() const;
     // The paint gate's next piece: the lowest active unpainted one; nullptr when done.
@@ -67,6 +73,16 @@ public:
 
 private:
     Routine SetPiece();
+    // A paint gate is found complete after the wait of each step.
+    void AfterPaintStep(PlayerDisplay* player, EnemyDisplay* enemy);
+    size_t NextPieceIndex() const;
+    size_t NextPaintPieceIndex() const;
+    bool Unpainted(size_t index) const;
+    // The typing of pieceList[index]. Kept per piece because a component
+    // lookup costs a chain of casts and a step reads every piece's typing;
+    // looked up again whenever the entry is another object or the typing died.
+    PropTyper* TypingOf(size_t index) const;
+    mutable std::vector<std::pair<Ref<GameObject>, Ref<PropTyper>>> typings_;
 };
 
 }  // namespace stackyard
