@@ -13,27 +13,32 @@ namespace stackyard::app {
 
 namespace {
 
+// Built with streams: GCC 12 at -O2 warns falsely (-Wrestrict) on some chains
+// of string additions.
 std::string PiecesText(const LevelResult& result) {
-    std::string text;
+    std::ostringstream text;
+    const char* separator = "";
     for (const LevelResult::Pieces& pieces : result.pieces) {
-        text += (text.empty() ? "" : ", ") + pieces.carrier + " " + std::to_string(pieces.placed) +
-                "/" + std::to_string(pieces.total);
+        text << separator << pieces.carrier << ' ' << pieces.placed << '/' << pieces.total;
+        separator = ", ";
     }
-    return text.empty() ? "none" : text;
+    return result.pieces.empty() ? "none" : text.str();
 }
 
 std::string ResultJson(const LevelResult& result) {
-    std::string pieces;
+    std::ostringstream json;
+    json << "{\"level\":" << result.index << ",\"levelNumber\":" << result.levelNumber + 1
+         << ",\"outcome\":" << JsonString(result.outcome)
+         << ",\"seconds\":" << JsonFixed(result.seconds, 3) << ",\"coins\":" << result.coins
+         << ",\"pieces\":[";
+    const char* separator = "";
     for (const LevelResult::Pieces& p : result.pieces) {
-        pieces += (pieces.empty() ? "" : ",") + std::string("{\"carrier\":") +
-                  JsonString(p.carrier) + ",\"placed\":" + std::to_string(p.placed) +
-                  ",\"total\":" + std::to_string(p.total) + "}";
+        json << separator << "{\"carrier\":" << JsonString(p.carrier) << ",\"placed\":" << p.placed
+             << ",\"total\":" << p.total << "}";
+        separator = ",";
     }
-    return "{\"level\":" + std::to_string(result.index) +
-           ",\"levelNumber\":" + std::to_string(result.levelNumber + 1) +
-           ",\"outcome\":" + JsonString(result.outcome) +
-           ",\"seconds\":" + JsonFixed(result.seconds, 3) +
-           ",\"coins\":" + std::to_string(result.coins) + ",\"pieces\":[" + pieces + "]}";
+    json << "]}";
+    return json.str();
 }
 
 }  // namespace
@@ -113,11 +118,13 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     const int coins = sim->engine().store->GetInt("Money");
     const double speed = wall > 0 ? simulated / wall : 0.0;
     if (json) {
-        std::string levels;
+        std::ostringstream levels;
+        const char* separator = "";
         for (const LevelResult& result : sim->results()) {
-            levels += (levels.empty() ? "" : ",") + ResultJson(result);
+            levels << separator << ResultJson(result);
+            separator = ",";
         }
-        out << "{\"seed\":" << options.seed << ",\"levels\":[" << levels
+        out << "{\"seed\":" << options.seed << ",\"levels\":[" << levels.str()
             << "],\"complete\":" << complete << ",\"fail\":" << fail << ",\"timeout\":" << timeout
             << ",\"simulatedSeconds\":" << JsonFixed(simulated, 3)
             << ",\"wallSeconds\":" << JsonFixed(wall, 3) << ",\"coins\":" << coins << "}\n";

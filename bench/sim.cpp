@@ -1,0 +1,114 @@
+// The headless simulator playing the first eight levels with its autopilot:
+// how many times faster than real time it runs (simulated seconds per wall
+// second) and its peak resident memory. Each run is a child process of its
+// own, so the peak is that of one simulator alone.
+//
+//   build/release/bench/bench_sim
+//   STACKYARD_BENCH_CONTENT=DIR build/release/bench/bench_sim
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/sim/Simulator.h"
+
+namespace {
+
+constexpr int kLevels = 8;
+
+std::string ContentDir() {
+    const char* given = std::getenv("STACKYARD_BENCH_CONTENT");
+    return given ? given : STACKYARD_SOURCE_DIR "/content";
+}
+
+struct Measured {
+    double wallSeconds = 0;
+    double simulatedSeconds = 0;
+    long peakRssKb = 0;
+    int levels = 0;
+    int complete = 0;
+    bool ok = false;
+};
+
+Measured SimulateInChild() {
+    using namespace stackyard::app;
+    Measured result;
+    SimOptions options;
+    options.contentDir = ContentDir();
+    options.levels = kLevels;
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::string> errors;
+    auto sim = Simulator::Open(options, nullptr, errors);
+    if (!sim) {
+        return result;
+    }
+    sim->RunToEnd();
+    result.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    result.simulatedSeconds = sim->engine().time.time;
+    for (const LevelResult& level : sim->results()) {
+        ++result.levels;
+        result.complete += level.outcome == "complete";
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    result.peakRssKb = usage.ru_maxrss;
+    result.ok = true;
+    return result;
+}
+
+Measured SimulateInChildProcess() {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return {};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        const Measured measured = SimulateInChild();
+        const ssize_t written = write(pipeEnds[1], &measured, sizeof measured);
+        _exit(written == sizeof measured ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    Measured measured;
+    const ssize_t got = read(pipeEnds[0], &measured, sizeof measured);
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (got != sizeof measured) {
+        measured.ok = false;
+    }
+    return measured;
+}
+
+void BM_SimulateEightLevels(benchmark::State& state) {
+    Measured measured;
+    for (auto _ : state) {
+        measured = SimulateInChildProcess();
+        if (!measured.ok) {
+            state.SkipWithError("the content would not load");
+            return;
+        }
+        state.SetIterationTime(measured.wallSeconds);
+    }
+    state.counters["x_real_time"] = measured.simulatedSeconds / measured.wallSeconds;
+    state.counters["simulated_s"] = measured.simulatedSeconds;
+    state.counters["peak_rss_mb"] = static_cast<double>(measured.peakRssKb) / 1024.0;
+    state.counters["levels"] = measured.levels;
+    state.counters["complete"] = measured.complete;
+}
+
+}  // namespace
+
+BENCHMARK(BM_SimulateEightLevels)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
