@@ -139,11 +139,15 @@ void TweenSystem::Advance(double deltaTime) {
     const size_t count = tweens_.size();
     for (size_t i = 0; i < count && i < tweens_.size(); ++i) {
         std::shared_ptr<TweenState> tween = tweens_[i];
-        if (tween->ended || tween->paused) {
+        if (tween->ended) {
             continue;
         }
+        // Checked before the pause, so a paused tween of a destroyed target goes too.
         if (!tween->target.Alive()) {
             End(*tween, false);
+            continue;
+        }
+        if (tween->paused) {
             continue;
         }
         tween->elapsed += static_cast<float>(deltaTime);

@@ -84,6 +84,8 @@ TEST_F(TweenTest, PauseHoldsEveryTweenOfThatTargetOnly) {
 
 TEST_F(TweenTest, TweenOfADestroyedTargetEndsSilently) {
     TweenHandle tween = engine.tweens.LocalScale(object, glm::vec3(3.0f), 1.0f);
+    engine.tweens.LocalHeight(object, 3.0f, 1.0f);
+    engine.tweens.Pause(object);  // paused ones go as well
     engine.scene.Destroy(object);
     engine.RunFrames(2);
     EXPECT_FALSE(tween.IsActive());
