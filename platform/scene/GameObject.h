@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -53,7 +55,7 @@ public:
     T* GetComponent() const {
         for (const auto& component : components_) {
             if (!component->dying_) {
-                if (auto* typed = dynamic_cast<T*>(component.get())) {
+                if (T* typed = As<T>(component.get())) {
                     return typed;
                 }
             }
@@ -108,6 +110,18 @@ private:
     friend class Scene;
     friend class Template;
 
+    // The exact class is checked first: far cheaper than a cast through the
+    // hierarchy, and by far the commonest case.
+    template <class T>
+    static T* As(Component* component) {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            if (typeid(*component) == typeid(T)) {
+                return static_cast<T*>(component);
+            }
+        }
+        return dynamic_cast<T*>(component);
+    }
+
     template <class T>
     void CollectComponents(std::vector<T*>& found, bool includeInactive, bool selfOnly) const {
         if (!selfOnly && !includeInactive && !activeInHierarchy_) {
@@ -115,7 +129,7 @@ private:
         }
         for (const auto& component : components_) {
             if (!component->dying_) {
-                if (auto* typed = dynamic_cast<T*>(component.get())) {
+                if (T* typed = As<T>(component.get())) {
                     found.push_back(typed);
                 }
             }
