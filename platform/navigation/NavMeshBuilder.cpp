@@ -1,0 +1,264 @@
+#include "platform/navigation/NavMeshBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+#include <RecastAlloc.h>
+#include <glm/glm.hpp>
+
+#include "platform/navigation/NavMeshGeometry.h"
+
+namespace stackyard {
+
+namespace {
+
+constexpr unsigned short kWalkFlag = 1;  // the one polygon flag agents' filters accept
+
+// Keeps Recast's first error for the report.
+class BuildContext : public rcContext {
+public:
+    BuildContext() : rcContext(true) { enableTimer(false); }
+    std::string firstError;
+
+protected:
+    void doLog(const rcLogCategory category, const char* message, const int length) override {
+        if (category == RC_LOG_ERROR && firstError.empty()) {
+            firstError.assign(message, static_cast<size_t>(length));
+        }
+    }
+};
+
+template <class T, void (*Free)(T*)>
+struct Freer {
+    void operator()(T* p) const { Free(p); }
+};
+using Heightfield = std::unique_ptr<rcHeightfield, Freer<rcHeightfield, rcFreeHeightField>>;
+using CompactHeightfield =
+    std::unique_ptr<rcCompactHeightfield, Freer<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using ContourSet = std::unique_ptr<rcContourSet, Freer<rcContourSet, rcFreeContourSet>>;
+using PolyMesh = std::unique_ptr<rcPolyMesh, Freer<rcPolyMesh, rcFreePolyMesh>>;
+
+// A span from the heightfield's own pools, as rcAddSpan takes them.
+rcSpan* NewSpan(rcHeightfield& solid) {
+    if (!solid.freelist || !solid.freelist->next) {
+        auto* pool = static_cast<rcSpanPool*>(rcAlloc(sizeof(rcSpanPool), RC_ALLOC_PERM));
+        if (!pool) {
+            return nullptr;
+        }
+        pool->next = solid.pools;
+        solid.pools = pool;
+        for (int i = RC_SPANS_PER_POOL - 1; i >= 0; --i) {
+            pool->items[i].next = solid.freelist;
+            solid.freelist = &pool->items[i];
+        }
+    }
+    rcSpan* span = solid.freelist;
+    solid.freelist = span->next;
+    return span;
+}
+
+// Fills each upright box as one solid span in every cell it overlaps (the
+// separating axes being the grid's and the box's own), as Recast would from
+// its faces (a flat top ends at the top of the cell above it), only solid and
+// much faster: a level's floor covers every cell, and its columns are empty.
+bool AddBlocks(rcContext& context, const NavMeshGeometry& geometry, const rcConfig& config,
+               rcHeightfield& solid) {
+    const float most = static_cast<float>(RC_SPAN_MAX_HEIGHT);
+    const float cs = config.cs;
+    for (const auto& block : geometry.blocks) {
+        const int x0 =
+            std::max(0, static_cast<int>(std::floor((block.low.x - config.bmin[0]) / cs)));
+        const int z0 =
+            std::max(0, static_cast<int>(std::floor((block.low.z - config.bmin[2]) / cs)));
+        const int x1 = std::min(config.width,
+                                static_cast<int>(std::ceil((block.high.x - config.bmin[0]) / cs)));
+        const int z1 = std::min(config.height,
+                                static_cast<int>(std::ceil((block.high.z - config.bmin[2]) / cs)));
+        const float bottom = std::clamp(
+            std::floor((block.bottom - config.bmin[1]) / config.ch + 1e-3f), 0.0f, most - 1);
+        const float top = std::clamp(
+            std::floor((block.top - config.bmin[1]) / config.ch + 1e-3f) + 1.0f, bottom + 1, most);
+        const auto smin = static_cast<unsigned short>(bottom);
+        const auto smax = static_cast<unsigned short>(top);
+        const unsigned char area = block.walkable ? RC_WALKABLE_AREA : RC_NULL_AREA;
+        // A cell's half width seen along each of the box's axes.
+        const float padU = 0.5f * cs * (std::abs(block.axisU.x) + std::abs(block.axisU.y));
+        const float padV = 0.5f * cs * (std::abs(block.axisV.x) + std::abs(block.axisV.y));
+        for (int z = z0; z < z1; ++z) {
+            for (int x = x0; x < x1; ++x) {
+                const glm::vec2 offset(config.bmin[0] + (x + 0.5f) * cs - block.center.x,
+                                       config.bmin[2] + (z + 0.5f) * cs - block.center.y);
+                if (std::abs(glm::dot(offset, block.axisU)) >= block.half.x + padU ||
+                    std::abs(glm::dot(offset, block.axisV)) >= block.half.y + padV) {
+                    continue;
+                }
+                rcSpan*& column = solid.spans[x + z * solid.width];
+                if (column) {
+                    if (!rcAddSpan(&context, solid, x, z, smin, smax, area, config.walkableClimb)) {
+                        return false;
+                    }
+                    continue;
+                }
+                rcSpan* span = NewSpan(solid);
+                if (!span) {
+                    return false;
+                }
+                span->smin = smin;
+                span->smax = smax;
+                span->area = area;
+                span->next = nullptr;
+                column = span;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void NavMeshDeleter::operator()(dtNavMesh* mesh) const {
+    dtFreeNavMesh(mesh);
+}
+
+NavMeshPtr NavMeshBuilder::Build(const NavMeshGeometry& geometry) {
+    error_.clear();
+    if (geometry.walkableParts == 0) {
+        error_ = "nothing walkable";
+        return nullptr;
+    }
+    BuildContext context;
+    auto fail = [&](const char* stage) {
+        error_ = std::string(stage) + " failed";
+        if (!context.firstError.empty()) {
+            error_ += ": " + context.firstError;
+        }
+        return nullptr;
+    };
+
+    rcConfig config;
+    std::memset(&config, 0, sizeof(config));
+    config.cs = settings_.cellSize;
+    config.ch = settings_.cellHeight;
+    config.walkableSlopeAngle = settings_.maxSlope;
+    config.walkableHeight = static_cast<int>(std::ceil(settings_.agentHeight / config.ch));
+    config.walkableClimb = static_cast<int>(std::floor(settings_.maxClimb / config.ch));
+    config.walkableRadius = static_cast<int>(std::ceil(settings_.agentRadius / config.cs));
+    config.maxEdgeLen = static_cast<int>(12.0f / config.cs);
+    config.maxSimplificationError = 1.3f;
+    config.minRegionArea = 8 * 8;
+    config.mergeRegionArea = 20 * 20;
+    config.maxVertsPerPoly = 6;
+
+    const float* vertices = geometry.vertices.data();
+    const int vertexCount = static_cast<int>(geometry.vertices.size() / 3);
+    const int triangleCount = static_cast<int>(geometry.areas.size());
+    glm::vec3 low(std::numeric_limits<float>::max());
+    glm::vec3 high(std::numeric_limits<float>::lowest());
+    for (int i = 0; i < vertexCount; ++i) {
+        const glm::vec3 v(vertices[i * 3], vertices[i * 3 + 1], vertices[i * 3 + 2]);
+        low = glm::min(low, v);
+        high = glm::max(high, v);
+    }
+    for (const auto& block : geometry.blocks) {
+        low = glm::min(low, block.low);
+        high = glm::max(high, block.high);
+    }
+    // Heights count in cells from the bottom: from a multiple of the cell
+    // height, surfaces at round heights come out exact.
+    low.y = std::floor(low.y / config.ch + 1e-3f) * config.ch;
+    rcVcopy(config.bmin, &low.x);
+    rcVcopy(config.bmax, &high.x);
+    rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);
+
+    Heightfield solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&context, *solid, config.width, config.height, config.bmin,
+                                       config.bmax, config.cs, config.ch)) {
+        return fail("the heightfield");
+    }
+    if (!AddBlocks(context, geometry, config, *solid)) {
+        return fail("filling boxes");
+    }
+    if (triangleCount > 0 &&
+        !rcRasterizeTriangles(&context, vertices, vertexCount, geometry.triangles.data(),
+                              geometry.areas.data(), triangleCount, *solid, config.walkableClimb)) {
+        return fail("rasterizing");
+    }
+    // No ledge filter: erosion already keeps agents their radius from drops.
+    rcFilterLowHangingWalkableObstacles(&context, config.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&context, config.walkableHeight, *solid);
+
+    CompactHeightfield compact(rcAllocCompactHeightfield());
+    if (!compact || !rcBuildCompactHeightfield(&context, config.walkableHeight,
+                                               config.walkableClimb, *solid, *compact)) {
+        return fail("the compact heightfield");
+    }
+    solid.reset();
+    if (!rcErodeWalkableArea(&context, config.walkableRadius, *compact)) {
+        return fail("eroding");
+    }
+    // Monotone regions: a fraction of the watershed's cost, and polygons long
+    // and thin, which paths through them do not mind.
+    if (!rcBuildRegionsMonotone(&context, *compact, 0, config.minRegionArea,
+                                config.mergeRegionArea)) {
+        return fail("the regions");
+    }
+    ContourSet contours(rcAllocContourSet());
+    if (!contours || !rcBuildContours(&context, *compact, config.maxSimplificationError,
+                                      config.maxEdgeLen, *contours)) {
+        return fail("the contours");
+    }
+    PolyMesh polygons(rcAllocPolyMesh());
+    if (!polygons || !rcBuildPolyMesh(&context, *contours, config.maxVertsPerPoly, *polygons)) {
+        return fail("the polygons");
+    }
+    if (polygons->npolys == 0) {
+        error_ = "nothing walkable left (too narrow or too low for the agent)";
+        return nullptr;
+    }
+    for (int i = 0; i < polygons->npolys; ++i) {
+        polygons->flags[i] = polygons->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+    }
+
+    // No detail mesh: floors and ramps are planes, so the polygons' own corners
+    // carry their heights, and Detour triangulates them itself.
+    dtNavMeshCreateParams params;
+    std::memset(&params, 0, sizeof(params));
+    params.verts = polygons->verts;
+    params.vertCount = polygons->nverts;
+    params.polys = polygons->polys;
+    params.polyAreas = polygons->areas;
+    params.polyFlags = polygons->flags;
+    params.polyCount = polygons->npolys;
+    params.nvp = polygons->nvp;
+    params.walkableHeight = settings_.agentHeight;
+    params.walkableRadius = settings_.agentRadius;
+    params.walkableClimb = settings_.maxClimb;
+    rcVcopy(params.bmin, polygons->bmin);
+    rcVcopy(params.bmax, polygons->bmax);
+    // Recast puts a surface at the top of the cell above it; agents walk on the
+    // surface itself.
+    params.bmin[1] -= config.ch;
+    params.cs = config.cs;
+    params.ch = config.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) {
+        error_ = "the Detour tile failed (too many vertices for one tile?)";
+        return nullptr;
+    }
+    NavMeshPtr mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        error_ = "the Detour mesh failed";
+        return nullptr;
+    }
+    return mesh;
+}
+
+}  // namespace stackyard

@@ -1,0 +1,91 @@
+#include "platform/navigation/NavigationSystem.h"
+
+#include "platform/navigation/NavMeshGeometry.h"
+#include "platform/navigation/NavigationCrowd.h"
+#include "platform/scene/Engine.h"
+
+namespace stackyard {
+
+NavigationSystem::NavigationSystem() : crowd_(std::make_unique<NavigationCrowd>()) {}
+
+NavigationSystem::~NavigationSystem() = default;
+
+bool NavigationSystem::Build(GameObject& root, const NavMeshSettings& settings) {
+    rebuild_ = false;
+    if (!root.isLive()) {
+        return false;  // templates hold no level to walk
+    }
+    root_ = root;
+    settings_ = settings;
+    NavMeshBuilder builder(settings);
+    NavMeshPtr mesh = builder.Build(NavMeshGeometry::Collect(root, settings.maxSlope));
+    if (!mesh) {
+        root.scene()->engine().log.Debug("Navigation: no mesh under \"" + root.name +
+                                         "\": " + builder.error());
+    }
+    const bool built = mesh != nullptr;
+    crowd_->SetMesh(std::move(mesh));
+    return built;
+}
+
+void NavigationSystem::Clear() {
+    root_ = nullptr;
+    rebuild_ = false;
+    crowd_->SetMesh(nullptr);
+}
+
+bool NavigationSystem::hasMesh() const {
+    return crowd_->hasMesh();
+}
+
+bool NavigationSystem::SamplePosition(const glm::vec3& position, float range,
+                                      glm::vec3& onMesh) const {
+    return crowd_->SamplePosition(position, glm::vec3(range), onMesh);
+}
+
+bool NavigationSystem::FindPath(const glm::vec3& from, const glm::vec3& to,
+                                std::vector<glm::vec3>& corners) const {
+    return crowd_->FindPath(from, to, corners);
+}
+
+void NavigationSystem::MarkChanged(const GameObject& object) {
+    const GameObject* root = root_.Get();
+    for (const GameObject* node = &object; root && node; node = node->parent()) {
+        if (node == root) {
+            rebuild_ = true;
+            return;
+        }
+    }
+}
+
+void NavigationSystem::AfterRoutines(double deltaTime) {
+    if (rebuild_) {
+        rebuild_ = false;
+        if (GameObject* root = root_.Get()) {
+            Build(*root, settings_);
+        }
+    }
+    crowd_->Update(static_cast<float>(deltaTime));
+}
+
+size_t NavigationSystem::agentCount() const {
+    return crowd_->agentCount();
+}
+
+void NavigationSystem::Add(NavMeshAgent& agent) {
+    crowd_->Add(agent);
+}
+
+void NavigationSystem::Remove(NavMeshAgent& agent) {
+    crowd_->Remove(agent);
+}
+
+bool NavigationSystem::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
+    return crowd_->SetDestination(agent, target);
+}
+
+void NavigationSystem::ResetPath(NavMeshAgent& agent) {
+    crowd_->ResetPath(agent);
+}
+
+}  // namespace stackyard

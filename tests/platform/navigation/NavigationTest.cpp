@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshObstacle.h"
+#include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/AuthoredCheck.h"
+#include "platform/scene/Engine.h"
+
+namespace stackyard {
+namespace {
+
+// A 20 m x 20 m floor (top at y = 0) under a level root, with helpers to put
+// boxes and agents on it.
+class NavigationTest : public ::testing::Test {
+protected:
+    Engine engine;
+    NavigationSystem& navigation = engine.AddSystem<NavigationSystem>();
+    GameObject& level = engine.scene.CreateObject("level");
+
+    NavigationTest() { Box("floor", {0, -0.5f, 0}, {20, 1, 20}); }
+
+    GameObject& Box(const std::string& name, const glm::vec3& center, const glm::vec3& size,
+                    GameObject* parent = nullptr) {
+        GameObject& box = engine.scene.CreateObject(name, parent ? parent : &level);
+        box.SetActive(false);
+        box.transform.SetPosition(center);
+        box.AddComponent<BoxCollider>().size = size;
+        box.SetActive(true);
+        return box;
+    }
+    GameObject& Obstacle(const glm::vec3& center, const glm::vec3& size) {
+        GameObject& box = Box("obstacle", center, size);
+        box.AddComponent<NavMeshObstacle>();
+        return box;
+    }
+    NavMeshAgent& Agent(const glm::vec3& position) {
+        GameObject& object = engine.scene.CreateObject("agent");
+        object.SetActive(false);
+        object.transform.SetPosition(position);
+        auto& agent = object.AddComponent<NavMeshAgent>();
+        object.SetActive(true);
+        return agent;
+    }
+    bool OnMesh(const glm::vec3& at, float range = 0.2f) const {
+        glm::vec3 hit;
+        return navigation.SamplePosition(at, range, hit);
+    }
+};
+
+bool Inside(const glm::vec3& p, const glm::vec3& center, const glm::vec3& half) {
+    return std::abs(p.x - center.x) < half.x && std::abs(p.z - center.z) < half.z;
+}
+
+TEST_F(NavigationTest, AnAgentWalksAroundAnObstacleToItsDestinationAndStops) {
+    const glm::vec3 wallCenter{0, 1, 0};
+    const glm::vec3 wallHalf{4, 1, 0.5f};
+    Box("wall", wallCenter, wallHalf * 2.0f);
+    ASSERT_TRUE(navigation.Build(level));
+    NavMeshAgent& agent = Agent({0, 0, -5});
+    ASSERT_TRUE(agent.SetDestination({0, 0, 5}));
+
+    float closestToWall = 1e9f;
+    int frames = 0;
+    while (agent.hasPath() && frames < 600) {
+        engine.RunFrame();
+        ++frames;
+        const glm::vec3 p = agent.transform().position();
+        EXPECT_FALSE(Inside(p, wallCenter, wallHalf + glm::vec3(0.3f))) << "frame " << frames;
+        closestToWall = std::min(closestToWall, std::abs(p.z));
+    }
+    const glm::vec3 end = agent.transform().position();
+    EXPECT_LT(glm::distance(end, glm::vec3(0, 0, 5)), 0.06f);
+    EXPECT_LT(frames, 60 * 6) << "about 14 m at 3.5 m/s";
+    EXPECT_LT(closestToWall, 0.6f) << "it went past the wall's end, not off into the distance";
+    EXPECT_GT(std::abs(agent.transform().forward().z), 0.5f) << "facing its way";
+
+    engine.RunFrames(30);
+    EXPECT_EQ(agent.transform().position(), end) << "it stays stopped";
+    EXPECT_EQ(agent.velocity(), glm::vec3(0.0f));
+}
+
+TEST_F(NavigationTest, ADisabledAgentStopsAndNoLongerMovesItsObject) {
+    ASSERT_TRUE(navigation.Build(level));
+    NavMeshAgent& agent = Agent({-5, 0, 0});
+    agent.SetDestination({5, 0, 0});
+    engine.RunFrames(30);
+    const float reached = agent.transform().position().x;
+    EXPECT_GT(reached, -4.5f);
+
+    agent.SetEnabled(false);
+    EXPECT_FALSE(agent.SetDestination({5, 0, 5}));
+    engine.RunFrames(30);
+    EXPECT_EQ(agent.transform().position().x, reached);
+    agent.transform().SetPosition({0, 3, 3});  // code moves it; the agent leaves it there
+    engine.RunFrames(5);
+    EXPECT_EQ(agent.transform().position(), glm::vec3(0, 3, 3));
+    EXPECT_EQ(agent.velocity(), glm::vec3(0.0f));
+
+    // Enabled again it stands on the mesh where it was put, with no destination.
+    agent.SetEnabled(true);
+    engine.RunFrames(5);
+    EXPECT_NEAR(agent.transform().position().y, 0.0f, 0.15f);
+    EXPECT_NEAR(agent.transform().position().x, 0.0f, 0.01f);
+    EXPECT_FALSE(agent.hasPath());
+}
+
+TEST_F(NavigationTest, AnAgentMovedByCodeWalksOnFromThere) {
+    ASSERT_TRUE(navigation.Build(level));
+    NavMeshAgent& agent = Agent({-5, 0, 0});
+    agent.SetDestination({5, 0, 0});
+    engine.RunFrames(10);
+    agent.transform().SetPosition({0, 0, 6});
+    engine.RunSeconds(4.0);
+    EXPECT_LT(glm::distance(agent.transform().position(), glm::vec3(5, 0, 0)), 0.06f);
+}
+
+TEST_F(NavigationTest, OnlyStaticSolidGroundIsWalkable) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject&)> make;  // turns a 4 m x 1 m x 4 m box into the case
+        bool top;                               // its top is walkable
+        bool beneath;                           // the floor it stands on is walkable
+    };
+    const Case cases[] = {
+        {"a plain box is a platform", [](GameObject&) {}, true, false},
+        {"an obstacle", [](GameObject& b) { b.AddComponent<NavMeshObstacle>(); }, false, false},
+        {"under an obstacle", [](GameObject& b) { b.parent()->AddComponent<NavMeshObstacle>(); },
+         false, false},
+        {"a turned obstacle",
+         [](GameObject& b) {
+             b.AddComponent<NavMeshObstacle>();
+             b.transform.SetEulerAngles({0, 45, 0});
+         },
+         false, false},
+        {"a carrier", [](GameObject& b) { b.AddComponent<Rigidbody>().isKinematic = true; }, false,
+         true},
+        {"a trigger", [](GameObject& b) { b.GetComponent<BoxCollider>()->isTrigger = true; }, false,
+         true},
+        {"a disabled collider",
+         [](GameObject& b) { b.GetComponent<BoxCollider>()->SetEnabled(false); }, false, true},
+    };
+    for (const Case& c : cases) {
+        GameObject& group = engine.scene.CreateObject("group", &level);
+        GameObject& box = Box(c.name, {3, 0.5f, 3}, {4, 1, 4}, &group);
+        c.make(box);
+        ASSERT_TRUE(navigation.Build(level)) << c.name;
+        EXPECT_EQ(OnMesh({3, 1, 3}, 0.1f), c.top) << c.name;
+        EXPECT_EQ(OnMesh({3, 0, 3}, 0.1f), c.beneath) << c.name;
+        EXPECT_TRUE(OnMesh({-5, 0, -5})) << c.name << ": the floor elsewhere";
+        engine.scene.Destroy(group);
+        engine.RunFrame();
+    }
+}
+
+TEST_F(NavigationTest, AnAgentWalksUpARampOntoAPlatform) {
+    Box("platform", {6, 1, 0}, {6, 2, 6});  // top at y = 2, from x = 3
+    // Rising 2 m over about 5.5 m towards +x, meeting the platform's edge.
+    const float angle = std::atan2(2.0f, 5.5f);
+    GameObject& ramp = Box("ramp", {0.25f, 1 - 0.1f * std::cos(angle), 0},
+                           {2.0f / std::sin(angle) + 0.4f, 0.2f, 3});
+    ramp.transform.SetEulerAngles({0, 0, glm::degrees(angle)});
+    ASSERT_TRUE(navigation.Build(level));
+    NavMeshAgent& agent = Agent({-5, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({6, 2, 0}));
+    float halfwayHeight = -1;
+    for (int frame = 0; frame < 60 * 6 && agent.hasPath(); ++frame) {
+        engine.RunFrame();
+        if (halfwayHeight < 0 && agent.transform().position().x > 0.25f) {
+            halfwayHeight = agent.transform().position().y;
+        }
+    }
+    EXPECT_NEAR(halfwayHeight, 1.0f, 0.25f) << "on the ramp's surface";
+    EXPECT_LT(glm::distance(agent.transform().position(), glm::vec3(6, 2, 0)), 0.1f);
+}
+
+TEST_F(NavigationTest, ADestinationOffTheMeshBecomesTheNearestPointOnIt) {
+    Obstacle({0, 1, 0}, {2, 2, 2});
+    ASSERT_TRUE(navigation.Build(level));
+    NavMeshAgent& agent = Agent({-5, 0, 0});
+    ASSERT_TRUE(agent.SetDestination({0, 0, 0}));
+    const glm::vec3 goal = agent.destination();
+    EXPECT_FALSE(Inside(goal, {0, 0, 0}, glm::vec3(1.2f))) << "clear of the obstacle";
+    EXPECT_LT(glm::distance(goal, glm::vec3(0, 0, 0)), 1.6f + 0.3f);
+    engine.RunSeconds(3.0);
+    EXPECT_LT(glm::distance(agent.transform().position(), goal), 0.06f);
+
+    EXPECT_FALSE(agent.SetDestination({0, 30, 40})) << "nowhere near the mesh";
+    EXPECT_FALSE(agent.hasPath());
+}
+
+TEST_F(NavigationTest, AgentsCrossingPathsKeepApart) {
+    ASSERT_TRUE(navigation.Build(level));
+    NavMeshAgent& a = Agent({-6, 0, 0});
+    NavMeshAgent& b = Agent({6, 0, 0.05f});
+    a.SetDestination({6, 0, 0});
+    b.SetDestination({-6, 0, 0});
+    float closest = 1e9f;
+    for (int frame = 0; frame < 60 * 8 && (a.hasPath() || b.hasPath()); ++frame) {
+        engine.RunFrame();
+        closest =
+            std::min(closest, glm::distance(a.transform().position(), b.transform().position()));
+    }
+    EXPECT_GT(closest, 0.8f) << "two agents of radius 0.5 never walk through each other";
+    EXPECT_LT(glm::distance(a.transform().position(), glm::vec3(6, 0, 0)), 0.06f);
+    EXPECT_LT(glm::distance(b.transform().position(), glm::vec3(-6, 0, 0)), 0.06f);
+}
+
+TEST_F(NavigationTest, StoppingDistanceEndsTheWalkEarly) {
+    ASSERT_TRUE(navigation.Build(level));
+    NavMeshAgent& agent = Agent({-5, 0, 0});
+    agent.stoppingDistance = 2.0f;
+    agent.SetDestination({5, 0, 0});
+    engine.RunSeconds(5.0);
+    EXPECT_FALSE(agent.hasPath());
+    EXPECT_NEAR(agent.transform().position().x, 3.0f, 0.15f);
+}
+
+TEST_F(NavigationTest, ADestinationAskedBeforeTheMeshIsWalkedToOnceItIsBuilt) {
+    NavMeshAgent& agent = Agent({-5, 0, 0});
+    EXPECT_TRUE(agent.SetDestination({5, 0, 0}));
+    engine.RunFrames(10);
+    EXPECT_EQ(agent.transform().position(), glm::vec3(-5, 0, 0));
+    ASSERT_TRUE(navigation.Build(level));
+    engine.RunSeconds(4.0);
+    EXPECT_LT(glm::distance(agent.transform().position(), glm::vec3(5, 0, 0)), 0.06f);
+}
+
+TEST_F(NavigationTest, NothingWalkableIsReportedAndLeavesNoMesh) {
+    ASSERT_TRUE(navigation.Build(level));
+    GameObject& empty = engine.scene.CreateObject("empty level");
+    EXPECT_FALSE(navigation.Build(empty));
+    EXPECT_FALSE(navigation.hasMesh());
+    ASSERT_FALSE(engine.log.Lines().empty());
+    EXPECT_EQ(engine.log.Lines().back(),
+              "Navigation: no mesh under \"empty level\": nothing walkable");
+}
+
+TEST_F(NavigationTest, TurningAnObstacleOnCutsTheMeshAgain) {
+    GameObject& gate = Obstacle({0, 1, 0}, {20, 2, 1});  // closes the floor in two halves
+    gate.SetActive(false);
+    ASSERT_TRUE(navigation.Build(level));
+    std::vector<glm::vec3> corners;
+    ASSERT_TRUE(navigation.FindPath({0, 0, -5}, {0, 0, 5}, corners));
+    EXPECT_LT(glm::distance(corners.back(), glm::vec3(0, 0, 5)), 0.1f);
+
+    gate.SetActive(true);
+    engine.RunFrame();
+    ASSERT_TRUE(navigation.FindPath({0, 0, -5}, {0, 0, 5}, corners));
+    EXPECT_LT(corners.back().z, 0.0f) << "the walk ends this side of the gate";
+}
+
+TEST_F(NavigationTest, ASurfaceBuildsAtItsFirstFrameAndItsMeshGoesWithIt) {
+    level.AddComponent<NavMeshSurface>();
+    EXPECT_FALSE(navigation.hasMesh());
+    engine.RunFrame();
+    EXPECT_TRUE(navigation.hasMesh());
+    EXPECT_EQ(navigation.root(), &level);
+    engine.scene.Destroy(level);
+    engine.RunFrame();
+    EXPECT_FALSE(navigation.hasMesh());
+}
+
+TEST(NavigationAuthoring, BadAgentAndSurfaceValuesAreReported) {
+    struct Case {
+        const char* name;
+        std::function<void(AuthoredCheck&)> check;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {"agent",
+         [](AuthoredCheck& c) {
+             NavMeshAgent a;
+             a.speed = -1;
+             a.radius = 0;
+             a.CheckAuthored(c);
+         },
+         {"speed: expected at least 0", "radius: expected more than 0"}},
+        {"surface",
+         [](AuthoredCheck& c) {
+             NavMeshSurface s;
+             s.cellSize = 0;
+             s.maxSlope = 90;
+             s.CheckAuthored(c);
+         },
+         {"cellSize: expected more than 0", "maxSlope: expected degrees from 0 to below 90"}},
+        {"defaults",
+         [](AuthoredCheck& c) {
+             NavMeshAgent{}.CheckAuthored(c);
+             NavMeshSurface{}.CheckAuthored(c);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        AuthoredCheck check;
+        c.check(check);
+        EXPECT_EQ(check.errors(), c.errors) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace stackyard
