@@ -181,6 +181,11 @@ TEST(GateSetupTest, PaintGateCountsPaintedPiecesAndTintsByTheFirstUnpaintedInLis
     for (const auto& marker : gate.arrowList) {
         EXPECT_FALSE(marker->activeSelf());  // all pieces active: no next piece to mark
     }
+
+    // A colour index the level has no colour for leaves the images as they were.
+    gate.pieceList[0]->GetComponent<PropTyper>()->colorIndex = 7;
+    gate.WriteText();
+    EXPECT_EQ(gate.brick->color, green);
 }
 
 // Zones of kind 0, 1 and 2 (their arrows start on) and a gate whose next piece
