@@ -179,7 +179,7 @@ void GateDisplay::OnFirstFrame() {
     if (levels) {
         levels->gateList.emplace_back(gameObject());
     }
-    // Only floor 0 has carriers' gates; the others must match no carrier.
+    // Off the ground floor a gate takes index 0, so it never drives the zone hints.
     if (myFloor != 0) {
         myIndex = 0;
     }
