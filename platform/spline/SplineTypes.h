@@ -1,0 +1,10 @@
+#pragma once
+
+namespace stackyard {
+
+class ComponentRegistry;
+
+// The path and follower components content files may use.
+void RegisterSplineTypes(ComponentRegistry& components);
+
+}  // namespace stackyard
