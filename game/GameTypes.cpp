@@ -6,6 +6,7 @@
 #include "game/aux/PlayerController.h"
 #include "game/aux/Quit.h"
 #include "game/aux/RunnerSetupManager.h"
+#include "game/aux/SplinePlayerController.h"
 #include "game/carriers/AnimationSystem.h"
 #include "game/carriers/AnimatorDisplay.h"
 #include "game/carriers/EnemyDisplay.h"
@@ -59,6 +60,7 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<AimLineManager>();
     components.Add<CameraDisplay>();
     components.Add<PlayerController>();
+    components.Add<SplinePlayerController>();
     components.Add<RunnerSetupManager>();
     components.Add<Quit>();
     components.Add<SmoothFollow>();
