@@ -13,7 +13,9 @@ class NavigationSystem;
 // turning to face its way at `angularSpeed` degrees a second. It stops once
 // within `stoppingDistance` of the destination (or 5 cm). While disabled, or
 // its object inactive, it stands still and leaves its object alone. Moving the
-// object from code puts the agent where it was moved.
+// object from code puts the agent where it was moved. The agent moves its
+// object itself: give it no dynamic body (a kinematic Rigidbody lets its
+// trigger colliders meet static ones).
 class NavMeshAgent : public Component {
     STACKYARD_COMPONENT(NavMeshAgent)
 public:

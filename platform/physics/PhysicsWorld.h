@@ -13,8 +13,9 @@ class Collider;
 class PhysicsBody;
 class PhysicsSimulation;
 
-// The physics simulation (on Bullet), added with engine.AddSystem<PhysicsWorld>().
-// Colliders and bodies join it while they are active and enabled.
+// The physics simulation (on Bullet), added with engine.AddSystem<PhysicsWorld>()
+// before the scene is filled. Colliders and bodies join it while they are
+// active and enabled, from the next step on.
 //
 // Each step (0.02 s, as many as the frame owes):
 //   1. placements moved by code or tweens, and changed fields, are taken in;

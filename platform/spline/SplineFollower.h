@@ -3,10 +3,9 @@
 #include <glm/glm.hpp>
 
 #include "platform/scene/ComponentType.h"
+#include "platform/spline/SplinePath.h"  // the path field's description names its type
 
 namespace stackyard {
-
-class SplinePath;
 
 // Moves its object along a path, `speed` world units a second, every frame
 // while `follow` is set: from `distance` on, stopping at an open path's end

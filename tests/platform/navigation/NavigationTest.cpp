@@ -9,6 +9,8 @@
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
@@ -265,6 +267,69 @@ TEST_F(NavigationTest, ASurfaceBuildsAtItsFirstFrameAndItsMeshGoesWithIt) {
     engine.scene.Destroy(level);
     engine.RunFrame();
     EXPECT_FALSE(navigation.hasMesh());
+}
+
+// Counts the trigger contacts its object hears.
+class EnterCounter : public Component {
+    STACKYARD_COMPONENT(EnterCounter)
+public:
+    int enters = 0;
+    void OnTriggerEnter(Collider&) override { ++enters; }
+};
+
+TEST_F(NavigationTest, AWalkingAgentsTriggerMeetsTheTriggersOnItsWay) {
+    engine.AddSystem<PhysicsWorld>();
+    GameObject& prop = engine.scene.CreateObject("prop");
+    prop.SetActive(false);
+    prop.transform.SetPosition({0, 0.5f, 0});
+    prop.AddComponent<BoxCollider>().isTrigger = true;
+    auto& counter = prop.AddComponent<EnterCounter>();
+    prop.SetActive(true);
+    ASSERT_TRUE(navigation.Build(level));
+
+    GameObject& carrier = engine.scene.CreateObject("carrier");
+    carrier.SetActive(false);
+    carrier.transform.SetPosition({-5, 0, 0});
+    carrier.AddComponent<NavMeshAgent>();
+    carrier.AddComponent<Rigidbody>().isKinematic = true;
+    auto& volume = carrier.AddComponent<CapsuleCollider>();
+    volume.isTrigger = true;
+    volume.center = {0, 1, 0};
+    carrier.SetActive(true);
+    carrier.GetComponent<NavMeshAgent>()->SetDestination({5, 0, 0});
+    engine.RunSeconds(5.0);
+    EXPECT_NEAR(carrier.transform.position().x, 5.0f, 0.06f);
+    EXPECT_EQ(counter.enters, 1);
+}
+
+TEST(NavigationDeterminism, TwoRunsAgreeExactly) {
+    auto run = [] {
+        Engine engine;
+        auto& navigation = engine.AddSystem<NavigationSystem>();
+        GameObject& level = engine.scene.CreateObject("level");
+        GameObject& floor = engine.scene.CreateObject("floor", &level);
+        floor.transform.SetPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().size = {20, 1, 20};
+        GameObject& pillar = engine.scene.CreateObject("pillar", &level);
+        pillar.transform.SetPosition({0, 1, 0});
+        pillar.transform.SetEulerAngles({0, 30, 0});
+        pillar.AddComponent<BoxCollider>().size = {2, 2, 2};
+        navigation.Build(level);
+        std::vector<NavMeshAgent*> agents;
+        for (int i = 0; i < 4; ++i) {
+            GameObject& object = engine.scene.CreateObject("agent");
+            object.transform.SetPosition({-6.0f + static_cast<float>(i), 0, -6});
+            agents.push_back(&object.AddComponent<NavMeshAgent>());
+            agents.back()->SetDestination({6.0f - static_cast<float>(i), 0, 6});
+        }
+        engine.RunSeconds(2.5);
+        std::vector<glm::vec3> placements;
+        for (NavMeshAgent* agent : agents) {
+            placements.push_back(agent->transform().position());
+        }
+        return placements;
+    };
+    EXPECT_EQ(run(), run());
 }
 
 TEST(NavigationAuthoring, BadAgentAndSurfaceValuesAreReported) {
