@@ -13,6 +13,7 @@ class PhysicsSimulation;
 // horizontal velocity last given, every step, until given another. Walls and
 // obstacles stop it and it slides along them; gravity pulls it off edges;
 // floors and ramps carry it. An animator's root motion sets that velocity.
+// Moved from code, it starts from there without the fall it had.
 class CharacterBody : public PhysicsBody, public RootMotionReceiver {
     STACKYARD_COMPONENT(CharacterBody)
 public:

@@ -549,6 +549,11 @@ void PhysicsSimulation::SyncBodies() {
             btTransform placement = rigid.getWorldTransform();
             if (position != body.agreedPosition) {
                 placement.setOrigin(ToBt(position));
+                if (body.character) {
+                    // Put back somewhere, a character does not bring its fall along.
+                    const btVector3 v = rigid.getLinearVelocity();
+                    rigid.setLinearVelocity(btVector3(v.x(), 0, v.z()));
+                }
             }
             if (rotation != body.agreedRotation) {
                 placement.setRotation(ToBt(rotation));

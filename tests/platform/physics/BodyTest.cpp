@@ -72,6 +72,14 @@ TEST_F(BodyTest, ACharacterMovedByCodeCarriesOnFromThere) {
     EXPECT_NEAR(p.z, 0.5f, 0.03f);
     EXPECT_NEAR(runner.transform.eulerAngles().y, 90.0f, 1e-3f)
         << "its rotation is the transform's";
+
+    // Fallen off the floor and put back on it, it lands softly: the fall is gone.
+    runner.transform.SetPosition({8, 0, 0});
+    engine.RunSeconds(1.0);
+    ASSERT_LT(runner.GetComponent<CharacterBody>()->velocity().y, -8.0f);
+    runner.transform.SetPosition({0, 0.5f, 0});
+    engine.RunFrame();
+    EXPECT_GT(runner.GetComponent<CharacterBody>()->velocity().y, -0.5f);
 }
 
 TEST_F(BodyTest, GravityPullsDynamicBodiesOnlyWhenTheyUseIt) {
