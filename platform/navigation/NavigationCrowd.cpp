@@ -306,6 +306,9 @@ void NavigationCrowd::Update(float deltaTime) {
             Join(record);
         }
     }
+    if (deltaTime <= 0.0f) {
+        return;  // paused: nothing moves
+    }
     crowd_->update(deltaTime, nullptr);
     for (auto& record : agents_) {
         if (record->index >= 0) {
