@@ -4,6 +4,7 @@
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/ContentLoader.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/UiSystem.h"
 
@@ -46,6 +47,7 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options,
     }
     engine.AddSystem<PhysicsWorld>();
     engine.AddSystem<AnimatorSystem>();
+    engine.AddSystem<NavigationSystem>();
     engine.AddSystem<UiSystem>(engine);
     if (options.audio) {
         engine.AddSystem<AudioSystem>(std::move(options.audio));

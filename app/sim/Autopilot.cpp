@@ -1,14 +1,18 @@
 #include "app/sim/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "game/carriers/CarriedStack.h"
 #include "game/carriers/PlayerDisplay.h"
+#include "game/flow/ButtonDisplay.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
 #include "game/materials/PropDisplay.h"
+#include "game/materials/ZoneDisplay.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
@@ -23,8 +27,13 @@ namespace {
 constexpr double kTapInterval = 0.5;  // between two button taps
 constexpr double kStuckAfter = 1.5;   // seconds without moving while dragging
 constexpr double kDetourFor = 0.8;    // seconds of sideways drag to get round it
-constexpr float kArrived = 0.3f;      // metres: close enough to a target
+constexpr float kArrived = 0.3f;
+constexpr uint64_t kThinkEveryFrames = 6;
+constexpr float kKeepChoice = 0.4f;  // squared-distance bonus of the prop already chosen
+constexpr float kZoneMargin =
+    1.2f;  // metres kept from a zone's outer slots      // metres: close enough to a target
 constexpr float kFullTank = 100.0f;
+constexpr double kWaitForRefill = 3.0;  // seconds by an empty zone with a load on
 
 // The button of a widget object if a tap at its centre would press it now
 // (shown, on top, interactable).
@@ -48,6 +57,96 @@ int KindOf(const GameObject& object, bool paint) {
         return -1;
     }
     return paint ? typing->colorIndex : typing->myIndex;
+}
+
+// The kinds (colours on a paint gate) of the unfilled pieces, in the order the
+// gate fills them: lowest first, equal heights in list order.
+std::vector<int> NeededKinds(const GateDisplay& gate) {
+    std::vector<std::pair<float, int>> open;
+    for (const Ref<GameObject>& entry : gate.pieceList) {
+        const GameObject* piece = entry.Get();
+        if (!piece) {
+            continue;
+        }
+        const PropTyper* typing = piece->GetComponent<PropTyper>();
+        const bool unfilled =
+            gate.paint ? (piece->activeSelf() && typing && !typing->painted) : !piece->activeSelf();
+        if (unfilled) {
+            open.emplace_back(piece->transform.position().y, KindOf(*piece, gate.paint));
+        }
+    }
+    std::stable_sort(open.begin(), open.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> kinds;
+    kinds.reserve(open.size());
+    for (const auto& [height, kind] : open) {
+        kinds.push_back(kind);
+    }
+    return kinds;
+}
+
+// The carried kinds from the bottom of the stack up.
+std::vector<int> StackKinds(const PlayerDisplay& player) {
+    std::vector<std::pair<float, int>> slots;
+    for (const Ref<GameObject>& entry : player.myCollectPos) {
+        const GameObject* slot = entry.Get();
+        if (slot && slot->activeSelf()) {
+            slots.emplace_back(slot->transform.position().y, KindOf(*slot, false));
+        }
+    }
+    std::stable_sort(slots.begin(), slots.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<int> kinds;
+    for (const auto& [height, kind] : slots) {
+        kinds.push_back(kind);
+    }
+    return kinds;
+}
+
+// How many pieces the finished load should fill: the stack is emptied from
+// the top, so a load for the next m pieces holds them bottom to top in reverse
+// (the m-th first). With what is carried already fixed at the bottom, each m
+// is scored by a dry run of the delivery; the best wins, the smaller on a tie.
+// An m that ends a run of one kind is preferred when it does nearly as well,
+// since walking into a zone often picks up one more of the same.
+int PlanLoad(const std::vector<int>& needed, const std::vector<int>& stack, int capacity) {
+    const int carried = static_cast<int>(stack.size());
+    const int pieces = static_cast<int>(needed.size());
+    const auto planned = [&](int m, int slot) {  // kind in `slot` of an m-load
+        if (slot < carried) {
+            return stack[static_cast<size_t>(slot)];
+        }
+        const int piece = m - 1 - slot;
+        return piece >= 0 && piece < pieces ? needed[static_cast<size_t>(piece)] : -1;
+    };
+    const auto filled = [&](int m) {
+        int next = 0;
+        for (int slot = m - 1; slot >= 0; --slot) {
+            if (next < pieces && planned(m, slot) == needed[static_cast<size_t>(next)]) {
+                ++next;
+            }
+        }
+        return next;
+    };
+    const auto endsRun = [&](int m) {
+        return m >= pieces || needed[static_cast<size_t>(m)] != needed[static_cast<size_t>(m - 1)];
+    };
+    int best = carried;
+    int bestFilled = filled(carried);
+    for (int m = carried + 1; m <= std::max(carried, capacity); ++m) {
+        if (const int f = filled(m); f > bestFilled) {
+            best = m;
+            bestFilled = f;
+        }
+    }
+    if (best > carried && !endsRun(best)) {
+        for (int m = best - 1; m > carried; --m) {
+            if (endsRun(m) && filled(m) * 5 >= bestFilled * 3) {
+                return m;
+            }
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -90,8 +189,20 @@ bool Autopilot::TapButtons(Engine& engine) {
     if (!canvas) {
         return false;
     }
-    for (const Ref<GameObject>& button :
-         {canvas->nextLevelButton, canvas->retryLevelButton, canvas->tapToPlayButton}) {
+    std::vector<Ref<GameObject>> buttons{canvas->nextLevelButton, canvas->retryLevelButton};
+    // Before a level, a person buys what the coins allow: the shop's buttons
+    // come ahead of tap-to-play, and one bought is no longer pressable.
+    if (const LevelManager* levels = LevelManager::instance.Get()) {
+        const int coins = engine.store->GetInt("Money");
+        for (const Ref<ButtonDisplay>& entry : levels->buttonList) {
+            const ButtonDisplay* shop = entry.Get();
+            if (shop && !shop->used && shop->myPrice <= coins) {
+                buttons.emplace_back(shop->gameObject());
+            }
+        }
+    }
+    buttons.push_back(canvas->tapToPlayButton);
+    for (const Ref<GameObject>& button : buttons) {
         glm::vec2 centre;
         if (Pressable(engine, button.Get(), centre)) {
             engine.input.PressPointer(centre);
@@ -105,48 +216,56 @@ bool Autopilot::TapButtons(Engine& engine) {
 }
 
 std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const PlayerDisplay& player) {
-    (void)engine;
     const LevelManager* levels = LevelManager::instance.Get();
     const GateDisplay* gate = player.myGate.Get();
     if (!levels || !gate) {
         return std::nullopt;
     }
-    const glm::vec3 here = player.transform().position();
-    const bool paint = player.paint;
-    const int carried = paint ? static_cast<int>(player.paintTypeList.size())
-                              : CarriedStack::OccupiedCount(player.myCollectPos);
-    const bool full =
-        paint ? player.paintFillValue >= kFullTank : carried >= player.maxCollectCount;
-
-    const GameObject* next = gate->paint ? gate->NextPaintPiece() : gate->NextPiece();
-    if (!next) {
+    const std::vector<int> needed = NeededKinds(*gate);
+    if (needed.empty()) {
         // This floor's gate is done: on toward the next floor, if there is one.
         if (const GameObject* onward = gate->goNextFloorPosition.Get()) {
             return onward->transform.position();
         }
         return std::nullopt;
     }
+    const bool paint = player.paint;
+    const int carried = paint ? static_cast<int>(player.paintTypeList.size())
+                              : CarriedStack::OccupiedCount(player.myCollectPos);
     if (player.inside && carried > 0) {
         return std::nullopt;  // delivering: stand still until the load is used
     }
-    const int needed = KindOf(*next, gate->paint);
-    // How many unfilled pieces of that kind are left: no use carrying more.
-    int wanted = 0;
-    for (const Ref<GameObject>& piece : gate->pieceList) {
-        const GameObject* p = piece.Get();
-        if (!p || KindOf(*p, gate->paint) != needed) {
-            continue;
-        }
-        const PropTyper* typing = p->GetComponent<PropTyper>();
-        const bool filled =
-            gate->paint ? (p->activeSelf() && typing && typing->painted) : p->activeSelf();
-        wanted += filled ? 0 : 1;
-    }
     const glm::vec3 gatePosition = gate->transform().position();
-    if (full || (carried > 0 && carried >= wanted)) {
-        return gatePosition;
+
+    // What to fetch next. The gate takes the top of the stack first, so a load
+    // for the next L pieces is picked up in reverse: the last of them first.
+    int wantedKind = -1;
+    if (paint) {
+        // The tank gives its greatest colour first: carry one colour at a time.
+        const int colour = needed.front();
+        int wanted = 0;
+        for (int kind : needed) {
+            wanted += kind == colour ? 1 : 0;
+        }
+        bool mixed = false;
+        for (const Ref<PropTyper>& typing : player.paintTypeList) {
+            mixed = mixed || (typing && typing->colorIndex != colour);
+        }
+        if (player.paintFillValue >= kFullTank || mixed || (carried > 0 && carried >= wanted)) {
+            return gatePosition;
+        }
+        wantedKind = colour;
+    } else {
+        const int capacity =
+            std::min(player.maxCollectCount, static_cast<int>(player.myCollectPos.size()));
+        const int load = PlanLoad(needed, StackKinds(player), capacity);
+        if (carried >= load) {
+            return gatePosition;
+        }
+        wantedKind = needed[static_cast<size_t>(load - 1 - carried)];
     }
 
+    const glm::vec3 here = player.transform().position();
     const GameObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     for (const Ref<GameObject>& entry : levels->propList) {
@@ -156,26 +275,138 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const PlayerDis
         }
         const PropDisplay* display = prop->GetComponent<PropDisplay>();
         if (!display || display->collected || display->myFloor != player.myFloor ||
-            display->paint != paint || KindOf(*prop, paint) != needed) {
+            display->paint != paint || KindOf(*prop, paint) != wantedKind) {
             continue;
         }
         const glm::vec3 delta = prop->transform.position() - here;
-        const float distance = delta.x * delta.x + delta.z * delta.z;
+        float distance = delta.x * delta.x + delta.z * delta.z;
+        if (prop == chosen_.Get()) {
+            distance *= kKeepChoice;  // no dithering between two about as near
+        }
         if (distance < bestDistance) {
             bestDistance = distance;
             best = prop;
         }
     }
     if (best) {
+        waitingSince_ = -1.0;
+        chosen_ = const_cast<GameObject*>(best);
         return best->transform.position();
     }
-    // Nothing of the kind in reach: deliver what there is, or wait by the gate.
-    return gatePosition;
+    // None out now: wait by a zone of that kind for its refill, but not for
+    // ever with a load on the back.
+    const double now = engine.time.time;
+    if (waitingSince_ < 0.0) {
+        waitingSince_ = now;
+    }
+    if (carried > 0 && now - waitingSince_ > kWaitForRefill) {
+        return gatePosition;
+    }
+    const ZoneDisplay* nearest = nullptr;
+    bestDistance = std::numeric_limits<float>::max();
+    for (const Ref<ZoneDisplay>& entry : levels->zoneList) {
+        const ZoneDisplay* zone = entry.Get();
+        if (!zone || !zone->isActiveAndEnabled() ||
+            (paint ? zone->colorIndex : zone->myIndex) != wantedKind) {
+            continue;
+        }
+        const glm::vec3 delta = zone->transform().position() - here;
+        const float distance = delta.x * delta.x + delta.z * delta.z;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            nearest = zone;
+        }
+    }
+    return nearest ? std::optional<glm::vec3>(nearest->transform().position())
+                   : std::optional<glm::vec3>(gatePosition);
+}
+
+const std::vector<Autopilot::ZoneCircle>& Autopilot::ZoneCircles(const LevelManager& levels) {
+    // Zones stand still: their circles are worked out once a level.
+    bool same = zones_.size() == levels.zoneList.size();
+    for (size_t k = 0; same && k < zones_.size(); ++k) {
+        same = zones_[k].zone == levels.zoneList[k] && zones_[k].zone;
+    }
+    if (same) {
+        return zones_;
+    }
+    zones_.clear();
+    for (const Ref<ZoneDisplay>& entry : levels.zoneList) {
+        ZoneCircle circle{entry, glm::vec2(0.0f), 0.0f};
+        const ZoneDisplay* zone = entry.Get();
+        const GameObject* slots = zone ? zone->spawnPositions.Get() : nullptr;
+        if (slots && !slots->children().empty()) {
+            for (const auto& slot : slots->children()) {
+                const glm::vec3 p = slot->transform.position();
+                circle.centre += glm::vec2(p.x, p.z);
+            }
+            circle.centre /= static_cast<float>(slots->children().size());
+            for (const auto& slot : slots->children()) {
+                const glm::vec3 p = slot->transform.position();
+                circle.radius =
+                    std::max(circle.radius, glm::distance(circle.centre, glm::vec2(p.x, p.z)));
+            }
+            circle.radius += kZoneMargin;
+        }
+        zones_.push_back(circle);
+    }
+    return zones_;
+}
+
+glm::vec2 Autopilot::Detour(glm::vec2 from, glm::vec2 to) {
+    // Every zone picks up whatever walks in, so the way to anything outside a
+    // zone goes round it: aim past the nearest zone the straight line crosses.
+    const LevelManager* levels = LevelManager::instance.Get();
+    if (!levels) {
+        return to;
+    }
+    const glm::vec2 line = to - from;
+    const float length = glm::length(line);
+    if (length < 1e-4f) {
+        return to;
+    }
+    const glm::vec2 along = line / length;
+    float nearest = length;
+    glm::vec2 waypoint = to;
+    for (const ZoneCircle& circle : ZoneCircles(*levels)) {
+        const ZoneDisplay* zone = circle.zone.Get();
+        if (!zone || !zone->isActiveAndEnabled()) {
+            continue;
+        }
+        const glm::vec2 centre = circle.centre;
+        const float radius = circle.radius;
+        if (glm::distance(centre, to) < radius || glm::distance(centre, from) < radius) {
+            continue;  // going into this zone, or already in it
+        }
+        const float ahead = glm::dot(centre - from, along);
+        const glm::vec2 side = centre - (from + along * ahead);
+        if (ahead <= 0.0f || ahead >= length || glm::length(side) >= radius || ahead >= nearest) {
+            continue;
+        }
+        nearest = ahead;
+        // Round it on the side the line already passes.
+        glm::vec2 out{-along.y, along.x};
+        if (glm::dot(out, side) > 0.0f) {
+            out = -out;
+        }
+        waypoint = centre + out * (radius + 0.5f);
+    }
+    return waypoint;
 }
 
 void Autopilot::Steer(Engine& engine, const PlayerDisplay& player) {
-    const std::optional<glm::vec3> target = ChooseTarget(engine, player);
+    // A person reacts in tenths of a second, not every frame: choosing what to
+    // fetch and the way there happens every few frames, steering every frame.
     const glm::vec3 here = player.transform().position();
+    if (engine.time.frameCount % kThinkEveryFrames == 0 || !thought_) {
+        thought_ = true;
+        target_ = ChooseTarget(engine, player);
+        if (target_) {
+            const glm::vec2 way = Detour({here.x, here.z}, {target_->x, target_->z});
+            waypoint_ = glm::vec3(way.x, here.y, way.y);
+        }
+    }
+    const std::optional<glm::vec3> target = target_;
     glm::vec2 toward{0.0f};
     if (target) {
         toward = {target->x - here.x, target->z - here.z};
@@ -186,9 +417,23 @@ void Autopilot::Steer(Engine& engine, const PlayerDisplay& player) {
         }
         return;
     }
+    const glm::vec2 step = glm::vec2(waypoint_.x, waypoint_.z) - glm::vec2(here.x, here.z);
+    if (glm::length(step) > 1e-4f) {
+        toward = step;
+    }
+    if (glm::length(toward) < kArrived) {
+        if (holding_) {
+            Release(engine);
+        }
+        return;
+    }
     // Screen directions turn with the camera's heading; undo it.
     float yaw = 0.0f;
-    if (const Camera* camera = Camera::Main(engine.scene)) {
+    // Finding the main camera walks the scene; the one found is kept while it lasts.
+    if (!camera_ || !camera_->isActiveAndEnabled()) {
+        camera_ = Camera::Main(engine.scene);
+    }
+    if (const Camera* camera = camera_.Get()) {
         yaw = camera->transform().eulerAngles().y;
     }
     const float radians = glm::radians(yaw);

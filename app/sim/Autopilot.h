@@ -2,14 +2,19 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "app/sim/InputDriver.h"
+#include "platform/scene/Ref.h"
 
 namespace stackyard {
+class Camera;
 class GameObject;
+class LevelManager;
 class PlayerDisplay;
+class ZoneDisplay;
 }  // namespace stackyard
 
 namespace stackyard::app {
@@ -34,6 +39,14 @@ private:
     bool TapButtons(Engine& engine);
     void Steer(Engine& engine, const PlayerDisplay& player);
     std::optional<glm::vec3> ChooseTarget(Engine& engine, const PlayerDisplay& player);
+    // Where to head (x, z) on the way from `from` to `to`.
+    glm::vec2 Detour(glm::vec2 from, glm::vec2 to);
+    struct ZoneCircle {
+        Ref<ZoneDisplay> zone;
+        glm::vec2 centre;
+        float radius;
+    };
+    const std::vector<ZoneCircle>& ZoneCircles(const LevelManager& levels);
     void Hold(Engine& engine, glm::vec2 direction);
     void Release(Engine& engine);
     float Wobble();
@@ -48,6 +61,13 @@ private:
     double stillSince_ = 0.0;
     double detourUntil_ = -1.0;
     float detourSign_ = 1.0f;
+    double waitingSince_ = -1.0;  // since when no prop of the wanted kind was out
+    Ref<GameObject> chosen_;      // the prop being walked to
+    Ref<Camera> camera_;
+    std::vector<ZoneCircle> zones_;
+    bool thought_ = false;
+    std::optional<glm::vec3> target_;
+    glm::vec3 waypoint_{0.0f};
     uint64_t wobble_;
 };
 

@@ -9,6 +9,16 @@
 namespace stackyard {
 
 Camera* Camera::Main(const Scene& scene) {
+    if (cachedGeneration_ == generation_ && cachedScene_ == &scene) {
+        return cached_.Get();
+    }
+    cachedGeneration_ = generation_;
+    cachedScene_ = &scene;
+    cached_ = Find(scene);
+    return cached_.Get();
+}
+
+Camera* Camera::Find(const Scene& scene) {
     Camera* first = nullptr;
     for (Camera* camera : scene.FindComponents<Camera>()) {
         if (!camera->isActiveAndEnabled()) {

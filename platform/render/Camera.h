@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "platform/scene/Color.h"
@@ -22,6 +24,9 @@ public:
     // The camera the game is seen through: the first active, enabled camera
     // (scene order) whose object is tagged "MainCamera", else the first active,
     // enabled camera at all; nullptr when there is none.
+    // The answer is kept until a camera is activated or deactivated (enabling,
+    // disabling and destruction included), so asking every frame costs
+    // nothing; a camera's tag is read when cameras come and go.
     static Camera* Main(const Scene& scene);
 
     // Left-handed, like the world: view space has +z ahead; the projection maps
@@ -33,6 +38,8 @@ public:
     glm::vec3 WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSize) const;
 
     void CheckAuthored(AuthoredCheck& check) const override;
+    void OnActivate() override { ++generation_; }
+    void OnDeactivate() override { ++generation_; }
 
     static void Describe(Describer<Camera>& d) {
         d.Field("fieldOfView", &Camera::fieldOfView)
@@ -40,6 +47,13 @@ public:
             .Field("farClip", &Camera::farClip)
             .Field("backgroundColor", &Camera::backgroundColor);
     }
+
+private:
+    static Camera* Find(const Scene& scene);
+    static inline uint64_t generation_ = 1;  // one frame loop runs on one thread
+    static inline uint64_t cachedGeneration_ = 0;
+    static inline const Scene* cachedScene_ = nullptr;
+    static inline Ref<Camera> cached_;
 };
 
 }  // namespace stackyard
