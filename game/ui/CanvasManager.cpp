@@ -47,28 +47,22 @@ void CanvasManager::OnCreate() {
 }
 
 void CanvasManager::CheckAuthored(AuthoredCheck& check) const {
-    const std::pair<const char*, bool> required[] = {
-        {"tapToPlayButton", static_cast<bool>(tapToPlayButton)},
-        {"nextLevelButton", static_cast<bool>(nextLevelButton)},
-        {"retryLevelButton", static_cast<bool>(retryLevelButton)},
-        {"tutorialRect", static_cast<bool>(tutorialRect)},
-        {"mainMenuRect", static_cast<bool>(mainMenuRect)},
-        {"inGameRect", static_cast<bool>(inGameRect)},
-        {"finishRect", static_cast<bool>(finishRect)},
-        {"handIcon", static_cast<bool>(handIcon)},
-        {"levelText", static_cast<bool>(levelText)},
-        {"coinText", static_cast<bool>(coinText)},
-        {"coinScreenText", static_cast<bool>(coinScreenText)},
-        {"finishInfoText", static_cast<bool>(finishInfoText)},
-        {"playerFillImage", static_cast<bool>(playerFillImage)},
-        {"goNextFloorText", static_cast<bool>(goNextFloorText)},
-        {"fillAreaTypeText", static_cast<bool>(fillAreaTypeText)},
-    };
-    for (const auto& [field, set] : required) {
-        if (!set) {
-            check.Error(std::string(field) + " must name a widget of the canvas");
-        }
-    }
+    constexpr std::string_view kWidget = "a widget of the canvas";
+    check.Require("tapToPlayButton", static_cast<bool>(tapToPlayButton), kWidget);
+    check.Require("nextLevelButton", static_cast<bool>(nextLevelButton), kWidget);
+    check.Require("retryLevelButton", static_cast<bool>(retryLevelButton), kWidget);
+    check.Require("tutorialRect", static_cast<bool>(tutorialRect), kWidget);
+    check.Require("mainMenuRect", static_cast<bool>(mainMenuRect), kWidget);
+    check.Require("inGameRect", static_cast<bool>(inGameRect), kWidget);
+    check.Require("finishRect", static_cast<bool>(finishRect), kWidget);
+    check.Require("handIcon", static_cast<bool>(handIcon), kWidget);
+    check.Require("levelText", static_cast<bool>(levelText), kWidget);
+    check.Require("coinText", static_cast<bool>(coinText), kWidget);
+    check.Require("coinScreenText", static_cast<bool>(coinScreenText), kWidget);
+    check.Require("finishInfoText", static_cast<bool>(finishInfoText), kWidget);
+    check.Require("playerFillImage", static_cast<bool>(playerFillImage), kWidget);
+    check.Require("goNextFloorText", static_cast<bool>(goNextFloorText), kWidget);
+    check.Require("fillAreaTypeText", static_cast<bool>(fillAreaTypeText), kWidget);
     if (const GameObject* finish = finishRect.Get();
         finish && !finish->GetComponent<CanvasGroup>()) {
         check.Error("finishRect needs a CanvasGroup for its fade");

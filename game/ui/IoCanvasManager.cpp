@@ -80,22 +80,16 @@ void IoCanvasManager::OnFirstFrame() {
 
 void IoCanvasManager::CheckAuthored(AuthoredCheck& check) const {
     // Only the widgets the operations use; the others are the canvas's own.
-    const std::pair<const char*, bool> required[] = {
-        {"startRect", static_cast<bool>(startRect)},
-        {"inGameRect", static_cast<bool>(inGameRect)},
-        {"finishRect", static_cast<bool>(finishRect)},
-        {"nextLevelButton", static_cast<bool>(nextLevelButton)},
-        {"retryLevelButton", static_cast<bool>(retryLevelButton)},
-        {"winnerPlayerFlag", static_cast<bool>(winnerPlayerFlag)},
-        {"finishInfoText", static_cast<bool>(finishInfoText)},
-        {"waitText", static_cast<bool>(waitText)},
-        {"winnerName", static_cast<bool>(winnerName)},
-    };
-    for (const auto& [field, set] : required) {
-        if (!set) {
-            check.Error(std::string(field) + " must name a widget of the versus canvas");
-        }
-    }
+    constexpr std::string_view kWidget = "a widget of the versus canvas";
+    check.Require("startRect", static_cast<bool>(startRect), kWidget);
+    check.Require("inGameRect", static_cast<bool>(inGameRect), kWidget);
+    check.Require("finishRect", static_cast<bool>(finishRect), kWidget);
+    check.Require("nextLevelButton", static_cast<bool>(nextLevelButton), kWidget);
+    check.Require("retryLevelButton", static_cast<bool>(retryLevelButton), kWidget);
+    check.Require("winnerPlayerFlag", static_cast<bool>(winnerPlayerFlag), kWidget);
+    check.Require("finishInfoText", static_cast<bool>(finishInfoText), kWidget);
+    check.Require("waitText", static_cast<bool>(waitText), kWidget);
+    check.Require("winnerName", static_cast<bool>(winnerName), kWidget);
     if (const GameObject* finish = finishRect.Get();
         finish && !finish->GetComponent<CanvasGroup>()) {
         check.Error("finishRect needs a CanvasGroup for its fade");

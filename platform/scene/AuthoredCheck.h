@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace stackyard {
@@ -11,6 +12,12 @@ namespace stackyard {
 class AuthoredCheck {
 public:
     void Error(std::string message) { errors_.push_back(std::move(message)); }
+    // Reports a reference the component cannot do without: "FIELD must name WHAT".
+    void Require(std::string_view field, bool set, std::string_view what) {
+        if (!set) {
+            Error(std::string(field) + " must name " + std::string(what));
+        }
+    }
     const std::vector<std::string>& errors() const { return errors_; }
     bool ok() const { return errors_.empty(); }
 

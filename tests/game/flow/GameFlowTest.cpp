@@ -3,6 +3,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/AuthoredCheck.h"
 #include "tests/game/GameWorld.h"
 
 namespace stackyard {
@@ -274,6 +275,41 @@ TEST(GameFlowTest, LevelIsPlayedAndWonThroughTheFinishPlatformThenTheNextOneSpaw
     EXPECT_THAT(w.Events(),
                 ::testing::ElementsAre(Event{ProgressionStatus::Start, "Start The Game"},
                                        Event{ProgressionStatus::Complete, "Complate The Game"}));
+}
+
+}  // namespace
+}  // namespace stackyard
+
+namespace stackyard {
+namespace {
+
+TEST(GameFlowTest, AuthoredChecksNameWhatTheSceneLacks) {
+    Template scene("scene");
+    auto& canvas = scene.root().AddComponent<CanvasManager>();
+    canvas.finishRect = scene.root().AddChild("Finish");  // no CanvasGroup
+    auto& levels = scene.root().AddChild("Levels").AddComponent<LevelManager>();
+    levels.personPrefabList = {Ref<GameObject>(scene.root()), Ref<GameObject>(scene.root())};
+    levels.personSpawnPositions = scene.root().AddChild("Spawns");
+    levels.personSpawnPositions->AddChild("Spawn0");
+
+    AuthoredCheck canvasCheck;
+    canvas.CheckAuthored(canvasCheck);
+    EXPECT_THAT(canvasCheck.errors(),
+                ::testing::Contains("levelText must name a widget of the canvas"));
+    EXPECT_THAT(canvasCheck.errors(),
+                ::testing::Contains("finishRect needs a CanvasGroup for its fade"));
+    EXPECT_THAT(canvasCheck.errors(),
+                ::testing::Not(::testing::Contains(::testing::HasSubstr("finishRect must"))));
+
+    AuthoredCheck levelCheck;
+    levels.CheckAuthored(levelCheck);
+    EXPECT_THAT(levelCheck.errors(),
+                ::testing::ElementsAre(
+                    "levelPrefabsList needs at least one level template",
+                    "personSpawnPositions has 1 children but personPrefabList has 2 carrier "
+                    "templates",
+                    "materialList needs three entries (brick, metal, wood), has 0",
+                    "moneyPrefab names no coin template"));
 }
 
 }  // namespace
