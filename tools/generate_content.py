@@ -1,0 +1,1100 @@
+#!/usr/bin/env python3
+"""Writes Stackyard's authored game into content/: the scene, the carrier, prop,
+coin and obstacle templates, the level templates and the assets.
+
+    python3 tools/generate_content.py [--out DIR] [--only-level N]
+
+The JSON it writes is committed; run this after changing it and check the tree
+with `build/debug/app/stackyard check content`. `--only-level N` writes a tree
+whose level list holds level N alone (for measuring one level in the
+simulator). Standard library only.
+
+World: y up, z forward (up the screen), x right. Carriers start at z = 0
+(opponent A left, the player in the middle, opponent B right); every level has
+its three building sites further up and its supply zones in between.
+"""
+
+import argparse
+import math
+import os
+import shutil
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from content_kit import (box_collider, comp, disc, image, mesh, obj, press, rect, stretch,  # noqa: E402
+                         template_ref, text, widget, write_json, write_png)
+
+# ---------------------------------------------------------------------------
+# Look
+
+BRICK, METAL, WOOD = "#c4553a", "#8e9fae", "#c8924a"
+KIND_NAMES = ["Brick", "Metal", "Wood"]
+KIND_COLOURS = [BRICK, METAL, WOOD]
+# Paint colours: houseColorList and houseMaterialList by colour index.
+HOUSE = [("Coral", "#ef6f6c"), ("Sunflower", "#f4c542"), ("Mint", "#4fc98a"),
+         ("Sky", "#4aa3ee"), ("Plum", "#b07ad8")]
+PLAYER_COLOUR = "#2f6fe4"
+OPPONENTS = [  # template file, name, colour, carrier index
+    ("templates/opponent_orange.json", "Rosa", "#f08a24", 2),
+    ("templates/opponent_purple.json", "Milo", "#9b4fd6", 3),
+]
+
+# Where the carriers start (the scene's spawn points, in personPrefabList order).
+SPAWN_X = [-4.5, 0.0, 4.5]
+SPAWN_Z = 0.0
+
+# Play values (tuned with tools/measure_race.py).
+PLAYER_MOVEMENT_SPEED = 1.5      # "yDir" while a finger is down (the shop's speed boost sets 2)
+RUN_PACE = 1.6                   # metres a second per unit of "yDir"
+PLAYER_SLOTS = 30                # the carry boost raises maxCollectCount to 30
+PLAYER_MAX_COLLECT = 15
+OPPONENT_SLOTS = 20
+OPPONENT_SPEED = 2.8             # metres a second
+OPPONENT_ACCELERATION = 10.0
+WALL_OPEN_COUNT = 1.05
+CARRY_PRICE, SPEED_PRICE = 150, 100
+CAMERA_DISTANCE, CAMERA_HEIGHT = 10.0, 14.0
+
+
+def materials():
+    assets = [
+        ("Brick", BRICK), ("Metal", METAL), ("Wood", WOOD),
+        ("Ground", "#cfb98e"), ("Yard", "#cdb88c"), ("Path", "#e6dcc2"), ("Wall", "#8a8f96"),
+        ("Grass", "#86b04f"), ("Leaves", "#5f9a3c"), ("Trunk", "#7a5534"), ("Deck", "#b9a67e"),
+        ("Ramp", "#a99870"), ("Water", "#5ab1d8"),
+        ("PlayerBody", PLAYER_COLOUR), ("Visor", "#1d2433"), ("Skin", "#f1c9a0"),
+        ("Glass", "#dfe9ef"), ("PaintFill", "#ffffff"), ("Bucket", "#9aa4ad"),
+        ("Coin", "#f6c343"), ("Pin", "#ffd43b"), ("GoPin", "#39d98a"),
+        ("Crate", "#b07a3c"), ("Barrier", "#e8443a"), ("BarrierStripe", "#f4f4f4"),
+        ("Flag", "#ffffff"), ("FinishPad", "#f7f3e8"), ("Gem", "#58d0e8"),
+        ("Plaster", "#f1ede4"),
+    ]
+    for k, name in enumerate(KIND_NAMES):
+        assets.append((name + "Pad", blend(KIND_COLOURS[k], "#ffffff", 0.45)))
+    assets.append(("PaintPad", "#e9e4f2"))
+    for name, colour in HOUSE:
+        assets.append((name, colour))
+        assets.append(("Pale" + name, blend(colour, "#ffffff", 0.7)))
+    for _, name, colour, _ in OPPONENTS:
+        assets.append((name + "Body", colour))
+    # Each building site's own model materials: its owner tints them.
+    for index in (1, 2, 3):
+        assets.append(("Site%d" % index, "#b8b8b8"))
+    return {"assets": [{"name": n, "type": "Material", "fields": {"color": c}} for n, c in assets]}
+
+
+def blend(a, b, t):
+    ca = [int(a[i:i + 2], 16) for i in (1, 3, 5)]
+    cb = [int(b[i:i + 2], 16) for i in (1, 3, 5)]
+    return "#" + "".join("%02x" % round(x + (y - x) * t) for x, y in zip(ca, cb))
+
+
+def animators():
+    player = {
+        "parameters": [{"name": "Run", "type": "trigger"}, {"name": "yDir", "type": "float"}],
+        "states": [
+            {"name": "Idle", "motion": "Stand"},
+            # Stand, walk or run by "yDir", moving forward at that pace.
+            {"name": "Locomotion", "blendParameter": "yDir", "rootMotionPace": RUN_PACE,
+             "paceParameter": "yDir",
+             "blend": [{"motion": "Stand", "threshold": 0}, {"motion": "Walk", "threshold": 1},
+                       {"motion": "Run", "threshold": 2}]},
+        ],
+        "transitions": [{"from": "Any", "to": "Locomotion", "trigger": "Run", "duration": 0.1}],
+        "defaultState": "Idle",
+    }
+    opponent = {
+        "parameters": [{"name": "Run", "type": "trigger"}, {"name": "Idle", "type": "trigger"}],
+        "states": [{"name": "Idle", "motion": "Stand"}, {"name": "Run", "motion": "Run"}],
+        "transitions": [
+            {"from": "Any", "to": "Run", "trigger": "Run", "duration": 0.1},
+            {"from": "Any", "to": "Idle", "trigger": "Idle", "duration": 0.1},
+        ],
+        "defaultState": "Idle",
+    }
+    return {"assets": [
+        {"name": "RunnerAnimator", "type": "AnimatorController", "fields": player},
+        {"name": "OpponentAnimator", "type": "AnimatorController", "fields": opponent},
+    ]}
+
+
+def sounds():
+    return {"assets": [
+        {"name": "Collect", "type": "AudioClip", "fields": {"path": "audio/collect.wav", "volume": 0.8}},
+        {"name": "Drop", "type": "AudioClip", "fields": {"path": "audio/drop.wav", "volume": 0.9}},
+    ]}
+
+
+FLAGS = [("FlagBlue", ["#2f6fe4", "#ffffff", "#2f6fe4"]),
+         ("FlagSun", ["#f4c542", "#ef6f6c", "#f4c542"]),
+         ("FlagLeaf", ["#4fc98a", "#ffffff", "#9b4fd6"])]
+
+
+def sprites_assets():
+    assets = [
+        {"name": "TouchRing", "type": "Sprite", "fields": {"image": "sprites/touch_ring.png"}},
+        {"name": "TouchDot", "type": "Sprite", "fields": {"image": "sprites/touch_dot.png"}},
+        {"name": "CoinIcon", "type": "Sprite", "fields": {"image": "sprites/coin.png"}},
+        {"name": "MenuGlow", "type": "Sprite", "fields": {"image": "sprites/menu_glow.png"}},
+        {"name": "Main", "type": "CanvasTemplate", "fields": {"mainManuBackground": "MenuGlow"}},
+    ]
+    for name, _ in FLAGS:
+        assets.append({"name": name, "type": "Sprite",
+                       "fields": {"image": "sprites/" + name.lower() + ".png"}})
+    return {"assets": assets}
+
+
+def draw_sprites(root):
+    size = 96
+    c = size / 2
+    write_png(root, "sprites/touch_ring.png", size, size,
+              lambda x, y: (1, 1, 1, min(disc(c, c, 44)(x, y), 1 - disc(c, c, 34)(x, y)) * 0.95))
+    write_png(root, "sprites/touch_dot.png", size, size,
+              lambda x, y: (1, 1, 1, max(disc(c, c, 26)(x, y),
+                                         0.45 * min(disc(c, c, 46)(x, y), 1 - disc(c, c, 38)(x, y)))))
+
+    def coin(x, y):
+        outer = disc(c, c, 44)(x, y)
+        inner = disc(c, c, 34)(x, y)
+        shine = disc(c - 10, c - 10, 10)(x, y) * 0.5
+        r, g, b = 0.96, 0.76, 0.26
+        if inner > 0:
+            r, g, b = 1.0, 0.84 + 0.1 * shine, 0.35 + 0.4 * shine
+        return (r, g, b, outer)
+
+    write_png(root, "sprites/coin.png", size, size, coin)
+    write_png(root, "sprites/menu_glow.png", 64, 128,
+              lambda x, y: (1, 1, 1, 0.55 * (1 - y / 128.0) ** 2))
+    for name, stripes in FLAGS:
+        cols = [tuple(int(s[i:i + 2], 16) / 255 for i in (1, 3, 5)) for s in stripes]
+        write_png(root, "sprites/" + name.lower() + ".png", 72, 48,
+                  lambda x, y, cols=cols: (*cols[min(2, int(y // 16))], 1))
+
+
+# ---------------------------------------------------------------------------
+# Carriers
+
+def stack_slots(count, prefix, height0=0.35, step=0.2):
+    """Stack slots on the back, one above the other, free (inactive)."""
+    return [obj("%s%02d" % (prefix, i), id="%s%02d" % (prefix, i), active=False,
+                pos=(0, height0 + step * i, 0), scale=(0.55, 0.18, 0.4),
+                comps=[mesh("Cube", "Brick"), comp("PropTyper")])
+            for i in range(count)]
+
+
+def tank(prefix):
+    """The paint tank on the back with its fill body (blend shape 0: 0 empty, 100 full)."""
+    return obj("Tank", id=prefix + "Tank", active=False, pos=(0, 1.05, -0.62),
+               comps=[mesh("Cylinder", "Glass")], scale=(0.6, 0.5, 0.6),
+               children=[obj("Fill", id=prefix + "Fill", active=False, scale=(0.86, 0.92, 0.86),
+                             comps=[comp("SkinnedMeshRenderer", id=prefix + "FillMesh",
+                                         mesh="Cylinder", material="PaintFill",
+                                         blendShapeWeights=[0.0])])])
+
+
+def character_body(prefix, body_material):
+    """A capsule body with a visor that shows where it faces."""
+    return [
+        obj("Body", id=prefix + "Body", pos=(0, 0.9, 0), scale=(0.8, 0.9, 0.8),
+            comps=[mesh("Capsule", body_material, id=prefix + "BodyMesh")]),
+        obj("Visor", pos=(0, 1.35, 0.33), scale=(0.5, 0.16, 0.14), comps=[mesh("Cube", "Visor")]),
+    ]
+
+
+def confetti():
+    bits = []
+    for i in range(18):
+        a = i * 2.4
+        r = 0.6 + 0.35 * (i % 3)
+        mat = ["Coral", "Sunflower", "Mint", "Sky", "Plum"][i % 5]
+        bits.append(obj("Bit%02d" % i, pos=(math.cos(a) * r, 2.2 + 0.25 * (i % 4), math.sin(a) * r),
+                        rot=(i * 37 % 90, i * 53 % 180, i * 29 % 90), scale=(0.16, 0.04, 0.1),
+                        comps=[mesh("Cube", mat)]))
+    return obj("Confetti", id="confetti", active=False, children=bits)
+
+
+def player_template():
+    slots = stack_slots(PLAYER_SLOTS, "slot")
+    you = obj(
+        "You", id="you", tag="Player",
+        comps=[
+            comp("CapsuleCollider", radius=0.4, height=1.8, center=[0, 0.9, 0]),
+            comp("CharacterBody"),
+            comp("Animator", controller="RunnerAnimator"),
+            comp("AnimatorDisplay"),
+            comp("PlayerDisplay", movementSpeed=PLAYER_MOVEMENT_SPEED, myIndex=1, myFloor=0,
+                 maxCollectCount=PLAYER_MAX_COLLECT, fillExponent=1, myMesh="youBodyMesh",
+                 myTank="youTank", paintFill="youFillMesh", myMoneyText="moneyPoint",
+                 confettiVfx="confetti", myCollectPos=[s["id"] for s in slots]),
+        ],
+        children=character_body("you", "PlayerBody") + [
+            obj("Stack", pos=(0, 0, -0.62), children=slots),
+            tank("you"),
+            obj("MoneyPoint", id="moneyPoint", pos=(0, 2.7, 0)),
+            confetti(),
+        ])
+    # The camera rides in the player's template, beside (not under) the
+    # character: it follows the character's position without turning with it,
+    # so screen up stays world forward and the drag steers as it looks.
+    camera = obj("Camera", tag="MainCamera", pos=(0, CAMERA_HEIGHT, -CAMERA_DISTANCE), rot=(52, 0, 0),
+                 comps=[comp("Camera", fieldOfView=60, farClip=200, backgroundColor="#9fd3f0"),
+                        comp("SmoothFollow", target="you", distance=CAMERA_DISTANCE, height=CAMERA_HEIGHT,
+                             heightDamping=3.0, rotationDamping=0.0)])
+    return {"root": obj("PlayerRig", children=[you, camera])}
+
+
+def opponent_template(name, colour_material, index):
+    prefix = name.lower()
+    slots = stack_slots(OPPONENT_SLOTS, prefix + "Slot")
+    return {"root": obj(
+        name, id=prefix, tag="Enemy",
+        comps=[
+            comp("NavMeshAgent", speed=OPPONENT_SPEED, acceleration=OPPONENT_ACCELERATION,
+                 angularSpeed=720, stoppingDistance=0.05, radius=0.4, height=1.8),
+            comp("Rigidbody", isKinematic=True, useGravity=False),
+            # A trigger, so opponents reach props and sites without shoving the player.
+            comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.8, center=[0, 0.9, 0]),
+            comp("Animator", controller="OpponentAnimator", applyRootMotion=False),
+            comp("EnemyDisplay", myIndex=index, myFloor=0, myMesh=prefix + "BodyMesh",
+                 myTank=prefix + "Tank", paintFill=prefix + "FillMesh",
+                 myCollectPos=[s["id"] for s in slots]),
+        ],
+        children=character_body(prefix, colour_material) + [
+            obj("Stack", pos=(0, 0, -0.62), children=slots),
+            tank(prefix),
+        ])}
+
+
+# ---------------------------------------------------------------------------
+# Props, coin, obstacles
+
+def material_prop_template():
+    # A brick-shaped block; its zone gives it its kind and the level dresses it.
+    scale = (0.8, 0.42, 0.55)
+    return {"root": obj(
+        "MaterialProp", tag="Collect", scale=scale,
+        comps=[mesh("Cube", "Brick"),
+               box_collider(size=(1.1 / scale[0], 1.2 / scale[1], 1.1 / scale[2]), trigger=True),
+               comp("PropTyper"),
+               comp("PropDisplay", startScale=list(scale))])}
+
+
+def paint_prop_template():
+    scale = (0.62, 0.32, 0.62)
+    return {"root": obj(
+        "PaintProp", tag="Collect", scale=scale,
+        comps=[mesh("Cylinder", "Bucket"),
+               box_collider(size=(1.1 / scale[0], 1.2 / scale[1], 1.1 / scale[2]), trigger=True),
+               comp("PropTyper", myIndex=3),
+               comp("PropDisplay", startScale=list(scale), paint=True, myPaintMesh="paintMesh")],
+        children=[obj("Paint", pos=(0, 1.0, 0), scale=(0.86, 0.35, 0.86),
+                      comps=[comp("SkinnedMeshRenderer", id="paintMesh", mesh="Sphere",
+                                  material="PaintFill")])])}
+
+
+def coin_template():
+    # Pops up over the player for each reward and retires itself after 2 s.
+    return {"root": obj("Coin", rot=(90, 0, 0), scale=(0.5, 0.06, 0.5),
+                        comps=[mesh("Cylinder", "Coin"), comp("Disable")])}
+
+
+def obstacle_templates():
+    crate = {"root": obj("Crate", pos=(0, 0, 0), children=[
+        obj("Box", pos=(0, 0.45, 0), scale=(0.9, 0.9, 0.9),
+            comps=[mesh("Cube", "Crate"), box_collider()])],
+        comps=[comp("NavMeshObstacle")])}
+    barrier = {"root": obj("Barrier", comps=[comp("NavMeshObstacle")], children=[
+        obj("Bar", pos=(0, 0.5, 0), scale=(2.2, 0.35, 0.3), comps=[mesh("Cube", "Barrier"), box_collider()]),
+        obj("Stripe", pos=(0, 0.5, -0.16), scale=(0.5, 0.36, 0.02), comps=[mesh("Cube", "BarrierStripe")]),
+        obj("LegL", pos=(-0.9, 0.2, 0), scale=(0.15, 0.4, 0.5), comps=[mesh("Cube", "Wall"), box_collider()]),
+        obj("LegR", pos=(0.9, 0.2, 0), scale=(0.15, 0.4, 0.5), comps=[mesh("Cube", "Wall"), box_collider()]),
+    ])}
+    return {"templates/obstacles/crate.json": crate, "templates/obstacles/barrier.json": barrier}
+
+
+# ---------------------------------------------------------------------------
+# Levels
+
+class Ids:
+    """Unique ids within one file."""
+
+    def __init__(self):
+        self.used = {}
+
+    def __call__(self, base):
+        n = self.used.get(base, 0)
+        self.used[base] = n + 1
+        return base if n == 0 else "%s%d" % (base, n + 1)
+
+
+INK = "#24242e"  # world labels stand on the light yard: dark text reads best
+
+
+def world_label(name, id, value, size, pos, colour=INK, rot=(40, 0, 0), width=3.0,
+                icon=None, active=True, rich=True):
+    """A label standing in the level: a world canvas whose own text is the label."""
+    children = []
+    if icon:
+        children.append(widget("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(0.5, 0.5), pos=(0.05, 0)),
+                               [icon]))
+    return obj(name, active=active, pos=pos, rot=rot, comps=[
+        rect(size=(width, 0.8)), comp("Canvas", worldSpace=True),
+        text(value, size=size, color=colour, id=id, rich=rich)], children=children)
+
+
+def pin(name, material, pos, active=False, id=None):
+    """A floating marker: a post with a diamond on top, pointing down at a spot."""
+    return obj(name, id=id, active=active, pos=pos, children=[
+        obj("Post", pos=(0, 0.55, 0), scale=(0.12, 0.55, 0.12), comps=[mesh("Cube", material)]),
+        obj("Head", pos=(0, 1.35, 0), rot=(0, 0, 45), scale=(0.5, 0.5, 0.2), comps=[mesh("Cube", material)]),
+    ])
+
+
+def perimeter(cols, deep):
+    cells = []
+    for iz in range(deep):
+        for ix in range(cols):
+            if iz in (0, deep - 1) or ix in (0, cols - 1):
+                cells.append((ix, iz))
+    return cells
+
+
+def slab(cols, deep, inset=0):
+    return [(ix, iz) for iz in range(inset, deep - inset) for ix in range(inset, cols - inset)]
+
+
+class House:
+    """Layers of blocks, bottom up: each layer a list of cells and a kind (0..2),
+    or, on a paint site, a colour index."""
+
+    def __init__(self, cols, deep, block=0.62, height=0.44):
+        self.cols, self.deep, self.block, self.height = cols, deep, block, height
+        self.layers = []
+
+    def layer(self, cells, kind=None, colour=None):
+        self.layers.append((cells, kind, colour))
+        return self
+
+    def count(self):
+        return sum(len(c) for c, _, _ in self.layers)
+
+    def kinds(self):
+        return sorted({k for _, k, _ in self.layers if k is not None})
+
+    def width(self):
+        return self.cols * self.block
+
+    def top(self):
+        return len(self.layers) * self.height
+
+
+def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocker=None,
+         next_floor=None):
+    """A building site: the "Gate" volume with its pieces, labels, markers and arrow."""
+    g = ids("site%d" % index)
+    pieces = []
+    b, h = house.block, house.height
+    depth0 = 1.4  # the house stands behind the doorstep (the site's own position)
+    for li, (cells, kind, colour) in enumerate(house.layers):
+        for (ix, iz) in cells:
+            pid = ids("piece")
+            x = (ix - (house.cols - 1) / 2) * b
+            z = depth0 + iz * b
+            typing = {}
+            if paint:
+                typing = {"myIndex": 3, "colorIndex": colour, "myMaterial": "Pale" + HOUSE[colour][0]}
+            else:
+                typing = {KIND_NAMES[kind].lower(): True}
+            pieces.append(obj("Piece%02d" % len(pieces), id=pid, pos=(x, h / 2 + li * h, z),
+                              scale=(b * 0.96, h * 0.96, b * 0.96),
+                              comps=[mesh("Cube", "Plaster"), comp("PropTyper", **typing)]))
+    width = house.width()
+    back = depth0 + (house.deep - 1) * b
+    top = house.top()
+    label_y = top + 0.9
+    brick_text, metal_text, wood_text = ids("brickText"), ids("metalText"), ids("woodText")
+    brick_img, metal_img, wood_img = ids("brickImage"), ids("metalImage"), ids("woodImage")
+    labels = []
+    if paint:
+        # One count and one swatch serve both references on a paint site.
+        labels.append(world_label("PaintLabel", brick_text, "0/%d" % house.count(), 0.5,
+                                  (0, label_y, back), icon=image("#ffffff", id=brick_img)))
+        wood_text, wood_img = brick_text, brick_img
+        labels.append(world_label("MetalLabel", metal_text, "", 0.4, (0, label_y, back), active=False,
+                                  icon=image(METAL, id=metal_img)))
+    else:
+        # Bricks are counted on the lower line; wood, above it, slides down once
+        # the bricks are done.
+        labels.append(world_label("BrickLabel", brick_text, "", 0.5, (0, label_y, back),
+                                  icon=image(BRICK, id=brick_img)))
+        labels.append(world_label("WoodLabel", wood_text, "", 0.5, (0, label_y, back + 0.75),
+                                  icon=image(WOOD, id=wood_img)))
+        labels.append(world_label("MetalLabel", metal_text, "", 0.4, (0, label_y, back + 1.5),
+                                  active=False, icon=image(METAL, id=metal_img)))
+    markers = []
+    for k, kind_name in enumerate(["BRICKS", "METAL", "WOOD"]):
+        markers.append(world_label("Needs" + KIND_NAMES[k], None,
+                                   "NEEDS <color=%s><b>%s</b></color>" % (blend(KIND_COLOURS[k], "#ffffff", 0.2), kind_name),
+                                   0.42, (0, label_y + 0.65, back + 2.2), active=False, width=4.0))
+        markers[-1]["id"] = ids("marker")
+    arrow_id = ids("arrow")
+    stand_id = ids("stand")
+    volume_depth = back + b / 2 + 1.2
+    fields = dict(
+        myIndex=index, paint=paint, myFloor=floor,
+        pieceList=[p["id"] for p in pieces], boingDuration=0.25,
+        myMaterialsList=["Site%d" % index],
+        arrow=arrow_id, myPersonPos=stand_id,
+        myBrickText=brick_text, myMetalText=metal_text, myWoodText=wood_text,
+        brick=brick_img, metal=metal_img, wood=wood_img,
+        arrowList=[m["id"] for m in markers],
+    )
+    if blocker:
+        fields["playerBlocker"] = blocker
+    if next_floor:
+        fields["goNextFloorPosition"] = next_floor
+    children = [
+        obj("Pieces", children=pieces),
+        # The foundation and the flag wear the owner's colour.
+        obj("Foundation", pos=(0, 0.03, (depth0 + back) / 2), scale=(width + 0.5, 0.06, back - depth0 + b + 0.5),
+            comps=[mesh("Cube", "Site%d" % index)]),
+        obj("FlagPole", pos=(width / 2 + 0.35, 1.2, depth0), scale=(0.08, 1.2, 0.08), comps=[mesh("Cylinder", "Wall")]),
+        obj("Flag", pos=(width / 2 + 0.75, 2.1, depth0), scale=(0.7, 0.42, 0.05), comps=[mesh("Cube", "Site%d" % index)]),
+        obj("Doorstep", pos=(0, 0.02, 0.1), scale=(1.6, 0.04, 1.2), comps=[mesh("Cube", "Path")]),
+        obj("Stand", id=stand_id, pos=(0, 0, 0.2)),
+        pin("Arrow", "GoPin", (0, top + 1.9, back / 2), id=arrow_id),
+        *labels, *markers, *extra_children,
+    ]
+    return obj("Site%d" % index, id=g, tag="Gate", pos=pos, comps=[
+        box_collider(size=(width + 1.4, 2.4, volume_depth + 0.8), center=(0, 1.2, volume_depth / 2 - 0.4 + 0.1),
+                     trigger=True),
+        comp("GateDisplay", **fields)], children=children)
+
+
+def zone(ids, kind, pos, slots=(3, 3), spacing=1.05, count_extra=3, colour=None, label_rot=(40, 0, 0)):
+    """A supply zone: slots in a grid, its pad, label and the arrow above it."""
+    zid = ids("zone")
+    cols, rows = slots
+    slot_objs = []
+    for r in range(rows):
+        for c in range(cols):
+            slot_objs.append(obj("Slot%02d" % len(slot_objs),
+                                 pos=((c - (cols - 1) / 2) * spacing, 0.22, (r - (rows - 1) / 2) * spacing)))
+    slots_id, label_id, arrow_id = ids("slots"), ids("zoneLabel"), ids("zoneArrow")
+    w, d = cols * spacing + 0.6, rows * spacing + 0.6
+    fields = dict(propPrefab=template_ref("templates/material_prop.json"),
+                  paintPropPrefab=template_ref("templates/paint_prop.json"),
+                  spawnPositions=slots_id, spawnPropCount=len(slot_objs) + count_extra,
+                  myTypeText=label_id, arrow=arrow_id)
+    if kind == 3:
+        fields.update(myIndex=3, colorIndex=colour, myColorForPaint=HOUSE[colour][1])
+        pad, label = "PaintPad", "Paints"
+    else:
+        fields[KIND_NAMES[kind].lower()] = True
+        pad, label = KIND_NAMES[kind] + "Pad", KIND_NAMES[kind] + "s"
+    pad_children = []
+    if kind == 3:
+        # A stripe of the paint's colour along the pad's front edge.
+        pad_children.append(obj("Swatch", pos=(0, 0.02, -d / 2 + 0.15), scale=(w, 0.03, 0.3),
+                                comps=[mesh("Cube", HOUSE[colour][0])]))
+    return obj(label + "Zone", id=zid, pos=pos, comps=[comp("ZoneDisplay", **fields)], children=[
+        obj("Pad", pos=(0, 0.015, 0), scale=(w, 0.03, d), comps=[mesh("Cube", pad)]),
+        *pad_children,
+        obj("Slots", id=slots_id, children=slot_objs),
+        world_label("Label", label_id, label, 0.5, (0, 0.9, d / 2 + 0.3), rot=label_rot),
+        pin("Arrow", "Pin", (0, 1.6, 0), id=arrow_id),
+    ])
+
+
+def tree(pos, s=1.0):
+    return obj("Tree", pos=pos, children=[
+        obj("Trunk", pos=(0, 0.6 * s, 0), scale=(0.3 * s, 0.6 * s, 0.3 * s), comps=[mesh("Cylinder", "Trunk")]),
+        obj("Crown", pos=(0, 1.7 * s, 0), scale=(1.4 * s, 1.5 * s, 1.4 * s), comps=[mesh("Sphere", "Leaves")]),
+    ])
+
+
+def ground(width, z0, z1, walls=True, wall_h=1.0):
+    """The yard: a solid floor from z0 to z1 (x from -width/2 to width/2), a low
+    wall round it, and grass outside."""
+    depth = z1 - z0
+    zc = (z0 + z1) / 2
+    parts = [
+        obj("Grass", pos=(0, -0.06, zc), scale=(width + 30, 0.1, depth + 30), comps=[mesh("Cube", "Grass")]),
+        obj("Ground", pos=(0, -0.5, zc), scale=(width, 1.0, depth), comps=[mesh("Cube", "Ground"), box_collider()]),
+    ]
+    if walls:
+        t = 0.4
+        for name, p, s in [("WallW", (-width / 2 - t / 2, wall_h / 2, zc), (t, wall_h, depth + 2 * t)),
+                           ("WallE", (width / 2 + t / 2, wall_h / 2, zc), (t, wall_h, depth + 2 * t)),
+                           ("WallS", (0, wall_h / 2, z0 - t / 2), (width, wall_h, t)),
+                           ("WallN", (0, wall_h / 2, z1 + t / 2), (width, wall_h, t))]:
+            parts.append(obj(name, pos=p, scale=s, comps=[mesh("Cube", "Wall"), box_collider()]))
+    for i, (x, z) in enumerate([(-width / 2 - 2.5, z0 + 3), (width / 2 + 2.5, z0 + 6), (-width / 2 - 3, zc),
+                                (width / 2 + 3, zc + 4), (-width / 2 - 2.5, z1 - 2), (width / 2 + 2.5, z1 - 1)]):
+        parts.append(tree((x, 0, z), 1.0 + 0.15 * (i % 3)))
+    return parts
+
+
+def path_strip(x0, z0, x1, z1, w=1.2):
+    dx, dz = x1 - x0, z1 - z0
+    length = math.hypot(dx, dz)
+    yaw = math.degrees(math.atan2(dx, dz))
+    return obj("Path", pos=((x0 + x1) / 2, 0.01, (z0 + z1) / 2), rot=(0, yaw, 0), scale=(w, 0.02, length),
+               comps=[mesh("Cube", "Path")])
+
+
+def exchange_display(name, pos, children, scale=(1, 1, 1)):
+    """A bobbing display object (lifts a unit, grows in, bobs)."""
+    return obj(name, pos=pos, comps=[box_collider(size=(1, 1, 1), trigger=True),
+                                     comp("ExchangeDisplay", startScale=list(scale))], children=children)
+
+
+def you_sign(pos):
+    return exchange_display("YourSite", pos, [
+        obj("Gem", rot=(45, 0, 45), scale=(0.35, 0.35, 0.35), comps=[mesh("Cube", "Gem")]),
+        world_label("Text", None, "<b>YOUR HOUSE</b>", 0.45, (0, 0.55, 0), colour="#1d4fb8", width=3.2),
+    ])
+
+
+def coin_sign(pos):
+    return exchange_display("CoinSign", pos, [
+        obj("Coin", rot=(90, 0, 0), scale=(0.6, 0.08, 0.6), comps=[mesh("Cylinder", "Coin")]),
+    ])
+
+
+def standard_level(n, title, houses, zones, gate_z=19.0, site_x=5.6, z_end=None, paint=False,
+                   extras=(), width=18.0, rival_dz=0.0, z_start=-3.0):
+    """A one-floor yard: three sites in a row at gate_z (opponent A, player,
+    opponent B), the zones in between and the start at z = 0."""
+    ids = Ids()
+    z_end = z_end if z_end is not None else max(gate_z, gate_z + rival_dz) + 7.0
+    children = ground(width, z_start, z_end)
+    for x in SPAWN_X:
+        children.append(obj("StartMark", pos=(x, 0.012, SPAWN_Z), scale=(1.2, 0.02, 1.2),
+                            comps=[mesh("Cylinder", "Path")]))
+    for index, x in [(2, -site_x), (1, 0.0), (3, site_x)]:
+        z = gate_z if index == 1 else gate_z + rival_dz
+        children.append(site(ids, index, houses[index], (x, 0, z), paint=paint))
+    for z in zones:
+        children.append(zone(ids, **z))
+    children.extend(extras(ids) if callable(extras) else extras)
+    return {"root": obj(title, comps=[comp("NavMeshSurface", agentRadius=0.4, maxClimb=0.3)],
+                        children=children)}
+
+
+def same(house):
+    return {1: house, 2: house, 3: house}
+
+
+def with_door(cells, cols):
+    """The front row without its middle block: the way in."""
+    return [c for c in cells if c != (cols // 2, 0)]
+
+
+def h_hut():
+    # 8 brick, 4 wood
+    return House(2, 2, block=0.78, height=0.5).layer(perimeter(2, 2), 0).layer(perimeter(2, 2), 0) \
+        .layer(slab(2, 2), 2)
+
+
+def h_cottage():
+    # 11 brick, 6 wood
+    return House(3, 2, block=0.7, height=0.48).layer(with_door(perimeter(3, 2), 3), 0) \
+        .layer(perimeter(3, 2), 0).layer(slab(3, 2), 2)
+
+
+def h_paint_cottage(colour):
+    # 12, all of one colour
+    return House(3, 2, block=0.7, height=0.48).layer(perimeter(3, 2), colour=colour) \
+        .layer(perimeter(3, 2), colour=colour)
+
+
+def h_tin_roof():
+    # 11 brick, 8 metal
+    return House(3, 2, block=0.7, height=0.46).layer(with_door(perimeter(3, 2), 3), 0) \
+        .layer(perimeter(3, 2), 0).layer(slab(3, 2), 1).layer([(1, 0), (1, 1)], 1)
+
+
+def h_two_floor():
+    # 11 brick, 6 wood, 12 metal
+    return House(3, 2, block=0.7, height=0.46).layer(with_door(perimeter(3, 2), 3), 0) \
+        .layer(perimeter(3, 2), 0).layer(perimeter(3, 2), 2).layer(slab(3, 2), 1).layer(slab(3, 2), 1)
+
+
+def h_workshop():
+    # 15 brick, 8 wood, 8 metal
+    return House(4, 2, block=0.62, height=0.44).layer(with_door(perimeter(4, 2), 4), 0) \
+        .layer(perimeter(4, 2), 0).layer(perimeter(4, 2), 2).layer(slab(4, 2), 1)
+
+
+def h_paint_street(colour):
+    # 16, all of one colour
+    return House(4, 2, block=0.62, height=0.44).layer(perimeter(4, 2), colour=colour) \
+        .layer(perimeter(4, 2), colour=colour)
+
+
+def h_big_house():
+    # 19 brick, 10 wood, 14 metal
+    return House(4, 3, block=0.6, height=0.42).layer(with_door(perimeter(4, 3), 4), 0) \
+        .layer(perimeter(4, 3), 0).layer(perimeter(4, 3), 2).layer(slab(4, 3), 1).layer([(1, 1), (2, 1)], 1)
+
+
+def obstacle_spawner(ids, pos, points, reveal_distance=None):
+    """Obstacles on spawn points: at once (reveal_distance None) or all
+    together when the player comes near."""
+    sid = ids("spawnPoints")
+    return obj("Obstacles", pos=pos, comps=[comp(
+        "ObstacleDisplay", spawnPositions=sid,
+        spawnObjectPrefabList=[template_ref("templates/obstacles/crate.json"),
+                               template_ref("templates/obstacles/barrier.json")],
+        randomSpawn=True, directOpenObject=reveal_distance is None,
+        spawnDetectDistance=reveal_distance or 0.0)],
+        children=[obj("SpawnPoints", id=sid, children=[
+            obj("Point%d" % i, pos=p, rot=(0, r, 0)) for i, (p, r) in enumerate(points)])])
+
+
+def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0):
+    """Ground floor with the three sites and the brick and wood zones; a wide
+    ramp up to a deck (floor 1) with the metal for the roofs and, at its back
+    behind a barrier, the finish."""
+    ids = Ids()
+    title = "Level %02d Two Floors" % n
+    house = h_two_floor()
+    deck_y = 1.6
+    deck_z1 = deck_z0 + 12.0
+    ramp_len, ramp_w = 5.5, 8.0
+    children = ground(18.0, -3.0, deck_z1)
+    for x in SPAWN_X:
+        children.append(obj("StartMark", pos=(x, 0.012, SPAWN_Z), scale=(1.2, 0.02, 1.2),
+                            comps=[mesh("Cylinder", "Path")]))
+    # The deck across the back, and the ramp up to it in the middle.
+    children.append(obj("Deck", pos=(0, deck_y / 2, (deck_z0 + deck_z1) / 2), scale=(18.0, deck_y, deck_z1 - deck_z0),
+                        comps=[mesh("Cube", "Deck"), box_collider()]))
+    slope = math.degrees(math.atan2(deck_y, ramp_len))
+    length = math.hypot(deck_y, ramp_len)
+    children.append(obj("Ramp", pos=(0, deck_y / 2 - 0.14, deck_z0 - ramp_len / 2 + 0.05), rot=(-slope, 0, 0),
+                        scale=(ramp_w, 0.3, length + 0.2), comps=[mesh("Cube", "Ramp"), box_collider()]))
+    # Floor checkpoints: the ground in front of the ramp is floor 0; the way
+    # to the finish at the back of the deck is floor 1.
+    children.append(obj("FloorCheck0", pos=(0, 1.0, deck_z0 - ramp_len - 1.0),
+                        comps=[box_collider(size=(ramp_w, 2.0, 0.6), trigger=True), comp("FloorChecker", myFloor=0)]))
+    floor1 = ids("floorCheck1")
+    fz = deck_z1 - 2.0
+    children.append(obj("FloorCheck1", id=floor1, pos=(0, deck_y + 1.0, fz - 5.0),
+                        comps=[box_collider(size=(10.0, 2.0, 0.6), trigger=True), comp("FloorChecker", myFloor=1)]))
+    children.append(obj("FinishLine", pos=(0, deck_y + 1.0, fz - 1.2),
+                        comps=[box_collider(size=(6.0, 2.0, 0.6), trigger=True),
+                               comp("FloorChecker", myFloor=1, finish=True)]))
+    children.append(obj("FinishPlatform", pos=(0, deck_y + 0.05, fz), scale=(5.0, 0.1, 2.4),
+                        comps=[mesh("Cube", "FinishPad"), box_collider(size=(1, 12, 1), center=(0, 6, 0), trigger=True),
+                               comp("FinishPlatform")]))
+    children.append(obj("FinishFlag", pos=(2.8, deck_y + 1.3, fz), scale=(0.08, 1.3, 0.08), comps=[mesh("Cylinder", "Wall")]))
+    children.append(obj("FinishFlagCloth", pos=(3.25, deck_y + 2.3, fz), scale=(0.8, 0.5, 0.05), comps=[mesh("Cube", "Flag")]))
+    blocker = ids("blocker")
+    children.append(obj("Blocker", id=blocker, pos=(0, deck_y, fz - 3.4), children=[
+        obj("Bar", pos=(0, 0.55, 0), scale=(18.0, 0.35, 0.3), comps=[mesh("Cube", "Barrier"), box_collider()]),
+        obj("Posts", pos=(0, 0.3, 0), scale=(18.0, 0.6, 0.25), comps=[box_collider()]),
+    ], comps=[comp("NavMeshObstacle")]))
+    children.append(world_label("FinishText", None, "<b>FINISH</b>", 0.7, (0, deck_y + 2.6, fz), width=4.0))
+    for index, x in [(2, -5.6), (1, 0.0), (3, 5.6)]:
+        z = gate_z if index == 1 else gate_z + rival_dz
+        children.append(site(ids, index, house, (x, 0, z), blocker=blocker if index == 1 else None,
+                             next_floor=floor1 if index == 1 else None))
+    for z in mirrored([0, 2], z=6.0, gap=4.0):
+        children.append(zone(ids, **z))
+    # Metal for the roofs is upstairs, straight up the ramp.
+    children.append(zone(ids, 1, (-2.2, deck_y, deck_z0 + 2.5), slots=(3, 3)))
+    children.append(zone(ids, 1, (2.2, deck_y, deck_z0 + 2.5), slots=(3, 3)))
+    return {"root": obj(title, comps=[comp("NavMeshSurface", agentRadius=0.4, maxClimb=0.3, maxSlope=35)],
+                        children=children)}
+
+
+def paint_sites(make):
+    # Each site is painted in one colour of its own: the player's sky blue,
+    # Rosa's sunflower, Milo's plum.
+    return {1: make(3), 2: make(1), 3: make(4)}
+
+
+# Per level: where the player's site stands (gate_z) and how much nearer the
+# zones the rivals' sites stand (rival_dz, negative: nearer). The zones stand in
+# one row, so no carrier walks through one zone on its way between another and
+# its site. Tuned with tools/measure_race.py.
+TUNING = {
+    1: dict(gate_z=30.0, rival_dz=-2.1),
+    2: dict(gate_z=30.0, rival_dz=-1.5),
+    3: dict(gate_z=42.0, rival_dz=0.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
+    4: dict(gate_z=30.0, rival_dz=-0.3),
+    5: dict(gate_z=23.0, rival_dz=-14.8, deck_z0=34.0),
+    6: dict(gate_z=30.0, rival_dz=2.6),
+    7: dict(gate_z=40.0, rival_dz=8.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
+    8: dict(gate_z=32.0, rival_dz=-0.75),
+}
+
+
+def mirrored(kinds, z=8.0, gap=3.6, slots=(2, 3)):
+    """Zones in one row, the same on both sides: `kinds` from the outside in,
+    so each rival has every kind on its own side and the player in the middle
+    is as near to each pair as they are."""
+    zones = []
+    for i, kind in enumerate(kinds):
+        x = gap * (len(kinds) - i - 0.5)
+        zones.append(dict(kind=kind, pos=(-x, 0, z), slots=slots))
+        zones.append(dict(kind=kind, pos=(x, 0, z), slots=slots))
+    return zones
+
+
+def paint_zones(tuning):
+    """A small paint zone of each site's colour, by the start: paint is
+    scarce, so the player fetches no more than its house needs."""
+    slots = (int(tuning.get("paint_cols", 2)), int(tuning.get("paint_rows", 1)))
+    z = tuning.get("paint_z", 5.0)
+    return [dict(kind=3, colour=3, pos=(0.0, 0, z), slots=slots),
+            dict(kind=3, colour=1, pos=(-5.5, 0, z), slots=slots),
+            dict(kind=3, colour=4, pos=(5.5, 0, z), slots=slots)]
+
+
+def site_tuning(tuning):
+    placed = {k: tuning[k] for k in ("gate_z", "rival_dz") if k in tuning}
+    placed["z_start"] = min(-3.0, tuning.get("paint_z", 5.0) - 3.5)
+    return placed
+
+
+def levels():
+    L = {}
+    t = TUNING
+    L[1] = standard_level(1, "Level 01 First Hut", same(h_hut()), mirrored([0, 2], gap=4.0),
+                          extras=lambda ids: [you_sign((0, 2.6, t[1]["gate_z"] + 2.6))], **t[1])
+    L[2] = standard_level(2, "Level 02 Cottage", same(h_cottage()), mirrored([0, 2], gap=4.0),
+                          extras=lambda ids: [you_sign((0, 2.8, t[2]["gate_z"] + 2.4)), coin_sign((-7.5, 0.5, 17)),
+                                              coin_sign((7.5, 0.5, 17))], **t[2])
+    L[3] = standard_level(3, "Level 03 Fresh Paint", paint_sites(h_paint_cottage), paint_zones(t[3]), paint=True,
+                          **site_tuning(t[3]))
+    L[4] = standard_level(4, "Level 04 Tin Roof", same(h_tin_roof()), mirrored([0, 1], gap=4.0),
+                          extras=lambda ids: [obstacle_spawner(ids, (0, 0, 19.0), [((-2.8, 0, 0), 0), ((2.8, 0, 0), 0),
+                                                                                     ((-7.0, 0, -4.0), 90), ((7.0, 0, -4.0), 90)])],
+                          **t[4])
+    L[5] = two_floor_level(5, **t[5])
+    L[6] = standard_level(6, "Level 06 Workshop", same(h_workshop()), mirrored([0, 2, 1]), width=22.0,
+                          extras=lambda ids: [obstacle_spawner(ids, (0, 0, 19.0), [((-2.8, 0, 0), 0), ((2.8, 0, 0), 0),
+                                                                                     ((-7.0, 0, 2.0), 90), ((7.0, 0, 2.0), 90)],
+                                                               reveal_distance=7.0),
+                                              coin_sign((-9.0, 0.5, 15)), coin_sign((9.0, 0.5, 15))], **t[6])
+    L[7] = standard_level(7, "Level 07 Colour Street", paint_sites(h_paint_street), paint_zones(t[7]), paint=True,
+                          **site_tuning(t[7]))
+    L[8] = standard_level(8, "Level 08 Big House", same(h_big_house()), mirrored([0, 2, 1]), width=22.0,
+                          extras=lambda ids: [coin_sign((0, 0.5, 3.0))], **t[8])
+    return {"levels/level%02d.json" % n: data for n, data in L.items()}
+
+
+# ---------------------------------------------------------------------------
+# The scene
+
+def button(name, id, label, size, pos, colour, on_click, anchor=(0.5, 0), label_size=34, extra=(), children=(),
+           active=True, button_id=None):
+    labels = [widget("Label", stretch(), [text(label, label_size)])] if label else []
+    return widget(name, rect(anchor, pivot=(0.5, 0.5), size=size, pos=pos),
+                  [image(colour), comp("Button", id=button_id, onClick=on_click), *extra],
+                  children=[*labels, *children], id=id, active=active)
+
+
+def main_canvas():
+    hud = widget("Hud", stretch(), children=[
+        widget("LevelBadge", rect((0, 1), pivot=(0, 1), size=(150, 46), pos=(12, -12)),
+               [image("#000000a6", raycast=False)],
+               children=[widget("LevelText", stretch(), [text("Level 1", 28, id="levelText")])]),
+        widget("CoinBadge", rect((1, 1), pivot=(1, 1), size=(150, 46), pos=(-12, -12)),
+               [image("#000000a6", raycast=False)],
+               children=[widget("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(34, 34), pos=(8, 0)),
+                                [image("#ffffff", sprite="CoinIcon", raycast=False)]),
+                         widget("CoinText", rect((0, 0), (1, 1), size=(-60, 0), pos=(20, 0)),
+                                [text("0$", 28, color="#ffd75e", align="Right", id="coinText", rich=True)])]),
+    ])
+    shop = widget("Shop", rect((0.5, 0), pivot=(0.5, 0), size=(500, 190), pos=(0, 250)), children=[
+        widget("Wallet", rect((0.5, 1), pivot=(0.5, 1), size=(300, 42), pos=(0, 0)),
+               [image("#000000a6", raycast=False)], children=[
+            widget("Caption", rect((0, 0), (0.55, 1), size=(0, 0)), [text("YOUR COINS", 22, "#fff3c4", "Right")]),
+            widget("Amount", rect((0.58, 0), (1, 1), size=(0, 0)),
+                   [text("0$", 28, "#ffe08a", "Left", id="coinScreenText")]),
+        ]),
+        button("CarryBoost", "carryBoost", "", (235, 130), (-122, 75), "#3d7be8",
+               [press("carryBoostShop", "ButtonAction")], anchor=(0.5, 0),
+               extra=[comp("ButtonDisplay", id="carryBoostShop", collectBoost=True, myPrice=CARRY_PRICE,
+                           myPriceText="carryPrice")],
+               children=[widget("Title", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 60), pos=(0, -8)),
+                                [text("BIGGER\nLOAD", 24)]),
+                         widget("Price", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 44), pos=(0, 6)),
+                                [text("%d$" % CARRY_PRICE, 28, "#ffe08a", id="carryPrice")])]),
+        button("SpeedBoost", "speedBoost", "", (235, 130), (122, 75), "#e8843d",
+               [press("speedBoostShop", "ButtonAction")], anchor=(0.5, 0),
+               extra=[comp("ButtonDisplay", id="speedBoostShop", collectBoost=False, myPrice=SPEED_PRICE,
+                           myPriceText="speedPrice")],
+               children=[widget("Title", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 60), pos=(0, -8)),
+                                [text("FASTER\nRUN", 24)]),
+                         widget("Price", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 44), pos=(0, 6)),
+                                [text("%d$" % SPEED_PRICE, 28, "#ffe08a", id="speedPrice")])]),
+    ])
+    tap_click = [press("versusMode", "TapToPlay"), press("hideMenu", "Deactivate"),
+                 press("showInGame", "Activate"), press("tutorialManager", "OpenTutorialAction")]
+    menu = widget("MainMenu", stretch(), id="mainMenu", children=[
+        widget("Glow", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 420)),
+               [image("#1b3a5c", sprite="MenuGlow", raycast=False)]),
+        widget("Title", rect((0.5, 1), pivot=(0.5, 1), size=(520, 90), pos=(0, -96)),
+               [text("<b>STACKYARD</b>", 64, rich=True)]),
+        widget("Subtitle", rect((0.5, 1), pivot=(0.5, 1), size=(500, 44), pos=(0, -178)),
+               [image("#000000a6", raycast=False)],
+               children=[widget("Text", stretch(), [text("Build your house before your rivals do!", 24, "#fff6d8")])]),
+        shop,
+        button("TapToPlay", "tapToPlay", "TAP TO PLAY", (380, 104), (0, 150), "#2fbf71", tap_click,
+               label_size=40),
+    ])
+    tutorial = widget("Tutorial", stretch(), id="tutorial", children=[
+        widget("Card", rect((0.5, 0.5), size=(400, 56), pos=(0, 235)), [image("#000000a6", raycast=False)],
+               children=[widget("Text", stretch(), [text("Hold and drag to run", 28)])]),
+        widget("HandArea", rect((0.5, 0.5), size=(10, 10), pos=(0, 140)),
+               [comp("TapTutorail", clickHandImage="handPressed", basicHandImage="handResting",
+                     origin="handOrigin", alwaysFollow=False, resetMouse=True, offset=90.0)],
+               children=[
+                   widget("Origin", rect((0.5, 0.5), size=(10, 10)), id="handOrigin"),
+                   widget("Resting", rect((0.5, 0.5), size=(92, 92)), [image("#ffffffdd", sprite="TouchRing", raycast=False)],
+                          id="handResting"),
+                   widget("Pressed", rect((0.5, 0.5), size=(92, 92)), [image("#ffffffee", sprite="TouchDot", raycast=False)],
+                          id="handPressed", active=False),
+               ]),
+    ])
+    steps = [
+        "Run into the bricks:\nthey stack up on your back",
+        "Walk into your house\nto build it, piece by piece",
+        "The sign over your house\nsays what it needs next",
+    ]
+    step_panels = []
+    for i, line in enumerate(steps):
+        sid = "stepSwitch%d" % i
+        step_panels.append(widget(
+            "Step%d" % i, rect((0.5, 0), pivot=(0.5, 0), size=(510, 96), pos=(0, 16)),
+            [image("#000000b3", raycast=False), comp("ActiveSwitch", id=sid)],
+            children=[widget("Text", rect((0, 0), (1, 1), size=(-130, -8), pos=(-55, 0)), [text(line, 23)]),
+                      button("Ok", None, "OK", (96, 64), (-60, 0), "#2fbf71",
+                             [press("tutorialManager", "ComplateTutorialAction"), press(sid, "Deactivate")],
+                             anchor=(1, 0.5), label_size=30)],
+            active=False))
+    in_game = widget("InGame", stretch(), id="inGame", active=False, children=[
+        # The player's progress, with the stage of the building written on it.
+        widget("Bar", rect((0.5, 1), pivot=(0.5, 1), size=(200, 34), pos=(0, -18)),
+               [image("#000000a6", raycast=False)],
+               children=[widget("Fill", rect((0, 0), (1, 1), size=(-6, -6)),
+                                [image("#5fd35a", id="progressFill", raycast=False, filled=True, fill=0.0)]),
+                         widget("Caption", stretch(), [text("ROOF", 22, "#ffffff", id="stageCaption")])]),
+        widget("FloorBanner", rect((0.5, 0.5), size=(420, 80), pos=(0, 180)),
+               [text("GO UP!", 54, "#ffe08a", id="floorBanner")], active=False),
+        widget("HandHint", rect((0.5, 0), pivot=(0.5, 0), size=(420, 190), pos=(0, 110)), id="handIcon",
+               active=False, comps=[comp("Disable")], children=[
+                   widget("Ring", rect((0.5, 1), pivot=(0.5, 1), size=(96, 96)),
+                          [image("#ffffffdd", sprite="TouchRing", raycast=False)]),
+                   widget("Text", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 60)),
+                          [text("Drag to steer", 32)]),
+               ]),
+        widget("TutorialSteps", stretch(), id="tutorialSteps", children=step_panels),
+    ])
+    finish = widget("Finish", stretch(), id="finish", active=False,
+                    comps=[image("#0b1a2ccc"), comp("CanvasGroup", alpha=0.0)], children=[
+        widget("Headline", rect((0.5, 0.5), size=(500, 90), pos=(0, 180)),
+               [text("Congratulations", 52, "#ffe08a", id="finishInfo")]),
+        widget("Coins", rect((0.5, 0.5), size=(400, 40), pos=(0, 100)),
+               [text("Coins are kept for the shop", 22, "#dfe8f2")]),
+        button("NextLevel", "nextLevel", "NEXT LEVEL", (360, 104), (0, -60), "#2fbf71",
+               [press("hideFinish", "Deactivate"), press("resetCurtain", "Activate"),
+                press("canvasManager", "NextLevel")],
+               anchor=(0.5, 0.5), label_size=38),
+        button("Retry", "retryLevel", "RETRY", (360, 104), (0, -60), "#e8843d",
+               [press("hideFinish", "Deactivate"), press("resetCurtain", "Activate"),
+                press("canvasManager", "RestartGame")],
+               anchor=(0.5, 0.5), label_size=38),
+        # Takes every press for the 2 s of the fade, so a tap meant for the
+        # game does not skip the result; the buttons put it back for next time.
+        widget("Curtain", stretch(), [image("#00000001"), comp("Disable")], id="finishCurtain"),
+    ])
+    return obj("MainCanvas", id="mainCanvas", comps=[
+        stretch(),
+        comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.0, sortingOrder=0),
+        comp("CanvasManager", id="canvasManager",
+             tapToPlayButton="tapToPlay", nextLevelButton="nextLevel", retryLevelButton="retryLevel",
+             tutorialRect="tutorial", mainMenuRect="mainMenu", inGameRect="inGame", finishRect="finish",
+             handIcon="handIcon", levelText="levelText", coinText="coinText", coinScreenText="coinScreenText",
+             finishInfoText="finishInfo", playerFillImage="progressFill", goNextFloorText="floorBanner",
+             fillAreaTypeText="stageCaption"),
+        comp("TutorialManager", id="tutorialManager", tutorialSteps="tutorialSteps"),
+        # What the buttons show and hide beside what the canvas does itself.
+        comp("ActiveSwitch", id="hideMenu", target="mainMenu"),
+        comp("ActiveSwitch", id="showInGame", target="inGame"),
+        comp("ActiveSwitch", id="hideFinish", target="finish"),
+        comp("ActiveSwitch", id="resetCurtain", target="finishCurtain"),
+    ], children=[hud, menu, tutorial, in_game, finish])
+
+
+def slider(name, id, colour, pos, width=300, value=0.0, label=None):
+    fill, handle = id + "Fill", id + "Handle"
+    children = [
+        widget("Track", stretch(), [image("#00000066", raycast=False)]),
+        widget("Fill", rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0)), [image(colour, raycast=False)],
+               children=[], id=fill),
+        widget("Handle", rect((0, 0.5), size=(26, 34)), [image("#ffffff", raycast=False)], id=handle),
+    ]
+    if label:
+        children.append(widget("Name", rect((0, 0.5), pivot=(1, 0.5), size=(120, 30), pos=(-10, 0)),
+                               [text(label, 20, align="Right")]))
+    return widget(name, rect((0.5, 1), pivot=(0.5, 1), size=(width, 24), pos=pos),
+                  [comp("Slider", id=id, value=value, fillRect=fill, handleRect=handle)], children=children)
+
+
+def versus_canvas():
+    start = widget("Start", stretch(), id="vsStart", active=False,
+                   comps=[image("#0b1a2ce6"), comp("ActiveSwitch", id="vsHideStart")], children=[
+        widget("Title", rect((0.5, 1), pivot=(0.5, 1), size=(500, 80), pos=(0, -120)),
+               [text("<b>VERSUS</b>", 56, rich=True)]),
+        widget("NickCaption", rect((0.5, 1), pivot=(0.5, 1), size=(400, 34), pos=(0, -230)),
+               [text("Your name", 24, "#dfe8f2")]),
+        widget("Nick", rect((0.5, 1), pivot=(0.5, 1), size=(360, 60), pos=(0, -270)),
+               [image("#ffffff26"), comp("InputField", placeholder="Player", characterLimit=12,
+                                         textComponent="vsNickText")],
+               children=[widget("Text", stretch(), [text("Player", 28, id="vsNickText")])]),
+        widget("Country", rect((0.5, 1), pivot=(0.5, 1), size=(360, 60), pos=(0, -350)),
+               [image("#ffffff26"), comp("Dropdown", id="vsCountry", options=["Blue Bay", "Sunfield", "Leafton"],
+                                         captionText="vsCountryText")],
+               children=[widget("Text", stretch(), [text("Blue Bay", 28, id="vsCountryText")])]),
+        widget("SensitivityCaption", rect((0.5, 1), pivot=(0.5, 1), size=(400, 34), pos=(0, -440)),
+               [text("Steering 1.0", 24, "#dfe8f2", id="vsSensitivityText")]),
+        slider("Sensitivity", "vsSensitivity", "#7ee26b", (0, -490), value=0.5),
+        button("Ready", None, "READY", (300, 96), (0, 200), "#2fbf71", [press("vsHideStart", "Deactivate")],
+               label_size=36),
+    ])
+    in_game = widget("InGame", stretch(), id="vsInGame", children=[
+        slider("You", "vsPlayerSlider", PLAYER_COLOUR, (60, -150), width=260, label="You"),
+        slider("Rival1", "vsEnemySlider", OPPONENTS[0][2], (60, -184), width=260, label=OPPONENTS[0][1]),
+        slider("Rival2", "vsEnemySlider2", OPPONENTS[1][2], (60, -218), width=260, label=OPPONENTS[1][1]),
+        widget("Level", rect((0, 1), pivot=(0, 1), size=(200, 40), pos=(14, -18)), [text("", 24, id="vsLevelText")]),
+        widget("Coins", rect((1, 1), pivot=(1, 1), size=(200, 40), pos=(-14, -70)), [text("", 24, id="vsCoinText")]),
+        widget("Wait", rect((0.5, 0.5), size=(520, 110), pos=(0, 120)),
+               [text("Waiting For Oppenent.", 40, "#ffe08a", id="vsWaitText")], active=False),
+    ])
+    winner = widget("Winner", stretch(), id="vsWinner", active=False,
+                    comps=[image("#0b1a2ccc"), comp("CanvasGroup", alpha=0.0), comp("ActiveSwitch", id="vsHideWinner")],
+                    children=[
+        widget("Headline", rect((0.5, 0.5), size=(500, 80), pos=(0, 220)), [text("Winner", 54, "#ffe08a", id="vsHeadline")]),
+        widget("Flag", rect((0.5, 0.5), size=(144, 96), pos=(0, 110)), [image("#ffffff", sprite="FlagBlue", id="vsFlag")]),
+        widget("Name", rect((0.5, 0.5), size=(500, 60), pos=(0, 20)), [text("", 40, id="vsWinnerName")]),
+        # The main canvas's finish panel lies underneath with the right button.
+        button("Continue", "vsNext", "CONTINUE", (320, 96), (0, -120), "#2fbf71",
+               [press("vsHideWinner", "Deactivate")], anchor=(0.5, 0.5), label_size=34),
+        button("Retry", "vsRetry", "CONTINUE", (320, 96), (0, -120), "#e8843d",
+               [press("vsHideWinner", "Deactivate")], anchor=(0.5, 0.5), label_size=34, active=False),
+    ])
+    flags = widget("Flags", rect((0, 0), size=(10, 10)), active=False, children=[
+        widget("PlayerFlag", rect(), [image("#ffffff", sprite="FlagBlue", id="vsPlayerFlag")]),
+        widget("RivalFlag", rect(), [image("#ffffff", sprite="FlagSun", id="vsRivalFlag")]),
+    ])
+    menu = widget("MainMenu", stretch(), id="vsMenu", active=False)
+    tap = button("TapToPlay", "vsTap", "PLAY", (300, 96), (0, 150), "#2fbf71", [press("versusMode", "TapToPlay")],
+                 active=False)
+    return obj("VersusCanvas", active=False, comps=[
+        stretch(),
+        comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.0, sortingOrder=10),
+        comp("IoCanvasManager", flagsImageList=[n for n, _ in FLAGS], nickList=["Rosa", "Milo", "Ayse", "Bo", "Kit"],
+             countryDropDown="vsCountry", mainMenuRect="vsMenu", startRect="vsStart", inGameRect="vsInGame",
+             finishRect="vsWinner", tapToPlayButton="vsTap", nextLevelButton="vsNext", retryLevelButton="vsRetry",
+             winnerPlayerFlag="vsFlag", playerSlider="vsPlayerSlider", enemySlider="vsEnemySlider",
+             enemySlider02="vsEnemySlider2", sensivitySlider="vsSensitivity", levelText="vsLevelText",
+             coinText="vsCoinText", nickInputFieldText="vsNickText", finishInfoText="vsHeadline",
+             waitText="vsWaitText", sensivitySliderText="vsSensitivityText", winnerName="vsWinnerName"),
+    ], children=[menu, start, in_game, winner, flags, tap])
+
+
+def scene(level_files, carriers="all"):
+    spawns = [obj("Spawn%d" % i, pos=(x, 0, SPAWN_Z)) for i, x in enumerate(SPAWN_X)]
+    person_templates = [template_ref(OPPONENTS[0][0]), template_ref("templates/player.json"),
+                        template_ref(OPPONENTS[1][0])]
+    if carriers == "player":
+        person_templates = [template_ref("templates/coin.json"), person_templates[1]]
+    elif carriers == "rivals":
+        person_templates = [person_templates[0], template_ref("templates/coin.json"), person_templates[2]]
+    managers = obj("GameManager", comps=[
+        comp("GameManager", handActive=True),
+        # The tap-to-play button goes through here; with `versus` off it starts
+        # play at once, as the main canvas would.
+        comp("VersusMode", id="versusMode", versus=False, playerFlag="vsPlayerFlag", opponentFlag="vsRivalFlag"),
+    ])
+    level_manager = obj("LevelManager", comps=[
+        comp("AudioSource", volume=1.0),
+        comp("LevelManager",
+             personPrefabList=person_templates,
+             levelPrefabsList=[template_ref(f) for f in level_files],
+             personSpawnPositions="spawnPoints",
+             wallOpenCount=WALL_OPEN_COUNT,
+             materialList=["Brick", "Metal", "Wood"],
+             houseColorList=[c for _, c in HOUSE],
+             houseMaterialList=[n for n, _ in HOUSE],
+             materialMode=False,
+             moneyPrefab=template_ref("templates/coin.json"),
+             buttonList=["carryBoostShop", "speedBoostShop"],
+             sound01="Collect", sound02="Drop"),
+    ], children=[obj("SpawnPoints", id="spawnPoints", children=spawns)])
+    light = obj("Sun", pos=(0, 20, 0), rot=(55, -35, 0), comps=[comp("Light", intensity=1.05, color="#fff4e0")])
+    return {"objects": [managers, level_manager, light, main_canvas(), versus_canvas()]}
+
+
+# ---------------------------------------------------------------------------
+
+HEADER = "Written by tools/generate_content.py; edit that and run it again."
+
+
+def generate(out, only_level=None, carriers="all"):
+    level_map = levels()
+    files = sorted(level_map)
+    if only_level is not None:
+        files = [files[only_level - 1]]
+    for sub in ("levels", "templates", "assets"):
+        shutil.rmtree(os.path.join(out, sub), ignore_errors=True)
+    write_json(out, "assets/materials.json", materials(), HEADER)
+    write_json(out, "assets/animators.json", animators(), HEADER)
+    write_json(out, "assets/sounds.json", sounds(), HEADER)
+    write_json(out, "assets/sprites.json", sprites_assets(), HEADER)
+    draw_sprites(out)
+    write_json(out, "templates/player.json", player_template(), HEADER)
+    for path, name, colour, index in OPPONENTS:
+        write_json(out, path, opponent_template(name, name + "Body", index), HEADER)
+    write_json(out, "templates/material_prop.json", material_prop_template(), HEADER)
+    write_json(out, "templates/paint_prop.json", paint_prop_template(), HEADER)
+    write_json(out, "templates/coin.json", coin_template(), HEADER)
+    for path, data in obstacle_templates().items():
+        write_json(out, path, data, HEADER)
+    for path in files:
+        write_json(out, path, level_map[path], HEADER)
+    write_json(out, "scene.json", scene(files, carriers), HEADER)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(here, "..", "content"))
+    parser.add_argument("--only-level", type=int)
+    # For measuring: race the player alone, or the two rivals alone (an empty
+    # stand-in takes the other spawn points).
+    parser.add_argument("--carriers", choices=["all", "player", "rivals"], default="all")
+    # For tuning: override a TUNING value, e.g. --set 3.rival_dz=-2.5 (repeatable).
+    parser.add_argument("--set", action="append", default=[], metavar="LEVEL.KEY=VALUE")
+    args = parser.parse_args()
+    out = os.path.abspath(args.out)
+    for setting in args.set:
+        where, value = setting.split("=", 1)
+        level, key = where.split(".", 1)
+        TUNING[int(level)][key] = float(value)
+    if args.only_level is not None:
+        # A measuring tree next to the real one: the same audio, one level.
+        os.makedirs(out, exist_ok=True)
+        src = os.path.join(here, "..", "content", "audio")
+        if os.path.isdir(src):
+            shutil.copytree(src, os.path.join(out, "audio"), dirs_exist_ok=True)
+    generate(out, args.only_level, args.carriers)
+
+
+if __name__ == "__main__":
+    main()
