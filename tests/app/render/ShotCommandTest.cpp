@@ -1,0 +1,52 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include <stb/stb_image.h>
+
+#include "app/CommandLine.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace stackyard::app {
+namespace {
+
+TEST(ShotCommand, RendersAMomentOfARunToAPngOfTheAskedSize) {
+    const auto png = std::filesystem::temp_directory_path() / "stackyard-shot-test.png";
+    std::filesystem::remove(png);
+    std::ostringstream out, err;
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();  // Mesa keeps start-up allocations (see RenderPixelTest)
+#endif
+        const int status =
+            RunCommandLine({"shot", "--content", STACKYARD_FIXTURES "/../app/fixtures/solo",
+                            "--out", png.string(), "--at", "3", "--size", "180x320"},
+                           out, err);
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+        ASSERT_EQ(status, kExitOk) << err.str();
+    }
+    EXPECT_THAT(out.str(), ::testing::StartsWith(png.string() + ": 180x320 at 3"));
+    int width = 0, height = 0, channels = 0;
+    unsigned char* pixels = stbi_load(png.string().c_str(), &width, &height, &channels, 3);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(width, 180);
+    EXPECT_EQ(height, 320);
+    std::set<int> colours;
+    for (int k = 0; k < width * height; k += 7) {
+        colours.insert(pixels[k * 3] << 16 | pixels[k * 3 + 1] << 8 | pixels[k * 3 + 2]);
+    }
+    stbi_image_free(pixels);
+    std::filesystem::remove(png);
+    EXPECT_GT(colours.size(), 20u) << "a level with its UI, not a blank frame";
+}
+
+}  // namespace
+}  // namespace stackyard::app

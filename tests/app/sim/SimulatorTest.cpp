@@ -1,0 +1,139 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "app/sim/Simulator.h"
+
+namespace stackyard::app {
+namespace {
+
+using ::testing::HasSubstr;
+
+// The shipped tree with one level and the player alone on it: whatever the
+// rivals do, an autopilot that plays properly wins it.
+const std::filesystem::path kSolo =
+    std::filesystem::path(STACKYARD_FIXTURES) / "../app/fixtures/solo";
+const std::filesystem::path kShipped = std::filesystem::path(STACKYARD_FIXTURES) / "../../content";
+
+struct Played {
+    std::vector<LevelResult> results;
+    std::string trace;
+};
+
+Played Play(SimOptions options) {
+    std::ostringstream trace;
+    std::vector<std::string> errors;
+    auto sim = Simulator::Open(options, &trace, errors);
+    EXPECT_NE(sim, nullptr) << (errors.empty() ? "" : errors.front());
+    if (!sim) {
+        return {};
+    }
+    sim->RunToEnd();
+    return {sim->results(), trace.str()};
+}
+
+class TempFolder {
+public:
+    TempFolder() {
+        path_ =
+            std::filesystem::temp_directory_path() /
+            ("stackyard-sim-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(path_);
+    }
+    ~TempFolder() { std::filesystem::remove_all(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+TEST(Simulator, AutopilotWinsTheLevelAndGoesOnThroughTheNextLevelButton) {
+    SimOptions options;
+    options.contentDir = kSolo;
+    options.levels = 2;
+    const Played played = Play(options);
+    ASSERT_EQ(played.results.size(), 2u);
+    for (const LevelResult& result : played.results) {
+        EXPECT_EQ(result.outcome, "complete");
+        ASSERT_FALSE(result.pieces.empty());
+        const auto player = std::find_if(result.pieces.begin(), result.pieces.end(),
+                                         [](const auto& p) { return p.carrier == "player"; });
+        ASSERT_NE(player, result.pieces.end());
+        EXPECT_EQ(player->placed, player->total);
+        EXPECT_GT(result.seconds, 1.0);
+    }
+    EXPECT_EQ(played.results[0].levelNumber, 0);
+    EXPECT_EQ(played.results[1].levelNumber, 1) << "the second level came from NEXT LEVEL";
+    // What a peer would see of it.
+    EXPECT_THAT(played.trace, HasSubstr(R"("type":"analytics","status":"start")"));
+    EXPECT_THAT(played.trace, HasSubstr(R"("type":"analytics","status":"complete")"));
+    EXPECT_THAT(played.trace, HasSubstr(R"("type":"store","key":"Level","value":1)"));
+    EXPECT_THAT(played.trace, HasSubstr(R"("type":"outcome","level":1,"outcome":"complete")"));
+    EXPECT_THAT(played.trace,
+                HasSubstr(R"("type":"panel","object":"MainCanvas/Finish","shown":true)"));
+}
+
+TEST(Simulator, OneSeedGivesTheSameTraceByteForByte) {
+    SimOptions options;
+    options.contentDir = std::filesystem::exists(kShipped / "scene.json") ? kShipped : kSolo;
+    options.levels = 2;
+    options.seed = 7;
+    const Played first = Play(options);
+    const Played second = Play(options);
+    ASSERT_FALSE(first.trace.empty());
+    EXPECT_EQ(first.trace, second.trace);
+    EXPECT_GT(std::count(first.trace.begin(), first.trace.end(), '\n'), 50);
+}
+
+TEST(Simulator, ProgressIsKeptInTheDataFolderAndOnlyThere) {
+    TempFolder data;
+    SimOptions options;
+    options.contentDir = kSolo;
+    options.dataDir = data.path();
+    options.levels = 2;  // the first NEXT LEVEL saves the level reached
+    ASSERT_EQ(Play(options).results.at(0).levelNumber, 0);
+    ASSERT_TRUE(std::filesystem::exists(data.path() / "store.db"));
+    EXPECT_EQ(Play(options).results.at(0).levelNumber, 1) << "carried on from the saved level";
+
+    options.dataDir.reset();  // in memory: always from the start
+    EXPECT_EQ(Play(options).results.at(0).levelNumber, 0);
+}
+
+TEST(SimCommand, AScriptThatStopsPlayingTimesOutAndSaysSoInJson) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.path());
+    const auto script = folder.path() / "tap.txt";
+    std::ofstream(script) << "0.5 tap-button TapToPlay\n";
+    const auto trace = folder.path() / "trace.jsonl";
+    std::ostringstream out, err;
+    const int status = RunCommandLine({"sim", "--content", kSolo.string(), "--script",
+                                       script.string(), "--json", "--trace", trace.string()},
+                                      out, err);
+    EXPECT_EQ(status, kExitFailed) << err.str();
+    const std::string json = out.str();
+    EXPECT_THAT(json, HasSubstr(R"("outcome":"timeout")"));
+    EXPECT_THAT(json, HasSubstr(R"("complete":0,"fail":0,"timeout":1)"));
+    EXPECT_EQ(std::count(json.begin(), json.end(), '\n'), 1) << "one JSON document";
+    std::ifstream in(trace);
+    std::stringstream lines;
+    lines << in.rdbuf();
+    EXPECT_THAT(lines.str(),
+                HasSubstr(R"("type":"analytics","status":"start","name":"Start The Game")"));
+}
+
+TEST(SimCommand, MissingScriptIsOneLineAndNoRun) {
+    std::ostringstream out, err;
+    EXPECT_EQ(RunCommandLine({"sim", "--content", kSolo.string(), "--script", "/nonexistent/s.txt"},
+                             out, err),
+              kExitFailed);
+    EXPECT_THAT(err.str(), HasSubstr("/nonexistent/s.txt: can't read the script\n"));
+    EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
+}  // namespace stackyard::app

@@ -1,0 +1,65 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+
+#include "app/CommandLine.h"
+#include "app/commands/PlayCommand.h"
+#include "platform/store/SqliteStore.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace stackyard::app {
+namespace {
+
+// The window loop on SDL's offscreen driver: it starts the game, runs frames,
+// and leaves on a quit event (what closing the window or Ctrl-C sends).
+TEST(PlayCommand, PlaysUntilQuitAndKeepsTheSoundChoice) {
+    const auto data = std::filesystem::temp_directory_path() / "stackyard-play-test";
+    std::filesystem::remove_all(data);
+    {
+        // The player turned the sound off last time.
+        SqliteStore store(data / "store.db", {});
+        store.SetInt(kSoundMutedKey, 1);
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::thread closer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    std::ostringstream out, err;
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();  // Mesa keeps start-up allocations (see RenderPixelTest)
+#endif
+    const int status =
+        RunCommandLine({"play", "--content", STACKYARD_FIXTURES "/../app/fixtures/solo",
+                        "--data-dir", data.string(), "--size", "270x480"},
+                       out, err);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    closer.join();
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_EQ(status, kExitOk) << err.str();
+    EXPECT_EQ(out.str(), "stackyard play: bye\n");
+    {
+        SqliteStore store(data / "store.db", {});
+        EXPECT_EQ(store.GetInt(kSoundMutedKey), 1) << "still off";
+    }
+    EXPECT_TRUE(std::filesystem::exists(data / "analytics.jsonl"));
+    std::filesystem::remove_all(data);
+}
+
+}  // namespace
+}  // namespace stackyard::app
