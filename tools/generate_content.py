@@ -53,7 +53,7 @@ OPPONENT_SPEED = 2.8             # metres a second
 OPPONENT_ACCELERATION = 10.0
 WALL_OPEN_COUNT = 1.05
 CARRY_PRICE, SPEED_PRICE = 150, 100
-CAMERA_DISTANCE, CAMERA_HEIGHT = 10.0, 14.0
+CAMERA_DISTANCE, CAMERA_HEIGHT = 11.5, 13.0
 
 
 def materials():
@@ -183,13 +183,18 @@ def stack_slots(count, prefix, height0=0.35, step=0.2):
 
 
 def tank(prefix):
-    """The paint tank on the back with its fill body (blend shape 0: 0 empty, 100 full)."""
-    return obj("Tank", id=prefix + "Tank", active=False, pos=(0, 1.05, -0.62),
-               comps=[mesh("Cylinder", "Glass")], scale=(0.6, 0.5, 0.6),
-               children=[obj("Fill", id=prefix + "Fill", active=False, scale=(0.86, 0.92, 0.86),
-                             comps=[comp("SkinnedMeshRenderer", id=prefix + "FillMesh",
-                                         mesh="Cylinder", material="PaintFill",
-                                         blendShapeWeights=[0.0])])])
+    """The paint tank on the back: an open frame round the fill body, whose
+    height shows the fill (blend shape 0: 0 empty, 100 full) in the paint's colour."""
+    posts = [obj("Post%d" % i, pos=(x, 0, z), scale=(0.05, 0.5, 0.05), comps=[mesh("Cube", "Wall")])
+             for i, (x, z) in enumerate([(-0.26, -0.26), (0.26, -0.26), (-0.26, 0.26), (0.26, 0.26)])]
+    return obj("Tank", id=prefix + "Tank", active=False, pos=(0, 1.05, -0.62), children=[
+        obj("Base", pos=(0, -0.52, 0), scale=(0.62, 0.03, 0.62), comps=[mesh("Cylinder", "Wall")]),
+        obj("Lid", pos=(0, 0.52, 0), scale=(0.62, 0.02, 0.62), comps=[mesh("Cylinder", "Glass")]),
+        *posts,
+        obj("Fill", id=prefix + "Fill", active=False, scale=(0.5, 0.5, 0.5),
+            comps=[comp("SkinnedMeshRenderer", id=prefix + "FillMesh", mesh="Cylinder", material="PaintFill",
+                        blendShapeWeights=[0.0])]),
+    ])
 
 
 def character_body(prefix, body_material):
@@ -335,7 +340,7 @@ def world_label(name, id, value, size, pos, colour=INK, rot=(40, 0, 0), width=3.
     """A label standing in the level: a world canvas whose own text is the label."""
     children = []
     if icon:
-        children.append(widget("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(0.5, 0.5), pos=(0.05, 0)),
+        children.append(widget("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(size, size), pos=(0.05, 0)),
                                [icon]))
     return obj(name, active=active, pos=pos, rot=rot, comps=[
         rect(size=(width, 0.8)), comp("Canvas", worldSpace=True),
@@ -411,32 +416,39 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
     width = house.width()
     back = depth0 + (house.deep - 1) * b
     top = house.top()
-    label_y = top + 0.9
+    label_y = top + 1.6
     brick_text, metal_text, wood_text = ids("brickText"), ids("metalText"), ids("woodText")
     brick_img, metal_img, wood_img = ids("brickImage"), ids("metalImage"), ids("woodImage")
     labels = []
     if paint:
         # One count and one swatch serve both references on a paint site.
-        labels.append(world_label("PaintLabel", brick_text, "0/%d" % house.count(), 0.5,
-                                  (0, label_y, back), icon=image("#ffffff", id=brick_img)))
+        labels.append(world_label("PaintLabel", brick_text, "0/%d" % house.count(), 0.85,
+                                  (0, label_y, back), icon=image("#ffffff", id=brick_img), width=3.6))
         wood_text, wood_img = brick_text, brick_img
         labels.append(world_label("MetalLabel", metal_text, "", 0.4, (0, label_y, back), active=False,
                                   icon=image(METAL, id=metal_img)))
     else:
         # Bricks are counted on the lower line; wood, above it, slides down once
         # the bricks are done.
-        labels.append(world_label("BrickLabel", brick_text, "", 0.5, (0, label_y, back),
-                                  icon=image(BRICK, id=brick_img)))
-        labels.append(world_label("WoodLabel", wood_text, "", 0.5, (0, label_y, back + 0.75),
-                                  icon=image(WOOD, id=wood_img)))
+        labels.append(world_label("BrickLabel", brick_text, "", 0.72, (0, label_y, back),
+                                  icon=image(BRICK, id=brick_img), width=3.2))
+        labels.append(world_label("WoodLabel", wood_text, "", 0.72, (0, label_y, back + 1.6),
+                                  icon=image(WOOD, id=wood_img), width=3.2))
         labels.append(world_label("MetalLabel", metal_text, "", 0.4, (0, label_y, back + 1.5),
                                   active=False, icon=image(METAL, id=metal_img)))
     markers = []
     for k, kind_name in enumerate(["BRICKS", "METAL", "WOOD"]):
-        markers.append(world_label("Needs" + KIND_NAMES[k], None,
-                                   "NEEDS <color=%s><b>%s</b></color>" % (blend(KIND_COLOURS[k], "#ffffff", 0.2), kind_name),
-                                   0.42, (0, label_y + 0.65, back + 2.2), active=False, width=4.0))
-        markers[-1]["id"] = ids("marker")
+        mid = ids("marker")
+        if index == 1:
+            # Over the player's own house: what to fetch next.
+            markers.append(world_label("Needs" + KIND_NAMES[k], None,
+                                       "NEEDS <color=%s><b>%s</b></color>" % (blend(KIND_COLOURS[k], "#000000", 0.15),
+                                                                             kind_name),
+                                       0.6, (0, top + 0.55, (depth0 + back) / 2), active=False, width=5.0))
+            markers[-1]["id"] = mid
+        else:
+            # The rivals' sites keep their markers to themselves.
+            markers.append(obj("Needs" + KIND_NAMES[k], id=mid, active=False))
     arrow_id = ids("arrow")
     stand_id = ids("stand")
     volume_depth = back + b / 2 + 1.2
@@ -462,7 +474,8 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
         obj("Flag", pos=(width / 2 + 0.75, 2.1, depth0), scale=(0.7, 0.42, 0.05), comps=[mesh("Cube", "Site%d" % index)]),
         obj("Doorstep", pos=(0, 0.02, 0.1), scale=(1.6, 0.04, 1.2), comps=[mesh("Cube", "Path")]),
         obj("Stand", id=stand_id, pos=(0, 0, 0.2)),
-        pin("Arrow", "GoPin", (0, top + 1.9, back / 2), id=arrow_id),
+        # Over the doorstep: bring the load here.
+        pin("Arrow", "GoPin", (0, 1.2, 0.2), id=arrow_id),
         *labels, *markers, *extra_children,
     ]
     return obj("Site%d" % index, id=g, tag="Gate", pos=pos, comps=[
@@ -862,7 +875,7 @@ def main_canvas():
                ]),
     ])
     steps = [
-        "Run into the bricks:\nthey stack up on your back",
+        "Run into the supplies\nto pick them up",
         "Walk into your house\nto build it, piece by piece",
         "The sign over your house\nsays what it needs next",
     ]
