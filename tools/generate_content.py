@@ -944,22 +944,22 @@ def main_canvas():
     ], children=[hud, menu, tutorial, in_game, finish])
 
 
-def slider(name, id, colour, pos, width=300, value=0.0, label=None):
-    fill, handle = id + "Fill", id + "Handle"
+def slider(name, id, colour, pos, width=300, value=0.0, label=None, anchor=(0.5, 1), height=24, handle=(26, 34)):
+    fill, handle_id = id + "Fill", id + "Handle"
     children = [
         widget("Track", stretch(), [image("#00000066", raycast=False)]),
         widget("Fill", rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0)), [image(colour, raycast=False)],
                children=[], id=fill),
-        widget("Handle", rect((0, 0.5), size=(26, 34)), [image("#ffffff", raycast=False)], id=handle),
+        widget("Handle", rect((0, 0.5), size=handle), [image("#ffffff", raycast=False)], id=handle_id),
     ]
     if label:
-        children.append(widget("Name", rect((0, 0.5), pivot=(1, 0.5), size=(120, 30), pos=(-10, 0)),
-                               [text(label, 20, align="Right")]))
-    return widget(name, rect((0.5, 1), pivot=(0.5, 1), size=(width, 24), pos=pos),
-                  [comp("Slider", id=id, value=value, fillRect=fill, handleRect=handle)], children=children)
+        children.append(widget("Name", rect((0, 0.5), pivot=(1, 0.5), size=(70, 26), pos=(-8, 0)),
+                               [text(label, 18, align="Right")]))
+    return widget(name, rect(anchor, pivot=(anchor[0], 1), size=(width, height), pos=pos),
+                  [comp("Slider", id=id, value=value, fillRect=fill, handleRect=handle_id)], children=children)
 
 
-def versus_canvas():
+def versus_canvas(shown=False):
     start = widget("Start", stretch(), id="vsStart", active=False,
                    comps=[image("#0b1a2ce6"), comp("ActiveSwitch", id="vsHideStart")], children=[
         widget("Title", rect((0.5, 1), pivot=(0.5, 1), size=(500, 80), pos=(0, -120)),
@@ -980,14 +980,21 @@ def versus_canvas():
         button("Ready", None, "READY", (300, 96), (0, 200), "#2fbf71", [press("vsHideStart", "Deactivate")],
                label_size=36),
     ])
+    # The race at a glance under the main canvas's level badge: one bar a carrier.
+    race_bar = dict(anchor=(0, 1), width=170, height=14, handle=(8, 20))
     in_game = widget("InGame", stretch(), id="vsInGame", children=[
-        slider("You", "vsPlayerSlider", PLAYER_COLOUR, (60, -150), width=260, label="You"),
-        slider("Rival1", "vsEnemySlider", OPPONENTS[0][2], (60, -184), width=260, label=OPPONENTS[0][1]),
-        slider("Rival2", "vsEnemySlider2", OPPONENTS[1][2], (60, -218), width=260, label=OPPONENTS[1][1]),
-        widget("Level", rect((0, 1), pivot=(0, 1), size=(200, 40), pos=(14, -18)), [text("", 24, id="vsLevelText")]),
-        widget("Coins", rect((1, 1), pivot=(1, 1), size=(200, 40), pos=(-14, -70)), [text("", 24, id="vsCoinText")]),
-        widget("Wait", rect((0.5, 0.5), size=(520, 110), pos=(0, 120)),
-               [text("Waiting For Oppenent.", 40, "#ffe08a", id="vsWaitText")], active=False),
+        widget("Race", rect((0, 1), pivot=(0, 1), size=(270, 92), pos=(12, -66)), [image("#000000a6", raycast=False)],
+               children=[
+                   slider("You", "vsPlayerSlider", PLAYER_COLOUR, (86, -12), label="You", **race_bar),
+                   slider("Rival1", "vsEnemySlider", OPPONENTS[0][2], (86, -40), label=OPPONENTS[0][1], **race_bar),
+                   slider("Rival2", "vsEnemySlider2", OPPONENTS[1][2], (86, -68), label=OPPONENTS[1][1], **race_bar),
+               ]),
+        widget("Level", rect((1, 1), pivot=(1, 1), size=(200, 30), pos=(-14, -66)), [text("", 20, id="vsLevelText")]),
+        widget("Coins", rect((1, 1), pivot=(1, 1), size=(200, 30), pos=(-14, -96)), [text("", 20, id="vsCoinText")]),
+        # Shown and hidden by the wait itself, so it is its own object; dark
+        # ink reads over the light yard.
+        widget("Wait", rect((0.5, 0.5), size=(520, 96), pos=(0, 120)),
+               [text("Waiting For Oppenent.", 40, INK, id="vsWaitText")], active=False),
     ])
     winner = widget("Winner", stretch(), id="vsWinner", active=False,
                     comps=[image("#0b1a2ccc"), comp("CanvasGroup", alpha=0.0), comp("ActiveSwitch", id="vsHideWinner")],
@@ -1008,7 +1015,8 @@ def versus_canvas():
     menu = widget("MainMenu", stretch(), id="vsMenu", active=False)
     tap = button("TapToPlay", "vsTap", "PLAY", (300, 96), (0, 150), "#2fbf71", [press("versusMode", "TapToPlay")],
                  active=False)
-    return obj("VersusCanvas", active=False, comps=[
+    # Off unless the versus mode is on: its start panel would cover the menu.
+    return obj("VersusCanvas", active=shown, comps=[
         stretch(),
         comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.0, sortingOrder=10),
         comp("IoCanvasManager", flagsImageList=[n for n, _ in FLAGS], nickList=["Rosa", "Milo", "Ayse", "Bo", "Kit"],
@@ -1021,7 +1029,7 @@ def versus_canvas():
     ], children=[menu, start, in_game, winner, flags, tap])
 
 
-def scene(level_files, carriers="all"):
+def scene(level_files, carriers="all", versus=False):
     spawns = [obj("Spawn%d" % i, pos=(x, 0, SPAWN_Z)) for i, x in enumerate(SPAWN_X)]
     person_templates = [template_ref(OPPONENTS[0][0]), template_ref("templates/player.json"),
                         template_ref(OPPONENTS[1][0])]
@@ -1033,7 +1041,7 @@ def scene(level_files, carriers="all"):
         comp("GameManager", handActive=True),
         # The tap-to-play button goes through here; with `versus` off it starts
         # play at once, as the main canvas would.
-        comp("VersusMode", id="versusMode", versus=False, playerFlag="vsPlayerFlag", opponentFlag="vsRivalFlag"),
+        comp("VersusMode", id="versusMode", versus=versus, playerFlag="vsPlayerFlag", opponentFlag="vsRivalFlag"),
     ])
     level_manager = obj("LevelManager", comps=[
         comp("AudioSource", volume=1.0),
@@ -1051,7 +1059,7 @@ def scene(level_files, carriers="all"):
              sound01="Collect", sound02="Drop"),
     ], children=[obj("SpawnPoints", id="spawnPoints", children=spawns)])
     light = obj("Sun", pos=(0, 20, 0), rot=(55, -35, 0), comps=[comp("Light", intensity=1.05, color="#fff4e0")])
-    return {"objects": [managers, level_manager, light, main_canvas(), versus_canvas()]}
+    return {"objects": [managers, level_manager, light, main_canvas(), versus_canvas(versus)]}
 
 
 # ---------------------------------------------------------------------------
@@ -1059,7 +1067,7 @@ def scene(level_files, carriers="all"):
 HEADER = "Written by tools/generate_content.py; edit that and run it again."
 
 
-def generate(out, only_level=None, carriers="all"):
+def generate(out, only_level=None, carriers="all", versus=False):
     level_map = levels()
     files = sorted(level_map)
     if only_level is not None:
@@ -1081,7 +1089,7 @@ def generate(out, only_level=None, carriers="all"):
         write_json(out, path, data, HEADER)
     for path in files:
         write_json(out, path, level_map[path], HEADER)
-    write_json(out, "scene.json", scene(files, carriers), HEADER)
+    write_json(out, "scene.json", scene(files, carriers, versus), HEADER)
 
 
 def main():
@@ -1092,6 +1100,8 @@ def main():
     # For measuring: race the player alone, or the two rivals alone (an empty
     # stand-in takes the other spawn points).
     parser.add_argument("--carriers", choices=["all", "player", "rivals"], default="all")
+    # A tree with the versus canvas and mode switched on (the shipped one has them off).
+    parser.add_argument("--versus", action="store_true")
     # For tuning: override a TUNING value, e.g. --set 3.rival_dz=-2.5 (repeatable).
     parser.add_argument("--set", action="append", default=[], metavar="LEVEL.KEY=VALUE")
     args = parser.parse_args()
@@ -1100,13 +1110,13 @@ def main():
         where, value = setting.split("=", 1)
         level, key = where.split(".", 1)
         TUNING[int(level)][key] = float(value)
-    if args.only_level is not None:
-        # A measuring tree next to the real one: the same audio, one level.
+    if args.only_level is not None or args.versus or args.carriers != "all":
+        # A tree beside the real one: the same audio, the chosen variations.
         os.makedirs(out, exist_ok=True)
         src = os.path.join(here, "..", "content", "audio")
         if os.path.isdir(src):
             shutil.copytree(src, os.path.join(out, "audio"), dirs_exist_ok=True)
-    generate(out, args.only_level, args.carriers)
+    generate(out, args.only_level, args.carriers, args.versus)
 
 
 if __name__ == "__main__":
