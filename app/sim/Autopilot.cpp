@@ -14,6 +14,7 @@
 #include "game/materials/PropDisplay.h"
 #include "game/materials/ZoneDisplay.h"
 #include "game/ui/CanvasManager.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
@@ -24,16 +25,16 @@ namespace stackyard::app {
 
 namespace {
 
-constexpr double kTapInterval = 0.5;  // between two button taps
-constexpr double kStuckAfter = 1.5;   // seconds without moving while dragging
-constexpr double kDetourFor = 0.8;    // seconds of sideways drag to get round it
-constexpr float kArrived = 0.3f;
-constexpr uint64_t kThinkEveryFrames = 6;
-constexpr float kKeepChoice = 0.4f;  // squared-distance bonus of the prop already chosen
-constexpr float kZoneMargin =
-    1.2f;  // metres kept from a zone's outer slots      // metres: close enough to a target
-constexpr float kFullTank = 100.0f;
+constexpr double kTapInterval = 0.5;    // seconds between two button taps
+constexpr double kStuckAfter = 1.5;     // seconds without moving while dragging
+constexpr double kDetourFor = 0.8;      // seconds of sideways drag to get round it
 constexpr double kWaitForRefill = 3.0;  // seconds by an empty zone with a load on
+constexpr uint64_t kThinkEveryFrames = 6;
+constexpr float kArrived = 0.3f;     // metres: close enough to a target
+constexpr float kKeepChoice = 0.4f;  // squared-distance bonus of the prop already chosen
+constexpr float kZoneMargin = 1.2f;  // metres kept from a zone's outer slots
+constexpr float kGateMargin = 1.5f;  // metres kept from the own gate's pieces
+constexpr float kFullTank = 100.0f;
 
 // The button of a widget object if a tap at its centre would press it now
 // (shown, on top, interactable).
@@ -258,7 +259,12 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const PlayerDis
     } else {
         const int capacity =
             std::min(player.maxCollectCount, static_cast<int>(player.myCollectPos.size()));
-        const int load = PlanLoad(needed, StackKinds(player), capacity);
+        // Room to spare for the extra pick-ups that walking into zones brings.
+        const int planned = std::max(1, capacity - std::max(1, capacity / 8));
+        int load = PlanLoad(needed, StackKinds(player), planned);
+        if (carried >= planned) {
+            load = PlanLoad(needed, StackKinds(player), capacity);
+        }
         if (carried >= load) {
             return gatePosition;
         }
@@ -321,6 +327,32 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const PlayerDis
                    : std::optional<glm::vec3>(gatePosition);
 }
 
+Autopilot::ZoneCircle Autopilot::CircleAround(const std::vector<Ref<GameObject>>& objects,
+                                              float margin) {
+    ZoneCircle circle{nullptr, glm::vec2(0.0f), 0.0f};
+    int count = 0;
+    for (const Ref<GameObject>& entry : objects) {
+        if (const GameObject* object = entry.Get()) {
+            const glm::vec3 p = object->transform.position();
+            circle.centre += glm::vec2(p.x, p.z);
+            ++count;
+        }
+    }
+    if (count == 0) {
+        return circle;
+    }
+    circle.centre /= static_cast<float>(count);
+    for (const Ref<GameObject>& entry : objects) {
+        if (const GameObject* object = entry.Get()) {
+            const glm::vec3 p = object->transform.position();
+            circle.radius =
+                std::max(circle.radius, glm::distance(circle.centre, glm::vec2(p.x, p.z)));
+        }
+    }
+    circle.radius += margin;
+    return circle;
+}
+
 const std::vector<Autopilot::ZoneCircle>& Autopilot::ZoneCircles(const LevelManager& levels) {
     // Zones stand still: their circles are worked out once a level.
     bool same = zones_.size() == levels.zoneList.size();
@@ -332,30 +364,25 @@ const std::vector<Autopilot::ZoneCircle>& Autopilot::ZoneCircles(const LevelMana
     }
     zones_.clear();
     for (const Ref<ZoneDisplay>& entry : levels.zoneList) {
-        ZoneCircle circle{entry, glm::vec2(0.0f), 0.0f};
         const ZoneDisplay* zone = entry.Get();
         const GameObject* slots = zone ? zone->spawnPositions.Get() : nullptr;
-        if (slots && !slots->children().empty()) {
+        std::vector<Ref<GameObject>> places;
+        if (slots) {
             for (const auto& slot : slots->children()) {
-                const glm::vec3 p = slot->transform.position();
-                circle.centre += glm::vec2(p.x, p.z);
+                places.emplace_back(*slot);
             }
-            circle.centre /= static_cast<float>(slots->children().size());
-            for (const auto& slot : slots->children()) {
-                const glm::vec3 p = slot->transform.position();
-                circle.radius =
-                    std::max(circle.radius, glm::distance(circle.centre, glm::vec2(p.x, p.z)));
-            }
-            circle.radius += kZoneMargin;
         }
+        ZoneCircle circle = CircleAround(places, kZoneMargin);
+        circle.zone = entry;
         zones_.push_back(circle);
     }
     return zones_;
 }
 
-glm::vec2 Autopilot::Detour(glm::vec2 from, glm::vec2 to) {
-    // Every zone picks up whatever walks in, so the way to anything outside a
-    // zone goes round it: aim past the nearest zone the straight line crosses.
+glm::vec2 Autopilot::Detour(glm::vec2 from, glm::vec2 to, const GateDisplay* ownGate) {
+    // Every zone picks up whatever walks in, and the player's own gate takes
+    // whatever is carried in: the way to anything else goes round them. Aim
+    // past the nearest one the straight line crosses.
     const LevelManager* levels = LevelManager::instance.Get();
     if (!levels) {
         return to;
@@ -365,18 +392,42 @@ glm::vec2 Autopilot::Detour(glm::vec2 from, glm::vec2 to) {
     if (length < 1e-4f) {
         return to;
     }
+    std::vector<std::pair<glm::vec2, float>> obstacles;
+    for (const ZoneCircle& circle : ZoneCircles(*levels)) {
+        const ZoneDisplay* zone = circle.zone.Get();
+        if (zone && zone->isActiveAndEnabled()) {
+            obstacles.emplace_back(circle.centre, circle.radius);
+        }
+    }
+    if (ownGate) {
+        if (!gate_ || !(gate_ == ownGate)) {
+            gate_ = const_cast<GateDisplay*>(ownGate);
+            gateCircle_ = CircleAround(ownGate->pieceList, kGateMargin);
+            // Its trigger volume is what takes the load; it may reach further.
+            for (const Collider* volume : ownGate->gameObject().GetComponents<Collider>()) {
+                if (!volume->isTrigger) {
+                    continue;
+                }
+                const ColliderShape shape = volume->shape();
+                const Transform& placed = volume->transform();
+                const glm::vec3 centre = placed.TransformPoint(shape.center);
+                const glm::vec3 half = shape.HalfExtents() * placed.lossyScale();
+                const float reach = std::sqrt(half.x * half.x + half.z * half.z) + kGateMargin;
+                if (reach > gateCircle_.radius) {
+                    gateCircle_.centre = {centre.x, centre.z};
+                    gateCircle_.radius = reach;
+                }
+            }
+        }
+        obstacles.emplace_back(gateCircle_.centre, gateCircle_.radius);
+    }
     const glm::vec2 along = line / length;
     float nearest = length;
     glm::vec2 waypoint = to;
-    for (const ZoneCircle& circle : ZoneCircles(*levels)) {
-        const ZoneDisplay* zone = circle.zone.Get();
-        if (!zone || !zone->isActiveAndEnabled()) {
-            continue;
-        }
-        const glm::vec2 centre = circle.centre;
-        const float radius = circle.radius;
-        if (glm::distance(centre, to) < radius || glm::distance(centre, from) < radius) {
-            continue;  // going into this zone, or already in it
+    for (const auto& [centre, radius] : obstacles) {
+        if (radius <= 0.0f || glm::distance(centre, to) < radius ||
+            glm::distance(centre, from) < radius) {
+            continue;  // going into it, or already in it
         }
         const float ahead = glm::dot(centre - from, along);
         const glm::vec2 side = centre - (from + along * ahead);
@@ -384,12 +435,24 @@ glm::vec2 Autopilot::Detour(glm::vec2 from, glm::vec2 to) {
             continue;
         }
         nearest = ahead;
-        // Round it on the side the line already passes.
+        // Round it on the side the line already passes, unless that side runs
+        // into another one (zones side by side).
         glm::vec2 out{-along.y, along.x};
         if (glm::dot(out, side) > 0.0f) {
             out = -out;
         }
+        const auto blocked = [&](glm::vec2 point) {
+            for (const auto& [otherCentre, otherRadius] : obstacles) {
+                if (otherCentre != centre && glm::distance(point, otherCentre) < otherRadius) {
+                    return true;
+                }
+            }
+            return false;
+        };
         waypoint = centre + out * (radius + 0.5f);
+        if (blocked(waypoint) && !blocked(centre - out * (radius + 0.5f))) {
+            waypoint = centre - out * (radius + 0.5f);
+        }
     }
     return waypoint;
 }
@@ -402,7 +465,11 @@ void Autopilot::Steer(Engine& engine, const PlayerDisplay& player) {
         thought_ = true;
         target_ = ChooseTarget(engine, player);
         if (target_) {
-            const glm::vec2 way = Detour({here.x, here.z}, {target_->x, target_->z});
+            const GateDisplay* gate = player.myGate.Get();
+            const bool toGate =
+                gate && glm::distance(*target_, gate->transform().position()) < 1e-3f;
+            const glm::vec2 way =
+                Detour({here.x, here.z}, {target_->x, target_->z}, toGate ? nullptr : gate);
             waypoint_ = glm::vec3(way.x, here.y, way.y);
         }
     }

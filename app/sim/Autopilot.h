@@ -12,6 +12,7 @@
 namespace stackyard {
 class Camera;
 class GameObject;
+class GateDisplay;
 class LevelManager;
 class PlayerDisplay;
 class ZoneDisplay;
@@ -39,13 +40,16 @@ private:
     bool TapButtons(Engine& engine);
     void Steer(Engine& engine, const PlayerDisplay& player);
     std::optional<glm::vec3> ChooseTarget(Engine& engine, const PlayerDisplay& player);
-    // Where to head (x, z) on the way from `from` to `to`.
-    glm::vec2 Detour(glm::vec2 from, glm::vec2 to);
+    // Where to head (x, z) on the way from `from` to `to`, round the zones and
+    // (when given) the player's own gate.
+    glm::vec2 Detour(glm::vec2 from, glm::vec2 to, const GateDisplay* ownGate);
     struct ZoneCircle {
         Ref<ZoneDisplay> zone;
         glm::vec2 centre;
         float radius;
     };
+    // The circle (x, z) round the objects, `margin` wider; radius 0 for none.
+    static ZoneCircle CircleAround(const std::vector<Ref<GameObject>>& objects, float margin);
     const std::vector<ZoneCircle>& ZoneCircles(const LevelManager& levels);
     void Hold(Engine& engine, glm::vec2 direction);
     void Release(Engine& engine);
@@ -65,6 +69,8 @@ private:
     Ref<GameObject> chosen_;      // the prop being walked to
     Ref<Camera> camera_;
     std::vector<ZoneCircle> zones_;
+    Ref<GateDisplay> gate_;
+    ZoneCircle gateCircle_{nullptr, glm::vec2(0.0f), 0.0f};
     bool thought_ = false;
     std::optional<glm::vec3> target_;
     glm::vec3 waypoint_{0.0f};
