@@ -172,17 +172,7 @@ bool Simulator::Step() {
         LevelResult result = std::move(*pending_);
         pending_.reset();
         lastProgress_ = engine.time.time;
-        if (trace_) {
-            std::string fields = ",\"level\":" + std::to_string(result.index) +
-                                 ",\"outcome\":" + JsonString(result.outcome) +
-                                 ",\"seconds\":" + JsonFixed(result.seconds, 3) +
-                                 ",\"coins\":" + std::to_string(result.coins);
-            trace_->Write("outcome", fields);
-        }
-        results_.push_back(result);
-        if (onLevel) {
-            onLevel(results_.back());
-        }
+        Report(std::move(result));
         if (static_cast<int>(results_.size()) >= options_.levels) {
             finished_ = true;
             return false;
@@ -194,14 +184,7 @@ bool Simulator::Step() {
         LevelResult result = MakeResult("timeout");
         result.coins = engine.store->GetInt("Money");
         result.seconds = sinceProgress;
-        if (trace_) {
-            trace_->Write("outcome", ",\"level\":" + std::to_string(result.index) +
-                                         ",\"outcome\":\"timeout\"");
-        }
-        results_.push_back(result);
-        if (onLevel) {
-            onLevel(results_.back());
-        }
+        Report(std::move(result));
         finished_ = true;
         return false;
     }
@@ -210,6 +193,19 @@ bool Simulator::Step() {
         return false;
     }
     return true;
+}
+
+void Simulator::Report(LevelResult result) {
+    if (trace_) {
+        trace_->Write("outcome", ",\"level\":" + std::to_string(result.index) +
+                                     ",\"outcome\":" + JsonString(result.outcome) +
+                                     ",\"seconds\":" + JsonFixed(result.seconds, 3) +
+                                     ",\"coins\":" + std::to_string(result.coins));
+    }
+    results_.push_back(std::move(result));
+    if (onLevel) {
+        onLevel(results_.back());
+    }
 }
 
 void Simulator::RunUntil(double seconds) {

@@ -72,6 +72,8 @@ private:
     Simulator() = default;
     void OnProgression(int status);
     LevelResult MakeResult(const std::string& outcome);
+    // Traces the outcome, keeps it and tells onLevel.
+    void Report(LevelResult result);
 
     SimOptions options_;
     std::unique_ptr<GameSession> session_;
