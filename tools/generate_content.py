@@ -542,9 +542,15 @@ def ground(width, z0, z1, walls=True, wall_h=1.0):
                            ("WallS", (0, wall_h / 2, z0 - t / 2), (width, wall_h, t)),
                            ("WallN", (0, wall_h / 2, z1 + t / 2), (width, wall_h, t))]:
             parts.append(obj(name, pos=p, scale=s, comps=[mesh("Cube", "Wall"), box_collider()]))
-    for i, (x, z) in enumerate([(-width / 2 - 2.5, z0 + 3), (width / 2 + 2.5, z0 + 6), (-width / 2 - 3, zc),
-                                (width / 2 + 3, zc + 4), (-width / 2 - 2.5, z1 - 2), (width / 2 + 2.5, z1 - 1)]):
-        parts.append(tree((x, 0, z), 1.0 + 0.15 * (i % 3)))
+    # A row of trees down each side, a little irregular.
+    i = 0
+    z = z0 + 2.0
+    while z < z1:
+        for side in (-1, 1):
+            x = side * (width / 2 + 2.2 + 0.8 * ((i * 7) % 3))
+            parts.append(tree((x, 0, z + side * 1.5), 0.9 + 0.15 * (i % 3)))
+            i += 1
+        z += 7.0
     return parts
 
 
