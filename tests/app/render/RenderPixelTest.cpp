@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -10,10 +11,12 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/scene/Engine.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
@@ -206,6 +209,46 @@ TEST_F(RenderPixelTest, ImageFillAndCanvasGroupAlpha) {
     EXPECT_TRUE(IsBlack(At(100, 20)));
     const int half = At(50, 120).r;
     EXPECT_NEAR(half, 128, 8) << "half alpha over black";
+}
+
+TEST_F(RenderPixelTest, ButtonsLookPressedWhileHeldAndDimmedWhenNotInteractable) {
+    GameObject& canvas = Canvas();
+    GameObject& play = Widget(canvas, {0, 0}, {100, 60});
+    play.AddComponent<Image>().color = {1, 1, 1, 1};
+    play.AddComponent<Button>();
+    GameObject& locked = Widget(canvas, {150, 0}, {100, 60});
+    locked.AddComponent<Image>().color = {1, 1, 1, 1};
+    auto& lockedButton = locked.AddComponent<Button>();
+    lockedButton.interactable = false;
+    lockedButton.disabledColor = {0.5f, 0.5f, 0.5f, 1.0f};
+    Render();
+    EXPECT_GT(At(50, 30).r, 250);
+    EXPECT_NEAR(At(200, 30).r, 128, 6) << "tinted by its disabled colour";
+
+    engine_.input.PressPointer({50, 30});
+    Render();
+    EXPECT_NEAR(At(50, 30).r, 199, 6) << "darker while the finger is on it";
+    engine_.input.ReleasePointer({50, 30});
+    Render();
+    EXPECT_GT(At(50, 30).r, 250);
+}
+
+TEST_F(RenderPixelTest, ImagesShowTheirSpriteTheRightWayUp) {
+    // Two rows: red on top, blue below.
+    const auto file = std::filesystem::temp_directory_path() / "stackyard-sprite-test.png";
+    const std::vector<unsigned char> rgba{255, 0, 0, 255, 0, 0, 255, 255};
+    std::string error;
+    ASSERT_TRUE(WritePng(file, {1, 2}, rgba, error)) << error;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->image.path = "sprite.png";
+    sprite->image.file = file.string();
+    GameObject& canvas = Canvas();
+    auto& image = Widget(canvas, {0, 0}, {100, 100}).AddComponent<Image>();
+    image.sprite = sprite;
+    Render();
+    std::filesystem::remove(file);
+    EXPECT_TRUE(IsRed(At(50, 90)));
+    EXPECT_TRUE(IsBlue(At(50, 10)));
 }
 
 }  // namespace
