@@ -129,18 +129,20 @@ void UiDrawer::Warn(const std::string& line) {
     }
 }
 
-std::string UiDrawer::Resolve(const std::string& path) const {
-    std::error_code error;
-    if (path.empty() || std::filesystem::exists(path, error)) {
-        return path;
+const std::string& UiDrawer::Resolve(const std::string& path) {
+    // Asked for every label every frame: the file system is asked once a path.
+    if (auto found = resolved_.find(path); found != resolved_.end()) {
+        return found->second;
     }
-    if (!searchRoot_.empty()) {
+    std::string where = path;
+    std::error_code error;
+    if (!path.empty() && !std::filesystem::exists(path, error) && !searchRoot_.empty()) {
         const std::filesystem::path inRoot = searchRoot_ / path;
         if (std::filesystem::exists(inRoot, error)) {
-            return inRoot.string();
+            where = inRoot.string();
         }
     }
-    return path;
+    return resolved_.emplace(path, std::move(where)).first->second;
 }
 
 GLuint UiDrawer::SpriteTexture(const std::string& path) {

@@ -35,7 +35,10 @@ public:
     bool Init(std::string& error);
     // Relative sprite and font paths that don't exist as given are looked up
     // here (the content folder).
-    void SetSearchRoot(std::filesystem::path root) { searchRoot_ = std::move(root); }
+    void SetSearchRoot(std::filesystem::path root) {
+        searchRoot_ = std::move(root);
+        resolved_.clear();
+    }
     // Told once per file that can't be used.
     std::function<void(const std::string&)> warn;
 
@@ -71,7 +74,7 @@ private:
     void Flush();
     void Begin(const glm::mat4& transform);
     GLuint SpriteTexture(const std::string& path);
-    std::string Resolve(const std::string& path) const;
+    const std::string& Resolve(const std::string& path);
     void Warn(const std::string& line);
 
     ShaderProgram program_;
@@ -80,6 +83,7 @@ private:
     GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     FontCache fonts_;
     std::map<std::string, GLuint> sprites_;
+    std::map<std::string, std::string> resolved_;
     std::vector<std::string> warned_;
     std::filesystem::path searchRoot_;
     std::vector<Vertex> vertices_;
