@@ -47,7 +47,7 @@ SPAWN_Z = 0.0
 PLAYER_MOVEMENT_SPEED = 1.5      # "yDir" while a finger is down (the shop's speed boost sets 2)
 RUN_PACE = 1.6                   # metres a second per unit of "yDir"
 PLAYER_SLOTS = 30                # the carry boost raises maxCollectCount to 30
-PLAYER_MAX_COLLECT = 15
+PLAYER_MAX_COLLECT = 10
 OPPONENT_SLOTS = 20
 OPPONENT_SPEED = 2.8             # metres a second
 OPPONENT_ACCELERATION = 10.0
@@ -635,9 +635,9 @@ def h_tin_roof():
 
 
 def h_two_floor():
-    # 11 brick, 6 wood, 12 metal
+    # 11 brick, 6 wood, 8 metal
     return House(3, 2, block=0.7, height=0.46).layer(with_door(perimeter(3, 2), 3), 0) \
-        .layer(perimeter(3, 2), 0).layer(perimeter(3, 2), 2).layer(slab(3, 2), 1).layer(slab(3, 2), 1)
+        .layer(perimeter(3, 2), 0).layer(perimeter(3, 2), 2).layer(slab(3, 2), 1).layer([(1, 0), (1, 1)], 1)
 
 
 def h_workshop():
@@ -672,15 +672,15 @@ def obstacle_spawner(ids, pos, points, reveal_distance=None):
             obj("Point%d" % i, pos=p, rot=(0, r, 0)) for i, (p, r) in enumerate(points)])])
 
 
-def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0):
-    """Ground floor with the three sites and the brick and wood zones; a wide
-    ramp up to a deck (floor 1) with the metal for the roofs and, at its back
-    behind a barrier, the finish."""
+def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0):
+    """Ground floor with the rivals' sites and the brick and wood zones; a wide
+    ramp up to a deck (floor 1) with the player's site, the metal for the roofs
+    and, at its back behind a barrier, the finish."""
     ids = Ids()
     title = "Level %02d Two Floors" % n
     house = h_two_floor()
     deck_y = 1.6
-    deck_z1 = deck_z0 + 12.0
+    deck_z1 = deck_z0 + 18.0
     ramp_len, ramp_w = 5.5, 8.0
     children = ground(18.0, -3.0, deck_z1)
     for x in SPAWN_X:
@@ -716,14 +716,17 @@ def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0):
     ], comps=[comp("NavMeshObstacle")]))
     children.append(world_label("FinishText", None, "<b>FINISH</b>", 0.7, (0, deck_y + 2.6, fz), width=4.0))
     for index, x in [(2, -5.6), (1, 0.0), (3, 5.6)]:
+        # The player's house may stand up on the deck (player_up): its site
+        # still counts as floor 0, the floor every carrier starts on.
+        y = deck_y if index == 1 and player_up else 0.0
         z = gate_z if index == 1 else gate_z + rival_dz
-        children.append(site(ids, index, house, (x, 0, z), blocker=blocker if index == 1 else None,
+        children.append(site(ids, index, house, (x, y, z), blocker=blocker if index == 1 else None,
                              next_floor=floor1 if index == 1 else None))
     for z in mirrored([0, 2], z=6.0, gap=4.0):
         children.append(zone(ids, **z))
     # Metal for the roofs is upstairs, straight up the ramp.
-    children.append(zone(ids, 1, (-2.2, deck_y, deck_z0 + 2.5), slots=(3, 3)))
-    children.append(zone(ids, 1, (2.2, deck_y, deck_z0 + 2.5), slots=(3, 3)))
+    children.append(zone(ids, 1, (-6.3, deck_y, deck_z0 + 2.5), slots=(3, 3)))
+    children.append(zone(ids, 1, (6.3, deck_y, deck_z0 + 2.5), slots=(3, 3)))
     return {"root": obj(title, comps=[comp("NavMeshSurface", agentRadius=0.4, maxClimb=0.3, maxSlope=35)],
                         children=children)}
 
@@ -742,11 +745,11 @@ TUNING = {
     1: dict(gate_z=30.0, rival_dz=-2.1),
     2: dict(gate_z=30.0, rival_dz=-1.5),
     3: dict(gate_z=42.0, rival_dz=0.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
-    4: dict(gate_z=30.0, rival_dz=-0.3),
-    5: dict(gate_z=23.0, rival_dz=-14.8, deck_z0=34.0),
-    6: dict(gate_z=30.0, rival_dz=2.6),
+    4: dict(gate_z=30.0, rival_dz=-1.2),
+    5: dict(gate_z=31.0, rival_dz=-7.5, deck_z0=26.0, player_up=1.0),
+    6: dict(gate_z=30.0, rival_dz=13.0),
     7: dict(gate_z=40.0, rival_dz=8.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
-    8: dict(gate_z=32.0, rival_dz=-0.75),
+    8: dict(gate_z=32.0, rival_dz=6.5),
 }
 
 
@@ -788,14 +791,17 @@ def levels():
                                               coin_sign((7.5, 0.5, 17))], **t[2])
     L[3] = standard_level(3, "Level 03 Fresh Paint", paint_sites(h_paint_cottage), paint_zones(t[3]), paint=True,
                           **site_tuning(t[3]))
+    # Crates along the walls, there from the start.
     L[4] = standard_level(4, "Level 04 Tin Roof", same(h_tin_roof()), mirrored([0, 1], gap=4.0),
-                          extras=lambda ids: [obstacle_spawner(ids, (0, 0, 19.0), [((-2.8, 0, 0), 0), ((2.8, 0, 0), 0),
-                                                                                     ((-7.0, 0, -4.0), 90), ((7.0, 0, -4.0), 90)])],
+                          extras=lambda ids: [obstacle_spawner(ids, (0, 0, 0), [((-8.2, 0, 15.0), 0), ((8.2, 0, 15.0), 0),
+                                                                                 ((-8.2, 0, 21.0), 15), ((8.2, 0, 21.0), -15)])],
                           **t[4])
     L[5] = two_floor_level(5, **t[5])
+    # Fences spring up beside the way to the player's house as it comes near.
     L[6] = standard_level(6, "Level 06 Workshop", same(h_workshop()), mirrored([0, 2, 1]), width=22.0,
-                          extras=lambda ids: [obstacle_spawner(ids, (0, 0, 19.0), [((-2.8, 0, 0), 0), ((2.8, 0, 0), 0),
-                                                                                     ((-7.0, 0, 2.0), 90), ((7.0, 0, 2.0), 90)],
+                          extras=lambda ids: [obstacle_spawner(ids, (0, 0, t[6]["gate_z"] - 5.5),
+                                                               [((-3.2, 0, 0), 90), ((3.2, 0, 0), 90),
+                                                                ((-3.2, 0, -3.0), 90), ((3.2, 0, -3.0), 90)],
                                                                reveal_distance=7.0),
                                               coin_sign((-9.0, 0.5, 15)), coin_sign((9.0, 0.5, 15))], **t[6])
     L[7] = standard_level(7, "Level 07 Colour Street", paint_sites(h_paint_street), paint_zones(t[7]), paint=True,
