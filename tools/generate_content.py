@@ -515,7 +515,7 @@ def zone(ids, kind, pos, slots=(3, 3), spacing=1.05, count_extra=3, colour=None,
         *pad_children,
         obj("Slots", id=slots_id, children=slot_objs),
         world_label("Label", label_id, label, 0.5, (0, 0.9, d / 2 + 0.3), rot=label_rot),
-        pin("Arrow", "Pin", (0, 1.6, 0), id=arrow_id),
+        pin("Arrow", "Pin", (0, 1.9, d / 2 + 0.3), id=arrow_id),
     ])
 
 
@@ -591,6 +591,8 @@ def standard_level(n, title, houses, zones, gate_z=19.0, site_x=5.6, z_end=None,
     for x in SPAWN_X:
         children.append(obj("StartMark", pos=(x, 0.012, SPAWN_Z), scale=(1.2, 0.02, 1.2),
                             comps=[mesh("Cylinder", "Path")]))
+    # A light road from the start to the player's own house.
+    children.append(path_strip(0.0, 1.0, 0.0, gate_z, w=1.4))
     for index, x in [(2, -site_x), (1, 0.0), (3, site_x)]:
         z = gate_z if index == 1 else gate_z + rival_dz
         children.append(site(ids, index, houses[index], (x, 0, z), paint=paint))
@@ -715,6 +717,7 @@ def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0):
         obj("Posts", pos=(0, 0.3, 0), scale=(18.0, 0.6, 0.25), comps=[box_collider()]),
     ], comps=[comp("NavMeshObstacle")]))
     children.append(world_label("FinishText", None, "<b>FINISH</b>", 0.7, (0, deck_y + 2.6, fz), width=4.0))
+    children.append(you_sign((0, deck_y + 2.9, gate_z + 2.4)))
     for index, x in [(2, -5.6), (1, 0.0), (3, 5.6)]:
         # The player's house may stand up on the deck (player_up): its site
         # still counts as floor 0, the floor every carrier starts on.
@@ -790,7 +793,7 @@ def levels():
                           extras=lambda ids: [you_sign((0, 2.8, t[2]["gate_z"] + 2.4)), coin_sign((-7.5, 0.5, 17)),
                                               coin_sign((7.5, 0.5, 17))], **t[2])
     L[3] = standard_level(3, "Level 03 Fresh Paint", paint_sites(h_paint_cottage), paint_zones(t[3]), paint=True,
-                          **site_tuning(t[3]))
+                          extras=lambda ids: [you_sign((0, 2.6, t[3]["gate_z"] + 2.4))], **site_tuning(t[3]))
     # Crates along the walls, there from the start.
     L[4] = standard_level(4, "Level 04 Tin Roof", same(h_tin_roof()), mirrored([0, 1], gap=4.0),
                           extras=lambda ids: [obstacle_spawner(ids, (0, 0, 0), [((-8.2, 0, 15.0), 0), ((8.2, 0, 15.0), 0),
