@@ -416,7 +416,7 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
     width = house.width()
     back = depth0 + (house.deep - 1) * b
     top = house.top()
-    label_y = top + 1.6
+    label_y = top + 1.05
     brick_text, metal_text, wood_text = ids("brickText"), ids("metalText"), ids("woodText")
     brick_img, metal_img, wood_img = ids("brickImage"), ids("metalImage"), ids("woodImage")
     labels = []
