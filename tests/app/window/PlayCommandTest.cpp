@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -59,6 +63,57 @@ TEST(PlayCommand, PlaysUntilQuitAndKeepsTheSoundChoice) {
     }
     EXPECT_TRUE(std::filesystem::exists(data / "analytics.jsonl"));
     std::filesystem::remove_all(data);
+}
+
+// A real window on a virtual X server, where the machine has one: X11, EGL and
+// GL ES 3.0 together, as on a desktop.
+TEST(PlayCommand, OpensARealWindowOnAnXServer) {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) {
+        GTEST_SKIP() << "no Xvfb (package xvfb)";
+    }
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t server = fork();
+    if (server == 0) {
+        close(ends[0]);
+        const std::string fd = std::to_string(ends[1]);
+        execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x1024x24",
+              "-nolisten", "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    char display[16] = {};
+    const ssize_t got = read(ends[0], display, sizeof display - 1);
+    close(ends[0]);
+    ASSERT_GT(got, 0) << "Xvfb did not start";
+    setenv("DISPLAY", (":" + std::string(display, strcspn(display, "\n"))).c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::thread closer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    const auto data = std::filesystem::temp_directory_path() / "stackyard-play-x-test";
+    std::ostringstream out, err;
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();  // Mesa and libX11 keep start-up allocations
+#endif
+    const int status =
+        RunCommandLine({"play", "--content", STACKYARD_FIXTURES "/../app/fixtures/solo",
+                        "--data-dir", data.string()},
+                       out, err);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    closer.join();
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    unsetenv("DISPLAY");
+    unsetenv("SDL_AUDIODRIVER");
+    std::filesystem::remove_all(data);
+    EXPECT_EQ(status, kExitOk) << err.str();
+    EXPECT_EQ(out.str(), "stackyard play: bye\n");
 }
 
 }  // namespace
