@@ -20,13 +20,16 @@ class ZoneDisplay;
 
 namespace stackyard::app {
 
-// Plays the game through the pointer alone, as a person would: taps the
-// canvas's tap-to-play, next-level and retry buttons when they show, and while
-// a level runs holds a finger down and drags toward what the player's gate
-// needs next: the nearest prop of that kind on the player's floor, then the
-// gate once the load is enough (or full), then past a finished gate toward the
-// next floor. It reads the scene but never changes it, and has its own small
-// random source so it never draws from the game's.
+// Plays the game through the pointer alone, as a person would. Between levels
+// it taps what the canvas shows: next level or retry, a shop boost the coins
+// pay for, then tap to play. In a level it holds a finger down and drags
+// toward what the player's gate needs: it plans each load from the pieces left
+// (the gate takes the top of the stack first, so the last piece of a load is
+// fetched first), walks to the nearest prop of the kind wanted, round the
+// zones and its own gate, and into the gate once the load is complete; past
+// a finished gate it heads for the next floor. It reads the scene but never
+// changes it, and has its own small random source so it never draws from the
+// game's.
 class Autopilot : public InputDriver {
 public:
     explicit Autopilot(uint64_t seed = 1) : wobble_(seed * 2654435761u + 1) {}

@@ -50,7 +50,7 @@ std::unique_ptr<Simulator> Simulator::Open(SimOptions options, std::ostream* tra
         }
         driver = std::make_unique<InputScript>(std::move(*script));
     } else {
-        driver = std::make_unique<Autopilot>();
+        driver = std::make_unique<Autopilot>(options.seed);
     }
 
     SessionOptions session;
