@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -117,6 +118,16 @@ Measured RenderWithThreads(int threads) {
     return measured;
 }
 
+// The cores this process may run on (taskset narrows them), not all there are.
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) != 0) {
+        return static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN));
+    }
+    return CPU_COUNT(&set);
+}
+
 void BM_RenderStandardLevel(benchmark::State& state) {
     const int threads = static_cast<int>(state.range(0));
     Measured measured;
@@ -132,9 +143,8 @@ void BM_RenderStandardLevel(benchmark::State& state) {
     state.counters["draw_calls"] = measured.drawCalls;
     state.counters["instances"] = measured.instances;
     state.counters["ui_quads"] = measured.uiQuads;
-    state.SetLabel(threads > 0
-                       ? "LP_NUM_THREADS=" + std::to_string(threads)
-                       : "all cores (" + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) + ")");
+    state.SetLabel(threads > 0 ? "LP_NUM_THREADS=" + std::to_string(threads)
+                               : "all cores (" + std::to_string(UsableCores()) + ")");
 }
 
 }  // namespace
