@@ -59,10 +59,10 @@ CAMERA_DISTANCE, CAMERA_HEIGHT = 11.5, 13.0
 def materials():
     assets = [
         ("Brick", BRICK), ("Metal", METAL), ("Wood", WOOD),
-        ("Ground", "#cfb98e"), ("Yard", "#cdb88c"), ("Path", "#e6dcc2"), ("Wall", "#8a8f96"),
+        ("Ground", "#cfb98e"), ("Path", "#e6dcc2"), ("Wall", "#8a8f96"),
         ("Grass", "#86b04f"), ("Leaves", "#5f9a3c"), ("Trunk", "#7a5534"), ("Deck", "#b9a67e"),
-        ("Ramp", "#a99870"), ("Water", "#5ab1d8"),
-        ("PlayerBody", PLAYER_COLOUR), ("Visor", "#1d2433"), ("Skin", "#f1c9a0"),
+        ("Ramp", "#a99870"),
+        ("PlayerBody", PLAYER_COLOUR), ("Visor", "#1d2433"),
         ("Glass", "#dfe9ef"), ("PaintFill", "#ffffff"), ("Bucket", "#9aa4ad"),
         ("Coin", "#f6c343"), ("Pin", "#ffd43b"), ("GoPin", "#39d98a"),
         ("Crate", "#b07a3c"), ("Barrier", "#e8443a"), ("BarrierStripe", "#f4f4f4"),
