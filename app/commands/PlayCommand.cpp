@@ -62,7 +62,7 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     std::string error;
     auto window = GlWindow::Open(windowOptions, error);
     if (!window) {
-        err << "stackyard play: " << error << " (stackyard sim plays without a display)\n";
+        err << "stackyard play: " << error << "; stackyard sim plays without one\n";
         return kExitFailed;
     }
 

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
+
 #include "app/render/Gl.h"
 
 namespace stackyard::app {
@@ -14,6 +16,16 @@ std::unique_ptr<GlWindow> GlWindow::Open(const Options& options, std::string& er
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no video: ") + SDL_GetError();
+        return nullptr;
+    }
+    // Without a display SDL falls back on its offscreen driver: a window no one
+    // can see is no window to play in, unless someone asked for it by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!options.offscreen && (driver == "offscreen" || driver == "dummy") &&
+        !(asked && driver == asked)) {
+        error = "no display to open a window on (SDL_VIDEODRIVER=" + driver + " runs it unseen)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
