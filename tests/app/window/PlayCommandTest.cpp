@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -25,7 +26,7 @@ namespace {
 
 // The window loop on SDL's offscreen driver: it starts the game, runs frames,
 // and leaves on a quit event (what closing the window or Ctrl-C sends).
-TEST(PlayCommand, PlaysUntilQuitAndKeepsTheSoundChoice) {
+TEST(PlayCommand, AClickStartsTheLevelAndTheSoundChoiceIsKept) {
     const auto data = std::filesystem::temp_directory_path() / "stackyard-play-test";
     std::filesystem::remove_all(data);
     {
@@ -35,8 +36,37 @@ TEST(PlayCommand, PlaysUntilQuitAndKeepsTheSoundChoice) {
     }
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::thread closer([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Once the game is up (its analytics file appears as the session opens), a
+    // click on TAP TO PLAY, low in the middle of the fixture's canvas; the
+    // window is closed when the start event is written, or after a long wait.
+    const auto events = data / "analytics.jsonl";
+    const auto written = [events] {
+        std::ifstream in(events);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    std::thread player([&] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto waitFor = [&](auto done) {
+            while (!done() && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        };
+        const auto click = [](Uint32 type) {
+            SDL_Event event{};
+            event.type = type;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = 135;
+            event.button.y = 405;
+            SDL_PushEvent(&event);
+        };
+        waitFor([&] { return std::filesystem::exists(events); });
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        click(SDL_MOUSEBUTTONDOWN);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        click(SDL_MOUSEBUTTONUP);
+        waitFor([&] { return written().find("Start The Game") != std::string::npos; });
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
@@ -52,7 +82,7 @@ TEST(PlayCommand, PlaysUntilQuitAndKeepsTheSoundChoice) {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_enable();
 #endif
-    closer.join();
+    player.join();
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("SDL_AUDIODRIVER");
     EXPECT_EQ(status, kExitOk) << err.str();
@@ -61,7 +91,8 @@ TEST(PlayCommand, PlaysUntilQuitAndKeepsTheSoundChoice) {
         SqliteStore store(data / "store.db", {});
         EXPECT_EQ(store.GetInt(kSoundMutedKey), 1) << "still off";
     }
-    EXPECT_TRUE(std::filesystem::exists(data / "analytics.jsonl"));
+    EXPECT_THAT(written(), ::testing::HasSubstr(R"("status":"start","name":"Start The Game")"))
+        << "the click reached the button and the level started";
     std::filesystem::remove_all(data);
 }
 
