@@ -133,7 +133,9 @@ TEST(PlayCommand, OpensARealWindowOnAnXServer) {
     const ssize_t got = read(ends[0], display, sizeof display - 1);
     close(ends[0]);
     ASSERT_GT(got, 0) << "Xvfb did not start";
-    setenv("DISPLAY", (":" + std::string(display, strcspn(display, "\n"))).c_str(), 1);
+    std::string name = ":";
+    name.append(display, strcspn(display, "\n"));
+    setenv("DISPLAY", name.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::thread closer([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
