@@ -17,7 +17,7 @@ namespace stackyard::testing {
 // into level "A" before Start().
 class MaterialsWorld : public GameWorld {
 public:
-    struct ZoneSpec {
+    struct ZoneLayout {
         bool brick = false;
         bool metal = false;
         bool wood = false;
@@ -39,25 +39,25 @@ public:
     }
 
     // Authors a zone into level "A"; found after Start() as Zone(i).
-    ZoneDisplay& AuthorZone(const ZoneSpec& spec) {
+    ZoneDisplay& AuthorZone(const ZoneLayout& layout) {
         GameObject& object = levelA.root().AddChild("Zone");
-        object.transform.SetLocalPosition(spec.position);
+        object.transform.SetLocalPosition(layout.position);
         auto& zone = object.AddComponent<ZoneDisplay>();
-        zone.brick = spec.brick;
-        zone.metal = spec.metal;
-        zone.wood = spec.wood;
-        zone.myIndex = spec.myIndex;
-        zone.spawnPropCount = spec.spawnPropCount;
-        zone.myColorForPaint = spec.colour;
-        zone.colorIndex = spec.colorIndex;
+        zone.brick = layout.brick;
+        zone.metal = layout.metal;
+        zone.wood = layout.wood;
+        zone.myIndex = layout.myIndex;
+        zone.spawnPropCount = layout.spawnPropCount;
+        zone.myColorForPaint = layout.colour;
+        zone.colorIndex = layout.colorIndex;
         zone.propPrefab = propTemplate.root();
         zone.paintPropPrefab = paintPropTemplate.root();
         auto& label = object.AddChild("Label").AddComponent<RichText>();
         label.text = "Authored";
         zone.myTypeText = label;
         GameObject& slots = object.AddChild("Slots");
-        for (size_t i = 0; i < spec.slots.size(); ++i) {
-            slots.AddChild("Slot" + std::to_string(i)).transform.SetLocalPosition(spec.slots[i]);
+        for (size_t i = 0; i < layout.slots.size(); ++i) {
+            slots.AddChild("Slot" + std::to_string(i)).transform.SetLocalPosition(layout.slots[i]);
         }
         zone.spawnPositions = slots;
         zone.arrow = object.AddChild("Arrow");

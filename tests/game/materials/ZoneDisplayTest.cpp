@@ -18,7 +18,7 @@ using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::MaterialsWorld;
-using ZoneSpec = MaterialsWorld::ZoneSpec;
+using ZoneLayout = MaterialsWorld::ZoneLayout;
 
 TEST(ZoneDisplayTest, FlagsGiveTheKindLabelAndTemplateOfEveryPooledProp) {
     struct Case {
@@ -130,7 +130,7 @@ TEST(ZoneDisplayTest, APoolSmallerThanTheSlotsLeavesTheRestEmptyAndKeepsRefillin
 TEST(ZoneDisplayTest, ContentCheckReportsWhatTheZoneCannotStock) {
     struct Case {
         const char* name;
-        ZoneSpec spec;
+        ZoneLayout layout;
         bool dropSlots;
         bool dropPaintTemplate;
         const char* error;  // nullptr: the zone is fine
@@ -153,7 +153,7 @@ TEST(ZoneDisplayTest, ContentCheckReportsWhatTheZoneCannotStock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MaterialsWorld w;
-        ZoneDisplay& zone = w.AuthorZone(c.spec);
+        ZoneDisplay& zone = w.AuthorZone(c.layout);
         if (c.dropSlots) {
             zone.spawnPositions = nullptr;
         }
