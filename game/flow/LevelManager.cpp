@@ -1,10 +1,14 @@
 #include "game/flow/LevelManager.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 
+#include "game/carriers/EnemyDisplay.h"
 #include "game/carriers/PlayerDisplay.h"
 #include "game/flow/ButtonDisplay.h"
 #include "game/flow/GameManager.h"
+#include "game/gates/GateDisplay.h"
 #include "game/materials/ZoneDisplay.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/scene/AuthoredCheck.h"
@@ -99,6 +103,82 @@ void LevelManager::CheckAuthored(AuthoredCheck& check) const {
     }
     if (!moneyPrefab) {
         check.Error("moneyPrefab names no coin template");
+    }
+    CheckLevels(check);
+}
+
+namespace {
+struct CarrierSeat {
+    int index = 0;
+    int floor = 0;
+};
+
+std::optional<CarrierSeat> SeatOf(const GameObject& carrier) {
+    if (const auto* player = carrier.GetComponentInChildren<PlayerDisplay>(true)) {
+        return CarrierSeat{player->myIndex, player->myFloor};
+    }
+    if (const auto* enemy = carrier.GetComponentInChildren<EnemyDisplay>(true)) {
+        return CarrierSeat{enemy->myIndex, enemy->myFloor};
+    }
+    return std::nullopt;
+}
+
+std::string Entry(const char* list, size_t i, const GameObject& object) {
+    return std::string(list) + "[" + std::to_string(i) + "] (" + object.name + ")";
+}
+}  // namespace
+
+// Every carrier needs a gate of its index on its starting floor in every level
+// (a gate off floor 0 takes index 0), and every colour index a level uses needs
+// an entry in the colour tables.
+void LevelManager::CheckLevels(AuthoredCheck& check) const {
+    const size_t colours = materialMode ? houseMaterialList.size() : houseColorList.size();
+    const char* colourList = materialMode ? "houseMaterialList" : "houseColorList";
+    for (size_t i = 0; i < levelPrefabsList.size(); ++i) {
+        const GameObject* level = levelPrefabsList[i].Get();
+        if (!level) {
+            continue;
+        }
+        const auto gates = level->GetComponentsInChildren<GateDisplay>(true);
+        for (size_t j = 0; j < personPrefabList.size(); ++j) {
+            const GameObject* carrier = personPrefabList[j].Get();
+            const auto seat = carrier ? SeatOf(*carrier) : std::nullopt;
+            if (!seat) {
+                continue;
+            }
+            bool found = false;
+            for (const GateDisplay* gate : gates) {
+                const int index = gate->myFloor != 0 ? 0 : gate->myIndex;
+                found = found || (index == seat->index && gate->myFloor == seat->floor);
+            }
+            if (!found) {
+                check.Error(Entry("levelPrefabsList", i, *level) + " has no gate with myIndex " +
+                            std::to_string(seat->index) + " on floor " +
+                            std::to_string(seat->floor) + " for " +
+                            Entry("personPrefabList", j, *carrier));
+            }
+        }
+        int highest = -1;
+        for (const GateDisplay* gate : gates) {
+            if (!gate->paint) {
+                continue;
+            }
+            for (const Ref<GameObject>& piece : gate->pieceList) {
+                if (const PropTyper* typer = piece ? piece->GetComponent<PropTyper>() : nullptr) {
+                    highest = std::max(highest, typer->colorIndex);
+                }
+            }
+        }
+        for (const ZoneDisplay* zone : level->GetComponentsInChildren<ZoneDisplay>(true)) {
+            if (zone->myIndex == kPaint && !zone->brick && !zone->metal && !zone->wood) {
+                highest = std::max(highest, zone->colorIndex);
+            }
+        }
+        if (highest >= static_cast<int>(colours)) {
+            check.Error(Entry("levelPrefabsList", i, *level) + " paints with colour index " +
+                        std::to_string(highest) + " but " + colourList + " has " +
+                        std::to_string(colours) + " entries");
+        }
     }
 }
 

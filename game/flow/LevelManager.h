@@ -64,6 +64,9 @@ public:
     void PlayDrop();
 
     static void Describe(Describer<LevelManager>& d);
+
+private:
+    void CheckLevels(AuthoredCheck& check) const;
 };
 
 }  // namespace stackyard

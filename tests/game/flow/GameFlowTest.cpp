@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "game/carriers/EnemyDisplay.h"
+#include "game/gates/GateDisplay.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -310,6 +312,52 @@ TEST(GameFlowTest, AuthoredChecksNameWhatTheSceneLacks) {
                     "templates",
                     "materialList needs three entries (brick, metal, wood), has 0",
                     "moneyPrefab names no coin template"));
+}
+
+}  // namespace
+}  // namespace stackyard
+
+namespace stackyard {
+namespace {
+
+TEST(GameFlowTest, AuthoredCheckFindsLevelsWithoutACarriersGateOrColour) {
+    Template player("carriers/player");
+    auto& runner = player.root().AddComponent<PlayerDisplay>();
+    runner.myIndex = 1;
+    Template rival("carriers/rival");
+    rival.root().name = "Rival";
+    rival.root().AddComponent<EnemyDisplay>().myIndex = 2;
+    Template level("levels/a");
+    level.root().name = "LevelA";
+    level.root().AddChild("PlayerGate").AddComponent<GateDisplay>().myIndex = 1;
+    auto& upstairs = level.root().AddChild("Upstairs").AddComponent<GateDisplay>();
+    upstairs.myIndex = 2;
+    upstairs.myFloor = 1;  // off the ground floor a gate takes index 0: no seat for the rival
+    auto& paintGate = level.root().AddChild("PaintGate").AddComponent<GateDisplay>();
+    paintGate.paint = true;
+    GameObject& piece = level.root().AddChild("Piece");
+    piece.AddComponent<PropTyper>().colorIndex = 3;
+    paintGate.pieceList.emplace_back(piece);
+
+    Template scene("scene");
+    auto& levels = scene.root().AddComponent<LevelManager>();
+    levels.levelPrefabsList = {Ref<GameObject>(level.root())};
+    levels.personPrefabList = {Ref<GameObject>(player.root()), Ref<GameObject>(rival.root())};
+    levels.personSpawnPositions = scene.root().AddChild("Spawns");
+    levels.personSpawnPositions->AddChild("0");
+    levels.personSpawnPositions->AddChild("1");
+    levels.materialList.assign(3, std::make_shared<Material>());
+    levels.moneyPrefab = scene.root().AddChild("Coin");
+    levels.houseColorList.assign(3, Color::White());
+
+    AuthoredCheck check;
+    levels.CheckAuthored(check);
+    EXPECT_THAT(check.errors(),
+                ::testing::ElementsAre(
+                    "levelPrefabsList[0] (LevelA) has no gate with myIndex 2 on floor 0 for "
+                    "personPrefabList[1] (Rival)",
+                    "levelPrefabsList[0] (LevelA) paints with colour index 3 but houseColorList "
+                    "has 3 entries"));
 }
 
 }  // namespace
