@@ -11,6 +11,9 @@ namespace stackyard::app {
 std::unique_ptr<GlWindow> GlWindow::Open(const Options& options, std::string& error) {
     if (options.offscreen) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    } else {
+        // An earlier offscreen window in this process must not make this one offscreen.
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     // EGL on X11 too, so the window and the offscreen path share one GL stack.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
