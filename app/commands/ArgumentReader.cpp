@@ -1,5 +1,7 @@
 #include "app/commands/ArgumentReader.h"
 
+#include "app/sim/Simulator.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -125,6 +127,28 @@ bool ArgumentReader::Size(glm::ivec2& value) {
         return false;
     }
     value = {width, height};
+    return true;
+}
+
+bool ReadRunOption(ArgumentReader& reader, SimOptions& options) {
+    std::string text;
+    if (reader.Is("--seed")) {
+        reader.Seed(options.seed);
+    } else if (reader.Is("--script")) {
+        if (reader.Text(text)) {
+            options.script = text;
+        }
+    } else if (reader.Is("--content")) {
+        if (reader.Text(text)) {
+            options.contentDir = text;
+        }
+    } else if (reader.Is("--data-dir")) {
+        if (reader.Text(text)) {
+            options.dataDir = text;
+        }
+    } else {
+        return false;
+    }
     return true;
 }
 

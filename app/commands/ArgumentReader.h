@@ -41,4 +41,9 @@ private:
     std::string error_;
 };
 
+struct SimOptions;
+// The options sim and shot share (--seed, --script, --content, --data-dir):
+// reads the current one into `options` and returns true if it was one of them.
+bool ReadRunOption(ArgumentReader& reader, SimOptions& options);
+
 }  // namespace stackyard::app

@@ -16,28 +16,13 @@ int ShotCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     glm::ivec2 size{540, 960};
     ArgumentReader reader("shot", args);
     while (reader.Next()) {
-        std::string text;
         if (reader.Is("--out")) {
             reader.Text(outPath);
         } else if (reader.Is("--at")) {
             reader.Seconds(at, 36000.0);
         } else if (reader.Is("--size")) {
             reader.Size(size);
-        } else if (reader.Is("--seed")) {
-            reader.Seed(options.seed);
-        } else if (reader.Is("--script")) {
-            if (reader.Text(text)) {
-                options.script = text;
-            }
-        } else if (reader.Is("--content")) {
-            if (reader.Text(text)) {
-                options.contentDir = text;
-            }
-        } else if (reader.Is("--data-dir")) {
-            if (reader.Text(text)) {
-                options.dataDir = text;
-            }
-        } else {
+        } else if (!ReadRunOption(reader, options)) {
             reader.Unknown();
         }
     }

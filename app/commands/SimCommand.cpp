@@ -49,28 +49,13 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string tracePath;
     ArgumentReader reader("sim", args);
     while (reader.Next()) {
-        std::string text;
-        if (reader.Is("--seed")) {
-            reader.Seed(options.seed);
-        } else if (reader.Is("--levels")) {
+        if (reader.Is("--levels")) {
             reader.Int(options.levels, 1, 10000);
-        } else if (reader.Is("--script")) {
-            if (reader.Text(text)) {
-                options.script = text;
-            }
         } else if (reader.Is("--json")) {
             json = true;
         } else if (reader.Is("--trace")) {
             reader.Text(tracePath);
-        } else if (reader.Is("--content")) {
-            if (reader.Text(text)) {
-                options.contentDir = text;
-            }
-        } else if (reader.Is("--data-dir")) {
-            if (reader.Text(text)) {
-                options.dataDir = text;
-            }
-        } else {
+        } else if (!ReadRunOption(reader, options)) {
             reader.Unknown();
         }
     }
