@@ -10,8 +10,8 @@ namespace {
 
 // The game's kind of character machine: stand / walk / run blended by speed
 // with root motion, actions on triggers that return when played out.
-std::shared_ptr<AnimatorController> CharacterController() {
-    auto c = std::make_shared<AnimatorController>();
+std::shared_ptr<AnimationGraph> CharacterController() {
+    auto c = std::make_shared<AnimationGraph>();
     c->parameters = {{"Run", "trigger"}, {"Idle", "trigger"}, {"yDir", "float"}};
     for (const char* action : {"Jump", "Attack", "Slide", "Dodge", "Block", "Fly"}) {
         c->parameters.push_back({action, "trigger"});
@@ -40,19 +40,19 @@ void AnimatorUpdate(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     std::vector<Animator*> animators;
     for (int i = 0; i < count; ++i) {
-        GameObject& character = engine.scene.CreateObject("character");
-        character.transform.SetEulerAngles({0, static_cast<float>(i * 7), 0});
-        auto& animator = character.AddComponent<Animator>();
+        SceneObject& character = engine.scene.CreateObject("character");
+        character.transform.SetWorldEuler({0, static_cast<float>(i * 7), 0});
+        auto& animator = character.AttachComponent<Animator>();
         animator.controller = controller;
         animator.SetFloat("yDir", i % 3 == 0 ? 0.0f : 1.5f);
-        animator.SetTrigger("Run");
+        animator.RaiseTrigger("Run");
         animators.push_back(&animator);
     }
     system.AfterRoutines(1.0 / 60.0);
     size_t frame = 0;
     for (auto _ : state) {
         // Now and then a character acts, so transitions are taken as in play.
-        animators[frame % animators.size()]->SetTrigger(frame % 2 ? "Jump" : "Run");
+        animators[frame % animators.size()]->RaiseTrigger(frame % 2 ? "Jump" : "Run");
         system.AfterRoutines(1.0 / 60.0);
         ++frame;
     }

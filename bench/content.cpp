@@ -91,7 +91,7 @@ public:
     bool paint = false;
     float boingDuration = 0.2f;
     std::vector<Ref<Piece>> pieceList;
-    Ref<GameObject> arrow;
+    Ref<SceneObject> arrow;
     std::vector<AssetRef<Mat>> materials;
     static void Describe(Describer<Gate>& d) {
         d.Field("myIndex", &Gate::myIndex)
@@ -115,8 +115,8 @@ public:
     int kind = 0;
     int spawnPropCount = 0;
     std::string label;
-    std::vector<Ref<GameObject>> spawnPoints;
-    Ref<GameObject> propPrefab;
+    std::vector<Ref<SceneObject>> spawnPoints;
+    Ref<SceneObject> propPrefab;
     static void Describe(Describer<Zone>& d) {
         d.Field("kind", &Zone::kind)
             .Field("spawnPropCount", &Zone::spawnPropCount)
@@ -136,12 +136,12 @@ class Button : public Component {
 public:
     bool interactable = true;
     int price = 0;
-    ActionBinding onClick;
-    Ref<GameObject> label;
+    ActionBinding onPress;
+    Ref<SceneObject> label;
     static void Describe(Describer<Button>& d) {
         d.Field("interactable", &Button::interactable)
             .Field("price", &Button::price)
-            .Field("onClick", &Button::onClick)
+            .Field("onPress", &Button::onPress)
             .Field("label", &Button::label)
             .Operation("Press", &Button::Press);
     }
@@ -151,9 +151,9 @@ public:
 class Manager : public Component {
     STACKYARD_COMPONENT(Manager)
 public:
-    std::vector<Ref<GameObject>> levelPrefabsList;
-    std::vector<Ref<GameObject>> personPrefabList;
-    Ref<GameObject> personSpawnPositions;
+    std::vector<Ref<SceneObject>> levelPrefabsList;
+    std::vector<Ref<SceneObject>> personPrefabList;
+    Ref<SceneObject> personSpawnPositions;
     std::vector<AssetRef<Mat>> materialList;
     std::vector<Color> houseColorList;
     std::vector<Ref<Button>> buttonList;
@@ -275,7 +275,7 @@ std::string Scene() {
         widgets +=
             std::string(i ? ",\n" : "") + R"({"id": ")" + id +
             R"(", "name": "Widget", "components": [{"id": ")" + id +
-            R"(b", "type": "Button", "fields": {"price": 100, "onClick": {"component": "manager", "operation": "Press"}, "label": ")" +
+            R"(b", "type": "Button", "fields": {"price": 100, "onPress": {"component": "manager", "operation": "Press"}, "label": ")" +
             id + R"("}}, {"type": "Button"}]})";
         if (i < 4) {
             buttons += std::string(i ? ", " : "") + "\"" + id + "b\"";
@@ -363,12 +363,12 @@ void Report(benchmark::State& state, const ContentLoadResult& result) {
         return;
     }
     size_t objects = 0;
-    std::vector<const GameObject*> stack{&result.content->scene().root()};
+    std::vector<const SceneObject*> stack{&result.content->scene().root()};
     for (const auto& [path, loaded] : result.content->templates()) {
         stack.push_back(&loaded->root());
     }
     while (!stack.empty()) {
-        const GameObject* node = stack.back();
+        const SceneObject* node = stack.back();
         stack.pop_back();
         ++objects;
         for (const auto& child : node->children()) {

@@ -14,7 +14,7 @@ class Spinner : public Component {
     STACKYARD_COMPONENT(Spinner)
 public:
     float angle = 0.0f;
-    Ref<GameObject> target;
+    Ref<SceneObject> target;
     void OnFrame() override { angle += 1.0f; }
     Routine Tick() {
         for (;;) {
@@ -32,7 +32,7 @@ void FramePerComponent(benchmark::State& state) {
     Engine engine;
     const int count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
-        engine.scene.CreateObject("o").AddComponent<Spinner>();
+        engine.scene.CreateObject("o").AttachComponent<Spinner>();
     }
     engine.RunFrame();  // first frames
     for (auto _ : state) {
@@ -49,11 +49,11 @@ BENCHMARK(FramePerComponent)->Arg(10000)->Unit(benchmark::kMicrosecond);
 void RoutineResumption(benchmark::State& state) {
     Engine engine;
     const int count = static_cast<int>(state.range(0));
-    GameObject& object = engine.scene.CreateObject("o");
-    object.SetActive(false);
-    auto& spinner = object.AddComponent<Spinner>();
+    SceneObject& object = engine.scene.CreateObject("o");
+    object.SetActiveFlag(false);
+    auto& spinner = object.AttachComponent<Spinner>();
     spinner.SetEnabled(false);  // keep its per-frame call out of the figure
-    object.SetActive(true);
+    object.SetActiveFlag(true);
     for (int i = 0; i < count; ++i) {
         spinner.StartRoutine(spinner.Tick());
     }
@@ -71,19 +71,19 @@ BENCHMARK(RoutineResumption)->Arg(1000)->Unit(benchmark::kMicrosecond);
 void InstantiateTemplate(benchmark::State& state) {
     Engine engine;
     Template tree("tree");
-    GameObject& root = tree.root();
-    root.AddComponent<Spinner>();
+    SceneObject& root = tree.root();
+    root.AttachComponent<Spinner>();
     int made = 1;
     while (made < 100) {
-        GameObject& branch = root.AddChild("branch");
-        branch.AddComponent<Spinner>().target = root;
+        SceneObject& branch = root.AddChild("branch");
+        branch.AttachComponent<Spinner>().target = root;
         ++made;
         for (int i = 0; i < 10 && made < 100; ++i, ++made) {
-            branch.AddChild("leaf").AddComponent<Spinner>().target = branch;
+            branch.AddChild("leaf").AttachComponent<Spinner>().target = branch;
         }
     }
     for (auto _ : state) {
-        GameObject& copy = engine.scene.Instantiate(root);
+        SceneObject& copy = engine.scene.Instantiate(root);
         benchmark::DoNotOptimize(&copy);
         state.PauseTiming();
         engine.scene.Destroy(copy);

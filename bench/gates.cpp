@@ -11,7 +11,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
 #include "game/ui/CanvasManager.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/ShapeRenderer.h"
 #include "platform/scene/Engine.h"
 
 namespace stackyard {
@@ -25,68 +25,68 @@ constexpr int kSlots = 30;
 class DeliveryLevel {
 public:
     explicit DeliveryLevel(bool paint) {
-        GameObject& managers = engine.scene.CreateObject("Managers");
-        game = &managers.AddComponent<GameManager>();
-        levels = &managers.AddComponent<LevelManager>();
+        SceneObject& managers = engine.scene.CreateObject("Managers");
+        game = &managers.AttachComponent<GameManager>();
+        levels = &managers.AttachComponent<LevelManager>();
         levels->wallOpenCount = 1.0f;
         for (int i = 0; i < 3; ++i) {
             levels->materialList.push_back(std::make_shared<Material>());
             levels->houseColorList.push_back(Color{0.1f * i, 0.5f, 0.5f, 1.0f});
         }
-        GameObject& canvasObject = engine.scene.CreateObject("Canvas");
-        canvasObject.SetActive(false);
-        auto& canvas = canvasObject.AddComponent<CanvasManager>();
-        canvas.playerFillImage = canvasObject.AddChild("Bar").AddComponent<Image>();
-        canvas.fillAreaTypeText = canvasObject.AddChild("Caption").AddComponent<Text>();
-        canvasObject.SetActive(true);
+        SceneObject& canvasObject = engine.scene.CreateObject("Canvas");
+        canvasObject.SetActiveFlag(false);
+        auto& canvas = canvasObject.AttachComponent<CanvasManager>();
+        canvas.playerFillImage = canvasObject.AddChild("Bar").AttachComponent<Image>();
+        canvas.fillAreaTypeText = canvasObject.AddChild("Caption").AttachComponent<Text>();
+        canvasObject.SetActiveFlag(true);
         engine.RunFrame();
 
-        GameObject& gateObject = engine.scene.CreateObject("Gate");
-        gateObject.SetActive(false);
-        gate = &gateObject.AddComponent<GateDisplay>();
+        SceneObject& gateObject = engine.scene.CreateObject("Gate");
+        gateObject.SetActiveFlag(false);
+        gate = &gateObject.AttachComponent<GateDisplay>();
         gate->myIndex = 1;
         gate->paint = paint;
         gate->boingDuration = 0.25f;
         for (int i = 0; i < kPieces; ++i) {
-            GameObject& piece = gateObject.AddChild("Piece" + std::to_string(i));
+            SceneObject& piece = gateObject.AddChild("Piece" + std::to_string(i));
             piece.transform.SetLocalPosition({static_cast<float>(i % 10), i / 10 * 0.5f, 0.0f});
-            piece.AddComponent<MeshRenderer>();
-            auto& typing = piece.AddComponent<PropTyper>();
+            piece.AttachComponent<ShapeRenderer>();
+            auto& typing = piece.AttachComponent<PropTyper>();
             typing.brick = i % 4 != 3;
             typing.wood = i % 4 == 3;
             typing.colorIndex = 1;
             gate->pieceList.emplace_back(piece);
         }
         for (const char* name : {"BrickText", "MetalText", "WoodText"}) {
-            GameObject& label = gateObject.AddChild(name);
+            SceneObject& label = gateObject.AddChild(name);
             (name[0] == 'B'   ? gate->myBrickText
              : name[0] == 'W' ? gate->myWoodText
-                              : gate->myMetalText) = label.AddComponent<RichText>();
+                              : gate->myMetalText) = label.AttachComponent<RichText>();
         }
-        gate->brick = gateObject.AddChild("BrickImage").AddComponent<Image>();
-        gate->wood = gateObject.AddChild("WoodImage").AddComponent<Image>();
+        gate->brick = gateObject.AddChild("BrickImage").AttachComponent<Image>();
+        gate->wood = gateObject.AddChild("WoodImage").AttachComponent<Image>();
         for (int i = 0; i < 3; ++i) {
             gate->arrowList.emplace_back(gateObject.AddChild("Marker"));
         }
-        gateObject.SetActive(true);
+        gateObject.SetActiveFlag(true);
 
-        GameObject& body = engine.scene.CreateObject("Player");
-        body.SetActive(false);
-        player = &body.AddComponent<PlayerDisplay>();
+        SceneObject& body = engine.scene.CreateObject("Player");
+        body.SetActiveFlag(false);
+        player = &body.AttachComponent<PlayerDisplay>();
         player->myIndex = 1;
         player->maxCollectCount = kSlots;
         for (int i = 0; i < kSlots; ++i) {
-            GameObject& slot = body.AddChild("Slot" + std::to_string(i));
+            SceneObject& slot = body.AddChild("Slot" + std::to_string(i));
             slot.transform.SetLocalPosition({0.0f, 1.0f + 0.25f * static_cast<float>(i), 0.0f});
-            slot.AddComponent<MeshRenderer>();
-            slot.AddComponent<PropTyper>().myIndex = kBrick;
+            slot.AttachComponent<ShapeRenderer>();
+            slot.AttachComponent<PropTyper>().myIndex = kBrick;
             player->myCollectPos.emplace_back(slot);
         }
-        body.SetActive(true);
+        body.SetActiveFlag(true);
         engine.RunSeconds(0.25);  // the gate hid its pieces; the player took the gate
         game->StartGame();
         player->inside = true;
-        paintProp = &engine.scene.CreateObject("Paint").AddComponent<PropTyper>();
+        paintProp = &engine.scene.CreateObject("Paint").AttachComponent<PropTyper>();
         paintProp->colorIndex = 1;
         Refill();
     }
@@ -95,13 +95,13 @@ public:
     // tweens gone, so every measured step does the same work.
     void Refill() {
         for (const auto& slot : player->myCollectPos) {
-            slot->SetActive(true);
+            slot->SetActiveFlag(true);
         }
         for (const auto& piece : gate->pieceList) {
             if (gate->paint) {
-                piece->GetComponent<PropTyper>()->painted = false;
+                piece->FindComponent<PropTyper>()->painted = false;
             } else {
-                piece->SetActive(false);
+                piece->SetActiveFlag(false);
             }
         }
         player->paintFillValue = 100.0f;

@@ -10,8 +10,8 @@
 #include "game/flow/LevelManager.h"
 #include "game/materials/PropDisplay.h"
 #include "game/materials/ZoneDisplay.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/physics/BoxVolume.h"
+#include "platform/render/ShapeRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Template.h"
 
@@ -27,37 +27,37 @@ constexpr int kSlotsPerZone = 20;
 class ZoneLevel {
 public:
     ZoneLevel() {
-        GameObject& managers = engine.scene.CreateObject("Managers");
-        game = &managers.AddComponent<GameManager>();
-        levels = &managers.AddComponent<LevelManager>();
+        SceneObject& managers = engine.scene.CreateObject("Managers");
+        game = &managers.AttachComponent<GameManager>();
+        levels = &managers.AttachComponent<LevelManager>();
         for (int i = 0; i < 3; ++i) {
             levels->materialList.push_back(std::make_shared<Material>());
         }
         engine.RunFrame();  // the level manager's own spawn, before the zones exist
 
-        GameObject& prop = propTemplate.root();
+        SceneObject& prop = propTemplate.root();
         prop.tag = "Collect";
-        prop.AddComponent<MeshRenderer>();
-        prop.AddComponent<PropTyper>();
-        prop.AddComponent<PropDisplay>();
-        prop.AddComponent<BoxCollider>().isTrigger = true;
+        prop.AttachComponent<ShapeRenderer>();
+        prop.AttachComponent<PropTyper>();
+        prop.AttachComponent<PropDisplay>();
+        prop.AttachComponent<BoxVolume>().isTrigger = true;
 
         for (int z = 0; z < kZones; ++z) {
-            GameObject& object = engine.scene.CreateObject("Zone" + std::to_string(z));
-            object.SetActive(false);
+            SceneObject& object = engine.scene.CreateObject("Zone" + std::to_string(z));
+            object.SetActiveFlag(false);
             object.transform.SetPosition(
                 {static_cast<float>(z % 5) * 10.0f, 0.0f, static_cast<float>(z / 5) * 10.0f});
-            auto& zone = object.AddComponent<ZoneDisplay>();
+            auto& zone = object.AttachComponent<ZoneDisplay>();
             zone.myIndex = z % 3;
             zone.spawnPropCount = kPropsPerZone;
             zone.propPrefab = prop;
-            GameObject& slots = object.AddChild("Slots");
+            SceneObject& slots = object.AddChild("Slots");
             for (int s = 0; s < kSlotsPerZone; ++s) {
                 slots.AddChild("Slot").transform.SetLocalPosition(
                     {static_cast<float>(s % 5), 0.0f, static_cast<float>(s / 5)});
             }
             zone.spawnPositions = slots;
-            object.SetActive(true);
+            object.SetActiveFlag(true);
             zones.push_back(&zone);
         }
         game->StartGame();
@@ -68,12 +68,12 @@ public:
     void TakeOne() {
         ZoneDisplay& zone = *zones[static_cast<size_t>(next_ % kZones)];
         const auto& slots = zone.spawnPositions->children();
-        GameObject& slot = *slots[static_cast<size_t>((next_ / kZones) % kSlotsPerZone)];
+        SceneObject& slot = *slots[static_cast<size_t>((next_ / kZones) % kSlotsPerZone)];
         ++next_;
         if (!slot.children().empty()) {
-            GameObject& prop = *slot.GetChild(0);
+            SceneObject& prop = *slot.GetChild(0);
             prop.SetParent(nullptr);
-            prop.SetActive(false);
+            prop.SetActiveFlag(false);
         }
     }
 

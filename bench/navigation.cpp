@@ -4,10 +4,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/navigation/NavMeshObstacle.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavBlocker.h"
 #include "platform/navigation/NavigationSystem.h"
-#include "platform/physics/BoxCollider.h"
+#include "platform/physics/BoxVolume.h"
 #include "platform/scene/Engine.h"
 
 namespace stackyard {
@@ -24,18 +24,18 @@ struct Level {
         engine.random.Seed(7);
         for (int copy = 0; copy < copies; ++copy) {
             const float cx = Centre(copy);
-            GameObject& floor = engine.scene.CreateObject("floor", &root);
+            SceneObject& floor = engine.scene.CreateObject("floor", &root);
             floor.transform.SetPosition({cx, -0.5f, 0});
-            floor.AddComponent<BoxCollider>().size = {kSide, 1, kSide};
+            floor.AttachComponent<BoxVolume>().size = {kSide, 1, kSide};
             for (int i = 0; i < obstacles; ++i) {
-                GameObject& box = engine.scene.CreateObject("box", &root);
+                SceneObject& box = engine.scene.CreateObject("box", &root);
                 box.transform.SetPosition({cx + engine.random.Range(-27.0f, 27.0f), 1,
                                            engine.random.Range(-27.0f, 27.0f)});
-                box.transform.SetEulerAngles({0, engine.random.Range(0.0f, 90.0f), 0});
-                box.AddComponent<BoxCollider>().size = {engine.random.Range(1.0f, 3.0f), 2,
-                                                        engine.random.Range(1.0f, 3.0f)};
+                box.transform.SetWorldEuler({0, engine.random.Range(0.0f, 90.0f), 0});
+                box.AttachComponent<BoxVolume>().size = {engine.random.Range(1.0f, 3.0f), 2,
+                                                         engine.random.Range(1.0f, 3.0f)};
                 if (i % 2 == 0) {
-                    box.AddComponent<NavMeshObstacle>();
+                    box.AttachComponent<NavBlocker>();
                 }
             }
         }
@@ -52,7 +52,7 @@ struct Level {
 
     Engine engine;
     NavigationSystem& navigation = engine.AddSystem<NavigationSystem>();
-    GameObject& root = engine.scene.CreateObject("level");
+    SceneObject& root = engine.scene.CreateObject("level");
 };
 
 // One level with 50 or 500 (10x) obstacles, and ten levels' worth of ground.
@@ -80,22 +80,22 @@ void CrowdStep(benchmark::State& state) {
     const int copies = static_cast<int>(state.range(1));
     Level level(50, copies);
     level.navigation.Build(level.root);
-    std::vector<NavMeshAgent*> agents;
+    std::vector<NavAgent*> agents;
     for (int i = 0; i < agentCount; ++i) {
-        GameObject& object = level.engine.scene.CreateObject("agent");
-        object.SetActive(false);
+        SceneObject& object = level.engine.scene.CreateObject("agent");
+        object.SetActiveFlag(false);
         glm::vec3 start;
-        level.navigation.SamplePosition(
+        level.navigation.NearestPointOnMesh(
             level.PointNear({Level::Centre(i % copies), 0, 0}, i % copies), 3.0f, start);
         object.transform.SetPosition(start);
-        agents.push_back(&object.AddComponent<NavMeshAgent>());
-        object.SetActive(true);
+        agents.push_back(&object.AttachComponent<NavAgent>());
+        object.SetActiveFlag(true);
     }
     auto walk = [&] {
         for (size_t i = 0; i < agents.size(); ++i) {
             if (!agents[i]->hasPath()) {
-                agents[i]->SetDestination(level.PointNear(agents[i]->transform().position(),
-                                                          static_cast<int>(i) % copies));
+                agents[i]->SetGoal(level.PointNear(agents[i]->transform().position(),
+                                                   static_cast<int>(i) % copies));
             }
         }
         level.navigation.AfterRoutines(1.0 / 60.0);

@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/BoxVolume.h"
+#include "platform/physics/CapsuleVolume.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Engine.h"
@@ -19,25 +19,25 @@ struct Yard {
     explicit Yard(int triggers) {
         const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(triggers))));
         const float extent = static_cast<float>(side) * 2.0f;
-        GameObject& floor = engine.scene.CreateObject("floor");
+        SceneObject& floor = engine.scene.CreateObject("floor");
         floor.transform.SetPosition({extent / 2, -0.5f, extent / 2});
-        floor.AddComponent<BoxCollider>().size = {extent + 20, 1, extent + 20};
+        floor.AttachComponent<BoxVolume>().size = {extent + 20, 1, extent + 20};
         for (int i = 0; i < triggers; ++i) {
-            GameObject& prop = engine.scene.CreateObject("prop");
-            prop.SetActive(false);
+            SceneObject& prop = engine.scene.CreateObject("prop");
+            prop.SetActiveFlag(false);
             prop.transform.SetPosition({static_cast<float>(i % side) * 2.0f + 1.0f, 0.5f,
                                         static_cast<float>(i / side) * 2.0f + 1.0f});
-            prop.AddComponent<BoxCollider>().isTrigger = true;
-            prop.SetActive(true);
+            prop.AttachComponent<BoxVolume>().isTrigger = true;
+            prop.SetActiveFlag(true);
         }
         for (int i = 0; i < 4; ++i) {
-            GameObject& runner = engine.scene.CreateObject("runner");
-            runner.SetActive(false);
+            SceneObject& runner = engine.scene.CreateObject("runner");
+            runner.SetActiveFlag(false);
             runner.transform.SetPosition({extent * (0.2f + 0.2f * i), 0, extent / 2});
-            auto& capsule = runner.AddComponent<CapsuleCollider>();
+            auto& capsule = runner.AttachComponent<CapsuleVolume>();
             capsule.center = {0, 1, 0};
-            runners.push_back(&runner.AddComponent<CharacterBody>());
-            runner.SetActive(true);
+            runners.push_back(&runner.AttachComponent<CharacterBody>());
+            runner.SetActiveFlag(true);
         }
         world.PhysicsStep(0.02);  // everything joins
     }

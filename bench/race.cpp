@@ -16,36 +16,36 @@ namespace {
 void OpponentsChoosingTargets(benchmark::State& state) {
     Engine engine;
     engine.AddSystem<NavigationSystem>();
-    GameObject& managers = engine.scene.CreateObject("Managers");
-    auto& game = managers.AddComponent<GameManager>();
-    auto& levels = managers.AddComponent<LevelManager>();
+    SceneObject& managers = engine.scene.CreateObject("Managers");
+    auto& game = managers.AttachComponent<GameManager>();
+    auto& levels = managers.AttachComponent<LevelManager>();
     const int opponents = 8;
     const int props = static_cast<int>(state.range(0));
     for (int i = 0; i < opponents; ++i) {
-        GameObject& gateObject = engine.scene.CreateObject("Gate");
-        gateObject.SetActive(false);
-        auto& gate = gateObject.AddComponent<GateDisplay>();
+        SceneObject& gateObject = engine.scene.CreateObject("Gate");
+        gateObject.SetActiveFlag(false);
+        auto& gate = gateObject.AttachComponent<GateDisplay>();
         gate.myIndex = 2 + i;
         for (int p = 0; p < 10; ++p) {
-            GameObject& piece = gateObject.AddChild("Piece");
+            SceneObject& piece = gateObject.AddChild("Piece");
             piece.transform.SetLocalPosition({0, static_cast<float>(p), 0});
-            piece.AddComponent<PropTyper>().myIndex = kMetal;
+            piece.AttachComponent<PropTyper>().myIndex = kMetal;
             gate.pieceList.emplace_back(piece);
         }
-        gateObject.SetActive(true);
+        gateObject.SetActiveFlag(true);
     }
     for (int i = 0; i < opponents; ++i) {
-        GameObject& body = engine.scene.CreateObject("Opponent");
-        body.SetActive(false);
-        body.AddComponent<NavMeshAgent>();
-        body.AddComponent<EnemyDisplay>().myIndex = 2 + i;
+        SceneObject& body = engine.scene.CreateObject("Opponent");
+        body.SetActiveFlag(false);
+        body.AttachComponent<NavAgent>();
+        body.AttachComponent<EnemyDisplay>().myIndex = 2 + i;
         body.transform.SetPosition({static_cast<float>(i), 0, 0});
-        body.SetActive(true);
+        body.SetActiveFlag(true);
     }
     engine.RunFrame();  // the level manager's first-frame spawn empties the prop list
     for (int i = 0; i < props; ++i) {
-        GameObject& prop = engine.scene.CreateObject("Prop");
-        prop.AddComponent<PropTyper>().myIndex = i % 2 == 0 ? kBrick : kWood;
+        SceneObject& prop = engine.scene.CreateObject("Prop");
+        prop.AttachComponent<PropTyper>().myIndex = i % 2 == 0 ? kBrick : kWood;
         prop.transform.SetPosition({static_cast<float>(i % 50), 0, static_cast<float>(i / 50)});
         levels.propList.emplace_back(prop);
     }

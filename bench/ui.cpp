@@ -4,10 +4,10 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FadeGroup.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBox.h"
 #include "platform/ui/UiSystem.h"
 
 namespace stackyard {
@@ -19,32 +19,32 @@ void LayoutAndHitTest(benchmark::State& state) {
     Engine engine;
     auto& ui = engine.AddSystem<UiSystem>(engine);
     engine.input.SetScreenSize({1080, 2340});
-    GameObject& root = engine.scene.CreateObject("Canvas");
-    root.AddComponent<RectTransform>();
-    root.AddComponent<Canvas>();
+    SceneObject& root = engine.scene.CreateObject("Canvas");
+    root.AttachComponent<UiBox>();
+    root.AttachComponent<Canvas>();
     const int count = static_cast<int>(state.range(0));
     int made = 0;
     for (int p = 0; made < count; ++p) {
-        GameObject& panel = engine.scene.CreateObject("panel", &root);
-        auto& rect = panel.AddComponent<RectTransform>();
-        rect.anchorMin = {0.0f, 0.1f * static_cast<float>(p % 10)};
-        rect.anchorMax = {1.0f, 0.1f * static_cast<float>(p % 10 + 1)};
-        rect.sizeDelta = {-40, -10};
-        panel.AddComponent<Image>();
-        panel.AddComponent<CanvasGroup>().alpha = 0.9f;
+        SceneObject& panel = engine.scene.CreateObject("panel", &root);
+        auto& rect = panel.AttachComponent<UiBox>();
+        rect.anchorLow = {0.0f, 0.1f * static_cast<float>(p % 10)};
+        rect.anchorHigh = {1.0f, 0.1f * static_cast<float>(p % 10 + 1)};
+        rect.addedSize = {-40, -10};
+        panel.AttachComponent<Image>();
+        panel.AttachComponent<FadeGroup>().alpha = 0.9f;
         ++made;
         for (int b = 0; b < 4 && made < count; ++b) {
-            GameObject& button = engine.scene.CreateObject("button", &panel);
-            auto& buttonRect = button.AddComponent<RectTransform>();
-            buttonRect.anchorMin = buttonRect.anchorMax = {0.125f + 0.25f * b, 0.5f};
-            buttonRect.sizeDelta = {200, 120};
-            button.AddComponent<Image>();
-            button.AddComponent<Button>();
+            SceneObject& button = engine.scene.CreateObject("button", &panel);
+            auto& buttonRect = button.AttachComponent<UiBox>();
+            buttonRect.anchorLow = buttonRect.anchorHigh = {0.125f + 0.25f * b, 0.5f};
+            buttonRect.addedSize = {200, 120};
+            button.AttachComponent<Image>();
+            button.AttachComponent<Button>();
             ++made;
             if (made < count) {
-                GameObject& label = engine.scene.CreateObject("label", &button);
-                label.AddComponent<RectTransform>().Stretch();
-                label.AddComponent<Text>().text = "100$";
+                SceneObject& label = engine.scene.CreateObject("label", &button);
+                label.AttachComponent<UiBox>().Stretch();
+                label.AttachComponent<Text>().text = "100$";
                 ++made;
             }
         }

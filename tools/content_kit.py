@@ -61,10 +61,10 @@ def press(component, operation):
 
 def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), size=(100, 100),
          pos=(0, 0), id=None):
-    """A RectTransform component."""
+    """A UiBox component."""
     anchor_max = anchor_min if anchor_max is None else anchor_max
-    return comp("RectTransform", id=id, anchorMin=list(anchor_min), anchorMax=list(anchor_max),
-                pivot=list(pivot), sizeDelta=list(size), anchoredPosition=list(pos))
+    return comp("UiBox", id=id, anchorLow=list(anchor_min), anchorHigh=list(anchor_max),
+                pivot=list(pivot), addedSize=list(size), offset=list(pos))
 
 
 def stretch():
@@ -72,7 +72,7 @@ def stretch():
 
 
 def widget(name, layout, comps=(), children=None, **kw):
-    """A UI object: its RectTransform first, then its parts."""
+    """A UI object: its UiBox first, then its parts."""
     return obj(name, comps=[layout, *comps], children=children, **kw)
 
 
@@ -86,10 +86,10 @@ def image(color="#ffffff", sprite=None, id=None, raycast=True, filled=False, fil
     if sprite:
         fields["sprite"] = sprite
     if not raycast:
-        fields["raycastTarget"] = False
+        fields["pressTarget"] = False
     if filled:
         fields["filled"] = True
-        fields["fillAmount"] = fill
+        fields["fillFraction"] = fill
     return comp("Image", id=id, **fields)
 
 
@@ -97,7 +97,7 @@ def mesh(shape, material, id=None, visible=True):
     fields = {"mesh": shape, "material": material}
     if not visible:
         fields["visible"] = False
-    return comp("MeshRenderer", id=id, **fields)
+    return comp("ShapeRenderer", id=id, **fields)
 
 
 def box_collider(size=(1, 1, 1), center=(0, 0, 0), trigger=False, id=None):
@@ -106,7 +106,7 @@ def box_collider(size=(1, 1, 1), center=(0, 0, 0), trigger=False, id=None):
         fields["center"] = list(center)
     if trigger:
         fields["isTrigger"] = True
-    return comp("BoxCollider", id=id, **fields)
+    return comp("BoxVolume", id=id, **fields)
 
 
 def write_json(root, relative, data, header=None):

@@ -113,15 +113,15 @@ def animators():
         "defaultState": "Idle",
     }
     return {"assets": [
-        {"name": "RunnerAnimator", "type": "AnimatorController", "fields": player},
-        {"name": "OpponentAnimator", "type": "AnimatorController", "fields": opponent},
+        {"name": "RunnerAnimator", "type": "AnimationGraph", "fields": player},
+        {"name": "OpponentAnimator", "type": "AnimationGraph", "fields": opponent},
     ]}
 
 
 def sounds():
     return {"assets": [
-        {"name": "Collect", "type": "AudioClip", "fields": {"path": "audio/collect.wav", "volume": 0.8}},
-        {"name": "Drop", "type": "AudioClip", "fields": {"path": "audio/drop.wav", "volume": 0.9}},
+        {"name": "Collect", "type": "SoundClip", "fields": {"path": "audio/collect.wav", "volume": 0.8}},
+        {"name": "Drop", "type": "SoundClip", "fields": {"path": "audio/drop.wav", "volume": 0.9}},
     ]}
 
 
@@ -136,7 +136,7 @@ def sprites_assets():
         {"name": "TouchDot", "type": "Sprite", "fields": {"image": "sprites/touch_dot.png"}},
         {"name": "CoinIcon", "type": "Sprite", "fields": {"image": "sprites/coin.png"}},
         {"name": "MenuGlow", "type": "Sprite", "fields": {"image": "sprites/menu_glow.png"}},
-        {"name": "Main", "type": "CanvasTemplate", "fields": {"mainManuBackground": "MenuGlow"}},
+        {"name": "Standard", "type": "CanvasTemplate", "fields": {"mainManuBackground": "MenuGlow"}},
     ]
     for name, _ in FLAGS:
         assets.append({"name": name, "type": "Sprite",
@@ -192,8 +192,8 @@ def tank(prefix):
         obj("Lid", pos=(0, 0.52, 0), scale=(0.62, 0.02, 0.62), comps=[mesh("Cylinder", "Glass")]),
         *posts,
         obj("Fill", id=prefix + "Fill", active=False, scale=(0.5, 0.5, 0.5),
-            comps=[comp("SkinnedMeshRenderer", id=prefix + "FillMesh", mesh="Cylinder", material="PaintFill",
-                        blendShapeWeights=[0.0])]),
+            comps=[comp("MorphRenderer", id=prefix + "FillMesh", mesh="Cylinder", material="PaintFill",
+                        morphWeights=[0.0])]),
     ])
 
 
@@ -223,7 +223,7 @@ def player_template():
     you = obj(
         "You", id="you", tag="Player",
         comps=[
-            comp("CapsuleCollider", radius=0.4, height=1.8, center=[0, 0.9, 0]),
+            comp("CapsuleVolume", radius=0.4, height=1.8, center=[0, 0.9, 0]),
             comp("CharacterBody"),
             comp("Animator", controller="RunnerAnimator"),
             comp("AnimatorDisplay"),
@@ -254,12 +254,12 @@ def opponent_template(name, colour_material, index):
     return {"root": obj(
         name, id=prefix, tag="Enemy",
         comps=[
-            comp("NavMeshAgent", speed=OPPONENT_SPEED, acceleration=OPPONENT_ACCELERATION,
-                 angularSpeed=720, stoppingDistance=0.05, radius=0.4, height=1.8),
-            comp("Rigidbody", isKinematic=True, useGravity=False),
+            comp("NavAgent", speed=OPPONENT_SPEED, acceleration=OPPONENT_ACCELERATION,
+                 turnSpeed=720, arrivalDistance=0.05, radius=0.4, height=1.8),
+            comp("DynamicBody", kinematic=True, useGravity=False),
             # A trigger, so opponents reach props and sites without shoving the player.
-            comp("CapsuleCollider", isTrigger=True, radius=0.4, height=1.8, center=[0, 0.9, 0]),
-            comp("Animator", controller="OpponentAnimator", applyRootMotion=False),
+            comp("CapsuleVolume", isTrigger=True, radius=0.4, height=1.8, center=[0, 0.9, 0]),
+            comp("Animator", controller="OpponentAnimator", followRootMotion=False),
             comp("EnemyDisplay", myIndex=index, myFloor=0, myMesh=prefix + "BodyMesh",
                  myTank=prefix + "Tank", paintFill=prefix + "FillMesh",
                  myCollectPos=[s["id"] for s in slots]),
@@ -293,7 +293,7 @@ def paint_prop_template():
                comp("PropTyper", myIndex=3),
                comp("PropDisplay", startScale=list(scale), paint=True, myPaintMesh="paintMesh")],
         children=[obj("Paint", pos=(0, 1.0, 0), scale=(0.86, 0.35, 0.86),
-                      comps=[comp("SkinnedMeshRenderer", id="paintMesh", mesh="Sphere",
+                      comps=[comp("MorphRenderer", id="paintMesh", mesh="Sphere",
                                   material="PaintFill")])])}
 
 
@@ -307,8 +307,8 @@ def obstacle_templates():
     crate = {"root": obj("Crate", pos=(0, 0, 0), children=[
         obj("Box", pos=(0, 0.45, 0), scale=(0.9, 0.9, 0.9),
             comps=[mesh("Cube", "Crate"), box_collider()])],
-        comps=[comp("NavMeshObstacle")])}
-    barrier = {"root": obj("Barrier", comps=[comp("NavMeshObstacle")], children=[
+        comps=[comp("NavBlocker")])}
+    barrier = {"root": obj("Barrier", comps=[comp("NavBlocker")], children=[
         obj("Bar", pos=(0, 0.5, 0), scale=(2.2, 0.35, 0.3), comps=[mesh("Cube", "Barrier"), box_collider()]),
         obj("Stripe", pos=(0, 0.5, -0.16), scale=(0.5, 0.36, 0.02), comps=[mesh("Cube", "BarrierStripe")]),
         obj("LegL", pos=(-0.9, 0.2, 0), scale=(0.15, 0.4, 0.5), comps=[mesh("Cube", "Wall"), box_collider()]),
@@ -599,7 +599,7 @@ def standard_level(n, title, houses, zones, gate_z=19.0, site_x=5.6, z_end=None,
     for z in zones:
         children.append(zone(ids, **z))
     children.extend(extras(ids) if callable(extras) else extras)
-    return {"root": obj(title, comps=[comp("NavMeshSurface", agentRadius=0.4, maxClimb=0.3)],
+    return {"root": obj(title, comps=[comp("NavSurface", agentRadius=0.4, maxClimb=0.3)],
                         children=children)}
 
 
@@ -715,7 +715,7 @@ def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0):
     children.append(obj("Blocker", id=blocker, pos=(0, deck_y, fz - 3.4), children=[
         obj("Bar", pos=(0, 0.55, 0), scale=(18.0, 0.35, 0.3), comps=[mesh("Cube", "Barrier"), box_collider()]),
         obj("Posts", pos=(0, 0.3, 0), scale=(18.0, 0.6, 0.25), comps=[box_collider()]),
-    ], comps=[comp("NavMeshObstacle")]))
+    ], comps=[comp("NavBlocker")]))
     children.append(world_label("FinishText", None, "<b>FINISH</b>", 0.7, (0, deck_y + 2.6, fz), width=4.0))
     children.append(you_sign((0, deck_y + 2.9, gate_z + 2.4)))
     for index, x in [(2, -5.6), (1, 0.0), (3, 5.6)]:
@@ -730,7 +730,7 @@ def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0):
     # Metal for the roofs is upstairs, straight up the ramp.
     children.append(zone(ids, 1, (-6.3, deck_y, deck_z0 + 2.5), slots=(3, 3)))
     children.append(zone(ids, 1, (6.3, deck_y, deck_z0 + 2.5), slots=(3, 3)))
-    return {"root": obj(title, comps=[comp("NavMeshSurface", agentRadius=0.4, maxClimb=0.3, maxSlope=35)],
+    return {"root": obj(title, comps=[comp("NavSurface", agentRadius=0.4, maxClimb=0.3, maxSlope=35)],
                         children=children)}
 
 
@@ -821,7 +821,7 @@ def button(name, id, label, size, pos, colour, on_click, anchor=(0.5, 0), label_
            active=True, button_id=None):
     labels = [widget("Label", stretch(), [text(label, label_size)])] if label else []
     return widget(name, rect(anchor, pivot=(0.5, 0.5), size=size, pos=pos),
-                  [image(colour), comp("Button", id=button_id, onClick=on_click), *extra],
+                  [image(colour), comp("Button", id=button_id, onPress=on_click), *extra],
                   children=[*labels, *children], id=id, active=active)
 
 
@@ -924,7 +924,7 @@ def main_canvas():
         widget("TutorialSteps", stretch(), id="tutorialSteps", children=step_panels),
     ])
     finish = widget("Finish", stretch(), id="finish", active=False,
-                    comps=[image("#0b1a2ccc"), comp("CanvasGroup", alpha=0.0)], children=[
+                    comps=[image("#0b1a2ccc"), comp("FadeGroup", alpha=0.0)], children=[
         widget("Headline", rect((0.5, 0.5), size=(500, 90), pos=(0, 180)),
                [text("Congratulations", 52, "#ffe08a", id="finishInfo")]),
         widget("Coins", rect((0.5, 0.5), size=(400, 40), pos=(0, 100)),
@@ -982,7 +982,7 @@ def versus_canvas(shown=False):
         widget("NickCaption", rect((0.5, 1), pivot=(0.5, 1), size=(400, 34), pos=(0, -230)),
                [text("Your name", 24, "#dfe8f2")]),
         widget("Nick", rect((0.5, 1), pivot=(0.5, 1), size=(360, 60), pos=(0, -270)),
-               [image("#ffffff26"), comp("InputField", placeholder="Player", characterLimit=12,
+               [image("#ffffff26"), comp("InputField", placeholder="Player", maxLength=12,
                                          textComponent="vsNickText")],
                children=[widget("Text", stretch(), [text("Player", 28, id="vsNickText")])]),
         widget("Country", rect((0.5, 1), pivot=(0.5, 1), size=(360, 60), pos=(0, -350)),
@@ -1012,7 +1012,7 @@ def versus_canvas(shown=False):
                [text("Waiting For Oppenent.", 40, INK, id="vsWaitText")], active=False),
     ])
     winner = widget("Winner", stretch(), id="vsWinner", active=False,
-                    comps=[image("#0b1a2ccc"), comp("CanvasGroup", alpha=0.0), comp("ActiveSwitch", id="vsHideWinner")],
+                    comps=[image("#0b1a2ccc"), comp("FadeGroup", alpha=0.0), comp("ActiveSwitch", id="vsHideWinner")],
                     children=[
         widget("Headline", rect((0.5, 0.5), size=(500, 80), pos=(0, 220)), [text("Winner", 54, "#ffe08a", id="vsHeadline")]),
         widget("Flag", rect((0.5, 0.5), size=(144, 96), pos=(0, 110)), [image("#ffffff", sprite="FlagBlue", id="vsFlag")]),
@@ -1059,7 +1059,7 @@ def scene(level_files, carriers="all", versus=False):
         comp("VersusMode", id="versusMode", versus=versus, playerFlag="vsPlayerFlag", opponentFlag="vsRivalFlag"),
     ])
     level_manager = obj("LevelManager", comps=[
-        comp("AudioSource", volume=1.0),
+        comp("SoundPlayer", volume=1.0),
         comp("LevelManager",
              personPrefabList=person_templates,
              levelPrefabsList=[template_ref(f) for f in level_files],

@@ -44,7 +44,7 @@ void FrameRenderer::Draw(const Engine& engine, glm::ivec2 viewport) {
     if (!ui) {
         return;
     }
-    const Selectable* pressed = nullptr;
+    const Pressable* pressed = nullptr;
     if (engine.input.PointerHeld()) {
         pressed = ui->HitTest(engine.input.PointerPosition());
     }

@@ -8,7 +8,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/RenderList.h"
-#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneObject.h"
 
 namespace stackyard::app {
 
@@ -217,8 +217,8 @@ void SceneDrawer::Draw(const RenderList& list, glm::ivec2 viewport, glm::mat4& v
     for (const RenderList::Mesh& mesh : list.meshes) {
         const Color& color = mesh.color;
         float fill = 1.0f;
-        if (!mesh.blendShapeWeights.empty()) {
-            fill = std::clamp(mesh.blendShapeWeights[0] / 100.0f, 0.0f, 1.0f);
+        if (!mesh.morphWeights.empty()) {
+            fill = std::clamp(mesh.morphWeights[0] / 100.0f, 0.0f, 1.0f);
         }
         if (fill <= 0.0f || color.a <= 0.0f) {
             continue;

@@ -7,13 +7,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/Pressable.h"
 #include "platform/ui/RichText.h"
-#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBox.h"
 #include "platform/ui/UiSystem.h"
 
 namespace stackyard::app {
@@ -254,7 +254,7 @@ void UiDrawer::DrawWorld(const std::vector<UiDrawItem>& items, const glm::mat4& 
 }
 
 void UiDrawer::DrawScreen(const std::vector<UiDrawItem>& items, glm::ivec2 viewport,
-                          const Selectable* pressed) {
+                          const Pressable* pressed) {
     const glm::mat4 ortho = glm::ortho(0.0f, static_cast<float>(viewport.x), 0.0f,
                                        static_cast<float>(viewport.y), -1.0f, 1.0f);
     Begin(ortho);
@@ -270,13 +270,14 @@ void UiDrawer::DrawScreen(const std::vector<UiDrawItem>& items, glm::ivec2 viewp
 }
 
 void UiDrawer::DrawItem(const UiDrawItem& item, const Place& place, float pixelsPerUnit,
-                        const Selectable* pressed) {
+                        const Pressable* pressed) {
     if (!item.graphic || item.color.a <= 0.0f) {
         return;
     }
     if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
         Color color = item.color;
-        if (pressed && item.rect && item.rect->gameObject().GetComponent<Selectable>() == pressed) {
+        if (pressed && item.rect &&
+            item.rect->sceneObject().FindComponent<Pressable>() == pressed) {
             color.r *= kPressedShade;
             color.g *= kPressedShade;
             color.b *= kPressedShade;

@@ -15,7 +15,7 @@
 
 namespace stackyard {
 class Graphic;
-class Selectable;
+class Pressable;
 struct UiDrawItem;
 }  // namespace stackyard
 
@@ -46,7 +46,7 @@ public:
                    glm::ivec2 viewport);
     // `pressed` draws darker while the pointer holds it down.
     void DrawScreen(const std::vector<UiDrawItem>& items, glm::ivec2 viewport,
-                    const Selectable* pressed);
+                    const Pressable* pressed);
 
     struct Stats {
         int drawCalls = 0;
@@ -67,7 +67,7 @@ private:
     using Place = std::function<glm::vec3(glm::vec2)>;
 
     void DrawItem(const UiDrawItem& item, const Place& place, float pixelsPerUnit,
-                  const Selectable* pressed);
+                  const Pressable* pressed);
     void DrawLabel(const UiDrawItem& item, const Place& place, float pixelsPerUnit);
     void Quad(GLuint texture, const Place& place, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
               glm::vec2 uvMax, const Color& color, float shear = 0.0f, float shearBase = 0.0f);

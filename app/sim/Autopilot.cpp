@@ -18,7 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBox.h"
 #include "platform/ui/UiSystem.h"
 
 namespace stackyard::app {
@@ -38,12 +38,12 @@ constexpr float kFullTank = 100.0f;
 
 // The button of a widget object if a tap at its centre would press it now
 // (shown, on top, interactable).
-bool Pressable(const Engine& engine, const GameObject* object, glm::vec2& centre) {
-    if (!object || !object->activeInHierarchy()) {
+bool Pressable(const Engine& engine, const SceneObject* object, glm::vec2& centre) {
+    if (!object || !object->activeInTree()) {
         return false;
     }
-    const auto* rect = object->GetComponent<RectTransform>();
-    const auto* button = object->GetComponent<Button>();
+    const auto* rect = object->FindComponent<UiBox>();
+    const auto* button = object->FindComponent<Button>();
     const UiSystem* ui = engine.FindSystem<UiSystem>();
     if (!rect || !button || !ui || !rect->laidOut()) {
         return false;
@@ -52,8 +52,8 @@ bool Pressable(const Engine& engine, const GameObject* object, glm::vec2& centre
     return ui->HitTest(centre) == button;
 }
 
-int KindOf(const GameObject& object, bool paint) {
-    const PropTyper* typing = object.GetComponent<PropTyper>();
+int KindOf(const SceneObject& object, bool paint) {
+    const PropTyper* typing = object.FindComponent<PropTyper>();
     if (!typing) {
         return -1;
     }
@@ -64,14 +64,14 @@ int KindOf(const GameObject& object, bool paint) {
 // gate fills them: lowest first, equal heights in list order.
 std::vector<int> NeededKinds(const GateDisplay& gate) {
     std::vector<std::pair<float, int>> open;
-    for (const Ref<GameObject>& entry : gate.pieceList) {
-        const GameObject* piece = entry.Get();
+    for (const Ref<SceneObject>& entry : gate.pieceList) {
+        const SceneObject* piece = entry.Get();
         if (!piece) {
             continue;
         }
-        const PropTyper* typing = piece->GetComponent<PropTyper>();
+        const PropTyper* typing = piece->FindComponent<PropTyper>();
         const bool unfilled =
-            gate.paint ? (piece->activeSelf() && typing && !typing->painted) : !piece->activeSelf();
+            gate.paint ? (piece->activeFlag() && typing && !typing->painted) : !piece->activeFlag();
         if (unfilled) {
             open.emplace_back(piece->transform.position().y, KindOf(*piece, gate.paint));
         }
@@ -89,9 +89,9 @@ std::vector<int> NeededKinds(const GateDisplay& gate) {
 // The carried kinds from the bottom of the stack up.
 std::vector<int> StackKinds(const PlayerDisplay& player) {
     std::vector<std::pair<float, int>> slots;
-    for (const Ref<GameObject>& entry : player.myCollectPos) {
-        const GameObject* slot = entry.Get();
-        if (slot && slot->activeSelf()) {
+    for (const Ref<SceneObject>& entry : player.myCollectPos) {
+        const SceneObject* slot = entry.Get();
+        if (slot && slot->activeFlag()) {
             slots.emplace_back(slot->transform.position().y, KindOf(*slot, false));
         }
     }
@@ -190,7 +190,7 @@ bool Autopilot::TapButtons(Engine& engine) {
     if (!canvas) {
         return false;
     }
-    std::vector<Ref<GameObject>> buttons{canvas->nextLevelButton, canvas->retryLevelButton};
+    std::vector<Ref<SceneObject>> buttons{canvas->nextLevelButton, canvas->retryLevelButton};
     // Before a level, a person buys what the coins allow: the shop's buttons
     // come ahead of tap-to-play, and one bought is no longer pressable.
     if (const LevelManager* levels = LevelManager::instance.Get()) {
@@ -198,12 +198,12 @@ bool Autopilot::TapButtons(Engine& engine) {
         for (const Ref<ButtonDisplay>& entry : levels->buttonList) {
             const ButtonDisplay* shop = entry.Get();
             if (shop && !shop->used && shop->myPrice <= coins) {
-                buttons.emplace_back(shop->gameObject());
+                buttons.emplace_back(shop->sceneObject());
             }
         }
     }
     buttons.push_back(canvas->tapToPlayButton);
-    for (const Ref<GameObject>& button : buttons) {
+    for (const Ref<SceneObject>& button : buttons) {
         glm::vec2 centre;
         if (Pressable(engine, button.Get(), centre)) {
             engine.input.PressPointer(centre);
@@ -225,7 +225,7 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const PlayerDis
     const std::vector<int> needed = NeededKinds(*gate);
     if (needed.empty()) {
         // This floor's gate is done: on toward the next floor, if there is one.
-        if (const GameObject* onward = gate->goNextFloorPosition.Get()) {
+        if (const SceneObject* onward = gate->goNextFloorPosition.Get()) {
             return onward->transform.position();
         }
         return std::nullopt;
@@ -272,14 +272,14 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const PlayerDis
     }
 
     const glm::vec3 here = player.transform().position();
-    const GameObject* best = nullptr;
+    const SceneObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (const Ref<GameObject>& entry : levels->propList) {
-        const GameObject* prop = entry.Get();
-        if (!prop || !prop->activeInHierarchy() || !prop->CompareTag("Collect")) {
+    for (const Ref<SceneObject>& entry : levels->propList) {
+        const SceneObject* prop = entry.Get();
+        if (!prop || !prop->activeInTree() || !prop->HasTag("Collect")) {
             continue;
         }
-        const PropDisplay* display = prop->GetComponent<PropDisplay>();
+        const PropDisplay* display = prop->FindComponent<PropDisplay>();
         if (!display || display->collected || display->myFloor != player.myFloor ||
             display->paint != paint || KindOf(*prop, paint) != wantedKind) {
             continue;
@@ -296,7 +296,7 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const PlayerDis
     }
     if (best) {
         waitingSince_ = -1.0;
-        chosen_ = const_cast<GameObject*>(best);
+        chosen_ = const_cast<SceneObject*>(best);
         return best->transform.position();
     }
     // None out now: wait by a zone of that kind for its refill, but not for
@@ -312,7 +312,7 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const PlayerDis
     bestDistance = std::numeric_limits<float>::max();
     for (const Ref<ZoneDisplay>& entry : levels->zoneList) {
         const ZoneDisplay* zone = entry.Get();
-        if (!zone || !zone->isActiveAndEnabled() ||
+        if (!zone || !zone->receivesCalls() ||
             (paint ? zone->colorIndex : zone->myIndex) != wantedKind) {
             continue;
         }
@@ -327,12 +327,12 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const PlayerDis
                    : std::optional<glm::vec3>(gatePosition);
 }
 
-Autopilot::ZoneCircle Autopilot::CircleAround(const std::vector<Ref<GameObject>>& objects,
+Autopilot::ZoneCircle Autopilot::CircleAround(const std::vector<Ref<SceneObject>>& objects,
                                               float margin) {
     ZoneCircle circle{nullptr, glm::vec2(0.0f), 0.0f};
     int count = 0;
-    for (const Ref<GameObject>& entry : objects) {
-        if (const GameObject* object = entry.Get()) {
+    for (const Ref<SceneObject>& entry : objects) {
+        if (const SceneObject* object = entry.Get()) {
             const glm::vec3 p = object->transform.position();
             circle.centre += glm::vec2(p.x, p.z);
             ++count;
@@ -342,8 +342,8 @@ Autopilot::ZoneCircle Autopilot::CircleAround(const std::vector<Ref<GameObject>>
         return circle;
     }
     circle.centre /= static_cast<float>(count);
-    for (const Ref<GameObject>& entry : objects) {
-        if (const GameObject* object = entry.Get()) {
+    for (const Ref<SceneObject>& entry : objects) {
+        if (const SceneObject* object = entry.Get()) {
             const glm::vec3 p = object->transform.position();
             circle.radius =
                 std::max(circle.radius, glm::distance(circle.centre, glm::vec2(p.x, p.z)));
@@ -365,8 +365,8 @@ const std::vector<Autopilot::ZoneCircle>& Autopilot::ZoneCircles(const LevelMana
     zones_.clear();
     for (const Ref<ZoneDisplay>& entry : levels.zoneList) {
         const ZoneDisplay* zone = entry.Get();
-        const GameObject* slots = zone ? zone->spawnPositions.Get() : nullptr;
-        std::vector<Ref<GameObject>> places;
+        const SceneObject* slots = zone ? zone->spawnPositions.Get() : nullptr;
+        std::vector<Ref<SceneObject>> places;
         if (slots) {
             for (const auto& slot : slots->children()) {
                 places.emplace_back(*slot);
@@ -395,7 +395,7 @@ glm::vec2 Autopilot::Detour(glm::vec2 from, glm::vec2 to, const GateDisplay* own
     std::vector<std::pair<glm::vec2, float>> obstacles;
     for (const ZoneCircle& circle : ZoneCircles(*levels)) {
         const ZoneDisplay* zone = circle.zone.Get();
-        if (zone && zone->isActiveAndEnabled()) {
+        if (zone && zone->receivesCalls()) {
             obstacles.emplace_back(circle.centre, circle.radius);
         }
     }
@@ -404,14 +404,14 @@ glm::vec2 Autopilot::Detour(glm::vec2 from, glm::vec2 to, const GateDisplay* own
             gate_ = const_cast<GateDisplay*>(ownGate);
             gateCircle_ = CircleAround(ownGate->pieceList, kGateMargin);
             // Its trigger volume is what takes the load; it may reach further.
-            for (const Collider* volume : ownGate->gameObject().GetComponents<Collider>()) {
+            for (const Collider* volume : ownGate->sceneObject().FindComponents<Collider>()) {
                 if (!volume->isTrigger) {
                     continue;
                 }
                 const ColliderShape shape = volume->shape();
                 const Transform& placed = volume->transform();
-                const glm::vec3 centre = placed.TransformPoint(shape.center);
-                const glm::vec3 half = shape.HalfExtents() * placed.lossyScale();
+                const glm::vec3 centre = placed.PointToWorld(shape.center);
+                const glm::vec3 half = shape.HalfExtents() * placed.worldScale();
                 const float reach = std::sqrt(half.x * half.x + half.z * half.z) + kGateMargin;
                 if (reach > gateCircle_.radius) {
                     gateCircle_.centre = {centre.x, centre.z};
@@ -461,7 +461,7 @@ void Autopilot::Steer(Engine& engine, const PlayerDisplay& player) {
     // A person reacts in tenths of a second, not every frame: choosing what to
     // fetch and the way there happens every few frames, steering every frame.
     const glm::vec3 here = player.transform().position();
-    if (engine.time.frameCount % kThinkEveryFrames == 0 || !thought_) {
+    if (engine.time.frameNumber % kThinkEveryFrames == 0 || !thought_) {
         thought_ = true;
         target_ = ChooseTarget(engine, player);
         if (target_) {
@@ -497,11 +497,11 @@ void Autopilot::Steer(Engine& engine, const PlayerDisplay& player) {
     // Screen directions turn with the camera's heading; undo it.
     float yaw = 0.0f;
     // Finding the main camera walks the scene; the one found is kept while it lasts.
-    if (!camera_ || !camera_->isActiveAndEnabled()) {
-        camera_ = Camera::Main(engine.scene);
+    if (!camera_ || !camera_->receivesCalls()) {
+        camera_ = Camera::Primary(engine.scene);
     }
     if (const Camera* camera = camera_.Get()) {
-        yaw = camera->transform().eulerAngles().y;
+        yaw = camera->transform().worldEuler().y;
     }
     const float radians = glm::radians(yaw);
     const float c = std::cos(radians), s = std::sin(radians);

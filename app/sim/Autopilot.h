@@ -11,7 +11,7 @@
 
 namespace stackyard {
 class Camera;
-class GameObject;
+class SceneObject;
 class GateDisplay;
 class LevelManager;
 class PlayerDisplay;
@@ -52,7 +52,7 @@ private:
         float radius;
     };
     // The circle (x, z) round the objects, `margin` wider; radius 0 for none.
-    static ZoneCircle CircleAround(const std::vector<Ref<GameObject>>& objects, float margin);
+    static ZoneCircle CircleAround(const std::vector<Ref<SceneObject>>& objects, float margin);
     const std::vector<ZoneCircle>& ZoneCircles(const LevelManager& levels);
     void Hold(Engine& engine, glm::vec2 direction);
     void Release(Engine& engine);
@@ -69,7 +69,7 @@ private:
     double detourUntil_ = -1.0;
     float detourSign_ = 1.0f;
     double waitingSince_ = -1.0;  // since when no prop of the wanted kind was out
-    Ref<GameObject> chosen_;      // the prop being walked to
+    Ref<SceneObject> chosen_;     // the prop being walked to
     Ref<Camera> camera_;
     std::vector<ZoneCircle> zones_;
     Ref<GateDisplay> gate_;

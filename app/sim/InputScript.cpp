@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/scene/Engine.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBox.h"
 
 namespace stackyard::app {
 
@@ -16,10 +16,10 @@ std::optional<Key> ParseKey(const std::string& name) {
         return Key::Space;
     }
     if (name == "up") {
-        return Key::UpArrow;
+        return Key::ArrowUp;
     }
     if (name == "down") {
-        return Key::DownArrow;
+        return Key::ArrowDown;
     }
     if (name == "escape") {
         return Key::Escape;
@@ -143,9 +143,8 @@ void InputScript::BeforeFrame(Engine& engine) {
         } else if (event.action == "tap" || event.action == "tap-button") {
             glm::vec2 at = event.position;
             if (event.action == "tap-button") {
-                GameObject* widget = engine.scene.Find(event.name);
-                const RectTransform* rect =
-                    widget ? widget->GetComponent<RectTransform>() : nullptr;
+                SceneObject* widget = engine.scene.Find(event.name);
+                const UiBox* rect = widget ? widget->FindComponent<UiBox>() : nullptr;
                 if (!rect) {
                     continue;  // not on screen now: a person would find nothing to tap
                 }

@@ -122,9 +122,9 @@ LevelResult Simulator::MakeResult(const std::string& outcome) {
     const PlayerDisplay* player = levels ? levels->_player.Get() : nullptr;
     std::map<int, size_t> byIndex;
     if (levels) {
-        for (const Ref<GameObject>& entry : levels->gateList) {
-            const GameObject* object = entry.Get();
-            const GateDisplay* gate = object ? object->GetComponent<GateDisplay>() : nullptr;
+        for (const Ref<SceneObject>& entry : levels->gateList) {
+            const SceneObject* object = entry.Get();
+            const GateDisplay* gate = object ? object->FindComponent<GateDisplay>() : nullptr;
             if (!gate) {
                 continue;
             }
@@ -136,17 +136,17 @@ LevelResult Simulator::MakeResult(const std::string& outcome) {
                 slot = byIndex.emplace(gate->myIndex, result.pieces.size() - 1).first;
             }
             LevelResult::Pieces& tally = result.pieces[slot->second];
-            for (const Ref<GameObject>& piece : gate->pieceList) {
-                const GameObject* p = piece.Get();
+            for (const Ref<SceneObject>& piece : gate->pieceList) {
+                const SceneObject* p = piece.Get();
                 if (!p) {
                     continue;
                 }
                 ++tally.total;
                 if (gate->paint) {
-                    const PropTyper* typing = p->GetComponent<PropTyper>();
-                    tally.placed += p->activeSelf() && typing && typing->painted ? 1 : 0;
+                    const PropTyper* typing = p->FindComponent<PropTyper>();
+                    tally.placed += p->activeFlag() && typing && typing->painted ? 1 : 0;
                 } else {
-                    tally.placed += p->activeSelf() ? 1 : 0;
+                    tally.placed += p->activeFlag() ? 1 : 0;
                 }
             }
         }

@@ -4,12 +4,12 @@
 
 #include "app/sim/Json.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/FadeGroup.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBox.h"
 
 namespace stackyard::app {
 
@@ -57,15 +57,15 @@ std::string TextOf(const Graphic& graphic) {
     return {};
 }
 
-bool Shown(const GameObject& object, const CanvasGroup* group) {
-    return object.activeInHierarchy() && (!group || !group->enabled() || group->alpha > 0.0f);
+bool Shown(const SceneObject& object, const FadeGroup* group) {
+    return object.activeInTree() && (!group || !group->enabled() || group->alpha > 0.0f);
 }
 
 }  // namespace
 
-std::string TraceWriter::PathOf(const GameObject& object) {
+std::string TraceWriter::PathOf(const SceneObject& object) {
     std::string path = object.name;
-    for (const GameObject* node = object.parent(); node; node = node->parent()) {
+    for (const SceneObject* node = object.parent(); node; node = node->parent()) {
         path = node->name + "/" + path;
     }
     return path;
@@ -85,7 +85,7 @@ void TraceWriter::Attach(Engine& engine) {
 }
 
 void TraceWriter::Write(const std::string& type, const std::string& fields) {
-    const long frame = engine_ ? static_cast<long>(engine_->time.frameCount) : 0;
+    const long frame = engine_ ? static_cast<long>(engine_->time.frameNumber) : 0;
     const double time = engine_ ? engine_->time.time : 0.0;
     out_ << "{\"frame\":" << frame << ",\"t\":" << JsonFixed(time, 3)
          << ",\"type\":" << JsonString(type) << fields << "}\n";
@@ -103,8 +103,8 @@ void TraceWriter::Refresh() {
     panels_.clear();
     labels_.clear();
 
-    const auto addPanel = [&](GameObject& object) {
-        Ref<GameObject> ref(object);
+    const auto addPanel = [&](SceneObject& object) {
+        Ref<SceneObject> ref(object);
         if (auto old = oldPanels.find(ref.Target()); old != oldPanels.end()) {
             panels_.push_back(std::move(old->second));
             oldPanels.erase(old);
@@ -115,19 +115,19 @@ void TraceWriter::Refresh() {
                 return;
             }
         }
-        panels_.push_back({ref, object.GetComponent<CanvasGroup>(), PathOf(object), false});
+        panels_.push_back({ref, object.FindComponent<FadeGroup>(), PathOf(object), false});
     };
     // Depth-first in child order, inactive objects included: scene order.
-    const auto visit = [&](auto& self, GameObject& object) -> void {
-        const auto* canvas = object.GetComponent<Canvas>();
+    const auto visit = [&](auto& self, SceneObject& object) -> void {
+        const auto* canvas = object.FindComponent<Canvas>();
         if (canvas && !canvas->worldSpace) {
             for (const auto& child : object.children()) {
-                if (child->GetComponent<RectTransform>()) {
+                if (child->FindComponent<UiBox>()) {
                     addPanel(*child);
                 }
             }
         }
-        if (object.GetComponent<CanvasGroup>()) {
+        if (object.FindComponent<FadeGroup>()) {
             addPanel(object);
         }
         for (const auto& component : object.components()) {
@@ -165,7 +165,7 @@ void TraceWriter::Poll() {
         Refresh();
     }
     for (Panel& panel : panels_) {
-        const GameObject* object = panel.object.Get();
+        const SceneObject* object = panel.object.Get();
         const bool shown = object && !object->destroyPending() && Shown(*object, panel.group.Get());
         if (shown != panel.shown) {
             panel.shown = shown;

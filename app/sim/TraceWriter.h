@@ -8,9 +8,9 @@
 #include "platform/scene/Ref.h"
 
 namespace stackyard {
-class CanvasGroup;
+class FadeGroup;
 class Engine;
-class GameObject;
+class SceneObject;
 class Graphic;
 }  // namespace stackyard
 
@@ -39,12 +39,12 @@ public:
     void Write(const std::string& type, const std::string& fields);
 
     // Object names from the root down, "Canvas/Finish/Next".
-    static std::string PathOf(const GameObject& object);
+    static std::string PathOf(const SceneObject& object);
 
 private:
     struct Panel {
-        Ref<GameObject> object;
-        Ref<CanvasGroup> group;
+        Ref<SceneObject> object;
+        Ref<FadeGroup> group;
         std::string path;
         bool shown = false;
     };

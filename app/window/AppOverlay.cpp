@@ -5,8 +5,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBox.h"
 
 namespace stackyard::app {
 
@@ -14,11 +14,11 @@ namespace {
 
 constexpr int kOverlayOrder = 10000;  // above every canvas of the game
 
-RectTransform& Corner(GameObject& object, glm::vec2 corner, glm::vec2 offset, glm::vec2 size) {
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = rect.pivot = corner;
-    rect.anchoredPosition = offset;
-    rect.sizeDelta = size;
+UiBox& Corner(SceneObject& object, glm::vec2 corner, glm::vec2 offset, glm::vec2 size) {
+    auto& rect = object.AttachComponent<UiBox>();
+    rect.anchorLow = rect.anchorHigh = rect.pivot = corner;
+    rect.offset = offset;
+    rect.addedSize = size;
     return rect;
 }
 
@@ -26,36 +26,36 @@ RectTransform& Corner(GameObject& object, glm::vec2 corner, glm::vec2 offset, gl
 
 AppOverlay::AppOverlay(Engine& engine, bool soundOn, std::function<void()> toggleSound) {
     Scene& scene = engine.scene;
-    GameObject& root = scene.CreateObject("AppOverlay");
-    root.SetActive(false);  // filled in before anything starts
-    root.AddComponent<RectTransform>();
-    auto& canvas = root.AddComponent<Canvas>();
+    SceneObject& root = scene.CreateObject("AppOverlay");
+    root.SetActiveFlag(false);  // filled in before anything starts
+    root.AttachComponent<UiBox>();
+    auto& canvas = root.AttachComponent<Canvas>();
     canvas.sortingOrder = kOverlayOrder;
     canvas.referenceResolution = {1080.0f, 1920.0f};
 
-    GameObject& fps = scene.CreateObject("FpsCounter", &root);
+    SceneObject& fps = scene.CreateObject("FpsCounter", &root);
     Corner(fps, {0, 1}, {24, -24}, {300, 60});
-    auto& fpsText = fps.AddComponent<Text>();
+    auto& fpsText = fps.AttachComponent<Text>();
     fpsText.fontSize = 40;
     fpsText.alignment = "Left";
     fpsText.color = {1.0f, 0.95f, 0.3f, 1.0f};
-    fps.AddComponent<FpsCounter>();
-    fps.SetActive(false);
+    fps.AttachComponent<FpsCounter>();
+    fps.SetActiveFlag(false);
     fps_ = fps;
 
-    GameObject& sound = scene.CreateObject("SoundToggle", &root);
+    SceneObject& sound = scene.CreateObject("SoundToggle", &root);
     Corner(sound, {1, 0}, {-24, 24}, {220, 90});
-    sound.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.45f};
-    sound.AddComponent<Button>().AddListener(std::move(toggleSound));
-    GameObject& label = scene.CreateObject("Label", &sound);
-    label.AddComponent<RectTransform>().Stretch();
-    auto& text = label.AddComponent<Text>();
+    sound.AttachComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.45f};
+    sound.AttachComponent<Button>().AddListener(std::move(toggleSound));
+    SceneObject& label = scene.CreateObject("Label", &sound);
+    label.AttachComponent<UiBox>().Stretch();
+    auto& text = label.AttachComponent<Text>();
     text.fontSize = 36;
     soundLabel_ = text;
     SetSoundOn(soundOn);
 
     scene.KeepAcrossScenes(root);
-    root.SetActive(true);
+    root.SetActiveFlag(true);
 }
 
 void AppOverlay::SetSoundOn(bool on) {
@@ -65,14 +65,14 @@ void AppOverlay::SetSoundOn(bool on) {
 }
 
 void AppOverlay::ToggleFps() {
-    if (GameObject* fps = fps_.Get()) {
-        fps->SetActive(!fps->activeSelf());
+    if (SceneObject* fps = fps_.Get()) {
+        fps->SetActiveFlag(!fps->activeFlag());
     }
 }
 
 bool AppOverlay::fpsShown() const {
-    const GameObject* fps = fps_.Get();
-    return fps && fps->activeSelf();
+    const SceneObject* fps = fps_.Get();
+    return fps && fps->activeFlag();
 }
 
 }  // namespace stackyard::app

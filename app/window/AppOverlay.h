@@ -6,7 +6,7 @@
 
 namespace stackyard {
 class Engine;
-class GameObject;
+class SceneObject;
 class Text;
 }  // namespace stackyard
 
@@ -24,7 +24,7 @@ public:
     bool fpsShown() const;
 
 private:
-    Ref<GameObject> fps_;
+    Ref<SceneObject> fps_;
     Ref<Text> soundLabel_;
 };
 

@@ -10,7 +10,7 @@ namespace stackyard::app {
 SdlAudioBackend::SdlAudioBackend(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio: ") + SDL_GetError();
-        mixer_ = std::make_unique<AudioMixer>();
+        mixer_ = std::make_unique<SoundMixer>();
         return;
     }
     SDL_AudioSpec wanted{};
@@ -25,10 +25,10 @@ SdlAudioBackend::SdlAudioBackend(std::string& error) {
     if (device_ == 0) {
         error = std::string("no audio device: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        mixer_ = std::make_unique<AudioMixer>();
+        mixer_ = std::make_unique<SoundMixer>();
         return;
     }
-    mixer_ = std::make_unique<AudioMixer>(got.freq, got.channels);
+    mixer_ = std::make_unique<SoundMixer>(got.freq, got.channels);
     SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -50,26 +50,26 @@ void SdlAudioBackend::Callback(void* self, uint8_t* stream, int length) {
     }
 }
 
-AudioMixer::VoiceId SdlAudioBackend::Play(const PlayRequest& request) {
+SoundMixer::VoiceId SdlAudioBackend::Play(const PlayRequest& request) {
     std::lock_guard lock(mutex_);
     return mixer_->Play(request.clip, request.volume, request.loop);
 }
 
-void SdlAudioBackend::Stop(AudioMixer::VoiceId voice) {
+void SdlAudioBackend::Stop(SoundMixer::VoiceId voice) {
     std::lock_guard lock(mutex_);
     mixer_->Stop(voice);
 }
 
-bool SdlAudioBackend::IsPlaying(AudioMixer::VoiceId voice) const {
+bool SdlAudioBackend::IsPlaying(SoundMixer::VoiceId voice) const {
     std::lock_guard lock(mutex_);
     return mixer_->IsPlaying(voice);
 }
 
-void SdlAudioBackend::Advance(double deltaTime) {
+void SdlAudioBackend::Advance(double frameTime) {
     if (device_ == 0) {
         // No device pulls the voices along; let them end in game time instead.
         std::lock_guard lock(mutex_);
-        mixer_->Skip(static_cast<size_t>(deltaTime * mixer_->sampleRate()));
+        mixer_->Skip(static_cast<size_t>(frameTime * mixer_->sampleRate()));
     }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/audio/AudioBackend.h"
-#include "platform/audio/AudioMixer.h"
+#include "platform/audio/SoundMixer.h"
 
 namespace stackyard::app {
 
@@ -22,10 +22,10 @@ public:
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
-    AudioMixer::VoiceId Play(const PlayRequest& request) override;
-    void Stop(AudioMixer::VoiceId voice) override;
-    bool IsPlaying(AudioMixer::VoiceId voice) const override;
-    void Advance(double deltaTime) override;
+    SoundMixer::VoiceId Play(const PlayRequest& request) override;
+    void Stop(SoundMixer::VoiceId voice) override;
+    bool IsPlaying(SoundMixer::VoiceId voice) const override;
+    void Advance(double frameTime) override;
 
     void SetMuted(bool muted);
     bool muted() const { return muted_; }
@@ -36,7 +36,7 @@ private:
     static void Callback(void* self, uint8_t* stream, int length);
 
     mutable std::mutex mutex_;
-    std::unique_ptr<AudioMixer> mixer_;
+    std::unique_ptr<SoundMixer> mixer_;
     uint32_t device_ = 0;
     bool muted_ = false;
     bool paused_ = false;

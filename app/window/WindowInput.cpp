@@ -117,11 +117,11 @@ void WindowInput::Handle(const SDL_Event& event, Input& input, Actions& actions)
                     press(Key::Space);
                     break;
                 case SDLK_UP:
-                    press(Key::UpArrow);
+                    press(Key::ArrowUp);
                     up_ = down;
                     break;
                 case SDLK_DOWN:
-                    press(Key::DownArrow);
+                    press(Key::ArrowDown);
                     down_ = down;
                     break;
                 case SDLK_LEFT:

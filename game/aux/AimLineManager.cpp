@@ -41,7 +41,7 @@ void AimLineManager::OnCreate() {
     if (!instance) {
         instance = this;
     } else if (instance.Get() != this) {
-        scene().Destroy(gameObject());
+        scene().Destroy(sceneObject());
     }
 }
 
@@ -63,22 +63,22 @@ void AimLineManager::CheckAuthored(AuthoredCheck& check) const {
 }
 
 void AimLineManager::OnFirstFrame() {
-    GameObject* original = spherePrefab.Get();
+    SceneObject* original = spherePrefab.Get();
     if (!original) {
         return;
     }
     for (int i = 0; static_cast<float>(i) < vertexCount; ++i) {
-        GameObject& sphere = scene().Instantiate(*original);
-        sphere.SetActive(false);
+        SceneObject& sphere = scene().Instantiate(*original);
+        sphere.SetActiveFlag(false);
         sphereList.emplace_back(sphere);
     }
 }
 
 void AimLineManager::SetLine() {
     pointList.clear();
-    GameObject* start = startPoint.Get();
-    GameObject* peak = peakPoint.Get();
-    GameObject* end = endPoint.Get();
+    SceneObject* start = startPoint.Get();
+    SceneObject* peak = peakPoint.Get();
+    SceneObject* end = endPoint.Get();
     if (!start || !peak || !end) {
         return;
     }
@@ -102,29 +102,29 @@ void AimLineManager::SetLine() {
         }
     }
 
-    if (LineRenderer* line = _lineRenderer.Get()) {
-        line->SetPositionCount(static_cast<int>(pointList.size()));
+    if (PolylineRenderer* line = _lineRenderer.Get()) {
+        line->SetPointCount(static_cast<int>(pointList.size()));
         line->SetPositions(pointList);
     }
     for (size_t i = 0; static_cast<float>(i) < vertexCount; ++i) {
         if (i >= sphereList.size() || i >= pointList.size()) {
             break;
         }
-        if (GameObject* sphere = sphereList[i].Get()) {
-            sphere->SetActive(true);
+        if (SceneObject* sphere = sphereList[i].Get()) {
+            sphere->SetActiveFlag(true);
             sphere->transform.SetPosition(pointList[i]);
         }
     }
 }
 
 void AimLineManager::HideLine() {
-    for (const Ref<GameObject>& entry : sphereList) {
-        if (GameObject* sphere = entry.Get()) {
-            sphere->SetActive(false);
+    for (const Ref<SceneObject>& entry : sphereList) {
+        if (SceneObject* sphere = entry.Get()) {
+            sphere->SetActiveFlag(false);
         }
     }
-    if (LineRenderer* line = _lineRenderer.Get()) {
-        line->SetPositionCount(0);
+    if (PolylineRenderer* line = _lineRenderer.Get()) {
+        line->SetPointCount(0);
     }
 }
 

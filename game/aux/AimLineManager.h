@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/physics/Rigidbody.h"
-#include "platform/render/LineRenderer.h"
+#include "platform/physics/DynamicBody.h"
+#include "platform/render/PolylineRenderer.h"
 #include "platform/scene/ComponentType.h"
 
 namespace stackyard {
@@ -16,21 +16,21 @@ class AimLineManager : public Component {
 public:
     static inline Ref<AimLineManager> instance;
 
-    Ref<GameObject> startPoint;
-    Ref<GameObject> peakPoint;
-    Ref<GameObject> endPoint;
-    Ref<GameObject> target;
-    Ref<LineRenderer> _lineRenderer;
+    Ref<SceneObject> startPoint;
+    Ref<SceneObject> peakPoint;
+    Ref<SceneObject> endPoint;
+    Ref<SceneObject> target;
+    Ref<PolylineRenderer> _lineRenderer;
     float vertexCount = 0.0f;
     float point2YPosition = 0.0f;
     std::vector<glm::vec3> pointList;
-    Ref<GameObject> spherePrefab;
-    std::vector<Ref<GameObject>> sphereList;
+    Ref<SceneObject> spherePrefab;
+    std::vector<Ref<SceneObject>> sphereList;
     float gravity = 0.0f;
     float flightTime = 0.0f;
     float height = 0.0f;
     glm::vec3 initialVelocity{0.0f};
-    Ref<Rigidbody> _rigidBody;
+    Ref<DynamicBody> _rigidBody;
 
     void OnCreate() override;
     void OnFirstFrame() override;

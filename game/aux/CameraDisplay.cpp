@@ -20,12 +20,12 @@ void CameraDisplay::GoToFpsCamPos() {
     MoveTo(fpsCamPos, false);
 }
 
-void CameraDisplay::MoveTo(const Ref<GameObject>& station, bool toStationWorld) {
-    GameObject* place = station.Get();
+void CameraDisplay::MoveTo(const Ref<SceneObject>& station, bool toStationWorld) {
+    SceneObject* place = station.Get();
     if (!place) {
         return;
     }
-    GameObject& camera = gameObject();
+    SceneObject& camera = sceneObject();
     camera.SetParent(place, true);
     TweenSystem& tweens = engine().tweens;
     if (toStationWorld) {

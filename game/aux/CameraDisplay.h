@@ -9,10 +9,10 @@ namespace stackyard {
 class CameraDisplay : public Component {
     STACKYARD_COMPONENT(CameraDisplay)
 public:
-    Ref<GameObject> runnerCamPos;
-    Ref<GameObject> mazeCamPos;
-    Ref<GameObject> platformerCamPos;
-    Ref<GameObject> fpsCamPos;
+    Ref<SceneObject> runnerCamPos;
+    Ref<SceneObject> mazeCamPos;
+    Ref<SceneObject> platformerCamPos;
+    Ref<SceneObject> fpsCamPos;
     float cameraTransitionDelay = 0.0f;
 
     void GoToRunnerCamPos();
@@ -35,7 +35,7 @@ public:
 private:
     // `toStationWorld`: tween the world position to where the station is now,
     // rather than the local position to zero.
-    void MoveTo(const Ref<GameObject>& station, bool toStationWorld);
+    void MoveTo(const Ref<SceneObject>& station, bool toStationWorld);
 };
 
 }  // namespace stackyard

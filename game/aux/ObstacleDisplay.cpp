@@ -42,27 +42,28 @@ void ObstacleDisplay::SpawnObject() {
     if (spawnObjectPrefabList.empty()) {
         return;
     }
-    if (GameObject* points = spawnPositions.Get()) {
+    if (SceneObject* points = spawnPositions.Get()) {
         if (randomSpawn) {
             const int count = static_cast<int>(spawnObjectPrefabList.size());
             for (int i = 0; i < static_cast<int>(points->children().size()); ++i) {
-                GameObject* point = points->GetChild(i);
+                SceneObject* point = points->GetChild(i);
                 if (!point->children().empty()) {
                     continue;
                 }
                 const int pick = engine().random.Range(0, count);
-                if (GameObject* original = spawnObjectPrefabList[static_cast<size_t>(pick)].Get()) {
+                if (SceneObject* original =
+                        spawnObjectPrefabList[static_cast<size_t>(pick)].Get()) {
                     Place(*original, *point);
                 }
             }
         } else {
             // One obstacle per template, in order, as far as spawn points go.
             for (size_t i = 0; i < spawnObjectPrefabList.size(); ++i) {
-                GameObject* point = points->GetChild(static_cast<int>(i));
+                SceneObject* point = points->GetChild(static_cast<int>(i));
                 if (!point) {
                     break;
                 }
-                if (GameObject* original = spawnObjectPrefabList[i].Get()) {
+                if (SceneObject* original = spawnObjectPrefabList[i].Get()) {
                     Place(*original, *point);
                 }
             }
@@ -73,12 +74,12 @@ void ObstacleDisplay::SpawnObject() {
     }
 }
 
-void ObstacleDisplay::Place(const GameObject& original, GameObject& spawnPoint) {
-    GameObject& obstacle = scene().Instantiate(original, &spawnPoint);
+void ObstacleDisplay::Place(const SceneObject& original, SceneObject& spawnPoint) {
+    SceneObject& obstacle = scene().Instantiate(original, &spawnPoint);
     obstacle.transform.SetLocalPosition(glm::vec3(0.0f));
     obstacle.transform.SetRotation(spawnPoint.transform.rotation());
     obstacleObjectList.emplace_back(obstacle);
-    obstacle.SetActive(true);
+    obstacle.SetActiveFlag(true);
 }
 
 void ObstacleDisplay::OnFrame() {
@@ -109,9 +110,9 @@ void ObstacleDisplay::CloseMyObjects() {
 }
 
 void ObstacleDisplay::ShowAll(bool shown) {
-    for (const Ref<GameObject>& entry : obstacleObjectList) {
-        if (GameObject* obstacle = entry.Get()) {
-            obstacle->SetActive(shown);
+    for (const Ref<SceneObject>& entry : obstacleObjectList) {
+        if (SceneObject* obstacle = entry.Get()) {
+            obstacle->SetActiveFlag(shown);
         }
     }
 }

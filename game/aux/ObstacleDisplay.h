@@ -14,12 +14,12 @@ class ObstacleDisplay : public Component {
     STACKYARD_COMPONENT(ObstacleDisplay)
 public:
     Ref<PlayerDisplay> _playerDisplay;
-    Ref<GameObject> spawnPositions;
-    std::vector<Ref<GameObject>> spawnObjectPrefabList;
-    std::vector<Ref<GameObject>> obstacleObjectList;
-    Ref<GameObject> obstacleStartPos;
-    Ref<GameObject> obstacleEndPos;
-    Ref<GameObject> basePlatform;
+    Ref<SceneObject> spawnPositions;
+    std::vector<Ref<SceneObject>> spawnObjectPrefabList;
+    std::vector<Ref<SceneObject>> obstacleObjectList;
+    Ref<SceneObject> obstacleStartPos;
+    Ref<SceneObject> obstacleEndPos;
+    Ref<SceneObject> basePlatform;
     float spawnDetectDistance = 0.0f;
     bool directOpenObject = false;
     bool randomSpawn = false;
@@ -36,7 +36,7 @@ public:
     static void Describe(Describer<ObstacleDisplay>& d);
 
 private:
-    void Place(const GameObject& original, GameObject& spawnPoint);
+    void Place(const SceneObject& original, SceneObject& spawnPoint);
     void ShowAll(bool shown);
 };
 

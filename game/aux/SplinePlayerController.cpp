@@ -10,7 +10,7 @@
 namespace stackyard {
 
 void SplinePlayerController::CheckAuthored(AuthoredCheck& check) const {
-    if (!GetComponent<SplineFollower>()) {
+    if (!FindComponent<SplineFollower>()) {
         check.Error("needs a SplineFollower on its object to steer");
     }
 }
@@ -24,7 +24,7 @@ void SplinePlayerController::OnFrame() {
         deltaMousePosition = input.PointerPosition() - firstMousePosition;
         movementVector = deltaMousePosition * sensivity;
         lastMousePosition = input.PointerPosition();
-        if (SplineFollower* follower = GetComponent<SplineFollower>()) {
+        if (SplineFollower* follower = FindComponent<SplineFollower>()) {
             const float sideways = std::clamp(movementVector.x + follower->motionOffset.x,
                                               -kMostSideways, kMostSideways);
             follower->SetMotionOffset({sideways, 0.0f});

@@ -10,7 +10,7 @@ constexpr float kFarthestZ = 50.0f;
 }  // namespace
 
 void AnimationSystem::OnFirstFrame() {
-    _animator = GetComponent<Animator>();
+    _animator = FindComponent<Animator>();
 }
 
 void AnimationSystem::OnFrame() {
@@ -20,13 +20,13 @@ void AnimationSystem::OnFrame() {
     const Input& input = engine().input;
     if (Animator* animator = _animator.Get()) {
         if (input.KeyDown(Key::Space)) {
-            animator->SetTrigger("Attack");
+            animator->RaiseTrigger("Attack");
         }
-        if (input.KeyDown(Key::UpArrow)) {
-            animator->SetTrigger("Jump");
+        if (input.KeyDown(Key::ArrowUp)) {
+            animator->RaiseTrigger("Jump");
         }
-        if (input.KeyDown(Key::DownArrow)) {
-            animator->SetTrigger("Slide");
+        if (input.KeyDown(Key::ArrowDown)) {
+            animator->RaiseTrigger("Slide");
         }
     }
     if (transform().position().z > kFarthestZ) {

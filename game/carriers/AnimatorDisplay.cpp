@@ -18,7 +18,7 @@ std::string ShortFloat(float value) {
 }  // namespace
 
 void AnimatorDisplay::OnCreate() {
-    _animator = GetComponent<Animator>();
+    _animator = FindComponent<Animator>();
 }
 
 void AnimatorDisplay::AllStateBoolFalse() {
@@ -28,7 +28,7 @@ void AnimatorDisplay::AllStateBoolFalse() {
 void AnimatorDisplay::ForwardMovement(float speed) {
     AllStateBoolFalse();
     if (Animator* animator = _animator.Get()) {
-        animator->SetTrigger("Run");
+        animator->RaiseTrigger("Run");
         animator->SetFloat("yDir", speed);
     }
     if (speed == 0.0f) {
@@ -45,7 +45,7 @@ void AnimatorDisplay::Fire(bool AnimatorDisplay::*flag, const char* trigger, con
     AllStateBoolFalse();
     this->*flag = true;
     if (Animator* animator = _animator.Get()) {
-        animator->SetTrigger(trigger);
+        animator->RaiseTrigger(trigger);
         animator->SetFloat(blend, value);
     }
 }
@@ -73,7 +73,7 @@ void AnimatorDisplay::StartFly(float i) {
 void AnimatorDisplay::StartState(const std::string& name, float blendValue) {
     AllStateBoolFalse();
     if (Animator* animator = _animator.Get()) {
-        animator->SetTrigger(name);
+        animator->RaiseTrigger(name);
         animator->SetFloat(name + "Float", blendValue);
     }
 }

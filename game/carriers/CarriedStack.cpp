@@ -19,18 +19,18 @@ constexpr float kTankColourSeconds = 1.0f;
 constexpr float kFullWeight = 100.0f;
 constexpr int kPaintPerProp = 5;
 
-bool Occupied(const GameObject& slot) {
-    return slot.activeSelf();
+bool Occupied(const SceneObject& slot) {
+    return slot.activeFlag();
 }
 
 // Walks the slots and keeps the one `better` prefers; a strict comparison keeps
 // the earlier slot among equal heights.
 template <class Better>
-GameObject* PickSlot(const std::vector<Ref<GameObject>>& slots, bool occupied, Better better) {
-    GameObject* chosen = nullptr;
+SceneObject* PickSlot(const std::vector<Ref<SceneObject>>& slots, bool occupied, Better better) {
+    SceneObject* chosen = nullptr;
     float chosenHeight = 0.0f;
-    for (const Ref<GameObject>& entry : slots) {
-        GameObject* slot = entry.Get();
+    for (const Ref<SceneObject>& entry : slots) {
+        SceneObject* slot = entry.Get();
         if (!slot || Occupied(*slot) != occupied) {
             continue;
         }
@@ -43,56 +43,56 @@ GameObject* PickSlot(const std::vector<Ref<GameObject>>& slots, bool occupied, B
     return chosen;
 }
 
-void SetShown(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* target = object.Get()) {
-        target->SetActive(shown);
+void SetShown(const Ref<SceneObject>& object, bool shown) {
+    if (SceneObject* target = object.Get()) {
+        target->SetActiveFlag(shown);
     }
 }
 
-Ref<GameObject> GateArrow(const Ref<GateDisplay>& gate) {
+Ref<SceneObject> GateArrow(const Ref<GateDisplay>& gate) {
     GateDisplay* held = gate.Get();
-    return held ? held->arrow : Ref<GameObject>();
+    return held ? held->arrow : Ref<SceneObject>();
 }
 
 // Dresses the lowest free slot in the taken material and grows it in.
-void FillSlot(Engine& engine, GameObject& slot, const AssetRef<Material>& material,
+void FillSlot(Engine& engine, SceneObject& slot, const AssetRef<Material>& material,
               const Ref<PropTyper>& taken) {
     const glm::vec3 scale = slot.transform.localScale();
-    if (Renderer* renderer = slot.GetComponent<Renderer>()) {
+    if (Renderer* renderer = slot.FindComponent<Renderer>()) {
         renderer->SetMaterial(material);
     }
-    PropTyper* typing = slot.GetComponent<PropTyper>();
+    PropTyper* typing = slot.FindComponent<PropTyper>();
     if (const PropTyper* prop = taken.Get(); typing && prop) {
         typing->myIndex = prop->myIndex;
     }
     slot.transform.SetLocalScale(glm::vec3(0.0f));
-    slot.SetActive(true);
+    slot.SetActiveFlag(true);
     engine.tweens.LocalScale(slot, scale, kSlotGrowSeconds);
 }
 
 // The tank's own material, so one carrier's paint never tints another's.
-void TweenTank(Engine& engine, const Ref<SkinnedMeshRenderer>& fill, const Color& to) {
-    if (SkinnedMeshRenderer* tank = fill.Get()) {
+void TweenTank(Engine& engine, const Ref<MorphRenderer>& fill, const Color& to) {
+    if (MorphRenderer* tank = fill.Get()) {
         TweenColor(engine.tweens, tank->material(), to, kTankColourSeconds);
     }
 }
 
-void TweenTankToTopPaint(Engine& engine, const Ref<SkinnedMeshRenderer>& fill,
+void TweenTankToTopPaint(Engine& engine, const Ref<MorphRenderer>& fill,
                          const std::vector<Ref<PropTyper>>& paints) {
     if (const PropTyper* top = CarriedStack::TopPaint(paints)) {
         TweenTank(engine, fill, CarriedStack::PaintColour(*top));
     }
 }
 
-void SetFillWeight(const Ref<SkinnedMeshRenderer>& fill, float weight) {
-    if (SkinnedMeshRenderer* tank = fill.Get()) {
+void SetFillWeight(const Ref<MorphRenderer>& fill, float weight) {
+    if (MorphRenderer* tank = fill.Get()) {
         tank->SetBlendShapeWeight(0, weight);
     }
 }
 
-void ShowFillBody(const Ref<SkinnedMeshRenderer>& fill, bool shown) {
-    if (SkinnedMeshRenderer* tank = fill.Get()) {
-        tank->gameObject().SetActive(shown);
+void ShowFillBody(const Ref<MorphRenderer>& fill, bool shown) {
+    if (MorphRenderer* tank = fill.Get()) {
+        tank->sceneObject().SetActiveFlag(shown);
     }
 }
 
@@ -105,18 +105,18 @@ void RemoveFirst(std::vector<Ref<PropTyper>>& paints, const Ref<PropTyper>& prop
 
 }  // namespace
 
-GameObject* CarriedStack::LowestFreeSlot(const std::vector<Ref<GameObject>>& slots) {
+SceneObject* CarriedStack::LowestFreeSlot(const std::vector<Ref<SceneObject>>& slots) {
     return PickSlot(slots, false, [](float height, float best) { return height < best; });
 }
 
-GameObject* CarriedStack::TopOccupiedSlot(const std::vector<Ref<GameObject>>& slots) {
+SceneObject* CarriedStack::TopOccupiedSlot(const std::vector<Ref<SceneObject>>& slots) {
     return PickSlot(slots, true, [](float height, float best) { return height > best; });
 }
 
-int CarriedStack::OccupiedCount(const std::vector<Ref<GameObject>>& slots) {
+int CarriedStack::OccupiedCount(const std::vector<Ref<SceneObject>>& slots) {
     int count = 0;
-    for (const Ref<GameObject>& entry : slots) {
-        const GameObject* slot = entry.Get();
+    for (const Ref<SceneObject>& entry : slots) {
+        const SceneObject* slot = entry.Get();
         count += slot && Occupied(*slot) ? 1 : 0;
     }
     return count;
@@ -134,8 +134,8 @@ PropTyper* CarriedStack::TopPaint(const std::vector<Ref<PropTyper>>& paints) {
 }
 
 Color CarriedStack::PaintColour(const PropTyper& paint) {
-    const PropDisplay* prop = paint.GetComponent<PropDisplay>();
-    const SkinnedMeshRenderer* mesh = prop ? prop->myPaintMesh.Get() : nullptr;
+    const PropDisplay* prop = paint.FindComponent<PropDisplay>();
+    const MorphRenderer* mesh = prop ? prop->myPaintMesh.Get() : nullptr;
     return mesh ? mesh->color() : Color::White();
 }
 
@@ -144,7 +144,7 @@ void PlayerDisplay::CollectEffect(AssetRef<Material> targetMaterial, Ref<PropTyp
     // A zero resolution would divide by zero; the authored minimum is 1.
     const int exponent = std::max(fillExponent, 1);
     if (!paint) {
-        GameObject* slot = CarriedStack::LowestFreeSlot(myCollectPos);
+        SceneObject* slot = CarriedStack::LowestFreeSlot(myCollectPos);
         if (slot) {
             if (LevelManager* levels = LevelManager::instance.Get()) {
                 levels->PlayCollect();
@@ -173,10 +173,10 @@ void PlayerDisplay::CollectEffect(AssetRef<Material> targetMaterial, Ref<PropTyp
 void PlayerDisplay::CloseMyBricks(bool paint, Ref<PropTyper> prop) {
     const int exponent = std::max(fillExponent, 1);
     if (!paint) {
-        if (GameObject* slot = CarriedStack::TopOccupiedSlot(myCollectPos)) {
+        if (SceneObject* slot = CarriedStack::TopOccupiedSlot(myCollectPos)) {
             SetShown(GateArrow(myGate), false);
             myProp = slot;
-            slot->SetActive(false);
+            slot->SetActiveFlag(false);
         }
         return;
     }
@@ -199,7 +199,7 @@ void PlayerDisplay::CloseMyBricks(bool paint, Ref<PropTyper> prop) {
 void EnemyDisplay::CollectEffect(AssetRef<Material> targetMaterial, Ref<PropTyper> takeProp,
                                  bool paint, Color targetColor) {
     if (!paint) {
-        if (GameObject* slot = CarriedStack::LowestFreeSlot(myCollectPos)) {
+        if (SceneObject* slot = CarriedStack::LowestFreeSlot(myCollectPos)) {
             FillSlot(engine(), *slot, targetMaterial, takeProp);
         }
         return;
@@ -219,9 +219,9 @@ void EnemyDisplay::CollectEffect(AssetRef<Material> targetMaterial, Ref<PropType
 
 void EnemyDisplay::CloseMyBricks(bool paint, Ref<PropTyper> prop) {
     if (!paint) {
-        if (GameObject* slot = CarriedStack::TopOccupiedSlot(myCollectPos)) {
+        if (SceneObject* slot = CarriedStack::TopOccupiedSlot(myCollectPos)) {
             myProp = slot;
-            slot->SetActive(false);
+            slot->SetActiveFlag(false);
         }
         return;
     }

@@ -4,8 +4,8 @@
 
 #include "game/materials/PropTyper.h"
 #include "platform/scene/Color.h"
-#include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 namespace stackyard {
 
@@ -16,10 +16,10 @@ namespace stackyard {
 class CarriedStack {
 public:
     // The inactive slot lowest in the world; nullptr when every slot is taken.
-    static GameObject* LowestFreeSlot(const std::vector<Ref<GameObject>>& slots);
+    static SceneObject* LowestFreeSlot(const std::vector<Ref<SceneObject>>& slots);
     // The active slot highest in the world; nullptr when the stack is empty.
-    static GameObject* TopOccupiedSlot(const std::vector<Ref<GameObject>>& slots);
-    static int OccupiedCount(const std::vector<Ref<GameObject>>& slots);
+    static SceneObject* TopOccupiedSlot(const std::vector<Ref<SceneObject>>& slots);
+    static int OccupiedCount(const std::vector<Ref<SceneObject>>& slots);
 
     // The carried paint with the greatest colour index, the earliest collected
     // among equals; nullptr when none is carried.

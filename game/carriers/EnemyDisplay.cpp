@@ -67,8 +67,8 @@ bool Running() {
 
 void EnemyDisplay::OnCreate() {
     enemyDisplay = this;
-    _navmesh = GetComponent<NavMeshAgent>();
-    _animator = GetComponent<Animator>();
+    _navmesh = FindComponent<NavAgent>();
+    _animator = FindComponent<Animator>();
 }
 
 void EnemyDisplay::OnActivate() {
@@ -79,7 +79,7 @@ void EnemyDisplay::OnFirstFrame() {
     GateChanger();
 }
 
-void EnemyDisplay::OnDestroy() {
+void EnemyDisplay::OnDispose() {
     StopAllRoutines();
 }
 
@@ -96,7 +96,7 @@ void EnemyDisplay::Run() {
     if (!run) {
         run = true;
         if (Animator* animator = _animator.Get()) {
-            animator->SetTrigger("Run");
+            animator->RaiseTrigger("Run");
         }
     }
 }
@@ -105,7 +105,7 @@ void EnemyDisplay::Idle() {
     if (run) {
         run = false;
         if (Animator* animator = _animator.Get()) {
-            animator->SetTrigger("Idle");
+            animator->RaiseTrigger("Idle");
         }
     }
 }
@@ -114,12 +114,12 @@ void EnemyDisplay::GateChanger() {
     engine().log.Debug("Gate Changer");
     LevelManager* levels = LevelManager::instance.Get();
     if (!myGate && levels) {
-        for (const Ref<GameObject>& entry : levels->gateList) {
-            GameObject* object = entry.Get();
-            if (!object || !object->activeInHierarchy()) {
+        for (const Ref<SceneObject>& entry : levels->gateList) {
+            SceneObject* object = entry.Get();
+            if (!object || !object->activeInTree()) {
                 continue;
             }
-            GateDisplay* gate = object->GetComponent<GateDisplay>();
+            GateDisplay* gate = object->FindComponent<GateDisplay>();
             if (gate && gate->myFloor == myFloor && gate->myIndex == myIndex) {
                 myGate = gate;
                 break;
@@ -132,7 +132,7 @@ void EnemyDisplay::GateChanger() {
     }
     gate->_enemyDisplay = this;
     if (Renderer* body = myMesh.Get()) {
-        myMaterial = body->sharedMaterial;
+        myMaterial = body->assetMaterial;
     }
     for (const AssetRef<Material>& material : gate->myMaterialsList) {
         if (material && myMaterial) {
@@ -140,16 +140,16 @@ void EnemyDisplay::GateChanger() {
         }
     }
     if (gate->paint) {
-        if (SkinnedMeshRenderer* fill = paintFill.Get()) {
-            fill->gameObject().SetActive(false);
+        if (MorphRenderer* fill = paintFill.Get()) {
+            fill->sceneObject().SetActiveFlag(false);
         }
-        if (GameObject* tank = myTank.Get()) {
-            tank->SetActive(true);
+        if (SceneObject* tank = myTank.Get()) {
+            tank->SetActiveFlag(true);
         }
         paint = true;
     } else {
-        if (GameObject* tank = myTank.Get()) {
-            tank->SetActive(false);
+        if (SceneObject* tank = myTank.Get()) {
+            tank->SetActiveFlag(false);
         }
         paint = false;
     }
@@ -157,32 +157,32 @@ void EnemyDisplay::GateChanger() {
 
 int EnemyDisplay::OccupiedSlots() const {
     int occupied = 0;
-    for (const Ref<GameObject>& slot : myCollectPos) {
-        occupied += slot && slot->activeSelf() ? 1 : 0;
+    for (const Ref<SceneObject>& slot : myCollectPos) {
+        occupied += slot && slot->activeFlag() ? 1 : 0;
     }
     return occupied;
 }
 
-GameObject* EnemyDisplay::ChooseTarget() const {
+SceneObject* EnemyDisplay::ChooseTarget() const {
     const GateDisplay* gate = myGate.Get();
     LevelManager* levels = LevelManager::instance.Get();
     if (!gate || !levels) {
         return nullptr;
     }
-    GameObject* piece = gate->paint ? gate->NextPaintPiece() : gate->NextPiece();
-    const PropTyper* wanted = piece ? piece->GetComponent<PropTyper>() : nullptr;
+    SceneObject* piece = gate->paint ? gate->NextPaintPiece() : gate->NextPiece();
+    const PropTyper* wanted = piece ? piece->FindComponent<PropTyper>() : nullptr;
     if (!wanted) {
         return nullptr;
     }
     const glm::vec3 here = transform().position();
-    GameObject* best = nullptr;
+    SceneObject* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    for (const Ref<GameObject>& entry : levels->propList) {
-        GameObject* prop = entry.Get();
-        if (!prop || !prop->activeInHierarchy()) {
+    for (const Ref<SceneObject>& entry : levels->propList) {
+        SceneObject* prop = entry.Get();
+        if (!prop || !prop->activeInTree()) {
             continue;
         }
-        const PropTyper* typer = prop->GetComponent<PropTyper>();
+        const PropTyper* typer = prop->FindComponent<PropTyper>();
         if (!typer) {
             continue;
         }
@@ -202,7 +202,7 @@ GameObject* EnemyDisplay::ChooseTarget() const {
 
 bool EnemyDisplay::NearStandPoint() const {
     const GateDisplay* gate = myGate.Get();
-    const GameObject* stand = gate ? gate->myPersonPos.Get() : nullptr;
+    const SceneObject* stand = gate ? gate->myPersonPos.Get() : nullptr;
     if (!stand) {
         return true;  // nowhere to walk to: behave as if there
     }
@@ -210,8 +210,8 @@ bool EnemyDisplay::NearStandPoint() const {
 }
 
 void EnemyDisplay::WalkTo(const glm::vec3& destination) {
-    if (NavMeshAgent* agent = _navmesh.Get()) {
-        agent->SetDestination(destination);
+    if (NavAgent* agent = _navmesh.Get()) {
+        agent->SetGoal(destination);
     }
 }
 
@@ -228,7 +228,7 @@ Routine EnemyDisplay::Movement() {
             // The level is decided: this opponent's pick-ups and deliveries end too.
             StopAllRoutines();
             Idle();
-            if (NavMeshAgent* agent = _navmesh.Get()) {
+            if (NavAgent* agent = _navmesh.Get()) {
                 agent->SetEnabled(false);
             }
             co_return;
@@ -281,7 +281,7 @@ Routine EnemyDisplay::Movement() {
             continue;
         }
         Run();
-        if (GameObject* goal = target.Get()) {
+        if (SceneObject* goal = target.Get()) {
             const glm::vec3 at = goal->transform.position();
             WalkTo({at.x, transform().position().y, at.z});
         }
@@ -289,10 +289,10 @@ Routine EnemyDisplay::Movement() {
     }
 }
 
-void EnemyDisplay::OnTriggerEnter(Collider& other) {
-    GameObject& object = other.gameObject();
-    if (object.CompareTag("Collect")) {
-        PropDisplay* prop = object.GetComponent<PropDisplay>();
+void EnemyDisplay::OnOverlapBegin(Collider& other) {
+    SceneObject& object = other.sceneObject();
+    if (object.HasTag("Collect")) {
+        PropDisplay* prop = object.FindComponent<PropDisplay>();
         if (!prop) {
             return;
         }
@@ -306,8 +306,8 @@ void EnemyDisplay::OnTriggerEnter(Collider& other) {
         }
         return;
     }
-    if (object.CompareTag("Gate")) {
-        GateDisplay* volume = object.GetComponent<GateDisplay>();
+    if (object.HasTag("Gate")) {
+        GateDisplay* volume = object.FindComponent<GateDisplay>();
         if (!volume || volume->myIndex != myIndex) {
             return;
         }
@@ -319,12 +319,12 @@ void EnemyDisplay::OnTriggerEnter(Collider& other) {
     }
 }
 
-void EnemyDisplay::OnTriggerLeave(Collider& other) {
-    GameObject& object = other.gameObject();
-    if (!object.CompareTag("Gate")) {
+void EnemyDisplay::OnOverlapEnd(Collider& other) {
+    SceneObject& object = other.sceneObject();
+    if (!object.HasTag("Gate")) {
         return;
     }
-    GateDisplay* volume = object.GetComponent<GateDisplay>();
+    GateDisplay* volume = object.FindComponent<GateDisplay>();
     if (volume && volume->myIndex == myIndex) {
         inside = false;
     }

@@ -2,8 +2,8 @@
 
 #include "game/materials/PropTyper.h"
 #include "platform/animation/Animator.h"
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/render/MorphRenderer.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/ComponentType.h"
 
@@ -19,28 +19,28 @@ public:
     int myIndex = 0;
     bool isDead = false;
     Ref<Animator> _animator;
-    Ref<NavMeshAgent> _navmesh;
+    Ref<NavAgent> _navmesh;
     Ref<GateDisplay> myGate;
     AssetRef<Material> myMaterial;
     Ref<EnemyDisplay> enemyDisplay;
     Ref<Renderer> myMesh;
     float myFillValue = 0.0f;
     int myFloor = 0;
-    Ref<GameObject> myFloorObject;
+    Ref<SceneObject> myFloorObject;
     int paintFillValue = 0;
     bool paint = false;
     std::vector<Ref<PropTyper>> paintTypeList;
-    Ref<GameObject> target;
+    Ref<SceneObject> target;
     int chooseTarget = 0;
     bool run = false;
     bool onGate = false;
     float openingValue = 0.0f;
     bool nextFloor = false;
-    std::vector<Ref<GameObject>> myCollectPos;
+    std::vector<Ref<SceneObject>> myCollectPos;
     bool inside = false;
-    Ref<GameObject> myProp;
-    Ref<SkinnedMeshRenderer> paintFill;
-    Ref<GameObject> myTank;
+    Ref<SceneObject> myProp;
+    Ref<MorphRenderer> paintFill;
+    Ref<SceneObject> myTank;
 
     // The carried load (stack slots and paint tank); only these two change it.
     void CollectEffect(AssetRef<Material> targetMaterial, Ref<PropTyper> takeProp, bool paint,
@@ -55,9 +55,9 @@ public:
     void OnCreate() override;
     void OnActivate() override;
     void OnFirstFrame() override;
-    void OnDestroy() override;
-    void OnTriggerEnter(Collider& other) override;
-    void OnTriggerLeave(Collider& other) override;
+    void OnDispose() override;
+    void OnOverlapBegin(Collider& other) override;
+    void OnOverlapEnd(Collider& other) override;
     void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<EnemyDisplay>& d);
@@ -66,7 +66,7 @@ private:
     void Run();
     void Idle();
     // The prop to walk to for the gate's next piece; none when nothing matches.
-    GameObject* ChooseTarget() const;
+    SceneObject* ChooseTarget() const;
     int OccupiedSlots() const;
     bool NearStandPoint() const;
     void WalkTo(const glm::vec3& destination);

@@ -63,7 +63,7 @@ void PlayerDisplay::Describe(Describer<PlayerDisplay>& d) {
 }
 
 void PlayerDisplay::OnCreate() {
-    _animatorDisplay = GetComponent<AnimatorDisplay>();
+    _animatorDisplay = FindComponent<AnimatorDisplay>();
     player = this;
 }
 
@@ -74,7 +74,7 @@ void PlayerDisplay::OnFirstFrame() {
     GateChanger();
     if (CanvasManager* canvas = CanvasManager::instance.Get()) {
         if (Text* banner = canvas->goNextFloorText.Get()) {
-            banner->gameObject().SetActive(false);
+            banner->sceneObject().SetActiveFlag(false);
         }
     }
 }
@@ -113,11 +113,11 @@ void PlayerDisplay::FingerDrag() {
     movementVector = length > 0.0f ? movementVector / length : glm::vec2(0.0f);
 
     float yaw = 0.0f;
-    if (const Camera* camera = Camera::Main(scene())) {
-        yaw = camera->transform().eulerAngles().y;
+    if (const Camera* camera = Camera::Primary(scene())) {
+        yaw = camera->transform().worldEuler().y;
     }
     const glm::quat heading = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
-    const float reach = sensivity * static_cast<float>(engine().time.deltaTime);
+    const float reach = sensivity * static_cast<float>(engine().time.frameTime);
     const glm::vec3 offset =
         heading * glm::vec3(movementVector.x * reach, 0.0f, movementVector.y * reach);
     // Looking at position + offset, taken as a direction so a far-off position
@@ -135,7 +135,7 @@ void PlayerDisplay::FingerUp() {
 
 void PlayerDisplay::RecoverFromFall() {
     const GateDisplay* gate = myGate.Get();
-    const GameObject* floor = myFloorObject.Get();
+    const SceneObject* floor = myFloorObject.Get();
     if (!gate || nextFloor || !floor) {
         return;
     }
@@ -143,8 +143,8 @@ void PlayerDisplay::RecoverFromFall() {
         return;
     }
     const LevelManager* levels = LevelManager::instance.Get();
-    const GameObject* spawns = levels ? levels->personSpawnPositions.Get() : nullptr;
-    const GameObject* spawn = spawns ? spawns->GetChild(kRespawnPoint) : nullptr;
+    const SceneObject* spawns = levels ? levels->personSpawnPositions.Get() : nullptr;
+    const SceneObject* spawn = spawns ? spawns->GetChild(kRespawnPoint) : nullptr;
     if (!spawn) {
         return;
     }
@@ -152,10 +152,10 @@ void PlayerDisplay::RecoverFromFall() {
     transform().SetPosition({spawn->transform.position().x, back.y, back.z - kRespawnBack});
 }
 
-void PlayerDisplay::OnTriggerEnter(Collider& other) {
-    GameObject& touched = other.gameObject();
-    if (touched.CompareTag("Collect")) {
-        PropDisplay* prop = touched.GetComponent<PropDisplay>();
+void PlayerDisplay::OnOverlapBegin(Collider& other) {
+    SceneObject& touched = other.sceneObject();
+    if (touched.HasTag("Collect")) {
+        PropDisplay* prop = touched.FindComponent<PropDisplay>();
         if (!prop) {
             return;
         }
@@ -167,9 +167,9 @@ void PlayerDisplay::OnTriggerEnter(Collider& other) {
         }
         return;
     }
-    if (touched.CompareTag("Gate")) {
+    if (touched.HasTag("Gate")) {
         GateDisplay* gate = myGate.Get();
-        if (!gate || &gate->gameObject() != &touched) {
+        if (!gate || &gate->sceneObject() != &touched) {
             return;
         }
         inside = true;
@@ -184,10 +184,10 @@ void PlayerDisplay::OnTriggerEnter(Collider& other) {
     }
 }
 
-void PlayerDisplay::OnTriggerLeave(Collider& other) {
-    GameObject& touched = other.gameObject();
+void PlayerDisplay::OnOverlapEnd(Collider& other) {
+    SceneObject& touched = other.sceneObject();
     const GateDisplay* gate = myGate.Get();
-    if (touched.CompareTag("Gate") && gate && &gate->gameObject() == &touched) {
+    if (touched.HasTag("Gate") && gate && &gate->sceneObject() == &touched) {
         inside = false;
     }
 }
@@ -196,10 +196,10 @@ void PlayerDisplay::GateChanger() {
     LevelManager* levels = LevelManager::instance.Get();
     // A gate once held stays, whatever floor the player reaches later.
     if (!myGate && levels) {
-        for (const Ref<GameObject>& entry : levels->gateList) {
-            GameObject* object = entry.Get();
-            GateDisplay* gate = object ? object->GetComponent<GateDisplay>() : nullptr;
-            if (gate && object->activeInHierarchy() && gate->myFloor == myFloor &&
+        for (const Ref<SceneObject>& entry : levels->gateList) {
+            SceneObject* object = entry.Get();
+            GateDisplay* gate = object ? object->FindComponent<GateDisplay>() : nullptr;
+            if (gate && object->activeInTree() && gate->myFloor == myFloor &&
                 gate->myIndex == myIndex) {
                 myGate = gate;
                 break;
@@ -221,18 +221,18 @@ void PlayerDisplay::GateChanger() {
             }
         }
     }
-    GameObject* tank = myTank.Get();
+    SceneObject* tank = myTank.Get();
     if (gate->paint) {
-        if (SkinnedMeshRenderer* fill = paintFill.Get()) {
-            fill->gameObject().SetActive(false);
+        if (MorphRenderer* fill = paintFill.Get()) {
+            fill->sceneObject().SetActiveFlag(false);
         }
         if (tank) {
-            tank->SetActive(true);
+            tank->SetActiveFlag(true);
         }
         paint = true;
     } else {
         if (tank) {
-            tank->SetActive(false);
+            tank->SetActiveFlag(false);
         }
         paint = false;
     }

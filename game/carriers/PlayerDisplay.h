@@ -2,7 +2,7 @@
 
 #include "game/carriers/AnimatorDisplay.h"
 #include "game/materials/PropTyper.h"
-#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/MorphRenderer.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/ComponentType.h"
 
@@ -19,8 +19,8 @@ public:
     int myIndex = 0;
     Ref<GateDisplay> myGate;
     bool isDead = false;
-    Ref<GameObject> myTank;
-    Ref<SkinnedMeshRenderer> paintFill;
+    Ref<SceneObject> myTank;
+    Ref<MorphRenderer> paintFill;
     AssetRef<Material> myMaterial;
     Ref<Renderer> myMesh;
     float myFillValue = 0.0f;
@@ -28,9 +28,9 @@ public:
     int myFloor = 0;
     bool nextFloor = false;
     Ref<AnimatorDisplay> _animatorDisplay;
-    Ref<GameObject> myFloorObject;
+    Ref<SceneObject> myFloorObject;
     std::vector<Ref<PropTyper>> paintTypeList;
-    Ref<GameObject> myMoneyText;
+    Ref<SceneObject> myMoneyText;
     bool paint = false;
     glm::vec3 moneyTextFollowOffset{0.0f};
     glm::vec2 firstMousePosition{0.0f};
@@ -40,12 +40,12 @@ public:
     bool waitInput = false;
     float openingValue = 0.0f;
     int fillExponent = 1;
-    std::vector<Ref<GameObject>> myCollectPos;
+    std::vector<Ref<SceneObject>> myCollectPos;
     int maxCollectCount = 0;
     float paintFillValue = 0.0f;
     bool inside = false;
-    Ref<GameObject> myProp;
-    Ref<GameObject> confettiVfx;
+    Ref<SceneObject> myProp;
+    Ref<SceneObject> confettiVfx;
 
     // The carried load (stack slots and paint tank); only these two change it.
     void CollectEffect(AssetRef<Material> targetMaterial, Ref<PropTyper> takeProp, bool paint,
@@ -63,8 +63,8 @@ public:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnFrame() override;
-    void OnTriggerEnter(Collider& other) override;
-    void OnTriggerLeave(Collider& other) override;
+    void OnOverlapBegin(Collider& other) override;
+    void OnOverlapEnd(Collider& other) override;
 
     static void Describe(Describer<PlayerDisplay>& d);
 

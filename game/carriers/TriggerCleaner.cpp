@@ -4,7 +4,7 @@
 
 namespace stackyard {
 
-void TriggerCleaner::OnStateEnter(Animator& /*animator*/, const AnimatorState& /*state*/) {
+void TriggerCleaner::OnStateBegin(Animator& /*animator*/, const AnimatorState& /*state*/) {
     AnimationSystem* driver = _AnimationSystem.Get();
     if (!driver) {
         return;
@@ -20,7 +20,7 @@ void TriggerCleaner::OnStateEnter(Animator& /*animator*/, const AnimatorState& /
     }
 }
 
-void TriggerCleaner::OnStateExit(Animator& /*animator*/, const AnimatorState& /*state*/) {
+void TriggerCleaner::OnStateEnd(Animator& /*animator*/, const AnimatorState& /*state*/) {
     if (AnimationSystem* driver = _AnimationSystem.Get()) {
         driver->canDoAction = false;
     }

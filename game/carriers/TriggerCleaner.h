@@ -19,8 +19,8 @@ public:
     std::vector<std::string> cleatAtExit;
     Ref<AnimationSystem> _AnimationSystem;
 
-    void OnStateEnter(Animator& animator, const AnimatorState& state) override;
-    void OnStateExit(Animator& animator, const AnimatorState& state) override;
+    void OnStateBegin(Animator& animator, const AnimatorState& state) override;
+    void OnStateEnd(Animator& animator, const AnimatorState& state) override;
 
     static void Describe(Describer<TriggerCleaner>& d) {
         d.Field("clearAtEnter", &TriggerCleaner::clearAtEnter)

@@ -23,7 +23,7 @@ void ButtonDisplay::ResetMe() {
         return;
     }
     LevelManager* levels = LevelManager::instance.Get();
-    if (Button* button = GetComponent<Button>(); button && levels) {
+    if (Button* button = FindComponent<Button>(); button && levels) {
         button->interactable = levels->myMoney >= myPrice;
     }
     if (Text* label = myPriceText.Get()) {
@@ -47,14 +47,14 @@ void ButtonDisplay::ButtonAction() {
     if (collectBoost) {
         player->maxCollectCount = 30;
         player->fillExponent = 2;
-        if (GameObject* tank = player->myTank.Get()) {
+        if (SceneObject* tank = player->myTank.Get()) {
             tank->transform.SetLocalScale(tank->transform.localScale() * 2.0f);
         }
     } else {
         player->movementSpeed = 2.0f;
     }
     levels->DecreaseMoney(myPrice);
-    if (Button* button = GetComponent<Button>()) {
+    if (Button* button = FindComponent<Button>()) {
         button->interactable = false;
     }
     used = true;

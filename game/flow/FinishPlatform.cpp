@@ -4,7 +4,7 @@
 
 namespace stackyard {
 
-void FinishPlatform::OnTriggerEnter(Collider&) {
+void FinishPlatform::OnOverlapBegin(Collider&) {
     // Neither tag nor component is checked: the running flag decides.
     if (GameManager* game = GameManager::instance.Get()) {
         game->LevelComplete();

@@ -8,7 +8,7 @@ namespace stackyard {
 class FinishPlatform : public Component {
     STACKYARD_COMPONENT(FinishPlatform)
 public:
-    void OnTriggerEnter(Collider& other) override;
+    void OnOverlapBegin(Collider& other) override;
 };
 
 }  // namespace stackyard

@@ -11,7 +11,7 @@ void GameManager::OnCreate() {
     if (!instance) {
         instance = this;
     } else if (instance.Get() != this) {
-        scene().Destroy(gameObject());
+        scene().Destroy(sceneObject());
     }
     engine().application.targetFrameRate = 60;
     engine().application.neverSleep = true;
@@ -22,8 +22,8 @@ void GameManager::StartGame() {
     isGameRunning = true;
     if (handActive) {
         if (CanvasManager* canvas = CanvasManager::instance.Get()) {
-            if (GameObject* hand = canvas->handIcon.Get()) {
-                hand->SetActive(true);
+            if (SceneObject* hand = canvas->handIcon.Get()) {
+                hand->SetActiveFlag(true);
             }
         }
     }
@@ -41,8 +41,8 @@ void GameManager::LevelComplete() {
     }
     if (LevelManager* levels = LevelManager::instance.Get()) {
         if (PlayerDisplay* player = levels->_player.Get()) {
-            if (GameObject* confetti = player->confettiVfx.Get()) {
-                confetti->SetActive(true);
+            if (SceneObject* confetti = player->confettiVfx.Get()) {
+                confetti->SetActiveFlag(true);
             }
         }
     }

@@ -61,9 +61,9 @@ void LevelManager::OnCreate() {
     if (!instance) {
         instance = this;
     } else if (instance.Get() != this) {
-        scene().Destroy(gameObject());
+        scene().Destroy(sceneObject());
     }
-    source = GetComponent<AudioSource>();
+    source = FindComponent<SoundPlayer>();
 }
 
 void LevelManager::OnFirstFrame() {
@@ -85,7 +85,7 @@ void LevelManager::CheckAuthored(AuthoredCheck& check) const {
             check.Error("personPrefabList[" + std::to_string(i) + "] names no template");
         }
     }
-    const GameObject* spawns = personSpawnPositions.Get();
+    const SceneObject* spawns = personSpawnPositions.Get();
     const size_t spawnCount = spawns ? spawns->children().size() : 0;
     if (spawnCount < personPrefabList.size()) {
         check.Error("personSpawnPositions has " + std::to_string(spawnCount) +
@@ -113,17 +113,17 @@ struct CarrierSeat {
     int floor = 0;
 };
 
-std::optional<CarrierSeat> SeatOf(const GameObject& carrier) {
-    if (const auto* player = carrier.GetComponentInChildren<PlayerDisplay>(true)) {
+std::optional<CarrierSeat> SeatOf(const SceneObject& carrier) {
+    if (const auto* player = carrier.FindInTree<PlayerDisplay>(true)) {
         return CarrierSeat{player->myIndex, player->myFloor};
     }
-    if (const auto* enemy = carrier.GetComponentInChildren<EnemyDisplay>(true)) {
+    if (const auto* enemy = carrier.FindInTree<EnemyDisplay>(true)) {
         return CarrierSeat{enemy->myIndex, enemy->myFloor};
     }
     return std::nullopt;
 }
 
-std::string Entry(const char* list, size_t i, const GameObject& object) {
+std::string Entry(const char* list, size_t i, const SceneObject& object) {
     return std::string(list) + "[" + std::to_string(i) + "] (" + object.name + ")";
 }
 }  // namespace
@@ -135,13 +135,13 @@ void LevelManager::CheckLevels(AuthoredCheck& check) const {
     const size_t colours = materialMode ? houseMaterialList.size() : houseColorList.size();
     const char* colourList = materialMode ? "houseMaterialList" : "houseColorList";
     for (size_t i = 0; i < levelPrefabsList.size(); ++i) {
-        const GameObject* level = levelPrefabsList[i].Get();
+        const SceneObject* level = levelPrefabsList[i].Get();
         if (!level) {
             continue;
         }
-        const auto gates = level->GetComponentsInChildren<GateDisplay>(true);
+        const auto gates = level->FindAllInTree<GateDisplay>(true);
         for (size_t j = 0; j < personPrefabList.size(); ++j) {
-            const GameObject* carrier = personPrefabList[j].Get();
+            const SceneObject* carrier = personPrefabList[j].Get();
             const auto seat = carrier ? SeatOf(*carrier) : std::nullopt;
             if (!seat) {
                 continue;
@@ -163,13 +163,13 @@ void LevelManager::CheckLevels(AuthoredCheck& check) const {
             if (!gate->paint) {
                 continue;
             }
-            for (const Ref<GameObject>& piece : gate->pieceList) {
-                if (const PropTyper* typer = piece ? piece->GetComponent<PropTyper>() : nullptr) {
+            for (const Ref<SceneObject>& piece : gate->pieceList) {
+                if (const PropTyper* typer = piece ? piece->FindComponent<PropTyper>() : nullptr) {
                     highest = std::max(highest, typer->colorIndex);
                 }
             }
         }
-        for (const ZoneDisplay* zone : level->GetComponentsInChildren<ZoneDisplay>(true)) {
+        for (const ZoneDisplay* zone : level->FindAllInTree<ZoneDisplay>(true)) {
             if (zone->myIndex == kPaint && !zone->brick && !zone->metal && !zone->wood) {
                 highest = std::max(highest, zone->colorIndex);
             }
@@ -182,9 +182,9 @@ void LevelManager::CheckLevels(AuthoredCheck& check) const {
     }
 }
 
-void LevelManager::ResetList(std::vector<Ref<GameObject>>& list) {
-    for (const Ref<GameObject>& entry : list) {
-        if (GameObject* object = entry.Get()) {
+void LevelManager::ResetList(std::vector<Ref<SceneObject>>& list) {
+    for (const Ref<SceneObject>& entry : list) {
+        if (SceneObject* object = entry.Get()) {
             scene().Destroy(*object);
         }
     }
@@ -209,7 +209,7 @@ void LevelManager::SpawnLevel() {
     ResetList(propList);
     for (const Ref<ZoneDisplay>& zone : zoneList) {
         if (ZoneDisplay* supply = zone.Get()) {
-            scene().Destroy(supply->gameObject());
+            scene().Destroy(supply->sceneObject());
         }
     }
     zoneList.clear();
@@ -218,35 +218,35 @@ void LevelManager::SpawnLevel() {
     if (!levelPrefabsList.empty()) {
         const int count = static_cast<int>(levelPrefabsList.size());
         const int index = ((level % count) + count) % count;
-        if (GameObject* original = levelPrefabsList[static_cast<size_t>(index)].Get()) {
-            GameObject& copy = scene().Instantiate(*original);
+        if (SceneObject* original = levelPrefabsList[static_cast<size_t>(index)].Get()) {
+            SceneObject& copy = scene().Instantiate(*original);
             copy.transform.SetPosition(glm::vec3(0.0f));
             levelList.emplace_back(copy);
-            copy.SetActive(true);
+            copy.SetActiveFlag(true);
         }
     }
 
     // 6: the carriers, each at its spawn position.
-    GameObject* spawns = personSpawnPositions.Get();
+    SceneObject* spawns = personSpawnPositions.Get();
     for (size_t i = 0; i < personPrefabList.size(); ++i) {
-        GameObject* original = personPrefabList[i].Get();
+        SceneObject* original = personPrefabList[i].Get();
         if (!original) {
             continue;
         }
-        GameObject& copy = scene().Instantiate(*original);
-        if (GameObject* spot = spawns ? spawns->GetChild(static_cast<int>(i)) : nullptr) {
+        SceneObject& copy = scene().Instantiate(*original);
+        if (SceneObject* spot = spawns ? spawns->GetChild(static_cast<int>(i)) : nullptr) {
             copy.transform.SetPosition(spot->transform.position());
         }
         personList.emplace_back(copy);
-        copy.SetActive(true);
+        copy.SetActiveFlag(true);
     }
 
     // 7: a fresh pool of inactive coins.
     ResetList(moneyList);
-    if (GameObject* coin = moneyPrefab.Get()) {
+    if (SceneObject* coin = moneyPrefab.Get()) {
         for (int i = 0; i < kCoinPoolSize; ++i) {
-            GameObject& copy = scene().Instantiate(*coin);
-            copy.SetActive(false);
+            SceneObject& copy = scene().Instantiate(*coin);
+            copy.SetActiveFlag(false);
             moneyList.emplace_back(copy);
         }
     }
@@ -259,13 +259,13 @@ void LevelManager::SpawnLevel() {
             label->text = "Level " + std::to_string(level + 1);
         }
         if (Image* bar = canvas->playerFillImage.Get()) {
-            bar->fillAmount = 0.0f;
+            bar->fillFraction = 0.0f;
         }
-        if (GameObject* tutorial = canvas->tutorialRect.Get()) {
-            tutorial->SetActive(true);
+        if (SceneObject* tutorial = canvas->tutorialRect.Get()) {
+            tutorial->SetActiveFlag(true);
         }
-        if (GameObject* menu = canvas->mainMenuRect.Get()) {
-            menu->SetActive(true);
+        if (SceneObject* menu = canvas->mainMenuRect.Get()) {
+            menu->SetActiveFlag(true);
         }
     }
 }
@@ -285,22 +285,22 @@ void LevelManager::WriteMoney() {
 
 void LevelManager::CallMoney() {
     int showing = 0;
-    for (const Ref<GameObject>& coin : moneyList) {
-        if (coin && coin->activeSelf()) {
+    for (const Ref<SceneObject>& coin : moneyList) {
+        if (coin && coin->activeFlag()) {
             ++showing;
         }
     }
     if (showing <= kMostCoinsShowing) {
-        for (const Ref<GameObject>& entry : moneyList) {
-            GameObject* coin = entry.Get();
-            if (!coin || coin->activeSelf()) {
+        for (const Ref<SceneObject>& entry : moneyList) {
+            SceneObject* coin = entry.Get();
+            if (!coin || coin->activeFlag()) {
                 continue;
             }
             PlayerDisplay* player = _player.Get();
-            if (GameObject* point = player ? player->myMoneyText.Get() : nullptr) {
+            if (SceneObject* point = player ? player->myMoneyText.Get() : nullptr) {
                 coin->transform.SetPosition(point->transform.position());
             }
-            coin->SetActive(true);
+            coin->SetActiveFlag(true);
             break;
         }
     }
@@ -324,14 +324,14 @@ void LevelManager::ResetButtons() {
 }
 
 void LevelManager::PlayCollect() {
-    if (AudioSource* speaker = source.Get(); speaker && sound01) {
-        speaker->PlayOneShot(sound01);
+    if (SoundPlayer* speaker = source.Get(); speaker && sound01) {
+        speaker->PlayOverlapping(sound01);
     }
 }
 
 void LevelManager::PlayDrop() {
-    if (AudioSource* speaker = source.Get(); speaker && sound02) {
-        speaker->PlayOneShot(sound02);
+    if (SoundPlayer* speaker = source.Get(); speaker && sound02) {
+        speaker->PlayOverlapping(sound02);
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSource.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/audio/SoundPlayer.h"
 #include "platform/render/Material.h"
 #include "platform/scene/ComponentType.h"
 
@@ -23,30 +23,30 @@ public:
     // Each spawn makes exactly this many inactive coins.
     static constexpr int kCoinPoolSize = 50;
 
-    std::vector<Ref<GameObject>> propList;
-    std::vector<Ref<GameObject>> gateList;
-    std::vector<Ref<GameObject>> personList;
-    std::vector<Ref<GameObject>> levelList;
-    std::vector<Ref<GameObject>> personPrefabList;
-    std::vector<Ref<GameObject>> levelPrefabsList;
+    std::vector<Ref<SceneObject>> propList;
+    std::vector<Ref<SceneObject>> gateList;
+    std::vector<Ref<SceneObject>> personList;
+    std::vector<Ref<SceneObject>> levelList;
+    std::vector<Ref<SceneObject>> personPrefabList;
+    std::vector<Ref<SceneObject>> levelPrefabsList;
     int level = 0;
-    Ref<GameObject> personSpawnPositions;
+    Ref<SceneObject> personSpawnPositions;
     float wallOpenCount = 0.0f;
-    std::vector<Ref<GameObject>> collectPrefabList;
-    std::vector<Ref<GameObject>> collectList;
+    std::vector<Ref<SceneObject>> collectPrefabList;
+    std::vector<Ref<SceneObject>> collectList;
     std::vector<AssetRef<Material>> materialList;
-    Ref<GameObject> collectSpawnPos;
+    Ref<SceneObject> collectSpawnPos;
     std::vector<Color> houseColorList;
     std::vector<AssetRef<Material>> houseMaterialList;
     bool materialMode = false;
-    Ref<GameObject> moneyPrefab;
-    std::vector<Ref<GameObject>> moneyList;
+    Ref<SceneObject> moneyPrefab;
+    std::vector<Ref<SceneObject>> moneyList;
     Ref<PlayerDisplay> _player;
     std::vector<Ref<ZoneDisplay>> zoneList;
     std::vector<Ref<ButtonDisplay>> buttonList;
-    Ref<AudioSource> source;
-    AssetRef<AudioClip> sound01;
-    AssetRef<AudioClip> sound02;
+    Ref<SoundPlayer> source;
+    AssetRef<SoundClip> sound01;
+    AssetRef<SoundClip> sound02;
     int myMoney = 0;
 
     void OnCreate() override;
@@ -54,7 +54,7 @@ public:
     void CheckAuthored(AuthoredCheck& check) const override;
 
     void SpawnLevel();
-    void ResetList(std::vector<Ref<GameObject>>& list);
+    void ResetList(std::vector<Ref<SceneObject>>& list);
 
     void WriteMoney();
     void CallMoney();

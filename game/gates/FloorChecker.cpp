@@ -18,14 +18,14 @@ void EnterFloor(Carrier& carrier, const FloorChecker& checkpoint) {
         carrier.GateChanger();
     }
     carrier.myFloor = checkpoint.myFloor;
-    carrier.myFloorObject = checkpoint.gameObject();
+    carrier.myFloorObject = checkpoint.sceneObject();
 }
 }  // namespace
 
-void FloorChecker::OnTriggerEnter(Collider& other) {
-    GameObject& object = other.gameObject();
-    if (object.CompareTag("Player")) {
-        if (auto* player = object.GetComponent<PlayerDisplay>()) {
+void FloorChecker::OnOverlapBegin(Collider& other) {
+    SceneObject& object = other.sceneObject();
+    if (object.HasTag("Player")) {
+        if (auto* player = object.FindComponent<PlayerDisplay>()) {
             if (finish) {
                 StartRoutine(player->Finish());
             } else {
@@ -33,14 +33,14 @@ void FloorChecker::OnTriggerEnter(Collider& other) {
             }
         }
     }
-    if (object.CompareTag("Collectable")) {
-        if (auto* prop = object.GetComponent<PropDisplay>()) {
+    if (object.HasTag("Collectable")) {
+        if (auto* prop = object.FindComponent<PropDisplay>()) {
             prop->myFloor = myFloor;
             engine().log.Debug("Prop Floor");
         }
     }
-    if (object.CompareTag("Enemy")) {
-        if (auto* enemy = object.GetComponent<EnemyDisplay>()) {
+    if (object.HasTag("Enemy")) {
+        if (auto* enemy = object.FindComponent<EnemyDisplay>()) {
             if (finish) {
                 if (GameManager* game = GameManager::instance.Get()) {
                     game->LevelFail();

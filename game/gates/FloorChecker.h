@@ -12,7 +12,7 @@ public:
     int myFloor = 0;
     bool finish = false;
 
-    void OnTriggerEnter(Collider& other) override;
+    void OnOverlapBegin(Collider& other) override;
 
     static void Describe(Describer<FloorChecker>& d) {
         d.Field("myFloor", &FloorChecker::myFloor).Field("finish", &FloorChecker::finish);

@@ -27,7 +27,7 @@ constexpr size_t kMarkerCount = 3;
 // Transform::position(), without rebuilding the parent's matrix per piece.
 class HeightReader {
 public:
-    float operator()(const GameObject& piece) {
+    float operator()(const SceneObject& piece) {
         const Transform* parent = piece.transform.parent();
         if (!parent) {
             return piece.transform.localPosition().y;
@@ -50,12 +50,12 @@ constexpr size_t kNoPiece = static_cast<size_t>(-1);
 // piece), by world height; a strict comparison keeps the earlier piece among
 // equal heights.
 template <class Open>
-size_t LowestPiece(const std::vector<Ref<GameObject>>& pieces, Open open) {
+size_t LowestPiece(const std::vector<Ref<SceneObject>>& pieces, Open open) {
     HeightReader heightOf;
     size_t lowest = kNoPiece;
     float lowestHeight = 0.0f;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        const GameObject* piece = pieces[i].Get();
+        const SceneObject* piece = pieces[i].Get();
         if (!piece || !open(i, *piece)) {
             continue;
         }
@@ -68,10 +68,10 @@ size_t LowestPiece(const std::vector<Ref<GameObject>>& pieces, Open open) {
     return lowest;
 }
 
-int CountActive(const std::vector<Ref<GameObject>>& pieces) {
+int CountActive(const std::vector<Ref<SceneObject>>& pieces) {
     int count = 0;
-    for (const Ref<GameObject>& piece : pieces) {
-        count += piece && piece->activeSelf() ? 1 : 0;
+    for (const Ref<SceneObject>& piece : pieces) {
+        count += piece && piece->activeFlag() ? 1 : 0;
     }
     return count;
 }
@@ -96,7 +96,7 @@ void Tint(const Ref<Image>& image, const Color& color) {
 void MoveBar(float value) {
     CanvasManager* canvas = CanvasManager::instance.Get();
     if (Image* bar = canvas ? canvas->playerFillImage.Get() : nullptr) {
-        bar->fillAmount += kBarShare * (value - bar->fillAmount);
+        bar->fillFraction += kBarShare * (value - bar->fillFraction);
     }
 }
 
@@ -104,7 +104,7 @@ void MoveBar(float value) {
 void PlayerCompleted(PlayerDisplay& player) {
     CanvasManager* canvas = CanvasManager::instance.Get();
     if (Image* bar = canvas ? canvas->playerFillImage.Get() : nullptr) {
-        bar->fillAmount = 1.0f;
+        bar->fillFraction = 1.0f;
     }
     player.FingerUp();
     if (GameManager* game = GameManager::instance.Get()) {
@@ -164,10 +164,10 @@ void GateDisplay::CheckAuthored(AuthoredCheck& check) const {
                     std::to_string(arrowList.size()));
     }
     for (size_t i = 0; i < pieceList.size(); ++i) {
-        const GameObject* piece = pieceList[i].Get();
+        const SceneObject* piece = pieceList[i].Get();
         if (!piece) {
             check.Error("pieceList[" + std::to_string(i) + "] names no object");
-        } else if (!piece->GetComponent<PropTyper>()) {
+        } else if (!piece->FindComponent<PropTyper>()) {
             check.Error("pieceList[" + std::to_string(i) + "] (" + piece->name +
                         ") has no PropTyper");
         }
@@ -177,7 +177,7 @@ void GateDisplay::CheckAuthored(AuthoredCheck& check) const {
 void GateDisplay::OnFirstFrame() {
     LevelManager* levels = LevelManager::instance.Get();
     if (levels) {
-        levels->gateList.emplace_back(gameObject());
+        levels->gateList.emplace_back(sceneObject());
     }
     // Off the ground floor a gate takes index 0, so it never drives the zone hints.
     if (myFloor != 0) {
@@ -192,8 +192,8 @@ void GateDisplay::OnFirstFrame() {
     myBrickList.clear();
     myMetalList.clear();
     myWoodList.clear();
-    for (const Ref<GameObject>& piece : pieceList) {
-        const PropTyper* typing = piece ? piece->GetComponent<PropTyper>() : nullptr;
+    for (const Ref<SceneObject>& piece : pieceList) {
+        const PropTyper* typing = piece ? piece->FindComponent<PropTyper>() : nullptr;
         if (!typing) {
             continue;
         }
@@ -214,9 +214,9 @@ Routine GateDisplay::SetPiece() {
     // By now the pieces have typed themselves; a material gate then hides them.
     co_await WaitSeconds{kSetPieceDelay};
     if (!paint) {
-        for (const Ref<GameObject>& piece : pieceList) {
-            if (GameObject* hidden = piece.Get()) {
-                hidden->SetActive(false);
+        for (const Ref<SceneObject>& piece : pieceList) {
+            if (SceneObject* hidden = piece.Get()) {
+                hidden->SetActiveFlag(false);
             }
         }
     }
@@ -230,32 +230,32 @@ PropTyper* GateDisplay::TypingOf(size_t index) const {
     auto& [piece, typing] = typings_[index];
     if (!(piece == pieceList[index]) || !typing) {
         piece = pieceList[index];
-        typing = piece ? piece->GetComponent<PropTyper>() : nullptr;
+        typing = piece ? piece->FindComponent<PropTyper>() : nullptr;
     }
     return typing.Get();
 }
 
 bool GateDisplay::Unpainted(size_t index) const {
-    const GameObject* piece = pieceList[index].Get();
-    const PropTyper* typing = piece && piece->activeSelf() ? TypingOf(index) : nullptr;
+    const SceneObject* piece = pieceList[index].Get();
+    const PropTyper* typing = piece && piece->activeFlag() ? TypingOf(index) : nullptr;
     return typing && !typing->painted;
 }
 
 size_t GateDisplay::NextPieceIndex() const {
     return LowestPiece(pieceList,
-                       [](size_t, const GameObject& piece) { return !piece.activeSelf(); });
+                       [](size_t, const SceneObject& piece) { return !piece.activeFlag(); });
 }
 
 size_t GateDisplay::NextPaintPieceIndex() const {
-    return LowestPiece(pieceList, [this](size_t i, const GameObject&) { return Unpainted(i); });
+    return LowestPiece(pieceList, [this](size_t i, const SceneObject&) { return Unpainted(i); });
 }
 
-GameObject* GateDisplay::NextPiece() const {
+SceneObject* GateDisplay::NextPiece() const {
     const size_t next = NextPieceIndex();
     return next == kNoPiece ? nullptr : pieceList[next].Get();
 }
 
-GameObject* GateDisplay::NextPaintPiece() const {
+SceneObject* GateDisplay::NextPaintPiece() const {
     const size_t next = NextPaintPieceIndex();
     return next == kNoPiece ? nullptr : pieceList[next].Get();
 }
@@ -268,25 +268,25 @@ void GateDisplay::WriteText() {
         Write(myWoodText, Tally(woods, myWoodList.size()));
         RichText* brickLabel = myBrickText.Get();
         if (brickLabel && bricks == static_cast<int>(myBrickList.size()) &&
-            brickLabel->gameObject().activeSelf()) {
+            brickLabel->sceneObject().activeFlag()) {
             // The wood label takes the finished brick label's place.
             if (RichText* woodLabel = myWoodText.Get()) {
-                engine().tweens.WorldZ(woodLabel->gameObject(),
+                engine().tweens.WorldZ(woodLabel->sceneObject(),
                                        brickLabel->transform().position().z, kLabelSlideSeconds);
             }
-            brickLabel->gameObject().SetActive(false);
+            brickLabel->sceneObject().SetActiveFlag(false);
         }
         RichText* woodLabel = myWoodText.Get();
         if (woodLabel && woods == static_cast<int>(myWoodList.size()) &&
-            woodLabel->gameObject().activeSelf()) {
-            woodLabel->gameObject().SetActive(false);
+            woodLabel->sceneObject().activeFlag()) {
+            woodLabel->sceneObject().SetActiveFlag(false);
         }
     } else {
         int painted = 0;
         const PropTyper* firstUnpainted = nullptr;
         for (size_t i = 0; i < pieceList.size(); ++i) {
-            const GameObject* piece = pieceList[i].Get();
-            const PropTyper* typing = piece && piece->activeSelf() ? TypingOf(i) : nullptr;
+            const SceneObject* piece = pieceList[i].Get();
+            const PropTyper* typing = piece && piece->activeFlag() ? TypingOf(i) : nullptr;
             if (typing && typing->painted) {
                 ++painted;
             } else if (typing && !firstUnpainted) {
@@ -314,13 +314,13 @@ void GateDisplay::WriteText() {
         return;
     }
     auto showMarker = [this](size_t kind) {
-        for (const Ref<GameObject>& marker : arrowList) {
-            if (GameObject* shown = marker.Get()) {
-                shown->SetActive(false);
+        for (const Ref<SceneObject>& marker : arrowList) {
+            if (SceneObject* shown = marker.Get()) {
+                shown->SetActiveFlag(false);
             }
         }
-        if (GameObject* shown = kind < arrowList.size() ? arrowList[kind].Get() : nullptr) {
-            shown->SetActive(true);
+        if (SceneObject* shown = kind < arrowList.size() ? arrowList[kind].Get() : nullptr) {
+            shown->SetActiveFlag(true);
         }
     };
     if (needed->brick) {
@@ -339,14 +339,14 @@ void GateDisplay::WriteText() {
         return;
     }
     for (const Ref<ZoneDisplay>& zone : levels->zoneList) {
-        if (GameObject* hint = zone ? zone->arrow.Get() : nullptr) {
-            hint->SetActive(false);
+        if (SceneObject* hint = zone ? zone->arrow.Get() : nullptr) {
+            hint->SetActiveFlag(false);
         }
     }
     for (const Ref<ZoneDisplay>& zone : levels->zoneList) {
         if (zone && zone->myIndex == needed->myIndex) {
-            if (GameObject* hint = zone->arrow.Get()) {
-                hint->SetActive(true);
+            if (SceneObject* hint = zone->arrow.Get()) {
+                hint->SetActiveFlag(true);
             }
             break;
         }
@@ -403,10 +403,10 @@ GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* e
         }
         const auto& slots = player ? player->myCollectPos : enemy->myCollectPos;
         // With nothing left on the carrier the previous item is reused.
-        if (GameObject* top = CarriedStack::TopOccupiedSlot(slots)) {
-            prop = top->GetComponent<PropTyper>();
+        if (SceneObject* top = CarriedStack::TopOccupiedSlot(slots)) {
+            prop = top->FindComponent<PropTyper>();
         }
-        GameObject* next = pieceList[nextIndex].Get();
+        SceneObject* next = pieceList[nextIndex].Get();
         const PropTyper* item = prop.Get();
         const PropTyper* needed = TypingOf(nextIndex);
         bool inside = false;
@@ -414,9 +414,9 @@ GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* e
             startScale = next->transform.localScale();
             next->transform.SetLocalScale(glm::vec3(0.0f));
             engine().tweens.LocalScale(*next, startScale, boingDuration);
-            const Renderer* look = item->GetComponent<Renderer>();
-            if (Renderer* renderer = next->GetComponent<Renderer>(); renderer && look) {
-                renderer->SetMaterial(look->sharedMaterial);
+            const Renderer* look = item->FindComponent<Renderer>();
+            if (Renderer* renderer = next->FindComponent<Renderer>(); renderer && look) {
+                renderer->SetMaterial(look->assetMaterial);
             }
             if (player) {
                 if (LevelManager* sounds = LevelManager::instance.Get()) {
@@ -434,7 +434,7 @@ GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* e
             if (!inside) {
                 return Step::CarrierLeft;
             }
-            next->SetActive(true);
+            next->SetActiveFlag(true);
             WriteText();
             return Step::Wait;
         }
@@ -498,8 +498,8 @@ void GateDisplay::AfterPaintStep(PlayerDisplay* player, EnemyDisplay* enemy) {
 
 void GateDisplay::OpenBlocks() {
     LevelManager* levels = LevelManager::instance.Get();
-    for (const Ref<GameObject>& entry : myBlocksList) {
-        GameObject* block = entry.Get();
+    for (const Ref<SceneObject>& entry : myBlocksList) {
+        SceneObject* block = entry.Get();
         if (!block) {
             continue;
         }
@@ -508,9 +508,9 @@ void GateDisplay::OpenBlocks() {
             levels->levelList.push_back(entry);
         }
         block->SetParent(nullptr, true);
-        block->SetActive(true);
+        block->SetActiveFlag(true);
     }
-    gameObject().SetActive(false);
+    sceneObject().SetActiveFlag(false);
 }
 
 }  // namespace stackyard

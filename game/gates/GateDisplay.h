@@ -19,28 +19,28 @@ class GateDisplay : public Component {
 public:
     int myIndex = 0;
     bool paint = false;
-    std::vector<Ref<GameObject>> pieceList;
+    std::vector<Ref<SceneObject>> pieceList;
     float boingDuration = 0.0f;
     glm::vec3 startScale{0.0f};
     int myFloor = 0;
     std::vector<AssetRef<Material>> myMaterialsList;
     Ref<PlayerDisplay> _playerDisplay;
     Ref<EnemyDisplay> _enemyDisplay;
-    std::vector<Ref<GameObject>> myBlocksList;
-    Ref<GameObject> goNextFloorPosition;
-    Ref<GameObject> playerBlocker;
-    Ref<GameObject> arrow;
-    Ref<GameObject> myPersonPos;
+    std::vector<Ref<SceneObject>> myBlocksList;
+    Ref<SceneObject> goNextFloorPosition;
+    Ref<SceneObject> playerBlocker;
+    Ref<SceneObject> arrow;
+    Ref<SceneObject> myPersonPos;
     Ref<RichText> myBrickText;
     Ref<RichText> myMetalText;
     Ref<RichText> myWoodText;
-    std::vector<Ref<GameObject>> myBrickList;
-    std::vector<Ref<GameObject>> myMetalList;
-    std::vector<Ref<GameObject>> myWoodList;
+    std::vector<Ref<SceneObject>> myBrickList;
+    std::vector<Ref<SceneObject>> myMetalList;
+    std::vector<Ref<SceneObject>> myWoodList;
     Ref<Image> brick;
     Ref<Image> metal;
     Ref<Image> wood;
-    std::vector<Ref<GameObject>> arrowList;
+    std::vector<Ref<SceneObject>> arrowList;
     Ref<PropTyper> prop;
     bool opening = false;
     float openingValue = 0.0f;
@@ -65,9 +65,9 @@ public:
     Step DeliverOne(PlayerDisplay* player, EnemyDisplay* enemy);
 
     // The material gate's next piece: the lowest inactive one; nullptr when complete.
-    GameObject* NextPiece() const;
+    SceneObject* NextPiece() const;
     // The paint gate's next piece: the lowest active unpainted one; nullptr when done.
-    GameObject* NextPaintPiece() const;
+    SceneObject* NextPaintPiece() const;
 
     static void Describe(Describer<GateDisplay>& d);
 
@@ -82,7 +82,7 @@ private:
     // lookup costs a chain of casts and a step reads every piece's typing;
     // looked up again whenever the entry is another object or the typing died.
     PropTyper* TypingOf(size_t index) const;
-    mutable std::vector<std::pair<Ref<GameObject>, Ref<PropTyper>>> typings_;
+    mutable std::vector<std::pair<Ref<SceneObject>, Ref<PropTyper>>> typings_;
 };
 
 }  // namespace stackyard

@@ -10,12 +10,12 @@ namespace stackyard {
 
 void FpsCounter::OnCreate() {
     if (!label) {
-        label = GetComponent<Text>();
+        label = FindComponent<Text>();
     }
 }
 
 void FpsCounter::OnFrame() {
-    elapsed_ += engine().time.unscaledDeltaTime;
+    elapsed_ += engine().time.realFrameTime;
     ++frames_;
     if (elapsed_ < std::max(0.05f, updateInterval)) {
         return;

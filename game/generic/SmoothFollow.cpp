@@ -5,11 +5,11 @@
 
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneObject.h"
 
 namespace stackyard {
 
-float LerpAngle(float from, float to, float t) {
+float LerpDegrees(float from, float to, float t) {
     float delta = std::fmod(to - from, 360.0f);
     if (delta > 180.0f) {
         delta -= 360.0f;
@@ -20,17 +20,17 @@ float LerpAngle(float from, float to, float t) {
 }
 
 void SmoothFollow::OnFrame() {
-    const GameObject* followed = target.Get();
+    const SceneObject* followed = target.Get();
     if (!followed) {
         return;
     }
-    const float dt = static_cast<float>(engine().time.deltaTime);
+    const float dt = static_cast<float>(engine().time.frameTime);
     const glm::vec3 goal = followed->transform.position();
-    const float wantedAngle = followed->transform.eulerAngles().y;
+    const float wantedAngle = followed->transform.worldEuler().y;
     const float wantedHeight = goal.y + height;
 
     Transform& self = transform();
-    const float angle = LerpAngle(self.eulerAngles().y, wantedAngle, rotationDamping * dt);
+    const float angle = LerpDegrees(self.worldEuler().y, wantedAngle, rotationDamping * dt);
     const float currentHeight = self.position().y;
     const float newHeight =
         currentHeight + (wantedHeight - currentHeight) * std::clamp(heightDamping * dt, 0.0f, 1.0f);

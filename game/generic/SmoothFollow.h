@@ -11,7 +11,7 @@ namespace stackyard {
 class SmoothFollow : public Component {
     STACKYARD_COMPONENT(SmoothFollow)
 public:
-    Ref<GameObject> target;
+    Ref<SceneObject> target;
     float distance = 10.0f;
     float height = 5.0f;
     float heightDamping = 2.0f;
@@ -31,6 +31,6 @@ public:
 
 // The angle `t` of the way from `from` to `to` degrees, turning the short way
 // round (t clamped to 0..1).
-float LerpAngle(float from, float to, float t);
+float LerpDegrees(float from, float to, float t);
 
 }  // namespace stackyard

@@ -24,12 +24,12 @@ void ExchangeDisplay::Describe(Describer<ExchangeDisplay>& d) {
 }
 
 void ExchangeDisplay::OnCreate() {
-    _collider = GetComponent<Collider>();
+    _collider = FindComponent<Collider>();
 }
 
 void ExchangeDisplay::OnFirstFrame() {
     if (LevelManager* levels = LevelManager::instance.Get()) {
-        levels->levelList.emplace_back(gameObject());
+        levels->levelList.emplace_back(sceneObject());
     }
     if (Collider* collider = _collider.Get()) {
         collider->SetEnabled(true);
@@ -39,13 +39,13 @@ void ExchangeDisplay::OnFirstFrame() {
 }
 
 Routine ExchangeDisplay::Movement() {
-    GameObject& self = gameObject();
+    SceneObject& self = sceneObject();
     Transform& placement = self.transform;
     placement.SetLocalScale(glm::vec3(0.0f));
     co_await NextPhysicsStep{};
-    placement.SetEulerAngles(glm::vec3(0.0f));
+    placement.SetWorldEuler(glm::vec3(0.0f));
     TweenSystem& tweens = engine().tweens;
-    while (self.activeInHierarchy()) {
+    while (self.activeInTree()) {
         if (placement.localScale().x == 0.0f) {
             tweens.LocalScale(self, startScale, kGrowSeconds);
         }

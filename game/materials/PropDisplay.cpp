@@ -14,7 +14,7 @@ constexpr float kTakeSwell = 1.2f;
 }  // namespace
 
 void PropDisplay::OnCreate() {
-    propType = GetComponent<PropTyper>();
+    propType = FindComponent<PropTyper>();
 }
 
 void PropDisplay::OnActivate() {
@@ -22,7 +22,7 @@ void PropDisplay::OnActivate() {
     // nothing. Killed rather than paused, because paused tweens are never freed
     // and every placement would leave one behind; no take is running here (a
     // take ends by deactivating), so nothing waits on them.
-    GameObject& self = gameObject();
+    SceneObject& self = sceneObject();
     engine().tweens.Kill(self);
     self.transform.SetLocalScale(glm::vec3(0.0f));
     engine().tweens.LocalScale(self, startScale, kPopInSeconds);
@@ -33,7 +33,7 @@ void PropDisplay::OnFirstFrame() {
         return;
     }
     if (LevelManager* levels = LevelManager::instance.Get()) {
-        levels->propList.emplace_back(gameObject());
+        levels->propList.emplace_back(sceneObject());
     }
     actived = true;
 }
@@ -46,12 +46,12 @@ Routine PropDisplay::Collected(Ref<PlayerDisplay> _player, Ref<EnemyDisplay> _en
     const PropTyper* typing = propType.Get();
     myMaterial = typing ? typing->myMaterial : nullptr;
     collected = true;
-    GameObject& self = gameObject();
+    SceneObject& self = sceneObject();
     TweenSystem& tweens = engine().tweens;
     co_await tweens.LocalScale(self, self.transform.localScale() * kTakeSwell, kTakeStepSeconds);
     co_await tweens.LocalScale(self, glm::vec3(0.0f), kTakeStepSeconds);
 
-    const SkinnedMeshRenderer* mesh = myPaintMesh.Get();
+    const MorphRenderer* mesh = myPaintMesh.Get();
     const Color colour = mesh ? mesh->color() : Color::White();
     if (PlayerDisplay* player = _player.Get()) {
         player->CollectEffect(myMaterial, propType, paint, colour);
@@ -64,7 +64,7 @@ Routine PropDisplay::Collected(Ref<PlayerDisplay> _player, Ref<EnemyDisplay> _en
     // Back to the pool; the empty slot is what the zone's refill looks for.
     collected = false;
     self.SetParent(nullptr);
-    self.SetActive(false);
+    self.SetActiveFlag(false);
 }
 
 }  // namespace stackyard

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/materials/PropTyper.h"
-#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/MorphRenderer.h"
 #include "platform/routines/Routine.h"
 
 namespace stackyard {
@@ -21,7 +21,7 @@ public:
     bool actived = false;
     Ref<PropTyper> propType;
     bool paint = false;
-    Ref<SkinnedMeshRenderer> myPaintMesh;
+    Ref<MorphRenderer> myPaintMesh;
 
     void OnCreate() override;
     void OnActivate() override;

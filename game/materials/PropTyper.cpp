@@ -22,7 +22,7 @@ void PropTyper::OnFirstFrame() {
 }
 
 void PropTyper::SetType() {
-    if (Renderer* own = GetComponent<Renderer>()) {
+    if (Renderer* own = FindComponent<Renderer>()) {
         myRenderer = own;
     }
     // In this order, so the last flag set wins.
@@ -52,7 +52,7 @@ void PropTyper::PaintMe() {
         return;
     }
     painted = true;
-    Renderer* renderer = GetComponent<Renderer>();
+    Renderer* renderer = FindComponent<Renderer>();
     const LevelManager* levels = LevelManager::instance.Get();
     if (!renderer || !levels) {
         return;

@@ -22,14 +22,14 @@ bool GameRunning() {
     return game && game->isGameRunning;
 }
 
-bool Empty(const GameObject& slot) {
+bool Empty(const SceneObject& slot) {
     return slot.children().empty();
 }
 
-int EmptyCount(const std::vector<Ref<GameObject>>& slots) {
+int EmptyCount(const std::vector<Ref<SceneObject>>& slots) {
     int count = 0;
-    for (const Ref<GameObject>& entry : slots) {
-        const GameObject* slot = entry.Get();
+    for (const Ref<SceneObject>& entry : slots) {
+        const SceneObject* slot = entry.Get();
         count += slot && Empty(*slot) ? 1 : 0;
     }
     return count;
@@ -37,11 +37,11 @@ int EmptyCount(const std::vector<Ref<GameObject>>& slots) {
 
 // The empty slot nearest the front (smallest world z), then leftmost (smallest
 // world x), then first in child order.
-GameObject* NextEmptySlot(const std::vector<Ref<GameObject>>& slots) {
-    GameObject* chosen = nullptr;
+SceneObject* NextEmptySlot(const std::vector<Ref<SceneObject>>& slots) {
+    SceneObject* chosen = nullptr;
     glm::vec3 best{0.0f};
-    for (const Ref<GameObject>& entry : slots) {
-        GameObject* slot = entry.Get();
+    for (const Ref<SceneObject>& entry : slots) {
+        SceneObject* slot = entry.Get();
         if (!slot || !Empty(*slot)) {
             continue;
         }
@@ -54,9 +54,9 @@ GameObject* NextEmptySlot(const std::vector<Ref<GameObject>>& slots) {
     return chosen;
 }
 
-std::vector<Ref<GameObject>> Slots(const Ref<GameObject>& spawnPositions) {
-    std::vector<Ref<GameObject>> slots;
-    if (const GameObject* parent = spawnPositions.Get()) {
+std::vector<Ref<SceneObject>> Slots(const Ref<SceneObject>& spawnPositions) {
+    std::vector<Ref<SceneObject>> slots;
+    if (const SceneObject* parent = spawnPositions.Get()) {
         for (const auto& child : parent->children()) {
             slots.emplace_back(*child);
         }
@@ -104,11 +104,11 @@ void ZoneDisplay::SetType() {
 
 void ZoneDisplay::Spawn() {
     LevelManager* levels = LevelManager::instance.Get();
-    if (const GameObject* original = propPrefab.Get()) {
+    if (const SceneObject* original = propPrefab.Get()) {
         for (int i = 0; i < spawnPropCount; ++i) {
-            GameObject& prop = scene().Instantiate(*original);
-            prop.SetActive(false);
-            if (PropTyper* typing = prop.GetComponent<PropTyper>()) {
+            SceneObject& prop = scene().Instantiate(*original);
+            prop.SetActiveFlag(false);
+            if (PropTyper* typing = prop.FindComponent<PropTyper>()) {
                 typing->myIndex = myIndex;
             }
             myPropList.emplace_back(prop);
@@ -118,27 +118,27 @@ void ZoneDisplay::Spawn() {
         }
     }
     if (myIndex == kPaint) {
-        for (const Ref<GameObject>& entry : myPropList) {
-            GameObject* prop = entry.Get();
+        for (const Ref<SceneObject>& entry : myPropList) {
+            SceneObject* prop = entry.Get();
             if (!prop) {
                 continue;
             }
             // Each prop's own material, so the pool's colour stays with this zone.
-            const PropDisplay* display = prop->GetComponent<PropDisplay>();
-            if (SkinnedMeshRenderer* mesh = display ? display->myPaintMesh.Get() : nullptr) {
+            const PropDisplay* display = prop->FindComponent<PropDisplay>();
+            if (MorphRenderer* mesh = display ? display->myPaintMesh.Get() : nullptr) {
                 mesh->material()->color = myColorForPaint;
             }
-            if (PropTyper* typing = prop->GetComponent<PropTyper>()) {
+            if (PropTyper* typing = prop->FindComponent<PropTyper>()) {
                 typing->colorIndex = colorIndex;
             }
         }
     }
-    for (const Ref<GameObject>& entry : Slots(spawnPositions)) {
-        GameObject* prop = PooledProp();
+    for (const Ref<SceneObject>& entry : Slots(spawnPositions)) {
+        SceneObject* prop = PooledProp();
         if (!prop) {
             break;  // a pool smaller than the slots (the content check reports it)
         }
-        if (PropTyper* typing = prop->GetComponent<PropTyper>()) {
+        if (PropTyper* typing = prop->FindComponent<PropTyper>()) {
             // Set, never cleared: the prop's typing turns them into its kind.
             typing->brick = typing->brick || brick;
             typing->metal = typing->metal || metal;
@@ -149,21 +149,21 @@ void ZoneDisplay::Spawn() {
     StartRoutine(ZoneFiller());
 }
 
-GameObject* ZoneDisplay::PooledProp() const {
-    for (const Ref<GameObject>& entry : myPropList) {
-        GameObject* prop = entry.Get();
-        if (prop && !prop->activeSelf()) {
+SceneObject* ZoneDisplay::PooledProp() const {
+    for (const Ref<SceneObject>& entry : myPropList) {
+        SceneObject* prop = entry.Get();
+        if (prop && !prop->activeFlag()) {
             return prop;
         }
     }
     return nullptr;
 }
 
-void ZoneDisplay::Place(GameObject& prop, GameObject& slot) const {
+void ZoneDisplay::Place(SceneObject& prop, SceneObject& slot) const {
     prop.SetParent(&slot, false);
     prop.transform.SetLocalPosition(glm::vec3(0.0f));
     prop.transform.SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
-    prop.SetActive(true);
+    prop.SetActiveFlag(true);
 }
 
 Routine ZoneDisplay::ZoneFiller() {
@@ -171,14 +171,14 @@ Routine ZoneDisplay::ZoneFiller() {
         co_await WaitSeconds{kGameWaitSeconds};
     }
     co_await WaitSeconds{kFirstRefillSeconds};
-    const std::vector<Ref<GameObject>> slots = Slots(spawnPositions);
+    const std::vector<Ref<SceneObject>> slots = Slots(spawnPositions);
     // The flag is read only at the start of a pass.
     while (GameRunning()) {
         // The count is read afresh before each placement, so a pass fills about
         // half of what was empty when it began.
         for (int placed = 0; placed < EmptyCount(slots); ++placed) {
-            GameObject* slot = NextEmptySlot(slots);
-            if (GameObject* prop = PooledProp(); prop && slot) {
+            SceneObject* slot = NextEmptySlot(slots);
+            if (SceneObject* prop = PooledProp(); prop && slot) {
                 Place(*prop, *slot);
             }
             co_await WaitSeconds{kPlacementSeconds};
@@ -188,7 +188,7 @@ Routine ZoneDisplay::ZoneFiller() {
 }
 
 void ZoneDisplay::CheckAuthored(AuthoredCheck& check) const {
-    const GameObject* slots = spawnPositions.Get();
+    const SceneObject* slots = spawnPositions.Get();
     if (!slots) {
         check.Error("spawnPositions names no object to hold the spawn slots");
     }

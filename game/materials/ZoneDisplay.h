@@ -14,16 +14,16 @@ public:
     bool metal = false;
     bool wood = false;
     Ref<RichText> myTypeText;
-    Ref<GameObject> propPrefab;
-    Ref<GameObject> paintPropPrefab;
-    Ref<GameObject> spawnPositions;
-    std::vector<Ref<GameObject>> myPropList;
+    Ref<SceneObject> propPrefab;
+    Ref<SceneObject> paintPropPrefab;
+    Ref<SceneObject> spawnPositions;
+    std::vector<Ref<SceneObject>> myPropList;
     int myIndex = 0;
     int spawnPropCount = 0;
-    Ref<GameObject> arrow;
+    Ref<SceneObject> arrow;
     Color myColorForPaint = Color::White();
     int colorIndex = 0;
-    std::vector<Ref<GameObject>> collectList;
+    std::vector<Ref<SceneObject>> collectList;
 
     void OnFirstFrame() override;
     void CheckAuthored(AuthoredCheck& check) const override;
@@ -52,8 +52,8 @@ private:
     void SetType();
     Routine ZoneFiller();
     // The first pooled prop, or nullptr when every prop is out on a slot.
-    GameObject* PooledProp() const;
-    void Place(GameObject& prop, GameObject& slot) const;
+    SceneObject* PooledProp() const;
+    void Place(SceneObject& prop, SceneObject& slot) const;
 };
 
 }  // namespace stackyard

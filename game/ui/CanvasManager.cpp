@@ -4,7 +4,7 @@
 #include "game/flow/LevelManager.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FadeGroup.h"
 
 namespace stackyard {
 
@@ -39,10 +39,10 @@ void CanvasManager::OnCreate() {
     if (!instance) {
         instance = this;
     } else if (instance.Get() != this) {
-        scene().Destroy(gameObject());
+        scene().Destroy(sceneObject());
     }
-    if (GameObject* menu = mainMenuRect.Get()) {
-        menu->SetActive(true);
+    if (SceneObject* menu = mainMenuRect.Get()) {
+        menu->SetActiveFlag(true);
     }
 }
 
@@ -63,15 +63,15 @@ void CanvasManager::CheckAuthored(AuthoredCheck& check) const {
     check.Require("playerFillImage", static_cast<bool>(playerFillImage), kWidget);
     check.Require("goNextFloorText", static_cast<bool>(goNextFloorText), kWidget);
     check.Require("fillAreaTypeText", static_cast<bool>(fillAreaTypeText), kWidget);
-    if (const GameObject* finish = finishRect.Get();
-        finish && !finish->GetComponent<CanvasGroup>()) {
-        check.Error("finishRect needs a CanvasGroup for its fade");
+    if (const SceneObject* finish = finishRect.Get();
+        finish && !finish->FindComponent<FadeGroup>()) {
+        check.Error("finishRect needs a FadeGroup for its fade");
     }
 }
 
 void CanvasManager::TapToPlayButtonClick() {
-    if (GameObject* tutorial = tutorialRect.Get()) {
-        tutorial->SetActive(false);
+    if (SceneObject* tutorial = tutorialRect.Get()) {
+        tutorial->SetActiveFlag(false);
     }
     if (GameManager* game = GameManager::instance.Get()) {
         game->StartGame();
@@ -96,25 +96,25 @@ void CanvasManager::RestartGame() {
 
 void CanvasManager::OpenFinishRect(bool isSuccess) {
     if (Text* banner = goNextFloorText.Get()) {
-        banner->gameObject().SetActive(false);
+        banner->sceneObject().SetActiveFlag(false);
     }
     if (Text* info = finishInfoText.Get()) {
         info->text = isSuccess ? "Congratulations" : "Fail";
     }
-    if (GameObject* retry = retryLevelButton.Get()) {
-        retry->SetActive(!isSuccess);
+    if (SceneObject* retry = retryLevelButton.Get()) {
+        retry->SetActiveFlag(!isSuccess);
     }
-    if (GameObject* next = nextLevelButton.Get()) {
-        next->SetActive(isSuccess);
+    if (SceneObject* next = nextLevelButton.Get()) {
+        next->SetActiveFlag(isSuccess);
     }
-    if (GameObject* inGame = inGameRect.Get()) {
-        inGame->SetActive(false);
+    if (SceneObject* inGame = inGameRect.Get()) {
+        inGame->SetActiveFlag(false);
     }
-    if (GameObject* finish = finishRect.Get()) {
-        if (CanvasGroup* group = finish->GetComponent<CanvasGroup>()) {
+    if (SceneObject* finish = finishRect.Get()) {
+        if (FadeGroup* group = finish->FindComponent<FadeGroup>()) {
             TweenAlpha(engine().tweens, *group, 1.0f, kFinishFadeSeconds);
         }
-        finish->SetActive(true);
+        finish->SetActiveFlag(true);
     }
 }
 
@@ -123,21 +123,21 @@ Routine CanvasManager::OpenNextFloorText() {
     if (!banner) {
         co_return;
     }
-    GameObject& object = banner->gameObject();
+    SceneObject& object = banner->sceneObject();
     object.transform.SetLocalScale(glm::vec3(0.0f));
-    object.SetActive(true);
+    object.SetActiveFlag(true);
     co_await engine().tweens.LocalScale(object, glm::vec3(1.0f), kBannerSeconds);
     for (;;) {
         GameManager* game = GameManager::instance.Get();
-        if (!banner || !game || !game->isGameRunning || !banner->gameObject().activeSelf()) {
+        if (!banner || !game || !game->isGameRunning || !banner->sceneObject().activeFlag()) {
             co_return;
         }
-        co_await engine().tweens.LocalScale(banner->gameObject(), glm::vec3(kBannerPulseScale),
+        co_await engine().tweens.LocalScale(banner->sceneObject(), glm::vec3(kBannerPulseScale),
                                             kBannerSeconds);
         if (!banner) {
             co_return;
         }
-        co_await engine().tweens.LocalScale(banner->gameObject(), glm::vec3(1.0f), kBannerSeconds);
+        co_await engine().tweens.LocalScale(banner->sceneObject(), glm::vec3(1.0f), kBannerSeconds);
     }
 }
 

@@ -15,14 +15,14 @@ class CanvasManager : public Component {
 public:
     static inline Ref<CanvasManager> instance;
 
-    Ref<GameObject> tapToPlayButton;
-    Ref<GameObject> nextLevelButton;
-    Ref<GameObject> retryLevelButton;
-    Ref<GameObject> tutorialRect;
-    Ref<GameObject> mainMenuRect;
-    Ref<GameObject> inGameRect;
-    Ref<GameObject> finishRect;
-    Ref<GameObject> handIcon;
+    Ref<SceneObject> tapToPlayButton;
+    Ref<SceneObject> nextLevelButton;
+    Ref<SceneObject> retryLevelButton;
+    Ref<SceneObject> tutorialRect;
+    Ref<SceneObject> mainMenuRect;
+    Ref<SceneObject> inGameRect;
+    Ref<SceneObject> finishRect;
+    Ref<SceneObject> handIcon;
     Ref<Text> levelText;
     Ref<RichText> coinText;
     Ref<Text> coinScreenText;

@@ -1,6 +1,6 @@
 #include "game/ui/Disable.h"
 
-#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneObject.h"
 
 namespace stackyard {
 
@@ -16,7 +16,7 @@ void Disable::OnActivate() {
 
 Routine Disable::HideLater() {
     co_await WaitSeconds{kShownSeconds};
-    gameObject().SetActive(false);
+    sceneObject().SetActiveFlag(false);
 }
 
 }  // namespace stackyard

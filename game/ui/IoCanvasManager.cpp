@@ -5,7 +5,7 @@
 #include "game/flow/GameManager.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FadeGroup.h"
 
 namespace stackyard {
 
@@ -62,18 +62,18 @@ void IoCanvasManager::OnCreate() {
     } else if (instance.Get() != this) {
         // A duplicate goes at the end of the frame; marking it kept would keep
         // the whole tree it sits in, which is not what survives a scene change.
-        scene().Destroy(gameObject());
+        scene().Destroy(sceneObject());
         return;
     }
-    scene().KeepAcrossScenes(gameObject());
+    scene().KeepAcrossScenes(sceneObject());
 }
 
 void IoCanvasManager::OnFirstFrame() {
     if (nickWrited) {
         return;
     }
-    if (GameObject* start = startRect.Get()) {
-        start->SetActive(true);
+    if (SceneObject* start = startRect.Get()) {
+        start->SetActiveFlag(true);
     }
     nickWrited = true;
 }
@@ -90,9 +90,9 @@ void IoCanvasManager::CheckAuthored(AuthoredCheck& check) const {
     check.Require("finishInfoText", static_cast<bool>(finishInfoText), kWidget);
     check.Require("waitText", static_cast<bool>(waitText), kWidget);
     check.Require("winnerName", static_cast<bool>(winnerName), kWidget);
-    if (const GameObject* finish = finishRect.Get();
-        finish && !finish->GetComponent<CanvasGroup>()) {
-        check.Error("finishRect needs a CanvasGroup for its fade");
+    if (const SceneObject* finish = finishRect.Get();
+        finish && !finish->FindComponent<FadeGroup>()) {
+        check.Error("finishRect needs a FadeGroup for its fade");
     }
 }
 
@@ -110,11 +110,11 @@ void IoCanvasManager::RestartGame() {
 
 void IoCanvasManager::OpenFinishRect(bool /*isSuccess*/, const std::string& playerName,
                                      Ref<Image> playerImage) {
-    if (GameObject* retry = retryLevelButton.Get()) {
-        retry->SetActive(false);
+    if (SceneObject* retry = retryLevelButton.Get()) {
+        retry->SetActiveFlag(false);
     }
-    if (GameObject* next = nextLevelButton.Get()) {
-        next->SetActive(true);
+    if (SceneObject* next = nextLevelButton.Get()) {
+        next->SetActiveFlag(true);
     }
     if (Text* info = finishInfoText.Get()) {
         info->text = "Winner";
@@ -127,14 +127,14 @@ void IoCanvasManager::OpenFinishRect(bool /*isSuccess*/, const std::string& play
             flag->sprite = picture->sprite;
         }
     }
-    if (GameObject* inGame = inGameRect.Get()) {
-        inGame->SetActive(false);
+    if (SceneObject* inGame = inGameRect.Get()) {
+        inGame->SetActiveFlag(false);
     }
-    if (GameObject* finish = finishRect.Get()) {
-        if (CanvasGroup* group = finish->GetComponent<CanvasGroup>()) {
+    if (SceneObject* finish = finishRect.Get()) {
+        if (FadeGroup* group = finish->FindComponent<FadeGroup>()) {
             TweenAlpha(engine().tweens, *group, 1.0f, kFinishFadeSeconds);
         }
-        finish->SetActive(true);
+        finish->SetActiveFlag(true);
     }
 }
 
@@ -147,7 +147,7 @@ void IoCanvasManager::SetWaitText(const std::string& shown) {
 Routine IoCanvasManager::WaitingForOppenent() {
     SetWaiting(true);
     if (Text* label = waitText.Get()) {
-        label->gameObject().SetActive(true);
+        label->sceneObject().SetActiveFlag(true);
     }
     int cycles = 0;
     while (cycles < engine().random.Range(kLeastDraw, kDrawBound)) {
@@ -162,7 +162,7 @@ Routine IoCanvasManager::WaitingForOppenent() {
     SetWaiting(false);
     co_await WaitSeconds{kGoShownSeconds};
     if (Text* label = waitText.Get()) {
-        label->gameObject().SetActive(false);
+        label->sceneObject().SetActiveFlag(false);
     }
 }
 

@@ -4,14 +4,14 @@
 
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBox.h"
 
 namespace stackyard {
 
 namespace {
-void Show(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* image = object.Get()) {
-        image->SetActive(shown);
+void Show(const Ref<SceneObject>& object, bool shown) {
+    if (SceneObject* image = object.Get()) {
+        image->SetActiveFlag(shown);
     }
 }
 }  // namespace
@@ -21,8 +21,8 @@ void TapTutorail::CheckAuthored(AuthoredCheck& check) const {
                                std::pair{"basicHandImage", &basicHandImage}}) {
         if (!*hand) {
             check.Error(std::string(field) + " must name a hand image");
-        } else if (!(*hand)->GetComponent<RectTransform>()) {
-            check.Error(std::string(field) + " needs a RectTransform to be moved");
+        } else if (!(*hand)->FindComponent<UiBox>()) {
+            check.Error(std::string(field) + " needs a UiBox to be moved");
         }
     }
     if (!origin) {
@@ -39,10 +39,10 @@ glm::vec2 TapTutorail::DragOffset() const {
 }
 
 void TapTutorail::PlaceHands(glm::vec2 anchored) const {
-    for (const Ref<GameObject>* hand : {&clickHandImage, &basicHandImage}) {
-        if (GameObject* image = hand->Get()) {
-            if (RectTransform* rect = image->GetComponent<RectTransform>()) {
-                rect->SetAnchoredPosition(anchored);
+    for (const Ref<SceneObject>* hand : {&clickHandImage, &basicHandImage}) {
+        if (SceneObject* image = hand->Get()) {
+            if (UiBox* rect = image->FindComponent<UiBox>()) {
+                rect->SetOffset(anchored);
             }
         }
     }
@@ -65,10 +65,10 @@ void TapTutorail::OnFrame() {
         if (alwaysFollow || !resetMouse) {
             return;
         }
-        if (GameObject* rest = origin.Get()) {
+        if (SceneObject* rest = origin.Get()) {
             const glm::vec3 place = rest->transform.position();
-            for (const Ref<GameObject>* hand : {&clickHandImage, &basicHandImage}) {
-                if (GameObject* image = hand->Get()) {
+            for (const Ref<SceneObject>* hand : {&clickHandImage, &basicHandImage}) {
+                if (SceneObject* image = hand->Get()) {
                     image->transform.SetPosition(place);
                 }
             }

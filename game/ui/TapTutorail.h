@@ -10,9 +10,9 @@ namespace stackyard {
 class TapTutorail : public Component {
     STACKYARD_COMPONENT(TapTutorail)
 public:
-    Ref<GameObject> clickHandImage;
-    Ref<GameObject> basicHandImage;
-    Ref<GameObject> origin;
+    Ref<SceneObject> clickHandImage;
+    Ref<SceneObject> basicHandImage;
+    Ref<SceneObject> origin;
     bool alwaysFollow = false;
     bool resetMouse = false;
     float offset = 0.0f;

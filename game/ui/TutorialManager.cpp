@@ -12,10 +12,10 @@ void TutorialManager::OnCreate() {
     if (!instance) {
         instance = this;
     } else if (instance.Get() != this) {
-        scene().Destroy(gameObject());
+        scene().Destroy(sceneObject());
     }
     currentTutorialStep = engine().store->GetInt(kStepKey);
-    if (GameObject* steps = tutorialSteps.Get()) {
+    if (SceneObject* steps = tutorialSteps.Get()) {
         totalTutorialStep = static_cast<int>(steps->children().size());
         FillList(tutorialStepList, *steps);
     }
@@ -28,8 +28,8 @@ void TutorialManager::OpenTutorialAction() {
         currentTutorialStep >= static_cast<int>(tutorialStepList.size())) {
         return;
     }
-    if (GameObject* step = tutorialStepList[static_cast<size_t>(currentTutorialStep)].Get()) {
-        step->SetActive(true);
+    if (SceneObject* step = tutorialStepList[static_cast<size_t>(currentTutorialStep)].Get()) {
+        step->SetActiveFlag(true);
     }
 }
 
@@ -38,7 +38,7 @@ void TutorialManager::ComplateTutorialAction() {
     engine().store->SetInt(kStepKey, currentTutorialStep);
 }
 
-void TutorialManager::FillList(std::vector<Ref<GameObject>>& list, GameObject& parent) {
+void TutorialManager::FillList(std::vector<Ref<SceneObject>>& list, SceneObject& parent) {
     for (const auto& child : parent.children()) {
         list.emplace_back(*child);
     }

@@ -13,8 +13,8 @@ class TutorialManager : public Component {
 public:
     static inline Ref<TutorialManager> instance;
 
-    Ref<GameObject> tutorialSteps;
-    std::vector<Ref<GameObject>> tutorialStepList;
+    Ref<SceneObject> tutorialSteps;
+    std::vector<Ref<SceneObject>> tutorialStepList;
     int totalTutorialStep = 0;
     int currentTutorialStep = 0;
 
@@ -25,7 +25,7 @@ public:
     // Moves on one step and saves it; the finished panel stays as it is.
     void ComplateTutorialAction();
     // Appends every direct child of `parent`, in child order.
-    void FillList(std::vector<Ref<GameObject>>& list, GameObject& parent);
+    void FillList(std::vector<Ref<SceneObject>>& list, SceneObject& parent);
 
     static void Describe(Describer<TutorialManager>& d) {
         d.Field("tutorialSteps", &TutorialManager::tutorialSteps)

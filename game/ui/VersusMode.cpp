@@ -18,16 +18,16 @@ namespace {
 // A material gate is full when every piece is placed; a paint gate when no
 // shown piece is left unpainted.
 bool GateComplete(const GateDisplay& gate) {
-    for (const Ref<GameObject>& entry : gate.pieceList) {
-        const GameObject* piece = entry.Get();
+    for (const Ref<SceneObject>& entry : gate.pieceList) {
+        const SceneObject* piece = entry.Get();
         if (!piece) {
             continue;
         }
-        if (!gate.paint && !piece->activeSelf()) {
+        if (!gate.paint && !piece->activeFlag()) {
             return false;
         }
-        if (gate.paint && piece->activeSelf()) {
-            const PropTyper* typing = piece->GetComponent<PropTyper>();
+        if (gate.paint && piece->activeFlag()) {
+            const PropTyper* typing = piece->FindComponent<PropTyper>();
             if (typing && !typing->painted) {
                 return false;
             }
@@ -41,8 +41,8 @@ bool GateComplete(const GateDisplay& gate) {
 // lying beyond the last floor. Ties go to the earlier carrier.
 EnemyDisplay* WinningOpponent(const LevelManager& levels) {
     EnemyDisplay* highest = nullptr;
-    for (const Ref<GameObject>& entry : levels.personList) {
-        EnemyDisplay* opponent = entry ? entry->GetComponent<EnemyDisplay>() : nullptr;
+    for (const Ref<SceneObject>& entry : levels.personList) {
+        EnemyDisplay* opponent = entry ? entry->FindComponent<EnemyDisplay>() : nullptr;
         if (!opponent) {
             continue;
         }
@@ -109,12 +109,12 @@ void VersusMode::OnFrame() {
     // the main canvas's finish panel tells a decided level, and its next-level
     // button a won one.
     CanvasManager* canvas = CanvasManager::instance.Get();
-    GameObject* finish = canvas ? canvas->finishRect.Get() : nullptr;
-    if (!finish || !finish->activeSelf()) {
+    SceneObject* finish = canvas ? canvas->finishRect.Get() : nullptr;
+    if (!finish || !finish->activeFlag()) {
         return;
     }
-    GameObject* next = canvas->nextLevelButton.Get();
-    ShowWinner(next && next->activeSelf());
+    SceneObject* next = canvas->nextLevelButton.Get();
+    ShowWinner(next && next->activeFlag());
 }
 
 void VersusMode::ShowWinner(bool playerWon) {
@@ -126,10 +126,10 @@ void VersusMode::ShowWinner(bool playerWon) {
     std::string name;
     if (playerWon) {
         if (PlayerDisplay* player = levels ? levels->_player.Get() : nullptr) {
-            name = player->gameObject().name;
+            name = player->sceneObject().name;
         }
     } else if (EnemyDisplay* opponent = levels ? WinningOpponent(*levels) : nullptr) {
-        name = opponent->gameObject().name;
+        name = opponent->sceneObject().name;
     }
     canvas->OpenFinishRect(playerWon, name, playerWon ? playerFlag : opponentFlag);
 }

@@ -8,7 +8,7 @@ namespace stackyard {
 
 void RegisterAnimationTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<Animator>();
-    assets.Add<AnimatorController>();
+    assets.Add<AnimationGraph>();
 }
 
 }  // namespace stackyard

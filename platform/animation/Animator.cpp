@@ -14,7 +14,7 @@ namespace stackyard {
 
 namespace {
 
-using Compiled = AnimatorController::Compiled;
+using Compiled = AnimationGraph::Compiled;
 
 std::string_view TypeName(AnimatorParameterType type) {
     switch (type) {
@@ -78,8 +78,8 @@ int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type) 
     }
     if (std::find(reported_.begin(), reported_.end(), name) == reported_.end()) {
         reported_.emplace_back(name);
-        if (gameObject().isLive()) {
-            engine().log.Debug("Animator " + gameObject().name + ": no " +
+        if (sceneObject().isLive()) {
+            engine().log.Debug("Animator " + sceneObject().name + ": no " +
                                std::string(TypeName(type)) + " parameter \"" + std::string(name) +
                                "\"");
         }
@@ -87,13 +87,13 @@ int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type) 
     return -1;
 }
 
-void Animator::SetTrigger(std::string_view name) {
+void Animator::RaiseTrigger(std::string_view name) {
     if (int i = ParameterIndex(name, AnimatorParameterType::Trigger); i >= 0) {
         values_[i] = 1.0f;
     }
 }
 
-void Animator::ResetTrigger(std::string_view name) {
+void Animator::ClearTrigger(std::string_view name) {
     if (int i = ParameterIndex(name, AnimatorParameterType::Trigger); i >= 0) {
         values_[i] = 0.0f;
     }
@@ -224,9 +224,9 @@ void Animator::CallBehaviours(int state, bool enter) {
         return;
     }
     std::vector<Ref<StateBehaviour>> called;
-    for (const auto& component : gameObject().components()) {
+    for (const auto& component : sceneObject().components()) {
         auto* behaviour = dynamic_cast<StateBehaviour*>(component.get());
-        if (behaviour && behaviour->isActiveAndEnabled() &&
+        if (behaviour && behaviour->receivesCalls() &&
             std::find(authored.behaviours.begin(), authored.behaviours.end(),
                       behaviour->type().name) != authored.behaviours.end()) {
             called.emplace_back(behaviour);
@@ -235,15 +235,15 @@ void Animator::CallBehaviours(int state, bool enter) {
     for (const auto& behaviour : called) {
         if (StateBehaviour* live = behaviour.Get()) {
             if (enter) {
-                live->OnStateEnter(*this, authored);
+                live->OnStateBegin(*this, authored);
             } else {
-                live->OnStateExit(*this, authored);
+                live->OnStateEnd(*this, authored);
             }
         }
     }
 }
 
-void Animator::Advance(double deltaTime) {
+void Animator::Advance(double frameTime) {
     if (!EnsureBound() || state_ < 0) {
         return;
     }
@@ -269,17 +269,17 @@ void Animator::Advance(double deltaTime) {
         }
     }
     const AnimatorState& state = controller->states[state_];
-    const float step = static_cast<float>(deltaTime) * speed * state.speed;
+    const float step = static_cast<float>(frameTime) * speed * state.speed;
     stateTime_ += step;
     if (!state.loop && state.length > 0.0f) {
         stateTime_ = std::min(stateTime_, state.length);
     }
-    if (applyRootMotion && isActiveAndEnabled()) {
-        ApplyRootMotion(deltaTime);
+    if (followRootMotion && receivesCalls()) {
+        ApplyRootMotion(frameTime);
     }
 }
 
-void Animator::ApplyRootMotion(double deltaTime) {
+void Animator::ApplyRootMotion(double frameTime) {
     const AnimatorState& state = controller->states[state_];
     const Compiled::State& compiled = compiled_->states[state_];
     float pace = state.rootMotionPace * speed;
@@ -295,12 +295,12 @@ void Animator::ApplyRootMotion(double deltaTime) {
             velocity = forward / length * pace;
         }
     }
-    if (auto* receiver = gameObject().GetComponent<RootMotionReceiver>()) {
-        receiver->ReceiveRootMotion(velocity, deltaTime);
+    if (auto* receiver = sceneObject().FindComponent<RootMotionReceiver>()) {
+        receiver->ReceiveRootMotion(velocity, frameTime);
         return;
     }
     if (velocity != glm::vec3(0.0f)) {
-        transform().Translate(velocity * static_cast<float>(deltaTime));
+        transform().Translate(velocity * static_cast<float>(frameTime));
     }
 }
 

@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/animation/AnimatorController.h"
+#include "platform/animation/AnimationGraph.h"
 #include "platform/scene/ComponentType.h"
 
 namespace stackyard {
 
-// Runs an AnimatorController for one object: parameters, the current state, its
+// Runs an AnimationGraph for one object: parameters, the current state, its
 // transitions, state behaviours and root motion. Updated once a frame by the
 // AnimatorSystem, after routines and tweens. Setting a parameter the controller
 // lacks (or of another type) changes nothing and logs, once per name,
@@ -17,13 +17,13 @@ namespace stackyard {
 class Animator : public Component {
     STACKYARD_COMPONENT(Animator)
 public:
-    AssetRef<AnimatorController> controller;
-    bool applyRootMotion = true;
+    AssetRef<AnimationGraph> controller;
+    bool followRootMotion = true;
     float speed = 1.0f;
 
     // A trigger stays set until a transition consumes it or it is reset.
-    void SetTrigger(std::string_view name);
-    void ResetTrigger(std::string_view name);
+    void RaiseTrigger(std::string_view name);
+    void ClearTrigger(std::string_view name);
     bool GetTrigger(std::string_view name) const;
     void SetFloat(std::string_view name, float value);
     float GetFloat(std::string_view name) const;
@@ -50,12 +50,12 @@ public:
     std::vector<MotionWeight> CurrentMotions() const;
 
     // One step: transitions, behaviours, root motion. The AnimatorSystem calls it.
-    void Advance(double deltaTime);
+    void Advance(double frameTime);
     // Back to the default state with parameters at their defaults (no behaviour
     // calls).
     void Rebind();
 
-    // Reports the controller's problems (AnimatorController::Validate).
+    // Reports the controller's problems (AnimationGraph::Validate).
     void CheckAuthored(AuthoredCheck& check) const override;
 
     void OnCreate() override;
@@ -66,7 +66,7 @@ public:
 
     static void Describe(Describer<Animator>& d) {
         d.Field("controller", &Animator::controller)
-            .Field("applyRootMotion", &Animator::applyRootMotion)
+            .Field("followRootMotion", &Animator::followRootMotion)
             .Field("speed", &Animator::speed);
     }
 
@@ -76,12 +76,12 @@ private:
     bool TransitionReady(int transition) const;
     void TakeTransition(int transition);
     void CallBehaviours(int state, bool enter);
-    void ApplyRootMotion(double deltaTime);
+    void ApplyRootMotion(double frameTime);
 
     // Bound lazily (setters may come before the first update); `compiled_` keeps
     // the resolved machine alive even if the controller is swapped.
-    mutable const AnimatorController* boundTo_ = nullptr;
-    mutable std::shared_ptr<const AnimatorController::Compiled> compiled_;
+    mutable const AnimationGraph* boundTo_ = nullptr;
+    mutable std::shared_ptr<const AnimationGraph::Compiled> compiled_;
     mutable std::vector<float> values_;  // one per parameter; triggers 0 or 1
     mutable int state_ = -1;
     mutable float stateTime_ = 0.0f;

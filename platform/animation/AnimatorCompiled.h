@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "platform/animation/AnimatorController.h"
+#include "platform/animation/AnimationGraph.h"
 
 namespace stackyard {
 
 // The controller with every name resolved to an index, so an update compares
 // numbers only. Anything that does not resolve is left out (Validate names it).
-struct AnimatorController::Compiled {
+struct AnimationGraph::Compiled {
     enum class Mode { Greater, Less, Equals, NotEquals, True, False };
     struct Condition {
         int parameter;

@@ -29,12 +29,12 @@ size_t AnimatorSystem::animatorCount() const {
                                              [](const Ref<Animator>& a) { return a.Get(); }));
 }
 
-void AnimatorSystem::AfterRoutines(double deltaTime) {
+void AnimatorSystem::AfterRoutines(double frameTime) {
     // Animators activated during this pass join next frame.
     const size_t count = animators_.size();
     for (size_t i = 0; i < count; ++i) {
         if (Animator* animator = animators_[i].Get()) {
-            animator->Advance(deltaTime);
+            animator->Advance(frameTime);
         } else {
             dirty_ = true;
         }

@@ -14,7 +14,7 @@ class Animator;
 // already active then join at their next frame.
 class AnimatorSystem : public EngineSystem {
 public:
-    void AfterRoutines(double deltaTime) override;
+    void AfterRoutines(double frameTime) override;
 
     void Add(Animator& animator);
     void Remove(Animator& animator);

@@ -15,8 +15,8 @@ class StateBehaviour : public Component {
 public:
     static constexpr std::string_view kTypeName = "StateBehaviour";
 
-    virtual void OnStateEnter(Animator& /*animator*/, const AnimatorState& /*state*/) {}
-    virtual void OnStateExit(Animator& /*animator*/, const AnimatorState& /*state*/) {}
+    virtual void OnStateBegin(Animator& /*animator*/, const AnimatorState& /*state*/) {}
+    virtual void OnStateEnd(Animator& /*animator*/, const AnimatorState& /*state*/) {}
 };
 
 }  // namespace stackyard

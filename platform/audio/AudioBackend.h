@@ -3,15 +3,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio/AudioMixer.h"
+#include "platform/audio/SoundMixer.h"
 
 namespace stackyard {
 
-class AudioClip;
+class SoundClip;
 
 // One sound started by the game.
 struct PlayRequest {
-    std::shared_ptr<const AudioClip> clip;
+    std::shared_ptr<const SoundClip> clip;
     float volume = 1.0f;  // clip volume times source volume times one-shot scale
     bool loop = false;
     bool oneShot = true;
@@ -23,11 +23,11 @@ struct PlayRequest {
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    virtual AudioMixer::VoiceId Play(const PlayRequest& request) = 0;
-    virtual void Stop(AudioMixer::VoiceId voice) = 0;
-    virtual bool IsPlaying(AudioMixer::VoiceId voice) const = 0;
+    virtual SoundMixer::VoiceId Play(const PlayRequest& request) = 0;
+    virtual void Stop(SoundMixer::VoiceId voice) = 0;
+    virtual bool IsPlaying(SoundMixer::VoiceId voice) const = 0;
     // Called once a frame with the frame time.
-    virtual void Advance(double /*deltaTime*/) {}
+    virtual void Advance(double /*frameTime*/) {}
 };
 
 }  // namespace stackyard

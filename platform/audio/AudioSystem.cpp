@@ -13,8 +13,8 @@ RecordingAudioBackend* AudioSystem::recording() const {
     return dynamic_cast<RecordingAudioBackend*>(backend_.get());
 }
 
-void AudioSystem::AfterRoutines(double deltaTime) {
-    backend_->Advance(deltaTime);
+void AudioSystem::AfterRoutines(double frameTime) {
+    backend_->Advance(frameTime);
 }
 
 }  // namespace stackyard

@@ -21,7 +21,7 @@ public:
     // The recording backend, if that is what is installed.
     class RecordingAudioBackend* recording() const;
 
-    void AfterRoutines(double deltaTime) override;
+    void AfterRoutines(double frameTime) override;
 
 private:
     std::unique_ptr<AudioBackend> backend_;

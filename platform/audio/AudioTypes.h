@@ -5,7 +5,7 @@ namespace stackyard {
 class AssetRegistry;
 class ComponentRegistry;
 
-// Adds AudioSource and the AudioClip asset, so content files can name them.
+// Adds SoundPlayer and the SoundClip asset, so content files can name them.
 void RegisterAudioTypes(ComponentRegistry& components, AssetRegistry& assets);
 
 }  // namespace stackyard

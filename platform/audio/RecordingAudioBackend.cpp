@@ -7,13 +7,13 @@ namespace stackyard {
 RecordingAudioBackend::RecordingAudioBackend(int sampleRate, int channels)
     : mixer(sampleRate, channels) {}
 
-AudioMixer::VoiceId RecordingAudioBackend::Play(const PlayRequest& request) {
+SoundMixer::VoiceId RecordingAudioBackend::Play(const PlayRequest& request) {
     requests.push_back(request);
     return mixer.Play(request.clip, request.volume, request.loop);
 }
 
-void RecordingAudioBackend::Advance(double deltaTime) {
-    owedFrames_ += deltaTime * mixer.sampleRate();
+void RecordingAudioBackend::Advance(double frameTime) {
+    owedFrames_ += frameTime * mixer.sampleRate();
     const double whole = std::floor(owedFrames_);
     owedFrames_ -= whole;
     const auto frames = static_cast<size_t>(whole);

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
-#include "platform/audio/AudioMixer.h"
+#include "platform/audio/SoundMixer.h"
 
 namespace stackyard {
 
@@ -15,13 +15,13 @@ class RecordingAudioBackend : public AudioBackend {
 public:
     explicit RecordingAudioBackend(int sampleRate = 8000, int channels = 1);
 
-    AudioMixer::VoiceId Play(const PlayRequest& request) override;
-    void Stop(AudioMixer::VoiceId voice) override { mixer.Stop(voice); }
-    bool IsPlaying(AudioMixer::VoiceId voice) const override { return mixer.IsPlaying(voice); }
-    void Advance(double deltaTime) override;
+    SoundMixer::VoiceId Play(const PlayRequest& request) override;
+    void Stop(SoundMixer::VoiceId voice) override { mixer.Stop(voice); }
+    bool IsPlaying(SoundMixer::VoiceId voice) const override { return mixer.IsPlaying(voice); }
+    void Advance(double frameTime) override;
 
     std::vector<PlayRequest> requests;
-    AudioMixer mixer;
+    SoundMixer mixer;
     bool render = false;        // keep the rendered samples in `output`
     std::vector<float> output;  // everything rendered so far, interleaved
 

@@ -12,21 +12,21 @@ using ComponentPairs = std::vector<std::pair<const Component*, Component*>>;
 // Copies one object's own values and builds its subtree below `to`, which is live
 // but inactive, so nothing in it is created yet. Fields are copied once the whole
 // scene exists, when every reference has its copy.
-void CopyTree(const GameObject& from, GameObject& to, RemapTable& remap, ComponentPairs& pairs) {
+void CopyTree(const SceneObject& from, SceneObject& to, RemapTable& remap, ComponentPairs& pairs) {
     remap.Add(from, to);
     to.tag = from.tag;
     to.transform.SetLocalPosition(from.transform.localPosition());
     to.transform.SetLocalRotation(from.transform.localRotation());
     to.transform.SetLocalScale(from.transform.localScale());
     for (const auto& component : from.components()) {
-        Component& made = to.AddComponent(component->type().create());
+        Component& made = to.AttachComponent(component->type().create());
         made.SetEnabled(component->enabled());
         remap.Add(*component, made);
         pairs.emplace_back(component.get(), &made);
     }
     for (const auto& child : from.children()) {
-        GameObject& copy = to.AddChild(child->name);
-        copy.SetActive(child->activeSelf());
+        SceneObject& copy = to.AddChild(child->name);
+        copy.SetActiveFlag(child->activeFlag());
         CopyTree(*child, copy, remap, pairs);
     }
 }
@@ -47,14 +47,14 @@ std::shared_ptr<Asset> Content::FindAsset(std::string_view name) const {
     return it == assets_.end() ? nullptr : it->second;
 }
 
-std::vector<GameObject*> Content::InstantiateScene(Scene& scene) const {
+std::vector<SceneObject*> Content::InstantiateScene(Scene& scene) const {
     RemapTable remap;
     ComponentPairs pairs;
-    std::vector<GameObject*> roots;
+    std::vector<SceneObject*> roots;
     const auto& originals = scene_->root().children();
     for (const auto& original : originals) {
-        GameObject& root = scene.CreateObject(original->name);
-        root.SetActive(false);
+        SceneObject& root = scene.CreateObject(original->name);
+        root.SetActiveFlag(false);
         CopyTree(*original, root, remap, pairs);
         roots.push_back(&root);
     }
@@ -62,8 +62,8 @@ std::vector<GameObject*> Content::InstantiateScene(Scene& scene) const {
         from->type().CopyFields(*to, *from, remap);
     }
     for (size_t i = 0; i < roots.size(); ++i) {
-        if (originals[i]->activeSelf()) {
-            roots[i]->SetActive(true);
+        if (originals[i]->activeFlag()) {
+            roots[i]->SetActiveFlag(true);
         }
     }
     return roots;

@@ -44,7 +44,7 @@ public:
     // them pointing at the live copies. Each is filled in completely before it is
     // activated, so every component it holds active has been created (OnCreate,
     // OnActivate) when this returns, and none has had its first frame.
-    std::vector<GameObject*> InstantiateScene(Scene& scene) const;
+    std::vector<SceneObject*> InstantiateScene(Scene& scene) const;
 
 private:
     friend class ContentBuilder;

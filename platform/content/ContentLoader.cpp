@@ -38,7 +38,7 @@ std::string_view RefTarget(const FieldType& type) {
 }
 
 struct IdTarget {
-    GameObject* object = nullptr;
+    SceneObject* object = nullptr;
     Component* component = nullptr;  // both null: its component type was unknown
     std::string path;
 };
@@ -249,10 +249,10 @@ private:
                 return value->get<std::string>();
             }
         }
-        return "GameObject";
+        return "SceneObject";
     }
 
-    void ReadChildren(FileState& file, const json& list, GameObject& parent,
+    void ReadChildren(FileState& file, const json& list, SceneObject& parent,
                       const std::string& path) {
         if (!list.is_array()) {
             Expected(file, path, "an array of objects", list);
@@ -265,12 +265,12 @@ private:
                 Expected(file, childPath, "an object", entry);
                 continue;
             }
-            GameObject& child = parent.AddChild(NameOf(entry));
+            SceneObject& child = parent.AddChild(NameOf(entry));
             ReadObject(file, entry, child, childPath);
         }
     }
 
-    void ReadObject(FileState& file, const json& value, GameObject& object,
+    void ReadObject(FileState& file, const json& value, SceneObject& object,
                     const std::string& path) {
         CheckKeys(file, value, path, kObjectKeys, "an object");
         if (const json* id = Member(value, "id")) {
@@ -288,7 +288,7 @@ private:
         }
         if (const json* active = Member(value, "active")) {
             if (active->is_boolean()) {
-                object.SetActive(active->get<bool>());
+                object.SetActiveFlag(active->get<bool>());
             } else {
                 Expected(file, JsonPathKey(path, "active"), "true or false", *active);
             }
@@ -311,7 +311,7 @@ private:
         }
     }
 
-    void ReadTransform(FileState& file, const json& value, GameObject& object,
+    void ReadTransform(FileState& file, const json& value, SceneObject& object,
                        const std::string& path) {
         if (!value.is_object()) {
             Expected(file, path, "an object", value);
@@ -328,7 +328,7 @@ private:
         }
         if (const json* rotation = Member(value, "rotation")) {
             if (JsonToFloats(*rotation, 3, &vector.x)) {
-                object.transform.SetLocalEulerAngles(vector);
+                object.transform.SetLocalEuler(vector);
             } else {
                 Expected(file, JsonPathKey(path, "rotation"),
                          "an array of 3 numbers (Euler angles in degrees)", *rotation);
@@ -355,7 +355,7 @@ private:
         }
     }
 
-    void ReadComponent(FileState& file, const json& value, GameObject& object,
+    void ReadComponent(FileState& file, const json& value, SceneObject& object,
                        const std::string& path) {
         if (!value.is_object()) {
             Expected(file, path, "an object", value);
@@ -380,7 +380,7 @@ private:
             return;
         }
 
-        Component& component = object.AddComponent(type->create());
+        Component& component = object.AttachComponent(type->create());
         ComponentRecord& record = file.components.emplace_back(ComponentRecord{&component, path});
         if (id) {
             RegisterId(file, *id, IdTarget{nullptr, &component, path}, JsonPathKey(path, "id"));
@@ -779,7 +779,7 @@ private:
     }
 
     template <class Fail>
-    void SetEntity(PendingRef& ref, GameObject* object, Component* component,
+    void SetEntity(PendingRef& ref, SceneObject* object, Component* component,
                    const std::string& what, Fail& fail) {
         const FieldType& type = *ref.type;
         if (type.kind == FieldKind::ObjectRef) {

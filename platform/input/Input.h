@@ -7,7 +7,7 @@
 
 namespace stackyard {
 
-enum class Key { Space, UpArrow, DownArrow, Escape };
+enum class Key { Space, ArrowUp, ArrowDown, Escape };
 
 // One frame's input. A backend (window, script, autopilot or test) writes it before the frame,
 // components read it during the frame, and the frame loop calls EndFrame after it. Positions are

@@ -8,10 +8,10 @@
 #include <glm/glm.hpp>
 #include <glm/gtx/component_wise.hpp>
 
-#include "platform/navigation/NavMeshObstacle.h"
+#include "platform/navigation/NavBlocker.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsBody.h"
-#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneObject.h"
 
 namespace stackyard {
 
@@ -29,10 +29,10 @@ bool Upright(const glm::mat4& toWorld) {
            std::abs(x.x * z.x + x.z * z.z) <= tiny * (glm::length(x) + glm::length(z));
 }
 
-bool UnderObstacle(const GameObject& object) {
-    for (const GameObject* node = &object; node; node = node->parent()) {
-        for (const auto* obstacle : node->GetComponents<NavMeshObstacle>()) {
-            if (obstacle->isActiveAndEnabled()) {
+bool UnderObstacle(const SceneObject& object) {
+    for (const SceneObject* node = &object; node; node = node->parent()) {
+        for (const auto* obstacle : node->FindComponents<NavBlocker>()) {
+            if (obstacle->receivesCalls()) {
                 return true;
             }
         }
@@ -115,15 +115,15 @@ void AddBox(NavMeshGeometry& geometry, const Collider& collider, bool blocking,
 
 }  // namespace
 
-NavMeshGeometry NavMeshGeometry::Collect(const GameObject& root, float maxSlopeDegrees) {
+NavMeshGeometry NavMeshGeometry::Collect(const SceneObject& root, float maxSlopeDegrees) {
     NavMeshGeometry geometry;
     const float walkableNormalY = std::cos(glm::radians(maxSlopeDegrees));
-    for (const Collider* collider : root.GetComponentsInChildren<Collider>()) {
-        if (!collider->isActiveAndEnabled() || collider->isTrigger ||
-            collider->gameObject().GetComponentInParent<PhysicsBody>()) {
+    for (const Collider* collider : root.FindAllInTree<Collider>()) {
+        if (!collider->receivesCalls() || collider->isTrigger ||
+            collider->sceneObject().FindInAncestors<PhysicsBody>()) {
             continue;  // volumes, and things that move, are no ground
         }
-        AddBox(geometry, *collider, UnderObstacle(collider->gameObject()), walkableNormalY);
+        AddBox(geometry, *collider, UnderObstacle(collider->sceneObject()), walkableNormalY);
     }
     // Recast's span merging lets a walkable top win over a blocking one it
     // lands on: what blocks goes in last.

@@ -6,7 +6,7 @@
 
 namespace stackyard {
 
-class GameObject;
+class SceneObject;
 
 // What a navigation mesh is cut from: upright boxes (floors, walls, most
 // obstacles: turned about y at most), filled in whole, and the faces of tilted
@@ -32,9 +32,9 @@ struct NavMeshGeometry {
 
     // Collects the static geometry under `root`: every active, enabled, solid
     // collider whose object has no body on it or above it. Colliders under an
-    // active NavMeshObstacle block and are never walked on. Each collider counts
+    // active NavBlocker block and are never walked on. Each collider counts
     // as its shape's box (spheres and capsules by their bounding box).
-    static NavMeshGeometry Collect(const GameObject& root, float maxSlopeDegrees);
+    static NavMeshGeometry Collect(const SceneObject& root, float maxSlopeDegrees);
 };
 
 }  // namespace stackyard

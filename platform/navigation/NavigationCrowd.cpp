@@ -7,8 +7,8 @@
 #include <DetourNavMesh.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/scene/GameObject.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/scene/SceneObject.h"
 
 namespace stackyard {
 
@@ -29,7 +29,7 @@ bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
 }  // namespace
 
 struct NavigationCrowd::AgentRecord {
-    NavMeshAgent* agent = nullptr;
+    NavAgent* agent = nullptr;
     int index = -1;  // in the crowd
     dtCrowdAgentParams applied{};
     bool wantsTarget = false;  // a destination asked for, kept across new meshes
@@ -52,11 +52,11 @@ NavigationCrowd::~NavigationCrowd() {
     }
 }
 
-NavigationCrowd::AgentRecord* NavigationCrowd::Record(const NavMeshAgent& agent) {
+NavigationCrowd::AgentRecord* NavigationCrowd::Record(const NavAgent& agent) {
     return static_cast<AgentRecord*>(agent.record_);
 }
 
-dtCrowdAgentParams NavigationCrowd::ParamsOf(const NavMeshAgent& agent, bool nearGoal) {
+dtCrowdAgentParams NavigationCrowd::ParamsOf(const NavAgent& agent, bool nearGoal) {
     dtCrowdAgentParams params{};
     params.radius = std::clamp(agent.radius, 0.01f, kMaxAgentRadius);
     params.height = std::max(agent.height, 0.01f);
@@ -107,8 +107,8 @@ void NavigationCrowd::MakeCrowd() {
     crowd_->setObstacleAvoidanceParams(0, &avoidance);
 }
 
-bool NavigationCrowd::SamplePosition(const glm::vec3& position, const glm::vec3& range,
-                                     glm::vec3& onMesh) const {
+bool NavigationCrowd::NearestPointOnMesh(const glm::vec3& position, const glm::vec3& range,
+                                         glm::vec3& onMesh) const {
     if (!query_) {
         return false;
     }
@@ -162,7 +162,7 @@ bool NavigationCrowd::FindPath(const glm::vec3& from, const glm::vec3& to,
     return !corners.empty();
 }
 
-void NavigationCrowd::Add(NavMeshAgent& agent) {
+void NavigationCrowd::Add(NavAgent& agent) {
     auto record = std::make_unique<AgentRecord>();
     record->agent = &agent;
     agent.record_ = record.get();
@@ -171,7 +171,7 @@ void NavigationCrowd::Add(NavMeshAgent& agent) {
     Join(ref);
 }
 
-void NavigationCrowd::Remove(NavMeshAgent& agent) {
+void NavigationCrowd::Remove(NavAgent& agent) {
     AgentRecord* record = Record(agent);
     if (!record) {
         return;
@@ -186,7 +186,7 @@ void NavigationCrowd::Join(AgentRecord& record) {
     if (!crowd_ || record.index >= 0) {
         return;
     }
-    NavMeshAgent& agent = *record.agent;
+    NavAgent& agent = *record.agent;
     record.applied = ParamsOf(agent, false);
     const glm::vec3 position = agent.transform().position();
     int index = crowd_->addAgent(&position.x, &record.applied);
@@ -221,7 +221,7 @@ void NavigationCrowd::Leave(AgentRecord& record) {
     record.agent->velocity_ = glm::vec3(0.0f);
 }
 
-bool NavigationCrowd::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
+bool NavigationCrowd::SetGoal(NavAgent& agent, const glm::vec3& target) {
     AgentRecord* record = Record(agent);
     if (!record) {
         return false;
@@ -237,7 +237,7 @@ bool NavigationCrowd::SetDestination(NavMeshAgent& agent, const glm::vec3& targe
 }
 
 bool NavigationCrowd::Request(AgentRecord& record) {
-    NavMeshAgent& agent = *record.agent;
+    NavAgent& agent = *record.agent;
     dtPolyRef ref = 0;
     float nearest[3];
     query_->findNearestPoly(&record.target.x, &kDestinationRange.x, &filter_, &ref, nearest);
@@ -259,7 +259,7 @@ bool NavigationCrowd::Request(AgentRecord& record) {
     return record.moving;
 }
 
-void NavigationCrowd::ResetPath(NavMeshAgent& agent) {
+void NavigationCrowd::ResetPath(NavAgent& agent) {
     if (AgentRecord* record = Record(agent)) {
         record->wantsTarget = false;
         Halt(*record);
@@ -283,7 +283,7 @@ void NavigationCrowd::Halt(AgentRecord& record) {
     agent->desiredSpeed = 0.0f;
 }
 
-void NavigationCrowd::Update(float deltaTime) {
+void NavigationCrowd::Update(float frameTime) {
     if (!crowd_) {
         return;
     }
@@ -292,9 +292,9 @@ void NavigationCrowd::Update(float deltaTime) {
         if (record.index < 0) {
             continue;
         }
-        const NavMeshAgent& agent = *record.agent;
-        const bool nearGoal = record.moving && agent.remainingDistance_ <
-                                                   agent.stoppingDistance + 2.0f * agent.radius;
+        const NavAgent& agent = *record.agent;
+        const bool nearGoal =
+            record.moving && agent.remainingDistance_ < agent.arrivalDistance + 2.0f * agent.radius;
         const dtCrowdAgentParams params = ParamsOf(agent, nearGoal);
         if (!SameParams(params, record.applied)) {
             record.applied = params;
@@ -306,19 +306,19 @@ void NavigationCrowd::Update(float deltaTime) {
             Join(record);
         }
     }
-    if (deltaTime <= 0.0f) {
+    if (frameTime <= 0.0f) {
         return;  // paused: nothing moves
     }
-    crowd_->update(deltaTime, nullptr);
+    crowd_->update(frameTime, nullptr);
     for (auto& record : agents_) {
         if (record->index >= 0) {
-            WriteBack(*record, deltaTime);
+            WriteBack(*record, frameTime);
         }
     }
 }
 
-void NavigationCrowd::WriteBack(AgentRecord& record, float deltaTime) {
-    NavMeshAgent& agent = *record.agent;
+void NavigationCrowd::WriteBack(AgentRecord& record, float frameTime) {
+    NavAgent& agent = *record.agent;
     const dtCrowdAgent* crowdAgent = crowd_->getAgent(record.index);
     agent.onMesh_ = crowdAgent->state != DT_CROWDAGENT_STATE_INVALID;
     if (!agent.onMesh_) {
@@ -337,7 +337,7 @@ void NavigationCrowd::WriteBack(AgentRecord& record, float deltaTime) {
             remaining += dtVdist(from, &record.goal.x);
         }
         agent.remainingDistance_ = remaining;
-        if (remaining <= std::max(agent.stoppingDistance, kArrival)) {
+        if (remaining <= std::max(agent.arrivalDistance, kArrival)) {
             record.wantsTarget = false;
             Halt(record);
         }
@@ -351,12 +351,12 @@ void NavigationCrowd::WriteBack(AgentRecord& record, float deltaTime) {
         record.placed = true;
     }
     const glm::vec2 flat(agent.velocity_.x, agent.velocity_.z);
-    if (agent.updateRotation && glm::length(flat) > kTurnSpeed) {
+    if (agent.faceTravel && glm::length(flat) > kTurnSpeed) {
         const float want = std::atan2(flat.x, flat.y);  // yaw from +z towards +x
         const glm::vec3 facing = transform.forward();
         const float have = std::atan2(facing.x, facing.z);
         float turn = std::remainder(want - have, 2.0f * glm::pi<float>());
-        const float most = glm::radians(std::max(agent.angularSpeed, 0.0f)) * deltaTime;
+        const float most = glm::radians(std::max(agent.turnSpeed, 0.0f)) * frameTime;
         turn = std::clamp(turn, -most, most);
         transform.SetRotation(glm::angleAxis(have + turn, glm::vec3(0, 1, 0)));
     }

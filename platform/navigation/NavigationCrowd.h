@@ -13,7 +13,7 @@
 
 namespace stackyard {
 
-class NavMeshAgent;
+class NavAgent;
 
 // A mesh, a query on it, and the crowd of agents walking it.
 class NavigationCrowd {
@@ -28,15 +28,16 @@ public:
     void SetMesh(NavMeshPtr mesh);
     bool hasMesh() const { return mesh_ != nullptr; }
 
-    bool SamplePosition(const glm::vec3& position, const glm::vec3& range, glm::vec3& onMesh) const;
+    bool NearestPointOnMesh(const glm::vec3& position, const glm::vec3& range,
+                            glm::vec3& onMesh) const;
     bool FindPath(const glm::vec3& from, const glm::vec3& to,
                   std::vector<glm::vec3>& corners) const;
 
-    void Add(NavMeshAgent& agent);
-    void Remove(NavMeshAgent& agent);
-    bool SetDestination(NavMeshAgent& agent, const glm::vec3& target);
-    void ResetPath(NavMeshAgent& agent);
-    void Update(float deltaTime);
+    void Add(NavAgent& agent);
+    void Remove(NavAgent& agent);
+    bool SetGoal(NavAgent& agent, const glm::vec3& target);
+    void ResetPath(NavAgent& agent);
+    void Update(float frameTime);
     size_t agentCount() const { return agents_.size(); }
 
 private:
@@ -48,14 +49,14 @@ private:
         void operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
     };
 
-    static AgentRecord* Record(const NavMeshAgent& agent);
-    static dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent, bool nearGoal);
+    static AgentRecord* Record(const NavAgent& agent);
+    static dtCrowdAgentParams ParamsOf(const NavAgent& agent, bool nearGoal);
     void MakeCrowd();
     void Join(AgentRecord& record);
     void Leave(AgentRecord& record);
     bool Request(AgentRecord& record);
     void Halt(AgentRecord& record);
-    void WriteBack(AgentRecord& record, float deltaTime);
+    void WriteBack(AgentRecord& record, float frameTime);
 
     NavMeshPtr mesh_;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;

@@ -10,7 +10,7 @@ NavigationSystem::NavigationSystem() : crowd_(std::make_unique<NavigationCrowd>(
 
 NavigationSystem::~NavigationSystem() = default;
 
-bool NavigationSystem::Build(GameObject& root, const NavMeshSettings& settings) {
+bool NavigationSystem::Build(SceneObject& root, const NavMeshSettings& settings) {
     rebuild_ = false;
     if (!root.isLive()) {
         return false;  // templates hold no level to walk
@@ -38,9 +38,9 @@ bool NavigationSystem::hasMesh() const {
     return crowd_->hasMesh();
 }
 
-bool NavigationSystem::SamplePosition(const glm::vec3& position, float range,
-                                      glm::vec3& onMesh) const {
-    return crowd_->SamplePosition(position, glm::vec3(range), onMesh);
+bool NavigationSystem::NearestPointOnMesh(const glm::vec3& position, float range,
+                                          glm::vec3& onMesh) const {
+    return crowd_->NearestPointOnMesh(position, glm::vec3(range), onMesh);
 }
 
 bool NavigationSystem::FindPath(const glm::vec3& from, const glm::vec3& to,
@@ -48,9 +48,9 @@ bool NavigationSystem::FindPath(const glm::vec3& from, const glm::vec3& to,
     return crowd_->FindPath(from, to, corners);
 }
 
-void NavigationSystem::MarkChanged(const GameObject& object) {
-    const GameObject* root = root_.Get();
-    for (const GameObject* node = &object; root && node; node = node->parent()) {
+void NavigationSystem::MarkChanged(const SceneObject& object) {
+    const SceneObject* root = root_.Get();
+    for (const SceneObject* node = &object; root && node; node = node->parent()) {
         if (node == root) {
             rebuild_ = true;
             return;
@@ -58,33 +58,33 @@ void NavigationSystem::MarkChanged(const GameObject& object) {
     }
 }
 
-void NavigationSystem::AfterRoutines(double deltaTime) {
+void NavigationSystem::AfterRoutines(double frameTime) {
     if (rebuild_) {
         rebuild_ = false;
-        if (GameObject* root = root_.Get()) {
+        if (SceneObject* root = root_.Get()) {
             Build(*root, settings_);
         }
     }
-    crowd_->Update(static_cast<float>(deltaTime));
+    crowd_->Update(static_cast<float>(frameTime));
 }
 
 size_t NavigationSystem::agentCount() const {
     return crowd_->agentCount();
 }
 
-void NavigationSystem::Add(NavMeshAgent& agent) {
+void NavigationSystem::Add(NavAgent& agent) {
     crowd_->Add(agent);
 }
 
-void NavigationSystem::Remove(NavMeshAgent& agent) {
+void NavigationSystem::Remove(NavAgent& agent) {
     crowd_->Remove(agent);
 }
 
-bool NavigationSystem::SetDestination(NavMeshAgent& agent, const glm::vec3& target) {
-    return crowd_->SetDestination(agent, target);
+bool NavigationSystem::SetGoal(NavAgent& agent, const glm::vec3& target) {
+    return crowd_->SetGoal(agent, target);
 }
 
-void NavigationSystem::ResetPath(NavMeshAgent& agent) {
+void NavigationSystem::ResetPath(NavAgent& agent) {
     crowd_->ResetPath(agent);
 }
 

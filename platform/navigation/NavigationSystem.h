@@ -11,8 +11,8 @@
 
 namespace stackyard {
 
-class GameObject;
-class NavMeshAgent;
+class SceneObject;
+class NavAgent;
 class NavigationCrowd;
 
 // The navigation mesh of the level and the crowd of agents walking on it
@@ -20,9 +20,9 @@ class NavigationCrowd;
 //
 // The mesh is cut from the static geometry under one root object (the level):
 // active, enabled, solid colliders on objects with no body on them or above
-// them. Triggers are no ground, and neither is anything with a Rigidbody or
+// them. Triggers are no ground, and neither is anything with a DynamicBody or
 // CharacterBody (carriers, loose props). Colliders under an active
-// NavMeshObstacle block: the mesh goes round them, never over them. Faces
+// NavBlocker block: the mesh goes round them, never over them. Faces
 // flatter than maxSlope are walkable, joined where steps are within maxClimb
 // and there is agentHeight of headroom, kept agentRadius from what blocks.
 //
@@ -38,14 +38,14 @@ public:
     // object); agents rejoin where they stand and walk on to their
     // destinations. On failure there is no mesh, agents stand still, and a
     // line naming the root says why.
-    bool Build(GameObject& root, const NavMeshSettings& settings = {});
+    bool Build(SceneObject& root, const NavMeshSettings& settings = {});
     void Clear();
     bool hasMesh() const;
     // The object the mesh was cut under (none once it is destroyed).
-    GameObject* root() const { return root_.Get(); }
+    SceneObject* root() const { return root_.Get(); }
 
     // The point of the mesh nearest to `position`, within `range` along each axis.
-    bool SamplePosition(const glm::vec3& position, float range, glm::vec3& onMesh) const;
+    bool NearestPointOnMesh(const glm::vec3& position, float range, glm::vec3& onMesh) const;
     // The corners of the shortest walk from `from` to `to`, both ends included;
     // false when either end is off the mesh. A walk that cannot reach `to` ends
     // as near to it as it gets.
@@ -54,20 +54,20 @@ public:
 
     // Something under `object` changed what blocks: when it stands under the
     // root, the mesh is cut again before agents move next.
-    void MarkChanged(const GameObject& object);
+    void MarkChanged(const SceneObject& object);
 
-    void AfterRoutines(double deltaTime) override;
+    void AfterRoutines(double frameTime) override;
 
     size_t agentCount() const;
 
 private:
-    friend class NavMeshAgent;
-    void Add(NavMeshAgent& agent);
-    void Remove(NavMeshAgent& agent);
-    bool SetDestination(NavMeshAgent& agent, const glm::vec3& target);
-    void ResetPath(NavMeshAgent& agent);
+    friend class NavAgent;
+    void Add(NavAgent& agent);
+    void Remove(NavAgent& agent);
+    bool SetGoal(NavAgent& agent, const glm::vec3& target);
+    void ResetPath(NavAgent& agent);
 
-    Ref<GameObject> root_;
+    Ref<SceneObject> root_;
     NavMeshSettings settings_;
     bool rebuild_ = false;
     std::unique_ptr<NavigationCrowd> crowd_;

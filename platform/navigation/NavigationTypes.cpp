@@ -1,15 +1,15 @@
 #include "platform/navigation/NavigationTypes.h"
 
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/navigation/NavMeshObstacle.h"
-#include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavBlocker.h"
+#include "platform/navigation/NavSurface.h"
 
 namespace stackyard {
 
 void RegisterNavigationTypes(ComponentRegistry& components) {
-    components.Add<NavMeshAgent>();
-    components.Add<NavMeshObstacle>();
-    components.Add<NavMeshSurface>();
+    components.Add<NavAgent>();
+    components.Add<NavBlocker>();
+    components.Add<NavSurface>();
 }
 
 }  // namespace stackyard

@@ -7,7 +7,7 @@ void CharacterBody::SetVelocity(const glm::vec3& velocity) {
     PhysicsBody::SetVelocity(velocity);
 }
 
-void CharacterBody::ReceiveRootMotion(const glm::vec3& velocity, double /*deltaTime*/) {
+void CharacterBody::ReceiveRootMotion(const glm::vec3& velocity, double /*frameTime*/) {
     SetHorizontalVelocity(velocity);
 }
 

@@ -8,7 +8,7 @@ namespace stackyard {
 
 class PhysicsSimulation;
 
-// A walking character: its shape (a CapsuleCollider on the same object, as a
+// A walking character: its shape (a CapsuleVolume on the same object, as a
 // rule) never tips over, its rotation is the transform's, and it moves at the
 // horizontal velocity last given, every step, until given another. Walls and
 // obstacles stop it and it slides along them; gravity pulls it off edges;
@@ -26,9 +26,9 @@ public:
     // The horizontal part becomes the held horizontal velocity.
     void SetVelocity(const glm::vec3& velocity) override;
     // Standing on something solid at the last physics step.
-    bool isGrounded() const { return grounded_; }
+    bool onGround() const { return grounded_; }
 
-    void ReceiveRootMotion(const glm::vec3& velocity, double deltaTime) override;
+    void ReceiveRootMotion(const glm::vec3& velocity, double frameTime) override;
 
     static void Describe(Describer<CharacterBody>& d) {
         d.Field("useGravity", &CharacterBody::useGravity);

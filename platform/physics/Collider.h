@@ -29,7 +29,7 @@ struct ColliderShape {
 
 // A volume of its object in the physics world (the PhysicsWorld system; without
 // one, colliders do nothing). Solid colliders stop bodies; triggers only report.
-// A collider belongs to the nearest body (Rigidbody, CharacterBody) on its own
+// A collider belongs to the nearest body (DynamicBody, CharacterBody) on its own
 // object or up its parents; one without a body is static. Placement and scale
 // follow the object's transform; changes to the fields apply at the next step.
 class Collider : public Component {

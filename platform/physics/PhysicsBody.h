@@ -11,7 +11,7 @@ namespace stackyard {
 class PhysicsSimulation;
 class PhysicsWorld;
 
-// What moves an object by physics: a Rigidbody or a CharacterBody. Its shape is
+// What moves an object by physics: a DynamicBody or a CharacterBody. Its shape is
 // the first solid collider on its own object (none: it collides with nothing);
 // every other collider on the object or below it moves with it, and contacts of
 // triggers count only where a body takes part. The object's transform shows

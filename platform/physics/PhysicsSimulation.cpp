@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "platform/physics/CharacterBody.h"
+#include "platform/physics/DynamicBody.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneObject.h"
 
 namespace stackyard {
 
@@ -33,16 +33,16 @@ glm::quat ToGlm(const btQuaternion& q) {
 }
 
 // The highest change stamp up an object's parent chain.
-uint64_t ChainStamp(const GameObject& object) {
+uint64_t ChainStamp(const SceneObject& object) {
     uint64_t stamp = 0;
-    for (const GameObject* node = &object; node; node = node->parent()) {
+    for (const SceneObject* node = &object; node; node = node->parent()) {
         stamp = std::max(stamp, node->transform.changeStamp());
     }
     return stamp;
 }
 
-bool IsUnder(const GameObject& object, const GameObject& ancestor) {
-    for (const GameObject* node = &object; node; node = node->parent()) {
+bool IsUnder(const SceneObject& object, const SceneObject& ancestor) {
+    for (const SceneObject* node = &object; node; node = node->parent()) {
         if (node == &ancestor) {
             return true;
         }
@@ -80,15 +80,15 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& shape, const gl
 
 BodySettings SettingsOf(const BodyRecord& record) {
     BodySettings s;
-    if (const Rigidbody* r = record.rigidbody) {
-        s.kinematic = r->isKinematic;
+    if (const DynamicBody* r = record.dynamicBody) {
+        s.kinematic = r->kinematic;
         s.gravity = r->useGravity;
         s.mass = r->mass;
         s.drag = r->drag;
         s.angularDrag = r->angularDrag;
-        s.freezeX = r->freezeRotationX;
-        s.freezeY = r->freezeRotationY;
-        s.freezeZ = r->freezeRotationZ;
+        s.freezeX = r->lockRotationX;
+        s.freezeY = r->lockRotationY;
+        s.freezeZ = r->lockRotationZ;
     } else {
         s.character = true;
         s.gravity = record.character->useGravity;
@@ -227,9 +227,9 @@ void PhysicsSimulation::Add(PhysicsBody& body) {
     }
     auto record = std::make_unique<BodyRecord>();
     record->body = &body;
-    record->rigidbody = dynamic_cast<Rigidbody*>(&body);
+    record->dynamicBody = dynamic_cast<DynamicBody*>(&body);
     record->character = dynamic_cast<CharacterBody*>(&body);
-    if (!record->rigidbody && !record->character) {
+    if (!record->dynamicBody && !record->character) {
         return;  // no other kinds of body exist
     }
     record->index = bodies_.size();
@@ -248,7 +248,7 @@ void PhysicsSimulation::Add(PhysicsBody& body) {
     body.world_ = &owner_;
     // Colliders already simulating on this object or below now move with it.
     for (auto& collider : colliders_) {
-        if (IsUnder(collider->collider->gameObject(), body.gameObject())) {
+        if (IsUnder(collider->collider->sceneObject(), body.sceneObject())) {
             collider->dirty = true;
         }
     }
@@ -288,7 +288,7 @@ void PhysicsSimulation::Remove(PhysicsBody& body) {
 // Building Bullet's side
 
 BodyRecord* PhysicsSimulation::FindBody(const Collider& collider) const {
-    for (const GameObject* node = &collider.gameObject(); node; node = node->parent()) {
+    for (const SceneObject* node = &collider.sceneObject(); node; node = node->parent()) {
         for (const auto& component : node->components()) {
             const auto* body = dynamic_cast<const PhysicsBody*>(component.get());
             if (body && body->world_ == &owner_ && body->record_) {
@@ -300,7 +300,7 @@ BodyRecord* PhysicsSimulation::FindBody(const Collider& collider) const {
 }
 
 ColliderRecord* PhysicsSimulation::ChooseShape(const BodyRecord& body) const {
-    for (const auto& component : body.body->gameObject().components()) {
+    for (const auto& component : body.body->sceneObject().components()) {
         const auto* collider = dynamic_cast<const Collider*>(component.get());
         if (!collider || collider->world_ != &owner_ || !collider->record_) {
             continue;
@@ -378,7 +378,7 @@ void PhysicsSimulation::BuildShape(ColliderRecord& record) {
     const Collider& collider = *record.collider;
     record.applied = collider.shape();
     record.appliedTrigger = collider.isTrigger;
-    record.appliedScale = glm::abs(collider.transform().lossyScale());
+    record.appliedScale = glm::abs(collider.transform().worldScale());
     record.shape = MakeShape(record.applied, record.appliedScale);
     record.proxy = PhysicsProxy{&record, record.body, record.appliedTrigger, false};
     record.syncedStamp = Transform::lastStamp();
@@ -404,7 +404,7 @@ void PhysicsSimulation::BuildObject(ColliderRecord& record) {
     object->setCollisionFlags(flags);
     const Transform& transform = record.collider->transform();
     const glm::quat rotation = transform.rotation();
-    const glm::vec3 offset = rotation * (record.applied.center * transform.lossyScale());
+    const glm::vec3 offset = rotation * (record.applied.center * transform.worldScale());
     object->setWorldTransform(btTransform(ToBt(rotation), ToBt(transform.position() + offset)));
     world_->addCollisionObject(object.get());
     record.object = std::move(object);
@@ -429,7 +429,7 @@ void PhysicsSimulation::RebuildBody(BodyRecord& body) {
             // off it as the one child of a compound.
             compound = std::make_unique<btCompoundShape>(false, 1);
             const glm::vec3 offset =
-                collider->applied.center * collider->collider->transform().lossyScale();
+                collider->applied.center * collider->collider->transform().worldScale();
             compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)), shape);
             shape = compound.get();
         }
@@ -508,11 +508,11 @@ void PhysicsSimulation::SyncColliders() {
             dirty_ = true;
             continue;
         }
-        if (ChainStamp(collider.gameObject()) <= record.syncedStamp) {
+        if (ChainStamp(collider.sceneObject()) <= record.syncedStamp) {
             continue;
         }
         const Transform& transform = collider.transform();
-        const glm::vec3 scale = transform.lossyScale();
+        const glm::vec3 scale = transform.worldScale();
         if (glm::abs(scale) != record.appliedScale) {
             record.dirty = true;  // a new shape, placed as it is built
             dirty_ = true;
@@ -541,7 +541,7 @@ void PhysicsSimulation::SyncBodies() {
         }
         btRigidBody& rigid = *body.rigid;
         PhysicsBody& component = *body.body;
-        if (ChainStamp(component.gameObject()) > body.syncedStamp) {
+        if (ChainStamp(component.sceneObject()) > body.syncedStamp) {
             // Moved by code: take the new placement, keep the velocity.
             const Transform& transform = component.transform();
             const glm::vec3 position = transform.position();
@@ -581,7 +581,7 @@ void PhysicsSimulation::SyncBodies() {
             const btVector3 v = rigid.getLinearVelocity();
             rigid.setLinearVelocity(btVector3(character->horizontalVelocity_.x, v.y(),
                                               character->horizontalVelocity_.z));
-        } else if (const Rigidbody* r = body.rigidbody) {
+        } else if (const DynamicBody* r = body.dynamicBody) {
             rigid.applyCentralForce(ToBt(r->force_));
             rigid.applyTorque(ToBt(r->torque_));
         }
@@ -595,9 +595,9 @@ void PhysicsSimulation::WriteBack() {
         PhysicsBody& component = *body.body;
         component.velocity_ = ToGlm(rigid.getLinearVelocity());
         component.angularVelocity_ = ToGlm(rigid.getAngularVelocity());
-        if (body.rigidbody) {
-            body.rigidbody->force_ = glm::vec3(0.0f);
-            body.rigidbody->torque_ = glm::vec3(0.0f);
+        if (body.dynamicBody) {
+            body.dynamicBody->force_ = glm::vec3(0.0f);
+            body.dynamicBody->torque_ = glm::vec3(0.0f);
         }
         if (body.applied.kinematic) {
             continue;
@@ -710,35 +710,35 @@ void PhysicsSimulation::TellContacts() {
 }
 
 void PhysicsSimulation::Tell(const PhysicsContact& contact, bool enter) {
-    auto tellObject = [enter](GameObject& object, Collider& other) {
+    auto tellObject = [enter](SceneObject& object, Collider& other) {
         std::vector<Ref<Component>> targets;
-        for (Component* component : object.GetComponents<Component>()) {
+        for (Component* component : object.FindComponents<Component>()) {
             targets.emplace_back(*component);
         }
         for (const Ref<Component>& target : targets) {
             if (Component* component = target.Get()) {
                 if (enter) {
-                    component->OnTriggerEnter(other);
+                    component->OnOverlapBegin(other);
                 } else {
-                    component->OnTriggerLeave(other);
+                    component->OnOverlapEnd(other);
                 }
             }
         }
     };
     if (!enter) {
-        tellObject(contact.a->gameObject(), *contact.b);
+        tellObject(contact.a->sceneObject(), *contact.b);
         // Ended while the first side heard its enter: the second side never did.
         if (!(entering_ && entering_->SameKey(contact))) {
-            tellObject(contact.b->gameObject(), *contact.a);
+            tellObject(contact.b->sceneObject(), *contact.a);
         }
         return;
     }
     entering_ = contact;
-    tellObject(contact.a->gameObject(), *contact.b);
+    tellObject(contact.a->sceneObject(), *contact.b);
     entering_.reset();
     auto it = std::lower_bound(contacts_.begin(), contacts_.end(), contact);
     if (it != contacts_.end() && it->SameKey(contact)) {
-        tellObject(contact.b->gameObject(), *contact.a);
+        tellObject(contact.b->sceneObject(), *contact.a);
     }
 }
 

@@ -16,10 +16,10 @@
 namespace stackyard {
 
 class CharacterBody;
-class GameObject;
+class SceneObject;
 class PhysicsBody;
 class PhysicsWorld;
-class Rigidbody;
+class DynamicBody;
 
 struct ColliderRecord;
 struct BodyRecord;
@@ -63,7 +63,7 @@ struct BodySettings {
 
 struct BodyRecord {
     PhysicsBody* body = nullptr;
-    Rigidbody* rigidbody = nullptr;  // exactly one of these two
+    DynamicBody* dynamicBody = nullptr;  // exactly one of these two
     CharacterBody* character = nullptr;
     size_t index = 0;  // in PhysicsSimulation::bodies_
     bool dirty = true;

@@ -1,18 +1,18 @@
 #include "platform/physics/PhysicsTypes.h"
 
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/BoxVolume.h"
+#include "platform/physics/CapsuleVolume.h"
 #include "platform/physics/CharacterBody.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
+#include "platform/physics/DynamicBody.h"
+#include "platform/physics/SphereVolume.h"
 
 namespace stackyard {
 
 void RegisterPhysicsTypes(ComponentRegistry& components) {
-    components.Add<BoxCollider>();
-    components.Add<SphereCollider>();
-    components.Add<CapsuleCollider>();
-    components.Add<Rigidbody>();
+    components.Add<BoxVolume>();
+    components.Add<SphereVolume>();
+    components.Add<CapsuleVolume>();
+    components.Add<DynamicBody>();
     components.Add<CharacterBody>();
 }
 

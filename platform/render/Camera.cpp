@@ -3,12 +3,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene/AuthoredCheck.h"
-#include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 namespace stackyard {
 
-Camera* Camera::Main(const Scene& scene) {
+Camera* Camera::Primary(const Scene& scene) {
     if (cachedGeneration_ == generation_ && cachedScene_ == &scene) {
         return cached_.Get();
     }
@@ -21,10 +21,10 @@ Camera* Camera::Main(const Scene& scene) {
 Camera* Camera::Find(const Scene& scene) {
     Camera* first = nullptr;
     for (Camera* camera : scene.FindComponents<Camera>()) {
-        if (!camera->isActiveAndEnabled()) {
+        if (!camera->receivesCalls()) {
             continue;
         }
-        if (camera->gameObject().CompareTag("MainCamera")) {
+        if (camera->sceneObject().HasTag("MainCamera")) {
             return camera;
         }
         if (!first) {

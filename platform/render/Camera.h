@@ -27,7 +27,7 @@ public:
     // The answer is kept until a camera is activated or deactivated (enabling,
     // disabling and destruction included), so asking every frame costs
     // nothing; a camera's tag is read when cameras come and go.
-    static Camera* Main(const Scene& scene);
+    static Camera* Primary(const Scene& scene);
 
     // Left-handed, like the world: view space has +z ahead; the projection maps
     // depth to OpenGL's -1..1 clip range.

@@ -1,21 +1,21 @@
 #include "platform/render/RenderList.h"
 
 #include "platform/render/Camera.h"
-#include "platform/render/LineRenderer.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/MorphRenderer.h"
+#include "platform/render/PolylineRenderer.h"
+#include "platform/render/ShapeRenderer.h"
 #include "platform/scene/Scene.h"
 
 namespace stackyard {
 
 RenderList RenderList::Collect(const Scene& scene) {
     RenderList list;
-    list.camera = Camera::Main(scene);
+    list.camera = Camera::Primary(scene);
     for (const Renderer* renderer : scene.FindComponents<Renderer>()) {
-        if (!renderer->isActiveAndEnabled() || !renderer->visible) {
+        if (!renderer->receivesCalls() || !renderer->visible) {
             continue;
         }
-        if (const auto* line = dynamic_cast<const LineRenderer*>(renderer)) {
+        if (const auto* line = dynamic_cast<const PolylineRenderer*>(renderer)) {
             if (line->points.size() >= 2) {
                 list.lines.push_back({line->WorldPoints(), line->width, line->color()});
             }
@@ -25,18 +25,18 @@ RenderList RenderList::Collect(const Scene& scene) {
         mesh.world = renderer->transform().localToWorld();
         mesh.color = renderer->color();
         mesh.renderer = renderer;
-        if (const auto* plain = dynamic_cast<const MeshRenderer*>(renderer)) {
+        if (const auto* plain = dynamic_cast<const ShapeRenderer*>(renderer)) {
             mesh.mesh = plain->meshKind();
-        } else if (const auto* skinned = dynamic_cast<const SkinnedMeshRenderer*>(renderer)) {
+        } else if (const auto* skinned = dynamic_cast<const MorphRenderer*>(renderer)) {
             mesh.mesh = skinned->meshKind();
-            mesh.blendShapeWeights = skinned->blendShapeWeights;
+            mesh.morphWeights = skinned->morphWeights;
         } else {
             continue;  // a renderer kind this list does not know how to draw
         }
         list.meshes.push_back(std::move(mesh));
     }
     for (const Light* light : scene.FindComponents<Light>()) {
-        if (light->isActiveAndEnabled()) {
+        if (light->receivesCalls()) {
             const Transform& t = light->transform();
             list.lights.push_back({light->lightKind(), t.position(), t.forward(), light->color,
                                    light->intensity, light->range});

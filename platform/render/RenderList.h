@@ -21,8 +21,8 @@ struct RenderList {
         glm::mat4 world{1.0f};
         PrimitiveMesh mesh = PrimitiveMesh::Cube;
         Color color;
-        std::vector<float> blendShapeWeights;  // skinned meshes only
-        const Renderer* renderer = nullptr;    // valid until objects are destroyed
+        std::vector<float> morphWeights;     // skinned meshes only
+        const Renderer* renderer = nullptr;  // valid until objects are destroyed
     };
     struct Line {
         std::vector<glm::vec3> points;  // world space

@@ -2,19 +2,19 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/MorphRenderer.h"
+#include "platform/render/PolylineRenderer.h"
+#include "platform/render/ShapeRenderer.h"
 #include "platform/scene/AssetType.h"
 #include "platform/scene/ComponentType.h"
 
 namespace stackyard {
 
 void RegisterRenderTypes(ComponentRegistry& components, AssetRegistry& assets) {
-    components.Add<MeshRenderer>();
-    components.Add<SkinnedMeshRenderer>();
-    components.Add<LineRenderer>();
+    components.Add<ShapeRenderer>();
+    components.Add<MorphRenderer>();
+    components.Add<PolylineRenderer>();
     components.Add<Camera>();
     components.Add<Light>();
     assets.Add<Material>();

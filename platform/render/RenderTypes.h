@@ -5,7 +5,7 @@ namespace stackyard {
 class AssetRegistry;
 class ComponentRegistry;
 
-// Adds the renderer components (MeshRenderer, SkinnedMeshRenderer, LineRenderer,
+// Adds the renderer components (ShapeRenderer, MorphRenderer, PolylineRenderer,
 // Camera, Light) and the Material asset, so content files can name them.
 void RegisterRenderTypes(ComponentRegistry& components, AssetRegistry& assets);
 

@@ -3,21 +3,21 @@
 namespace stackyard {
 
 bool Renderer::ownsMaterial() const {
-    return sharedMaterial && sharedMaterial->owner_.lock() == anchor();
+    return assetMaterial && assetMaterial->owner_.lock() == anchor();
 }
 
 const AssetRef<Material>& Renderer::material() {
     if (!ownsMaterial()) {
-        sharedMaterial = sharedMaterial ? sharedMaterial->Clone() : std::make_shared<Material>();
-        sharedMaterial->owner_ = anchor();
+        assetMaterial = assetMaterial ? assetMaterial->Clone() : std::make_shared<Material>();
+        assetMaterial->owner_ = anchor();
     }
-    return sharedMaterial;
+    return assetMaterial;
 }
 
 void Renderer::OnCreate() {
     // An own copy of another renderer arrives here only by instantiation: copy it
     // again, or the original's later changes would show on this object too.
-    if (sharedMaterial && !sharedMaterial->owner_.expired() && !ownsMaterial()) {
+    if (assetMaterial && !assetMaterial->owner_.expired() && !ownsMaterial()) {
         material();
     }
 }

@@ -11,7 +11,7 @@ namespace stackyard {
 
 // Base of everything drawn with a material (meshes, skinned meshes, lines).
 //
-// `sharedMaterial` is what the renderer draws with. Reading or changing it
+// `assetMaterial` is what the renderer draws with. Reading or changing it
 // touches the asset itself, so every renderer using that asset sees the change
 // (a gate's model materials). `material()` is this renderer's own copy: the
 // first call copies the shared material and draws with the copy from then on,
@@ -22,17 +22,17 @@ class Renderer : public Component {
 public:
     static constexpr std::string_view kTypeName = "Renderer";
 
-    AssetRef<Material> sharedMaterial;
+    AssetRef<Material> assetMaterial;
     bool visible = true;  // drawn at all (besides the object being active)
 
-    // This renderer's own material, copied from sharedMaterial on first use (a
+    // This renderer's own material, copied from assetMaterial on first use (a
     // white material when there is none).
     const AssetRef<Material>& material();
-    void SetMaterial(AssetRef<Material> material) { sharedMaterial = std::move(material); }
-    // True once sharedMaterial is this renderer's own copy.
+    void SetMaterial(AssetRef<Material> material) { assetMaterial = std::move(material); }
+    // True once assetMaterial is this renderer's own copy.
     bool ownsMaterial() const;
     // The colour drawn: the material's, white when there is none.
-    Color color() const { return sharedMaterial ? sharedMaterial->color : Color::White(); }
+    Color color() const { return assetMaterial ? assetMaterial->color : Color::White(); }
 
     // A copy received from another renderer (instantiating an object whose
     // renderer owned its material) becomes this renderer's own at creation, so
@@ -42,7 +42,7 @@ public:
     // The fields every renderer shares, for the derived classes' Describe.
     template <class C>
     static void DescribeRenderer(Describer<C>& d) {
-        d.template Field<AssetRef<Material>>("material", &Renderer::sharedMaterial)
+        d.template Field<AssetRef<Material>>("material", &Renderer::assetMaterial)
             .template Field<bool>("visible", &Renderer::visible);
     }
 };

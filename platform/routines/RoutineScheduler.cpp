@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/Component.h"
-#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/Time.h"
 
 namespace stackyard {
@@ -46,7 +46,7 @@ RoutineHandle RoutineScheduler::Start(Component& runner, Routine routine) {
     if (!handle) {
         return {};
     }
-    if (!runner.gameObject().activeInHierarchy()) {
+    if (!runner.sceneObject().activeInTree()) {
         handle.destroy();
         return {};
     }
@@ -66,7 +66,7 @@ RoutineHandle RoutineScheduler::Start(Component& runner, Routine routine) {
 
 void RoutineScheduler::Arm(RoutinePromise& promise, WaitKind kind, double seconds) {
     promise.wait = kind;
-    promise.waitFrame = time_.frameCount;
+    promise.waitFrame = time_.frameNumber;
     promise.waitStep = physicsSteps_;
     promise.resumeAt = time_.time + seconds;
 }
@@ -174,9 +174,9 @@ void RoutineScheduler::Drain() {
 bool RoutineScheduler::Due(const RoutinePromise& promise) const {
     switch (promise.wait) {
         case WaitKind::NextFrame:
-            return promise.waitFrame < time_.frameCount;
+            return promise.waitFrame < time_.frameNumber;
         case WaitKind::Seconds:
-            return promise.waitFrame < time_.frameCount &&
+            return promise.waitFrame < time_.frameNumber &&
                    time_.time + kTimeEpsilon >= promise.resumeAt;
         default:
             return false;

@@ -2,14 +2,14 @@
 
 namespace stackyard {
 
-GameObject& ActiveSwitch::Target() const {
-    GameObject* chosen = target.Get();
-    return chosen ? *chosen : gameObject();
+SceneObject& ActiveSwitch::Target() const {
+    SceneObject* chosen = target.Get();
+    return chosen ? *chosen : sceneObject();
 }
 
 void ActiveSwitch::Toggle() {
-    GameObject& object = Target();
-    object.SetActive(!object.activeSelf());
+    SceneObject& object = Target();
+    object.SetActiveFlag(!object.activeFlag());
 }
 
 }  // namespace stackyard

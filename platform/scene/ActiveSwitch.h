@@ -10,7 +10,7 @@ namespace stackyard {
 class ActiveSwitch : public Component {
     STACKYARD_COMPONENT(ActiveSwitch)
 public:
-    Ref<GameObject> target;
+    Ref<SceneObject> target;
 
     void Activate() { Set(true); }
     void Deactivate() { Set(false); }
@@ -24,8 +24,8 @@ public:
     }
 
 private:
-    GameObject& Target() const;
-    void Set(bool active) { Target().SetActive(active); }
+    SceneObject& Target() const;
+    void Set(bool active) { Target().SetActiveFlag(active); }
 };
 
 }  // namespace stackyard

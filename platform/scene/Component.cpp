@@ -2,8 +2,8 @@
 
 #include "platform/routines/RoutineScheduler.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 namespace stackyard {
 
@@ -30,7 +30,7 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     if (enabled) {
-        if (object_->activeInHierarchy()) {
+        if (object_->activeInTree()) {
             object_->scene()->ActivateComponent(*this);
         }
     } else {

@@ -12,7 +12,7 @@ class AuthoredCheck;
 class Collider;
 class ComponentType;
 class Engine;
-class GameObject;
+class SceneObject;
 class Routine;
 class RoutineHandle;
 class Scene;
@@ -23,9 +23,9 @@ class Transform;
 //   OnActivate    each time it becomes active and enabled (after OnCreate)
 //   OnFirstFrame  once, before its first OnFrame
 //   OnFrame       every frame while active and enabled, in creation order
-//   OnTriggerEnter / OnTriggerLeave   contacts of trigger volumes
+//   OnOverlapBegin / OnOverlapEnd   contacts of trigger volumes
 //   OnDeactivate  when its object leaves the active hierarchy or it is disabled
-//   OnDestroy     when it is destroyed, if it was ever created
+//   OnDispose     when it is destroyed, if it was ever created
 class Component : public Entity {
 public:
     Component() = default;
@@ -33,7 +33,7 @@ public:
 
     virtual const ComponentType& type() const = 0;
 
-    GameObject& gameObject() const { return *object_; }
+    SceneObject& sceneObject() const { return *object_; }
     Transform& transform() const;
     // Only valid for components in a live scene (not in templates).
     Scene& scene() const;
@@ -41,16 +41,16 @@ public:
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const { return active_; }
+    bool receivesCalls() const { return active_; }
 
     virtual void OnCreate() {}
     virtual void OnActivate() {}
     virtual void OnFirstFrame() {}
     virtual void OnFrame() {}
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerLeave(Collider&) {}
+    virtual void OnOverlapBegin(Collider&) {}
+    virtual void OnOverlapEnd(Collider&) {}
     virtual void OnDeactivate() {}
-    virtual void OnDestroy() {}
+    virtual void OnDispose() {}
 
     // Timed routines run on this component: they stop with it.
     RoutineHandle StartRoutine(Routine routine);
@@ -58,11 +58,11 @@ public:
     void StopAllRoutines();
 
     template <class T>
-    T* GetComponent() const;
+    T* FindComponent() const;
     template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
+    T* FindInTree(bool includeInactive = false) const;
     template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    std::vector<T*> FindAllInTree(bool includeInactive = false) const;
 
     // Checks the component's authored values (run by the content loader before
     // anything plays); reports each problem with check.Error(...).
@@ -73,11 +73,11 @@ public:
     static void Describe(D&) {}
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Scene;
     friend class RoutineScheduler;
 
-    GameObject* object_ = nullptr;
+    SceneObject* object_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
     bool active_ = false;

@@ -9,7 +9,7 @@
 
 #include "platform/scene/Component.h"
 #include "platform/scene/Fields.h"
-#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneObject.h"
 
 namespace stackyard {
 
@@ -65,9 +65,9 @@ template <class T>
 struct FieldTraits<Ref<T>> {
     static FieldType Make() {
         FieldType type;
-        if constexpr (std::is_same_v<T, GameObject>) {
+        if constexpr (std::is_same_v<T, SceneObject>) {
             type.kind = FieldKind::ObjectRef;
-            type.name = "ref<GameObject>";
+            type.name = "ref<SceneObject>";
         } else {
             static_assert(std::is_base_of_v<Component, T>, "Ref fields hold objects or components");
             type.kind = FieldKind::ComponentRef;

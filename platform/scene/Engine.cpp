@@ -28,17 +28,17 @@ Engine::~Engine() {
 }
 
 void Engine::RunFrame(double realDeltaTime) {
-    realDeltaTime = std::clamp(realDeltaTime, 0.0, time.maximumDeltaTime);
-    ++time.frameCount;
-    time.unscaledDeltaTime = realDeltaTime;
-    time.deltaTime = realDeltaTime * time.timeScale;
-    time.time += time.deltaTime;
+    realDeltaTime = std::clamp(realDeltaTime, 0.0, time.maxFrameTime);
+    ++time.frameNumber;
+    time.realFrameTime = realDeltaTime;
+    time.frameTime = realDeltaTime * time.timeFactor;
+    time.time += time.frameTime;
 
-    physicsOwed_ += time.deltaTime;
-    while (physicsOwed_ + kStepEpsilon >= time.fixedDeltaTime) {
-        physicsOwed_ -= time.fixedDeltaTime;
+    physicsOwed_ += time.frameTime;
+    while (physicsOwed_ + kStepEpsilon >= time.physicsStep) {
+        physicsOwed_ -= time.physicsStep;
         for (auto& system : systems_) {
-            system->PhysicsStep(time.fixedDeltaTime);
+            system->PhysicsStep(time.physicsStep);
         }
         routines.ResumePhysicsWaits();
     }
@@ -47,9 +47,9 @@ void Engine::RunFrame(double realDeltaTime) {
     scene.RunFrameCalls();
 
     routines.ResumeFrameWaits();
-    tweens.Advance(time.deltaTime);
+    tweens.Advance(time.frameTime);
     for (auto& system : systems_) {
-        system->AfterRoutines(time.deltaTime);
+        system->AfterRoutines(time.frameTime);
     }
 
     scene.FlushDestroyed();

@@ -8,7 +8,7 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
     virtual void PhysicsStep(double /*step*/) {}
-    virtual void AfterRoutines(double /*deltaTime*/) {}
+    virtual void AfterRoutines(double /*frameTime*/) {}
 };
 
 }  // namespace stackyard

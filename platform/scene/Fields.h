@@ -18,7 +18,7 @@
 namespace stackyard {
 
 class Component;
-class GameObject;
+class SceneObject;
 class ComponentType;
 
 // Maps entities of an original tree to their copies while a tree is instantiated.
@@ -74,7 +74,7 @@ struct OperationInfo {
 // content loader reads and validates through it.
 struct FieldType {
     FieldKind kind = FieldKind::Int;
-    std::string name;                    // "int", "ref<GateDisplay>", "list<ref<GameObject>>"
+    std::string name;                    // "int", "ref<GateDisplay>", "list<ref<SceneObject>>"
     const FieldType* element = nullptr;  // List only
     void (*copy)(void* dst, const void* src, const RemapTable& remap) = nullptr;
 
@@ -154,7 +154,7 @@ struct FieldTraits<Color> {
     static FieldType Make() { return detail::PlainType<Color>(FieldKind::Color, "color"); }
 };
 
-// Ref<GameObject> and Ref<SomeComponent>; defined in ComponentType.h, which knows
+// Ref<SceneObject> and Ref<SomeComponent>; defined in ComponentType.h, which knows
 // both entity kinds.
 template <class T>
 struct FieldTraits<Ref<T>>;

@@ -12,8 +12,8 @@ namespace {
 
 // Pre-order walk from a node whose own flag or parent changed: records which
 // objects enter and which leave the active hierarchy.
-void CollectChanges(GameObject& node, bool parentActive, std::vector<GameObject*>& on,
-                    std::vector<GameObject*>& off);
+void CollectChanges(SceneObject& node, bool parentActive, std::vector<SceneObject*>& on,
+                    std::vector<SceneObject*>& off);
 
 }  // namespace
 
@@ -23,25 +23,25 @@ Scene::~Scene() {
     Teardown();
 }
 
-GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     if (parent) {
         return parent->AddChild(std::move(name));
     }
-    auto object = std::make_unique<GameObject>(std::move(name));
-    GameObject& ref = *object;
+    auto object = std::make_unique<SceneObject>(std::move(name));
+    SceneObject& ref = *object;
     object->scene_ = this;
     roots_.push_back(std::move(object));
     RefreshActive(ref);
     return ref;
 }
 
-std::unique_ptr<GameObject> Scene::CloneTree(
-    const GameObject& original, RemapTable& remap,
+std::unique_ptr<SceneObject> Scene::CloneTree(
+    const SceneObject& original, RemapTable& remap,
     std::vector<std::pair<const Component*, Component*>>& pairs) {
-    auto copy = std::make_unique<GameObject>(original.name);
+    auto copy = std::make_unique<SceneObject>(original.name);
     remap.Add(original, *copy);
     copy->tag = original.tag;
-    copy->activeSelf_ = original.activeSelf_;
+    copy->activeFlag_ = original.activeFlag_;
     copy->transform.SetLocalPosition(original.transform.localPosition());
     copy->transform.SetLocalRotation(original.transform.localRotation());
     copy->transform.SetLocalScale(original.transform.localScale());
@@ -62,37 +62,37 @@ std::unique_ptr<GameObject> Scene::CloneTree(
         if (child->retired_) {
             continue;
         }
-        std::unique_ptr<GameObject> childCopy = CloneTree(*child, remap, pairs);
+        std::unique_ptr<SceneObject> childCopy = CloneTree(*child, remap, pairs);
         childCopy->parent_ = copy.get();
         copy->children_.push_back(std::move(childCopy));
     }
     return copy;
 }
 
-void Scene::MakeLive(GameObject& object) {
+void Scene::MakeLive(SceneObject& object) {
     object.scene_ = this;
     for (const auto& child : object.children_) {
         MakeLive(*child);
     }
 }
 
-GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
+SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
     RemapTable remap;
     std::vector<std::pair<const Component*, Component*>> pairs;
     remap.Reserve(32);
     pairs.reserve(32);
-    std::unique_ptr<GameObject> copy = CloneTree(original, remap, pairs);
+    std::unique_ptr<SceneObject> copy = CloneTree(original, remap, pairs);
     for (const auto& [from, to] : pairs) {
         from->type().CopyFields(*to, *from, remap);
     }
-    GameObject& ref = *copy;
+    SceneObject& ref = *copy;
     MakeLive(ref);
     Attach(std::move(copy), parent && parent->scene_ == this ? parent : nullptr);
     RefreshActive(ref);
     return ref;
 }
 
-void Scene::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {
+void Scene::Attach(std::unique_ptr<SceneObject> object, SceneObject* parent) {
     object->parent_ = parent;
     if (parent) {
         parent->children_.push_back(std::move(object));
@@ -101,24 +101,24 @@ void Scene::Attach(std::unique_ptr<GameObject> object, GameObject* parent) {
     }
 }
 
-std::unique_ptr<GameObject> Scene::Detach(GameObject& object) {
+std::unique_ptr<SceneObject> Scene::Detach(SceneObject& object) {
     auto& owner = object.parent_ ? object.parent_->children_ : roots_;
     auto it = std::find_if(owner.begin(), owner.end(),
                            [&object](const auto& entry) { return entry.get() == &object; });
     if (it == owner.end()) {
         return nullptr;
     }
-    std::unique_ptr<GameObject> detached = std::move(*it);
+    std::unique_ptr<SceneObject> detached = std::move(*it);
     owner.erase(it);
     detached->parent_ = nullptr;
     return detached;
 }
 
 namespace {
-void CollectChanges(GameObject& node, bool parentActive, std::vector<GameObject*>& on,
-                    std::vector<GameObject*>& off) {
-    const bool now = parentActive && node.activeSelf() && !node.retired();
-    if (now != node.activeInHierarchy()) {
+void CollectChanges(SceneObject& node, bool parentActive, std::vector<SceneObject*>& on,
+                    std::vector<SceneObject*>& off) {
+    const bool now = parentActive && node.activeFlag() && !node.retired();
+    if (now != node.activeInTree()) {
         (now ? on : off).push_back(&node);
     }
     for (const auto& child : node.children()) {
@@ -127,37 +127,37 @@ void CollectChanges(GameObject& node, bool parentActive, std::vector<GameObject*
 }
 }  // namespace
 
-void Scene::RefreshActive(GameObject& object) {
+void Scene::RefreshActive(SceneObject& object) {
     if (!object.retired_) {
         ApplyActive(object);
     }
 }
 
-void Scene::ApplyActive(GameObject& object) {
-    const bool parentActive = object.parent_ ? object.parent_->activeInHierarchy_ : true;
-    std::vector<GameObject*> on;
-    std::vector<GameObject*> off;
+void Scene::ApplyActive(SceneObject& object) {
+    const bool parentActive = object.parent_ ? object.parent_->activeInTree_ : true;
+    std::vector<SceneObject*> on;
+    std::vector<SceneObject*> off;
     CollectChanges(object, parentActive, on, off);
     if (on.empty() && off.empty()) {
         return;
     }
     // Flags first, so every call below sees the hierarchy as it now stands.
-    for (GameObject* node : on) {
-        node->activeInHierarchy_ = true;
+    for (SceneObject* node : on) {
+        node->activeInTree_ = true;
     }
-    for (GameObject* node : off) {
-        node->activeInHierarchy_ = false;
+    for (SceneObject* node : off) {
+        node->activeInTree_ = false;
     }
-    for (GameObject* node : off) {
+    for (SceneObject* node : off) {
         for (size_t i = 0; i < node->components_.size(); ++i) {
-            if (!node->activeInHierarchy_) {
+            if (!node->activeInTree_) {
                 DeactivateComponent(*node->components_[i], true);
             }
         }
     }
-    for (GameObject* node : on) {
+    for (SceneObject* node : on) {
         for (size_t i = 0; i < node->components_.size(); ++i) {
-            if (node->activeInHierarchy_) {
+            if (node->activeInTree_) {
                 ActivateComponent(*node->components_[i]);
             }
         }
@@ -174,7 +174,7 @@ void Scene::ActivateComponent(Component& component) {
         pendingStart_.push_back(&component);
         component.OnCreate();
     }
-    if (component.object_->activeInHierarchy_ && component.enabled_ && !component.active_ &&
+    if (component.object_->activeInTree_ && component.enabled_ && !component.active_ &&
         !component.dying_) {
         component.active_ = true;
         component.OnActivate();
@@ -224,7 +224,7 @@ void Scene::RunFrameCalls() {
     }
 }
 
-void Scene::Destroy(GameObject& object) {
+void Scene::Destroy(SceneObject& object) {
     if (!object.scene_ || object.destroyPending_) {
         return;
     }
@@ -239,8 +239,8 @@ void Scene::Destroy(Component& component) {
     pendingComponents_.emplace_back(component);
 }
 
-void Scene::KeepAcrossScenes(GameObject& object) {
-    GameObject* root = &object;
+void Scene::KeepAcrossScenes(SceneObject& object) {
+    SceneObject* root = &object;
     while (root->parent_) {
         root = root->parent_;
     }
@@ -255,15 +255,15 @@ void Scene::Unload() {
     }
 }
 
-GameObject* Scene::Find(std::string_view name) const {
-    std::vector<GameObject*> stack;
+SceneObject* Scene::Find(std::string_view name) const {
+    std::vector<SceneObject*> stack;
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) {
         stack.push_back(it->get());
     }
     while (!stack.empty()) {
-        GameObject* node = stack.back();
+        SceneObject* node = stack.back();
         stack.pop_back();
-        if (!node->activeInHierarchy_) {
+        if (!node->activeInTree_) {
             continue;
         }
         if (node->name == name) {
@@ -283,11 +283,11 @@ void Scene::RetireComponent(Component& component) {
     DeactivateComponent(component, true);
     component.dying_ = true;
     if (component.created_) {
-        component.OnDestroy();
+        component.OnDispose();
     }
 }
 
-void Scene::Retire(GameObject& object) {
+void Scene::Retire(SceneObject& object) {
     if (object.retired_) {
         return;
     }
@@ -295,10 +295,10 @@ void Scene::Retire(GameObject& object) {
     object.destroyPending_ = true;
     object.retired_ = true;
     ApplyActive(object);
-    std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{&object};
+    std::vector<SceneObject*> order;
+    std::vector<SceneObject*> stack{&object};
     while (!stack.empty()) {
-        GameObject* node = stack.back();
+        SceneObject* node = stack.back();
         stack.pop_back();
         node->retired_ = true;
         order.push_back(node);
@@ -306,7 +306,7 @@ void Scene::Retire(GameObject& object) {
             stack.push_back(it->get());
         }
     }
-    for (GameObject* node : order) {
+    for (SceneObject* node : order) {
         for (size_t i = 0; i < node->components_.size(); ++i) {
             RetireComponent(*node->components_[i]);
         }
@@ -315,14 +315,14 @@ void Scene::Retire(GameObject& object) {
 
 void Scene::FlushDestroyed() {
     while (!pendingObjects_.empty() || !pendingComponents_.empty()) {
-        std::vector<Ref<GameObject>> objects;
+        std::vector<Ref<SceneObject>> objects;
         objects.swap(pendingObjects_);
         std::vector<Ref<Component>> components;
         components.swap(pendingComponents_);
 
-        std::vector<GameObject*> retired;
+        std::vector<SceneObject*> retired;
         for (const auto& ref : objects) {
-            if (GameObject* object = ref.Get(); object && !object->retired_) {
+            if (SceneObject* object = ref.Get(); object && !object->retired_) {
                 Retire(*object);
                 retired.push_back(object);
             }
@@ -345,10 +345,10 @@ void Scene::FlushDestroyed() {
             auto& list = component->object_->components_;
             std::erase_if(list, [component](const auto& c) { return c.get() == component; });
         }
-        for (GameObject* object : retired) {
+        for (SceneObject* object : retired) {
             // A retired object under a retired parent goes with the parent.
             if (!object->parent_ || !object->parent_->retired_) {
-                std::unique_ptr<GameObject> freed = Detach(*object);
+                std::unique_ptr<SceneObject> freed = Detach(*object);
                 freed.reset();
             }
         }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/scene/Fields.h"
-#include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 namespace stackyard {
 
@@ -26,29 +26,29 @@ public:
     Engine& engine() const { return engine_; }
 
     // A new, active, empty object (a root, or a child of `parent`).
-    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
     // Copies `original` (a template or a live object) into the scene with the
     // active flags it has, remapping every reference inside the tree to the copy.
     // What the copy has active is created and activated before this returns.
-    GameObject& Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
 
     // Destruction happens at the end of the frame.
-    void Destroy(GameObject& object);
+    void Destroy(SceneObject& object);
     void Destroy(Component& component);
 
     // A root object that survives Unload.
-    void KeepAcrossScenes(GameObject& object);
+    void KeepAcrossScenes(SceneObject& object);
     // Destroys every root object not kept across scenes (at the end of the frame).
     void Unload();
 
-    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
     // The first active object with that name, depth-first from the roots.
-    GameObject* Find(std::string_view name) const;
+    SceneObject* Find(std::string_view name) const;
     template <class T>
     std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> found;
         for (const auto& root : roots_) {
-            auto more = root->GetComponentsInChildren<T>(includeInactive);
+            auto more = root->FindAllInTree<T>(includeInactive);
             found.insert(found.end(), more.begin(), more.end());
         }
         return found;
@@ -56,7 +56,7 @@ public:
     template <class T>
     T* FindComponent() const {
         for (const auto& root : roots_) {
-            if (T* found = root->GetComponentInChildren<T>()) {
+            if (T* found = root->FindInTree<T>()) {
                 return found;
             }
         }
@@ -73,27 +73,27 @@ public:
     void Teardown();
 
 private:
-    friend class GameObject;
+    friend class SceneObject;
     friend class Component;
 
-    void RefreshActive(GameObject& object);
-    void ApplyActive(GameObject& object);
+    void RefreshActive(SceneObject& object);
+    void ApplyActive(SceneObject& object);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component, bool objectLeaving);
-    void Retire(GameObject& object);
+    void Retire(SceneObject& object);
     void RetireComponent(Component& component);
-    std::unique_ptr<GameObject> Detach(GameObject& object);
-    void Attach(std::unique_ptr<GameObject> object, GameObject* parent);
-    static std::unique_ptr<GameObject> CloneTree(
-        const GameObject& original, RemapTable& remap,
+    std::unique_ptr<SceneObject> Detach(SceneObject& object);
+    void Attach(std::unique_ptr<SceneObject> object, SceneObject* parent);
+    static std::unique_ptr<SceneObject> CloneTree(
+        const SceneObject& original, RemapTable& remap,
         std::vector<std::pair<const Component*, Component*>>& pairs);
-    void MakeLive(GameObject& object);
+    void MakeLive(SceneObject& object);
 
     Engine& engine_;
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> live_;          // every created component, creation order
     std::vector<Component*> pendingStart_;  // created, first frame not yet run
-    std::vector<Ref<GameObject>> pendingObjects_;
+    std::vector<Ref<SceneObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
 };
 

@@ -3,6 +3,6 @@
 namespace stackyard {
 
 Template::Template(std::string path, std::string rootName)
-    : path_(std::move(path)), root_(std::make_unique<GameObject>(std::move(rootName))) {}
+    : path_(std::move(path)), root_(std::make_unique<SceneObject>(std::move(rootName))) {}
 
 }  // namespace stackyard

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneObject.h"
 
 namespace stackyard {
 
@@ -13,12 +13,12 @@ class Template {
 public:
     explicit Template(std::string path = {}, std::string rootName = "Template");
 
-    GameObject& root() const { return *root_; }
+    SceneObject& root() const { return *root_; }
     const std::string& path() const { return path_; }
 
 private:
     std::string path_;
-    std::unique_ptr<GameObject> root_;
+    std::unique_ptr<SceneObject> root_;
 };
 
 }  // namespace stackyard

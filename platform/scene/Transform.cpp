@@ -5,7 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/euler_angles.hpp>
 
-#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneObject.h"
 
 namespace stackyard {
 
@@ -37,7 +37,7 @@ glm::vec3 EulerFromQuat(const glm::quat& rotation) {
 }
 
 Transform* Transform::parent() const {
-    GameObject* p = owner_.parent();
+    SceneObject* p = owner_.parent();
     return p ? &p->transform : nullptr;
 }
 
@@ -50,12 +50,12 @@ glm::mat4 Transform::localToWorld() const {
 
 glm::vec3 Transform::position() const {
     const Transform* p = parent();
-    return p ? p->TransformPoint(localPosition_) : localPosition_;
+    return p ? p->PointToWorld(localPosition_) : localPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* p = parent();
-    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
+    SetLocalPosition(p ? p->PointToLocal(world) : world);
 }
 
 glm::quat Transform::rotation() const {
@@ -68,16 +68,16 @@ void Transform::SetRotation(const glm::quat& world) {
     SetLocalRotation(p ? glm::inverse(p->rotation()) * world : world);
 }
 
-glm::vec3 Transform::lossyScale() const {
+glm::vec3 Transform::worldScale() const {
     const Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
+    return p ? p->worldScale() * localScale_ : localScale_;
 }
 
-glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+glm::vec3 Transform::PointToWorld(const glm::vec3& local) const {
     return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
 }
 
-glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+glm::vec3 Transform::PointToLocal(const glm::vec3& world) const {
     return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
 }
 
@@ -100,7 +100,7 @@ int Transform::childCount() const {
 }
 
 Transform* Transform::GetChild(int index) const {
-    GameObject* child = owner_.GetChild(index);
+    SceneObject* child = owner_.GetChild(index);
     return child ? &child->transform : nullptr;
 }
 

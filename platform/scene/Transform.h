@@ -7,7 +7,7 @@
 
 namespace stackyard {
 
-class GameObject;
+class SceneObject;
 
 // Rotation helpers: Euler angles in degrees, applied z, then x, then y.
 glm::quat QuatFromEuler(const glm::vec3& degrees);
@@ -17,11 +17,11 @@ glm::vec3 EulerFromQuat(const glm::quat& rotation);  // each angle in [0, 360)
 // through the parent chain on demand, so they are always current.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(SceneObject& owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    GameObject& gameObject() const { return owner_; }
+    SceneObject& sceneObject() const { return owner_; }
     Transform* parent() const;
 
     const glm::vec3& localPosition() const { return localPosition_; }
@@ -34,8 +34,8 @@ public:
         localRotation_ = glm::normalize(value);
         MarkChanged();
     }
-    glm::vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
+    glm::vec3 localEuler() const { return EulerFromQuat(localRotation_); }
+    void SetLocalEuler(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
     const glm::vec3& localScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& value) {
         localScale_ = value;
@@ -46,10 +46,10 @@ public:
     void SetPosition(const glm::vec3& world);
     glm::quat rotation() const;
     void SetRotation(const glm::quat& world);
-    glm::vec3 eulerAngles() const { return EulerFromQuat(rotation()); }
-    void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
+    glm::vec3 worldEuler() const { return EulerFromQuat(rotation()); }
+    void SetWorldEuler(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
     // World scale, ignoring any skew a rotated parent would add.
-    glm::vec3 lossyScale() const;
+    glm::vec3 worldScale() const;
 
     glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
@@ -57,9 +57,9 @@ public:
 
     glm::mat4 localToWorld() const;
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
-    glm::vec3 TransformPoint(const glm::vec3& local) const;
-    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
-    glm::vec3 TransformDirection(const glm::vec3& local) const { return rotation() * local; }
+    glm::vec3 PointToWorld(const glm::vec3& local) const;
+    glm::vec3 PointToLocal(const glm::vec3& world) const;
+    glm::vec3 DirectionToWorld(const glm::vec3& local) const { return rotation() * local; }
 
     // Turns the object so its forward axis points at `target`; `worldUp` keeps it upright.
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
@@ -79,7 +79,7 @@ public:
 private:
     static inline uint64_t lastStamp_ = 0;  // one frame loop runs on one thread
     uint64_t changeStamp_ = 0;
-    GameObject& owner_;
+    SceneObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

@@ -45,7 +45,7 @@ void SplineFollower::OnFrame() {
     }
     if (follow) {
         const float total = p->length();
-        distance += speed * static_cast<float>(engine().time.deltaTime);
+        distance += speed * static_cast<float>(engine().time.frameTime);
         if (p->closed || loop) {
             // Starts over at the other end, keeping what it ran past the end.
             if (total > 0.0f) {

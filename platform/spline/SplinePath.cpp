@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/scene/AuthoredCheck.h"
-#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneObject.h"
 
 namespace stackyard {
 
@@ -13,9 +13,9 @@ namespace {
 constexpr int kSamplesPerSegment = 16;
 constexpr float kMinKnotStep = 1e-4f;  // repeated points must not divide by zero
 
-uint64_t ChainStamp(const GameObject& object) {
+uint64_t ChainStamp(const SceneObject& object) {
     uint64_t stamp = 0;
-    for (const GameObject* node = &object; node; node = node->parent()) {
+    for (const SceneObject* node = &object; node; node = node->parent()) {
         stamp = std::max(stamp, node->transform.changeStamp());
     }
     return stamp;
@@ -43,7 +43,7 @@ glm::vec3 CatmullRom(const glm::vec3& p0, const glm::vec3& p1, const glm::vec3& 
 }  // namespace
 
 void SplinePath::Refresh() const {
-    const uint64_t stamp = ChainStamp(gameObject());
+    const uint64_t stamp = ChainStamp(sceneObject());
     if (sampled_ && stamp <= sampledStamp_ && sampledClosed_ == closed &&
         sampledPoints_ == points) {
         return;
@@ -57,7 +57,7 @@ void SplinePath::Refresh() const {
     std::vector<glm::vec3> world;
     world.reserve(points.size());
     for (const glm::vec3& point : points) {
-        world.push_back(transform().TransformPoint(point));
+        world.push_back(transform().PointToWorld(point));
     }
     const int count = static_cast<int>(world.size());
     if (count < 2) {

@@ -5,7 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/routines/RoutineScheduler.h"
-#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneObject.h"
 
 namespace stackyard {
 
@@ -45,23 +45,23 @@ TweenHandle TweenSystem::Custom(TweenTarget target, float duration,
     return TweenHandle(tween);
 }
 
-TweenHandle TweenSystem::Position(GameObject& object, const glm::vec3& to, float duration) {
+TweenHandle TweenSystem::Position(SceneObject& object, const glm::vec3& to, float duration) {
     const glm::vec3 from = object.transform.position();
-    Ref<GameObject> ref(object);
+    Ref<SceneObject> ref(object);
     return Custom(TweenTarget::Of(object), duration,
                   [ref, from, to](float t) { ref->transform.SetPosition(Mix(from, to, t)); });
 }
 
-TweenHandle TweenSystem::LocalPosition(GameObject& object, const glm::vec3& to, float duration) {
+TweenHandle TweenSystem::LocalPosition(SceneObject& object, const glm::vec3& to, float duration) {
     const glm::vec3 from = object.transform.localPosition();
-    Ref<GameObject> ref(object);
+    Ref<SceneObject> ref(object);
     return Custom(TweenTarget::Of(object), duration,
                   [ref, from, to](float t) { ref->transform.SetLocalPosition(Mix(from, to, t)); });
 }
 
-TweenHandle TweenSystem::LocalHeight(GameObject& object, float to, float duration) {
+TweenHandle TweenSystem::LocalHeight(SceneObject& object, float to, float duration) {
     const float from = object.transform.localPosition().y;
-    Ref<GameObject> ref(object);
+    Ref<SceneObject> ref(object);
     return Custom(TweenTarget::Of(object), duration, [ref, from, to](float t) {
         glm::vec3 position = ref->transform.localPosition();
         position.y = Mix(from, to, t);
@@ -69,9 +69,9 @@ TweenHandle TweenSystem::LocalHeight(GameObject& object, float to, float duratio
     });
 }
 
-TweenHandle TweenSystem::WorldZ(GameObject& object, float to, float duration) {
+TweenHandle TweenSystem::WorldZ(SceneObject& object, float to, float duration) {
     const float from = object.transform.position().z;
-    Ref<GameObject> ref(object);
+    Ref<SceneObject> ref(object);
     return Custom(TweenTarget::Of(object), duration, [ref, from, to](float t) {
         glm::vec3 position = ref->transform.position();
         position.z = Mix(from, to, t);
@@ -79,18 +79,18 @@ TweenHandle TweenSystem::WorldZ(GameObject& object, float to, float duration) {
     });
 }
 
-TweenHandle TweenSystem::LocalScale(GameObject& object, const glm::vec3& to, float duration) {
+TweenHandle TweenSystem::LocalScale(SceneObject& object, const glm::vec3& to, float duration) {
     const glm::vec3 from = object.transform.localScale();
-    Ref<GameObject> ref(object);
+    Ref<SceneObject> ref(object);
     return Custom(TweenTarget::Of(object), duration,
                   [ref, from, to](float t) { ref->transform.SetLocalScale(Mix(from, to, t)); });
 }
 
-TweenHandle TweenSystem::LocalRotation(GameObject& object, const glm::vec3& toEuler,
+TweenHandle TweenSystem::LocalRotation(SceneObject& object, const glm::vec3& toEuler,
                                        float duration) {
     const glm::quat from = object.transform.localRotation();
     const glm::quat to = QuatFromEuler(toEuler);
-    Ref<GameObject> ref(object);
+    Ref<SceneObject> ref(object);
     return Custom(TweenTarget::Of(object), duration, [ref, from, to](float t) {
         // slerp takes the shorter arc between the two orientations.
         ref->transform.SetLocalRotation(t >= 1.0f ? to : glm::slerp(from, to, t));
@@ -134,7 +134,7 @@ void TweenSystem::End(TweenState& tween, bool completed) {
     }
 }
 
-void TweenSystem::Advance(double deltaTime) {
+void TweenSystem::Advance(double frameTime) {
     // Tweens started while this pass runs (by resumed routines) begin next frame.
     const size_t count = tweens_.size();
     for (size_t i = 0; i < count && i < tweens_.size(); ++i) {
@@ -150,7 +150,7 @@ void TweenSystem::Advance(double deltaTime) {
         if (tween->paused) {
             continue;
         }
-        tween->elapsed += static_cast<float>(deltaTime);
+        tween->elapsed += static_cast<float>(frameTime);
         const float linear =
             tween->duration <= 0.0f ? 1.0f : std::min(tween->elapsed / tween->duration, 1.0f);
         tween->apply(Evaluate(tween->ease, linear));

@@ -11,7 +11,7 @@
 
 namespace stackyard {
 
-class GameObject;
+class SceneObject;
 class RoutineScheduler;
 struct RoutineToken;
 
@@ -74,13 +74,13 @@ public:
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
 
-    TweenHandle Position(GameObject& object, const glm::vec3& to, float duration);
-    TweenHandle LocalPosition(GameObject& object, const glm::vec3& to, float duration);
-    TweenHandle LocalHeight(GameObject& object, float to, float duration);
-    TweenHandle WorldZ(GameObject& object, float to, float duration);
-    TweenHandle LocalScale(GameObject& object, const glm::vec3& to, float duration);
+    TweenHandle Position(SceneObject& object, const glm::vec3& to, float duration);
+    TweenHandle LocalPosition(SceneObject& object, const glm::vec3& to, float duration);
+    TweenHandle LocalHeight(SceneObject& object, float to, float duration);
+    TweenHandle WorldZ(SceneObject& object, float to, float duration);
+    TweenHandle LocalScale(SceneObject& object, const glm::vec3& to, float duration);
     // The shortest way round to the given Euler angles (degrees).
-    TweenHandle LocalRotation(GameObject& object, const glm::vec3& toEuler, float duration);
+    TweenHandle LocalRotation(SceneObject& object, const glm::vec3& toEuler, float duration);
     // Any other value: `apply` receives eased progress 0..1 (exactly 1 at the end).
     TweenHandle Custom(TweenTarget target, float duration, std::function<void(float)> apply);
 
@@ -91,7 +91,7 @@ public:
     void Pause(const Entity& entity) { Pause(static_cast<const void*>(&entity)); }
     void Kill(const Entity& entity) { Kill(static_cast<const void*>(&entity)); }
 
-    void Advance(double deltaTime);
+    void Advance(double frameTime);
     void Clear();
     size_t activeCount() const { return tweens_.size(); }
 

@@ -14,12 +14,12 @@ void Button::RemoveListener(ListenerId id) {
 }
 
 bool Button::Click() {
-    if (!isActiveAndEnabled() || !IsInteractable()) {
+    if (!receivesCalls() || !IsInteractable()) {
         return false;
     }
     ++clickCount_;
     // Copies: an action may rebind or remove listeners of this very button.
-    const std::vector<ActionBinding> bindings = onClick;
+    const std::vector<ActionBinding> bindings = onPress;
     for (const ActionBinding& binding : bindings) {
         binding.Invoke();
     }
@@ -37,9 +37,9 @@ void Button::PointerReleased(glm::vec2, bool inside) {
 }
 
 void Button::CheckAuthored(AuthoredCheck& check) const {
-    for (size_t i = 0; i < onClick.size(); ++i) {
-        const ActionBinding& binding = onClick[i];
-        const std::string where = "onClick[" + std::to_string(i) + "]";
+    for (size_t i = 0; i < onPress.size(); ++i) {
+        const ActionBinding& binding = onPress[i];
+        const std::string where = "onPress[" + std::to_string(i) + "]";
         const Component* target = binding.target.Get();
         if (!target) {
             check.Error(where + ".target: no component to call");

@@ -4,17 +4,17 @@
 #include <vector>
 
 #include "platform/scene/ComponentType.h"
-#include "platform/ui/Selectable.h"
+#include "platform/ui/Pressable.h"
 
 namespace stackyard {
 
 // Clicked when a press that went down on it comes up over it. A click runs the
-// authored `onClick` bindings in order, then the code listeners, in the order
+// authored `onPress` bindings in order, then the code listeners, in the order
 // they were added.
-class Button final : public Selectable {
+class Button final : public Pressable {
     STACKYARD_COMPONENT(Button)
 public:
-    std::vector<ActionBinding> onClick;
+    std::vector<ActionBinding> onPress;
 
     using ListenerId = int;
     ListenerId AddListener(std::function<void()> listener);
@@ -29,8 +29,8 @@ public:
     void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<Button>& d) {
-        DescribeSelectable(d);
-        d.Field("onClick", &Button::onClick).Operation("Click", &Button::ClickOperation);
+        DescribePressable(d);
+        d.Field("onPress", &Button::onPress).Operation("Click", &Button::ClickOperation);
     }
 
 private:

@@ -2,14 +2,14 @@
 
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBox.h"
 #include "platform/ui/UiSystem.h"
 
 namespace stackyard {
 
 void Canvas::CheckAuthored(AuthoredCheck& check) const {
-    if (!GetComponent<RectTransform>()) {
-        check.Error("a canvas needs a RectTransform on its object");
+    if (!FindComponent<UiBox>()) {
+        check.Error("a canvas needs a UiBox on its object");
     }
 }
 

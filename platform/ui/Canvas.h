@@ -12,7 +12,7 @@ namespace stackyard {
 // `matchWidthOrHeight` 0, height at 1, in between on a log scale), so one layout
 // serves every screen size; its widgets' world positions are screen pixels. A
 // world canvas (`worldSpace`) lies in the scene at its object's transform, its
-// rectangle `sizeDelta` of its RectTransform in world units; it is drawn but not
+// rectangle `addedSize` of its UiBox in world units; it is drawn but not
 // pressed. Canvases draw in `sortingOrder`, later ones on top.
 class Canvas final : public UiComponent {
     STACKYARD_COMPONENT(Canvas)

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/scene/ComponentType.h"
-#include "platform/ui/Selectable.h"
+#include "platform/ui/Pressable.h"
 #include "platform/ui/Text.h"
 
 namespace stackyard {
@@ -13,7 +13,7 @@ namespace stackyard {
 // A choice among `options`; `value` is the chosen index. Layout writes the
 // chosen option into `captionText`. A click steps to the next option (wrapping),
 // which is what a small phone menu of a few entries needs.
-class Dropdown final : public Selectable {
+class Dropdown final : public Pressable {
     STACKYARD_COMPONENT(Dropdown)
 public:
     std::vector<std::string> options;
@@ -33,7 +33,7 @@ public:
     void BeforeLayout() override;
 
     static void Describe(Describer<Dropdown>& d) {
-        DescribeSelectable(d);
+        DescribePressable(d);
         d.Field("options", &Dropdown::options)
             .Field("value", &Dropdown::value)
             .Field("captionText", &Dropdown::captionText);

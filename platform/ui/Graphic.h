@@ -6,14 +6,14 @@
 
 namespace stackyard {
 
-// Something a widget draws (image, label). `raycastTarget` graphics take
+// Something a widget draws (image, label). `pressTarget` graphics take
 // presses: the press goes to the nearest button at or above them.
 class Graphic : public UiComponent {
 public:
     static constexpr std::string_view kTypeName = "Graphic";
 
     Color color = Color::White();
-    bool raycastTarget = true;
+    bool pressTarget = true;
 
     // The share of the width drawn, from the left (images override it).
     virtual float fill() const { return 1.0f; }
@@ -22,7 +22,7 @@ public:
     template <class C>
     static void DescribeGraphic(Describer<C>& d) {
         d.template Field<Color>("color", &Graphic::color)
-            .template Field<bool>("raycastTarget", &Graphic::raycastTarget);
+            .template Field<bool>("pressTarget", &Graphic::pressTarget);
     }
 };
 

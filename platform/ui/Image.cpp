@@ -6,10 +6,10 @@
 namespace stackyard {
 
 float Image::fill() const {
-    if (!filled || std::isnan(fillAmount)) {
+    if (!filled || std::isnan(fillFraction)) {
         return filled ? 0.0f : 1.0f;
     }
-    return std::clamp(fillAmount, 0.0f, 1.0f);
+    return std::clamp(fillFraction, 0.0f, 1.0f);
 }
 
 }  // namespace stackyard

@@ -8,13 +8,13 @@ namespace stackyard {
 
 // A rectangle filled with a sprite (or plain colour without one), tinted by
 // `color`. A panel is an object with an Image. With `filled`, only the left
-// `fillAmount` (0..1, clamped when drawn) of the width shows: a progress bar.
+// `fillFraction` (0..1, clamped when drawn) of the width shows: a progress bar.
 class Image final : public Graphic {
     STACKYARD_COMPONENT(Image)
 public:
     AssetRef<Sprite> sprite;
     bool filled = false;
-    float fillAmount = 1.0f;
+    float fillFraction = 1.0f;
 
     float fill() const override;
 
@@ -22,7 +22,7 @@ public:
         DescribeGraphic(d);
         d.Field("sprite", &Image::sprite)
             .Field("filled", &Image::filled)
-            .Field("fillAmount", &Image::fillAmount);
+            .Field("fillFraction", &Image::fillFraction);
     }
 };
 

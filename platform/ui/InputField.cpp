@@ -3,8 +3,8 @@
 namespace stackyard {
 
 void InputField::SetText(std::string newText) {
-    if (characterLimit > 0 && newText.size() > static_cast<size_t>(characterLimit)) {
-        newText.resize(static_cast<size_t>(characterLimit));
+    if (maxLength > 0 && newText.size() > static_cast<size_t>(maxLength)) {
+        newText.resize(static_cast<size_t>(maxLength));
     }
     if (newText == text) {
         return;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/scene/ComponentType.h"
-#include "platform/ui/Selectable.h"
+#include "platform/ui/Pressable.h"
 #include "platform/ui/Text.h"
 
 namespace stackyard {
@@ -13,12 +13,12 @@ namespace stackyard {
 // A line of text the player types. Layout writes `text` (or `placeholder` when
 // empty) into `textComponent`. A click focuses it; the app's text entry then
 // calls Append / Backspace while it is focused.
-class InputField final : public Selectable {
+class InputField final : public Pressable {
     STACKYARD_COMPONENT(InputField)
 public:
     std::string text;
     std::string placeholder;
-    int characterLimit = 0;  // 0: no limit (counted in bytes)
+    int maxLength = 0;  // 0: no limit (counted in bytes)
     Ref<Text> textComponent;
 
     void SetText(std::string newText);
@@ -35,10 +35,10 @@ public:
     void BeforeLayout() override;
 
     static void Describe(Describer<InputField>& d) {
-        DescribeSelectable(d);
+        DescribePressable(d);
         d.Field("text", &InputField::text)
             .Field("placeholder", &InputField::placeholder)
-            .Field("characterLimit", &InputField::characterLimit)
+            .Field("maxLength", &InputField::maxLength)
             .Field("textComponent", &InputField::textComponent);
     }
 

@@ -18,7 +18,7 @@ namespace stackyard {
 class RichText final : public Graphic {
     STACKYARD_COMPONENT(RichText)
 public:
-    RichText() { raycastTarget = false; }
+    RichText() { pressTarget = false; }
 
     std::string text;
     AssetRef<Font> font;

@@ -31,7 +31,7 @@ float Slider::normalizedValue() const {
 }
 
 void Slider::SetFromPointer(glm::vec2 position) {
-    const auto* rect = GetComponent<RectTransform>();
+    const auto* rect = FindComponent<UiBox>();
     if (!rect || rect->screenRect().size.x == 0.0f) {
         return;
     }
@@ -50,12 +50,12 @@ void Slider::PointerDragged(glm::vec2 position) {
 
 void Slider::BeforeLayout() {
     const float t = normalizedValue();
-    if (RectTransform* fill = fillRect.Get()) {
-        fill->anchorMax.x = t;
+    if (UiBox* fill = fillRect.Get()) {
+        fill->anchorHigh.x = t;
     }
-    if (RectTransform* handle = handleRect.Get()) {
-        handle->anchorMin.x = t;
-        handle->anchorMax.x = t;
+    if (UiBox* handle = handleRect.Get()) {
+        handle->anchorLow.x = t;
+        handle->anchorHigh.x = t;
     }
 }
 

@@ -4,23 +4,23 @@
 #include <vector>
 
 #include "platform/scene/ComponentType.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Selectable.h"
+#include "platform/ui/Pressable.h"
+#include "platform/ui/UiBox.h"
 
 namespace stackyard {
 
 // A value between `minValue` and `maxValue`, dragged left to right across the
 // slider's rectangle. Layout stretches `fillRect` (a child) from the left edge
 // to the value and places `handleRect` at it.
-class Slider final : public Selectable {
+class Slider final : public Pressable {
     STACKYARD_COMPONENT(Slider)
 public:
     float value = 0.0f;
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;
-    Ref<RectTransform> fillRect;
-    Ref<RectTransform> handleRect;
+    Ref<UiBox> fillRect;
+    Ref<UiBox> handleRect;
 
     // Clamped (and rounded with wholeNumbers); listeners hear real changes.
     void SetValue(float newValue);
@@ -36,7 +36,7 @@ public:
     void BeforeLayout() override;
 
     static void Describe(Describer<Slider>& d) {
-        DescribeSelectable(d);
+        DescribePressable(d);
         d.Field("value", &Slider::value)
             .Field("minValue", &Slider::minValue)
             .Field("maxValue", &Slider::maxValue)

@@ -18,7 +18,7 @@ enum class TextAlignment { Left, Center, Right };
 class Text final : public Graphic {
     STACKYARD_COMPONENT(Text)
 public:
-    Text() { raycastTarget = false; }
+    Text() { pressTarget = false; }
 
     std::string text;
     AssetRef<Font> font;

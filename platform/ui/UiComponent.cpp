@@ -1,13 +1,13 @@
 #include "platform/ui/UiComponent.h"
 
 #include "platform/scene/Engine.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBox.h"
 #include "platform/ui/UiSystem.h"
 
 namespace stackyard {
 
 void UiComponent::MarkPartsDirty() {
-    if (auto* rect = GetComponent<RectTransform>()) {
+    if (auto* rect = FindComponent<UiBox>()) {
         rect->partsDirty_ = true;
     }
 }
@@ -16,7 +16,7 @@ void UiComponent::OnCreate() {
     MarkPartsDirty();
 }
 
-void UiComponent::OnDestroy() {
+void UiComponent::OnDispose() {
     MarkPartsDirty();
     if (auto* system = engine().FindSystem<UiSystem>()) {
         system->MarkStale();

@@ -4,13 +4,13 @@
 
 namespace stackyard {
 
-// Base of the widget parts that sit beside a RectTransform (canvas, canvas
-// group, graphics, selectables): tells the rectangle when it appears or goes,
+// Base of the widget parts that sit beside a UiBox (canvas, canvas
+// group, graphics, pressables): tells the rectangle when it appears or goes,
 // so layout finds its parts without searching every frame.
 class UiComponent : public Component {
 public:
     void OnCreate() override;
-    void OnDestroy() override;
+    void OnDispose() override;
 
 protected:
     void MarkPartsDirty();

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FadeGroup.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/RectTransform.h"
-#include "platform/ui/Selectable.h"
+#include "platform/ui/Pressable.h"
+#include "platform/ui/UiBox.h"
 
 namespace stackyard {
 
@@ -38,14 +38,14 @@ UiRect RectAround(glm::vec2 origin, glm::vec2 scale, glm::vec2 pivot, glm::vec2 
 }  // namespace
 
 void UiLayout::LayOutCanvas(Canvas& canvas) {
-    auto* rect = canvas.GetComponent<RectTransform>();
+    auto* rect = canvas.FindComponent<UiBox>();
     if (!rect) {
         return;
     }
     Context context;
     context.canvas = &canvas;
     if (canvas.worldSpace) {
-        rect->size_ = rect->sizeDelta;
+        rect->size_ = rect->addedSize;
         canvas.scaleFactor_ = 1.0f;
     } else {
         const float scale = ScaleFactor(canvas, screen_);
@@ -68,13 +68,12 @@ void UiLayout::LayOutCanvas(Canvas& canvas) {
     Visit(*rect, context);
 }
 
-void UiLayout::LayOutChild(RectTransform& child, const RectTransform& parent,
-                           const Context& context) {
+void UiLayout::LayOutChild(UiBox& child, const UiBox& parent, const Context& context) {
     const glm::vec2 parentSize = parent.size_;
     const glm::vec2 parentMin = -parent.pivot * parentSize;
-    const glm::vec2 anchorLow = parentMin + child.anchorMin * parentSize;
-    const glm::vec2 anchorHigh = parentMin + child.anchorMax * parentSize;
-    child.size_ = (child.anchorMax - child.anchorMin) * parentSize + child.sizeDelta;
+    const glm::vec2 anchorLow = parentMin + child.anchorLow * parentSize;
+    const glm::vec2 anchorHigh = parentMin + child.anchorHigh * parentSize;
+    child.size_ = (child.anchorHigh - child.anchorLow) * parentSize + child.addedSize;
     child.anchorReference_ = anchorLow + (anchorHigh - anchorLow) * child.pivot;
 
     Transform& transform = child.transform();
@@ -82,9 +81,9 @@ void UiLayout::LayOutChild(RectTransform& child, const RectTransform& parent,
     if (child.laidOut_ &&
         (local.x != child.writtenPosition_.x || local.y != child.writtenPosition_.y)) {
         // Something moved the transform itself (a tween, SetPosition): keep it.
-        child.anchoredPosition += glm::vec2(local) - glm::vec2(child.writtenPosition_);
+        child.offset += glm::vec2(local) - glm::vec2(child.writtenPosition_);
     }
-    const glm::vec2 placed = child.anchorReference_ + child.anchoredPosition;
+    const glm::vec2 placed = child.anchorReference_ + child.offset;
     child.writtenPosition_ = {placed, local.z};
     if (child.writtenPosition_ != local) {
         transform.SetLocalPosition(child.writtenPosition_);  // unmoved widgets keep their stamp
@@ -98,25 +97,25 @@ void UiLayout::LayOutChild(RectTransform& child, const RectTransform& parent,
     Visit(child, inner);
 }
 
-void UiLayout::Visit(RectTransform& rect, Context context) {
+void UiLayout::Visit(UiBox& rect, Context context) {
     if (rect.partsDirty_) {
         rect.RefreshParts();
     }
-    if (const CanvasGroup* group = rect.group_; group && group->enabled()) {
-        if (group->ignoreParentGroups) {
+    if (const FadeGroup* group = rect.group_; group && group->enabled()) {
+        if (group->standsAlone) {
             context.alpha = 1.0f;
             context.interactable = true;
             context.blocks = true;
         }
         context.alpha *= group->alpha;
         context.interactable = context.interactable && group->interactable;
-        context.blocks = context.blocks && group->blocksRaycasts;
+        context.blocks = context.blocks && group->catchesPresses;
     }
-    Selectable* own = rect.selectable_ && rect.selectable_->enabled() ? rect.selectable_ : nullptr;
+    Pressable* own = rect.pressable_ && rect.pressable_->enabled() ? rect.pressable_ : nullptr;
     if (own) {
         own->BeforeLayout();
-        context.selectable = own;
-        context.selectableInteractable = own->interactable && context.interactable;
+        context.pressable = own;
+        context.pressableInteractable = own->interactable && context.interactable;
     }
 
     const bool visible = context.alpha > 0.0f;
@@ -130,7 +129,7 @@ void UiLayout::Visit(RectTransform& rect, Context context) {
         item.alpha = context.alpha;
         item.color = graphic->color;
         item.color.a *= context.alpha;
-        if (own && !context.selectableInteractable) {
+        if (own && !context.pressableInteractable) {
             item.color = Multiply(item.color, own->disabledColor);
         }
         item.scale = context.scale.x;
@@ -138,17 +137,17 @@ void UiLayout::Visit(RectTransform& rect, Context context) {
         system_.drawList_.push_back(item);
     }
     if (!context.canvas->worldSpace && visible && context.blocks &&
-        (own || (graphic && graphic->raycastTarget))) {
-        system_.targets_.push_back({&rect, context.selectable,
-                                    context.selectable && context.selectableInteractable,
+        (own || (graphic && graphic->pressTarget))) {
+        system_.targets_.push_back({&rect, context.pressable,
+                                    context.pressable && context.pressableInteractable,
                                     rect.screenRect_});
     }
 
-    for (const auto& child : rect.gameObject().children()) {
-        if (!child->activeSelf()) {
+    for (const auto& child : rect.sceneObject().children()) {
+        if (!child->activeFlag()) {
             continue;
         }
-        if (auto* childRect = child->GetComponent<RectTransform>()) {
+        if (auto* childRect = child->FindComponent<UiBox>()) {
             LayOutChild(*childRect, rect, context);
         }
     }

@@ -7,8 +7,8 @@
 namespace stackyard {
 
 class Canvas;
-class RectTransform;
-class Selectable;
+class UiBox;
+class Pressable;
 
 // One layout pass: resolves the rectangles of a canvas's widget tree top-down,
 // writes each widget's local position, and appends what to draw and what can
@@ -29,11 +29,11 @@ private:
         float alpha = 1.0f;
         bool interactable = true;
         bool blocks = true;
-        Selectable* selectable = nullptr;
-        bool selectableInteractable = false;
+        Pressable* pressable = nullptr;
+        bool pressableInteractable = false;
     };
-    void Visit(RectTransform& rect, Context context);
-    void LayOutChild(RectTransform& child, const RectTransform& parent, const Context& context);
+    void Visit(UiBox& rect, Context context);
+    void LayOutChild(UiBox& child, const UiBox& parent, const Context& context);
 
     UiSystem& system_;
     glm::vec2 screen_;

@@ -5,7 +5,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/Selectable.h"
+#include "platform/ui/Pressable.h"
 #include "platform/ui/UiLayout.h"
 
 namespace stackyard {
@@ -14,9 +14,8 @@ namespace {
 
 // A canvas inside another canvas is laid out as part of the outer one.
 bool IsNested(const Canvas& canvas) {
-    for (const GameObject* node = canvas.gameObject().parent(); node; node = node->parent()) {
-        if (const auto* outer = node->GetComponent<Canvas>();
-            outer && outer->isActiveAndEnabled()) {
+    for (const SceneObject* node = canvas.sceneObject().parent(); node; node = node->parent()) {
+        if (const auto* outer = node->FindComponent<Canvas>(); outer && outer->receivesCalls()) {
             return true;
         }
     }
@@ -58,7 +57,7 @@ void UiSystem::Layout() {
     std::vector<Canvas*> order;
     order.reserve(canvases_.size());
     for (const auto& canvas : canvases_) {
-        if (canvas->isActiveAndEnabled() && !IsNested(*canvas)) {
+        if (canvas->receivesCalls() && !IsNested(*canvas)) {
             order.push_back(canvas.Get());
         }
     }
@@ -83,12 +82,12 @@ const UiSystem::Target* UiSystem::TargetAt(glm::vec2 position) const {
     return nullptr;
 }
 
-Selectable* UiSystem::HitTest(glm::vec2 position) const {
+Pressable* UiSystem::HitTest(glm::vec2 position) const {
     const Target* target = TargetAt(position);
-    return target && target->interactable ? target->selectable : nullptr;
+    return target && target->interactable ? target->pressable : nullptr;
 }
 
-const RectTransform* UiSystem::TopmostAt(glm::vec2 position) const {
+const UiBox* UiSystem::TopmostAt(glm::vec2 position) const {
     const Target* target = TargetAt(position);
     return target ? target->rect : nullptr;
 }
@@ -97,7 +96,7 @@ void UiSystem::HandlePointer() {
     const Input& input = engine_.input;
     const glm::vec2 position = input.PointerPosition();
     if (input.PointerDown()) {
-        Selectable* hit = HitTest(position);
+        Pressable* hit = HitTest(position);
         if (InputField* field = focused_.Get(); field && field != hit) {
             field->SetFocused(false);
         }
@@ -107,14 +106,14 @@ void UiSystem::HandlePointer() {
             hit->PointerPressed(position);
         }
     } else if (input.PointerHeld()) {
-        if (Selectable* held = pressed_.Get(); held && held->isActiveAndEnabled()) {
+        if (Pressable* held = pressed_.Get(); held && held->receivesCalls()) {
             held->PointerDragged(position);
         }
     }
     if (input.PointerUp()) {
-        Selectable* released = pressed_.Get();
+        Pressable* released = pressed_.Get();
         pressed_ = nullptr;
-        if (released && released->isActiveAndEnabled()) {
+        if (released && released->receivesCalls()) {
             released->PointerReleased(position, HitTest(position) == released);
         }
     }

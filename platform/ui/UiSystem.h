@@ -16,13 +16,13 @@ class Canvas;
 class Engine;
 class Graphic;
 class InputField;
-class RectTransform;
-class Selectable;
+class UiBox;
+class Pressable;
 
 // One widget to draw, in draw order (later on top).
 struct UiDrawItem {
     const Graphic* graphic = nullptr;  // Image, Text or RichText
-    const RectTransform* rect = nullptr;
+    const UiBox* rect = nullptr;
     const Canvas* canvas = nullptr;
     UiRect screenRect;   // pixels for screen canvases, plane units for world ones
     Color color;         // graphic colour times canvas-group alpha (and disabled tint)
@@ -40,17 +40,17 @@ class UiSystem : public EngineSystem {
 public:
     explicit UiSystem(Engine& engine) : engine_(engine) {}
 
-    void AfterRoutines(double deltaTime) override;
+    void AfterRoutines(double frameTime) override;
 
     // Resolves every rectangle (and rebuilds the draw list) now.
     void Layout();
-    // The selectable a press at `position` (pixels) would go to, after the last
-    // layout; nullptr when the press lands on nothing or on a non-selectable
-    // raycast target (a panel), or on a selectable that is not interactable.
-    Selectable* HitTest(glm::vec2 position) const;
-    // The rectangle of the top-most press target under `position` (a selectable
+    // The pressable a press at `position` (pixels) would go to, after the last
+    // layout; nullptr when the press lands on nothing or on a non-pressable
+    // raycast target (a panel), or on a pressable that is not interactable.
+    Pressable* HitTest(glm::vec2 position) const;
+    // The rectangle of the top-most press target under `position` (a pressable
     // or a raycast-target graphic); nullptr over empty screen.
-    const RectTransform* TopmostAt(glm::vec2 position) const;
+    const UiBox* TopmostAt(glm::vec2 position) const;
 
     // The draw list of the last layout. Destroying a widget part marks it stale,
     // and then reading it (or hit-testing) lays out again first, so what the
@@ -65,9 +65,9 @@ public:
 private:
     friend class UiLayout;
     struct Target {
-        const RectTransform* rect;
-        Selectable* selectable;  // nearest at or above; nullptr for a bare panel
-        bool interactable;       // the selectable, under its canvas groups
+        const UiBox* rect;
+        Pressable* pressable;  // nearest at or above; nullptr for a bare panel
+        bool interactable;     // the pressable, under its canvas groups
         UiRect screenRect;
     };
     const Target* TargetAt(glm::vec2 position) const;
@@ -77,7 +77,7 @@ private:
     std::vector<Ref<Canvas>> canvases_;  // in activation order
     std::vector<UiDrawItem> drawList_;
     std::vector<Target> targets_;  // press targets in draw order
-    Ref<Selectable> pressed_;
+    Ref<Pressable> pressed_;
     Ref<InputField> focused_;
     bool stale_ = false;
 };

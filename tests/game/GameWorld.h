@@ -19,14 +19,14 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Template.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FadeGroup.h"
 
 namespace stackyard::testing {
 
 // The player's animator: "Run" enters a stand-walk-run blend by "yDir" that
 // moves the character along its facing at "yDir" units a second.
-inline std::shared_ptr<AnimatorController> RunnerController() {
-    auto c = std::make_shared<AnimatorController>();
+inline std::shared_ptr<AnimationGraph> RunnerController() {
+    auto c = std::make_shared<AnimationGraph>();
     c->parameters = {{"Run", "trigger"}, {"yDir", "float"}};
     c->states = {{.name = "Idle", .motion = "Stand"},
                  {.name = "Locomotion",
@@ -46,45 +46,45 @@ public:
     // Builds the scene template; tests may change it before Start().
     GameWorld() {
         engine.AddSystem<AudioSystem>();
-        GameObject& root = sceneTemplate.root();
+        SceneObject& root = sceneTemplate.root();
         root.name = "Scene";
-        GameObject& gameObject = root.AddChild("GameManager");
-        gameObject.AddComponent<GameManager>();
+        SceneObject& sceneObject = root.AddChild("GameManager");
+        sceneObject.AttachComponent<GameManager>();
 
-        GameObject& canvasObject = root.AddChild("Canvas");
-        auto& canvas = canvasObject.AddComponent<CanvasManager>();
-        auto panel = [&](const char* name, bool active) -> GameObject& {
-            GameObject& child = canvasObject.AddChild(name);
-            child.SetActive(active);
+        SceneObject& canvasObject = root.AddChild("Canvas");
+        auto& canvas = canvasObject.AttachComponent<CanvasManager>();
+        auto panel = [&](const char* name, bool active) -> SceneObject& {
+            SceneObject& child = canvasObject.AddChild(name);
+            child.SetActiveFlag(active);
             return child;
         };
-        auto text = [&](GameObject& parent, const char* name) -> Text& {
-            return parent.AddChild(name).AddComponent<Text>();
+        auto text = [&](SceneObject& parent, const char* name) -> Text& {
+            return parent.AddChild(name).AttachComponent<Text>();
         };
-        GameObject& menu = panel("MainMenu", false);
+        SceneObject& menu = panel("MainMenu", false);
         canvas.mainMenuRect = menu;
         canvas.tapToPlayButton = menu.AddChild("TapToPlay");
         canvas.tutorialRect = panel("Tutorial", false);
-        GameObject& inGame = panel("InGame", true);
+        SceneObject& inGame = panel("InGame", true);
         canvas.inGameRect = inGame;
         canvas.levelText = text(inGame, "LevelText");
-        canvas.coinText = inGame.AddChild("CoinText").AddComponent<RichText>();
+        canvas.coinText = inGame.AddChild("CoinText").AttachComponent<RichText>();
         canvas.coinScreenText = text(inGame, "CoinScreenText");
-        canvas.playerFillImage = inGame.AddChild("Progress").AddComponent<Image>();
+        canvas.playerFillImage = inGame.AddChild("Progress").AttachComponent<Image>();
         canvas.goNextFloorText = text(inGame, "FloorBanner");
         canvas.fillAreaTypeText = text(inGame, "StageCaption");
         canvas.handIcon = panel("Hand", false);
-        GameObject& finish = panel("Finish", false);
-        finish.AddComponent<CanvasGroup>().alpha = 0.0f;
+        SceneObject& finish = panel("Finish", false);
+        finish.AttachComponent<FadeGroup>().alpha = 0.0f;
         canvas.finishRect = finish;
         canvas.finishInfoText = text(finish, "FinishInfo");
         canvas.nextLevelButton = finish.AddChild("Next");
         canvas.retryLevelButton = finish.AddChild("Retry");
 
-        GameObject& levelObject = root.AddChild("LevelManager");
-        levelObject.AddComponent<AudioSource>();
-        auto& levels = levelObject.AddComponent<LevelManager>();
-        GameObject& spawns = root.AddChild("Spawns");
+        SceneObject& levelObject = root.AddChild("LevelManager");
+        levelObject.AttachComponent<SoundPlayer>();
+        auto& levels = levelObject.AttachComponent<LevelManager>();
+        SceneObject& spawns = root.AddChild("Spawns");
         spawns.AddChild("Spawn0").transform.SetLocalPosition({-2, 0, 0});
         spawns.AddChild("Spawn1").transform.SetLocalPosition({2, 0, 0});
         levels.personSpawnPositions = spawns;
@@ -95,17 +95,17 @@ public:
         levels.sound02 = Clip("drop");
 
         for (auto* level : {&levelA, &levelB}) {
-            level->root().SetActive(false);  // stored inactive, activated by the spawn
+            level->root().SetActiveFlag(false);  // stored inactive, activated by the spawn
             level->root().AddChild(level == &levelA ? "A" : "B");
-            level->root().AddChild("Finish").AddComponent<FinishPlatform>();
+            level->root().AddChild("Finish").AttachComponent<FinishPlatform>();
             levels.levelPrefabsList.emplace_back(level->root());
         }
 
-        GameObject& player = playerTemplate.root();
+        SceneObject& player = playerTemplate.root();
         player.name = "Player";
-        player.AddComponent<Animator>().controller = RunnerController();
-        player.AddComponent<AnimatorDisplay>();
-        auto& display = player.AddComponent<PlayerDisplay>();
+        player.AttachComponent<Animator>().controller = RunnerController();
+        player.AttachComponent<AnimatorDisplay>();
+        auto& display = player.AttachComponent<PlayerDisplay>();
         display.movementSpeed = 1.5f;
         display.myIndex = 1;  // the player's gate is gate 1
         display.maxCollectCount = 10;
@@ -113,7 +113,7 @@ public:
         display.myMoneyText->transform.SetLocalPosition({0, 3, 0});
         display.myTank = player.AddChild("Tank");
         display.confettiVfx = player.AddChild("Confetti");
-        display.confettiVfx->SetActive(false);
+        display.confettiVfx->SetActiveFlag(false);
         levels.personPrefabList.emplace_back(player);
 
         coinTemplate.root().name = "Coin";
@@ -121,12 +121,12 @@ public:
 
         for (auto [name, boost, price] :
              {std::tuple{"CarryBoost", true, 50}, std::tuple{"SpeedBoost", false, 30}}) {
-            GameObject& buttonObject = canvasObject.AddChild(name);
-            buttonObject.AddComponent<Button>();
-            auto& shop = buttonObject.AddComponent<ButtonDisplay>();
+            SceneObject& buttonObject = canvasObject.AddChild(name);
+            buttonObject.AttachComponent<Button>();
+            auto& shop = buttonObject.AttachComponent<ButtonDisplay>();
             shop.collectBoost = boost;
             shop.myPrice = price;
-            shop.myPriceText = buttonObject.AddChild("Price").AddComponent<Text>();
+            shop.myPriceText = buttonObject.AddChild("Price").AttachComponent<Text>();
             levels.buttonList.emplace_back(shop);
         }
     }
@@ -144,8 +144,8 @@ public:
         }
     }
 
-    AssetRef<AudioClip> Clip(const char* name) {
-        auto clip = std::make_shared<AudioClip>();
+    AssetRef<SoundClip> Clip(const char* name) {
+        auto clip = std::make_shared<SoundClip>();
         clip->name = name;
         clip->sampleRate = 8000;
         clip->channels = 1;
@@ -158,18 +158,18 @@ public:
     PlayerDisplay* Player() { return levels->_player.Get(); }
     // Which level template the current level came from.
     std::string BuiltTemplate() {
-        GameObject* level = levels->levelList.empty() ? nullptr : levels->levelList[0].Get();
+        SceneObject* level = levels->levelList.empty() ? nullptr : levels->levelList[0].Get();
         return level && level->GetChild(0) ? level->GetChild(0)->name : "";
     }
     int ActiveCoins() {
         int active = 0;
         for (const auto& coin : levels->moneyList) {
-            active += coin && coin->activeSelf() ? 1 : 0;
+            active += coin && coin->activeFlag() ? 1 : 0;
         }
         return active;
     }
     ButtonDisplay& Shop(size_t index) { return *levels->buttonList[index]; }
-    bool Interactable(size_t index) { return Shop(index).GetComponent<Button>()->interactable; }
+    bool Interactable(size_t index) { return Shop(index).FindComponent<Button>()->interactable; }
 
     Engine engine;
     Template sceneTemplate{"scene"};

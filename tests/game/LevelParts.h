@@ -6,10 +6,10 @@
 #include "game/carriers/PlayerDisplay.h"
 #include "game/gates/GateDisplay.h"
 #include "game/materials/PropTyper.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/BoxVolume.h"
+#include "platform/physics/CapsuleVolume.h"
 #include "platform/physics/CharacterBody.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/ShapeRenderer.h"
 
 namespace stackyard::testing {
 
@@ -25,24 +25,24 @@ struct Piece {
 // pieces (rendered, typed), the brick, metal and wood labels (wood one unit
 // behind the brick one, so its slide shows), tint images, three markers and
 // the arrow towards it (hidden). Build it inside a template before Start.
-inline GateDisplay& AddGate(GameObject& parent, const std::vector<Piece>& pieces,
+inline GateDisplay& AddGate(SceneObject& parent, const std::vector<Piece>& pieces,
                             bool paint = false, int index = 1, int floor = 0,
                             const std::string& name = "Gate") {
-    GameObject& object = parent.AddChild(name);
+    SceneObject& object = parent.AddChild(name);
     object.tag = "Gate";
-    auto& volume = object.AddComponent<BoxCollider>();
+    auto& volume = object.AttachComponent<BoxVolume>();
     volume.isTrigger = true;
     volume.size = {4, 4, 4};
-    auto& gate = object.AddComponent<GateDisplay>();
+    auto& gate = object.AttachComponent<GateDisplay>();
     gate.paint = paint;
     gate.myIndex = index;
     gate.myFloor = floor;
     gate.boingDuration = 0.25f;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        GameObject& piece = object.AddChild("Piece" + std::to_string(i));
+        SceneObject& piece = object.AddChild("Piece" + std::to_string(i));
         piece.transform.SetLocalPosition({static_cast<float>(i % 3), pieces[i].height, 0.0f});
-        piece.AddComponent<MeshRenderer>();
-        auto& typing = piece.AddComponent<PropTyper>();
+        piece.AttachComponent<ShapeRenderer>();
+        auto& typing = piece.AttachComponent<PropTyper>();
         typing.brick = pieces[i].kind == kBrick;
         typing.metal = pieces[i].kind == kMetal;
         typing.wood = pieces[i].kind == kWood;
@@ -50,39 +50,39 @@ inline GateDisplay& AddGate(GameObject& parent, const std::vector<Piece>& pieces
         gate.pieceList.emplace_back(piece);
     }
     auto label = [&](const char* labelName, float z) -> RichText& {
-        GameObject& child = object.AddChild(labelName);
+        SceneObject& child = object.AddChild(labelName);
         child.transform.SetLocalPosition({0, 5, z});
-        auto& text = child.AddComponent<RichText>();
+        auto& text = child.AttachComponent<RichText>();
         text.text = "authored";
         return text;
     };
     gate.myBrickText = label("BrickText", 0.0f);
     gate.myMetalText = label("MetalText", -0.5f);
     gate.myWoodText = label("WoodText", -1.0f);
-    gate.brick = object.AddChild("BrickImage").AddComponent<Image>();
-    gate.metal = object.AddChild("MetalImage").AddComponent<Image>();
-    gate.wood = object.AddChild("WoodImage").AddComponent<Image>();
+    gate.brick = object.AddChild("BrickImage").AttachComponent<Image>();
+    gate.metal = object.AddChild("MetalImage").AttachComponent<Image>();
+    gate.wood = object.AddChild("WoodImage").AttachComponent<Image>();
     for (const char* marker : {"BrickMarker", "MetalMarker", "WoodMarker"}) {
-        GameObject& shown = object.AddChild(marker);
-        shown.SetActive(false);
+        SceneObject& shown = object.AddChild(marker);
+        shown.SetActiveFlag(false);
         gate.arrowList.emplace_back(shown);
     }
     gate.arrow = object.AddChild("Arrow");
-    gate.arrow->SetActive(false);
+    gate.arrow->SetActiveFlag(false);
     gate.myPersonPos = object.AddChild("PersonPos");
     return gate;
 }
 
 // Stack slots on a carrier's body, free, stacked upward from local height 1.
 template <class Carrier>
-void AddSlots(GameObject& body, Carrier& carrier, int count) {
+void AddSlots(SceneObject& body, Carrier& carrier, int count) {
     for (int i = 0; i < count; ++i) {
-        GameObject& slot = body.AddChild("Slot" + std::to_string(i));
-        slot.SetActive(false);
+        SceneObject& slot = body.AddChild("Slot" + std::to_string(i));
+        slot.SetActiveFlag(false);
         slot.transform.SetLocalPosition({0.0f, 1.0f + 0.25f * static_cast<float>(i), -0.5f});
         slot.transform.SetLocalScale(glm::vec3(0.5f));
-        slot.AddComponent<MeshRenderer>();
-        slot.AddComponent<PropTyper>();
+        slot.AttachComponent<ShapeRenderer>();
+        slot.AttachComponent<PropTyper>();
         carrier.myCollectPos.emplace_back(slot);
     }
 }
@@ -93,14 +93,14 @@ template <class Carrier>
 void Carry(Carrier& carrier, const std::vector<int>& kinds,
            const std::vector<AssetRef<Material>>& looks) {
     for (int kind : kinds) {
-        for (const Ref<GameObject>& entry : carrier.myCollectPos) {
-            GameObject* slot = entry.Get();
-            if (!slot || slot->activeSelf()) {
+        for (const Ref<SceneObject>& entry : carrier.myCollectPos) {
+            SceneObject* slot = entry.Get();
+            if (!slot || slot->activeFlag()) {
                 continue;
             }
-            slot->GetComponent<PropTyper>()->myIndex = kind;
-            slot->GetComponent<Renderer>()->SetMaterial(looks[static_cast<size_t>(kind)]);
-            slot->SetActive(true);
+            slot->FindComponent<PropTyper>()->myIndex = kind;
+            slot->FindComponent<Renderer>()->SetMaterial(looks[static_cast<size_t>(kind)]);
+            slot->SetActiveFlag(true);
             break;
         }
     }
@@ -109,20 +109,20 @@ void Carry(Carrier& carrier, const std::vector<int>& kinds,
 // Makes a carrier body a walking character: an upright capsule (feet at the
 // object's origin) moved by a character body, so root motion drives it and
 // walls stop it.
-inline void MakeWalker(GameObject& body) {
-    auto& capsule = body.AddComponent<CapsuleCollider>();
+inline void MakeWalker(SceneObject& body) {
+    auto& capsule = body.AttachComponent<CapsuleVolume>();
     capsule.radius = 0.4f;
     capsule.height = 1.8f;
     capsule.center = {0, 0.9f, 0};
-    body.AddComponent<CharacterBody>();
+    body.AttachComponent<CharacterBody>();
 }
 
 // A static solid box (floor, wall) in a template or the scene.
-inline GameObject& AddBlock(GameObject& parent, const std::string& name, const glm::vec3& center,
-                            const glm::vec3& size) {
-    GameObject& block = parent.AddChild(name);
+inline SceneObject& AddBlock(SceneObject& parent, const std::string& name, const glm::vec3& center,
+                             const glm::vec3& size) {
+    SceneObject& block = parent.AddChild(name);
     block.transform.SetLocalPosition(center);
-    block.AddComponent<BoxCollider>().size = size;
+    block.AttachComponent<BoxVolume>().size = size;
     return block;
 }
 

@@ -17,12 +17,12 @@
 #include "game/gates/GateDisplay.h"
 #include "game/materials/ZoneDisplay.h"
 #include "game/ui/CanvasManager.h"
-#include "platform/physics/BoxCollider.h"
+#include "platform/physics/BoxVolume.h"
 #include "platform/scene/Template.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBox.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/platform/TempDir.h"
 
@@ -47,12 +47,11 @@ std::unique_ptr<GameSession> OpenShipped(int level = 0) {
 }
 
 // The level templates in the order the level manager cycles through them.
-std::vector<const GameObject*> LevelTemplates(const GameSession& session) {
-    std::vector<const GameObject*> levels;
-    const auto* manager =
-        session.content().scene().root().GetComponentInChildren<LevelManager>(true);
+std::vector<const SceneObject*> LevelTemplates(const GameSession& session) {
+    std::vector<const SceneObject*> levels;
+    const auto* manager = session.content().scene().root().FindInTree<LevelManager>(true);
     if (manager) {
-        for (const Ref<GameObject>& level : manager->levelPrefabsList) {
+        for (const Ref<SceneObject>& level : manager->levelPrefabsList) {
             levels.push_back(level.Get());
         }
     }
@@ -62,24 +61,23 @@ std::vector<const GameObject*> LevelTemplates(const GameSession& session) {
 // Which carrier indices the level's spawn brings, read from the carrier templates.
 std::vector<int> CarrierIndices(const GameSession& session) {
     std::vector<int> indices;
-    const auto* manager =
-        session.content().scene().root().GetComponentInChildren<LevelManager>(true);
-    for (const Ref<GameObject>& carrier : manager->personPrefabList) {
-        if (const auto* player = carrier->GetComponentInChildren<PlayerDisplay>(true)) {
+    const auto* manager = session.content().scene().root().FindInTree<LevelManager>(true);
+    for (const Ref<SceneObject>& carrier : manager->personPrefabList) {
+        if (const auto* player = carrier->FindInTree<PlayerDisplay>(true)) {
             indices.push_back(player->myIndex);
-        } else if (const auto* enemy = carrier->GetComponentInChildren<EnemyDisplay>(true)) {
+        } else if (const auto* enemy = carrier->FindInTree<EnemyDisplay>(true)) {
             indices.push_back(enemy->myIndex);
         }
     }
     return indices;
 }
 
-bool InsideVolume(const GameObject& gate, const glm::vec3& world) {
-    const auto* volume = gate.GetComponent<BoxCollider>();
+bool InsideVolume(const SceneObject& gate, const glm::vec3& world) {
+    const auto* volume = gate.FindComponent<BoxVolume>();
     if (!volume || !volume->isTrigger) {
         return false;
     }
-    const glm::vec3 local = gate.transform.InverseTransformPoint(world) - volume->center;
+    const glm::vec3 local = gate.transform.PointToLocal(world) - volume->center;
     const glm::vec3 half = volume->size * 0.5f;
     return glm::all(glm::lessThanEqual(glm::abs(local), half));
 }
@@ -89,23 +87,23 @@ TEST(ShippedContent, EveryLevelGivesEachCarrierOneSiteItCanDeliverTo) {
     ASSERT_TRUE(session);
     const std::vector<int> carriers = CarrierIndices(*session);
     ASSERT_EQ(carriers.size(), 3u);
-    const std::vector<const GameObject*> levels = LevelTemplates(*session);
+    const std::vector<const SceneObject*> levels = LevelTemplates(*session);
     ASSERT_GE(levels.size(), 8u);
-    for (const GameObject* level : levels) {
+    for (const SceneObject* level : levels) {
         ASSERT_TRUE(level);
         for (int index : carriers) {
             int sites = 0;
-            for (const GateDisplay* gate : level->GetComponentsInChildren<GateDisplay>(true)) {
+            for (const GateDisplay* gate : level->FindAllInTree<GateDisplay>(true)) {
                 if (gate->myIndex != index || gate->myFloor != 0) {
                     continue;
                 }
                 ++sites;
-                EXPECT_EQ(gate->gameObject().tag, "Gate") << level->name;
+                EXPECT_EQ(gate->sceneObject().tag, "Gate") << level->name;
                 // An opponent only delivers once walking to the stand point takes
                 // it into the volume.
-                const GameObject* stand = gate->myPersonPos.Get();
+                const SceneObject* stand = gate->myPersonPos.Get();
                 ASSERT_TRUE(stand) << level->name;
-                EXPECT_TRUE(InsideVolume(gate->gameObject(), stand->transform.position()))
+                EXPECT_TRUE(InsideVolume(gate->sceneObject(), stand->transform.position()))
                     << level->name << ": the stand point of site " << index
                     << " is outside its volume";
             }
@@ -117,22 +115,21 @@ TEST(ShippedContent, EveryLevelGivesEachCarrierOneSiteItCanDeliverTo) {
 TEST(ShippedContent, EveryPieceCanBeSuppliedOnItsLevel) {
     auto session = OpenShipped();
     ASSERT_TRUE(session);
-    const auto* manager =
-        session->content().scene().root().GetComponentInChildren<LevelManager>(true);
+    const auto* manager = session->content().scene().root().FindInTree<LevelManager>(true);
     bool paintLevels = false;
-    for (const GameObject* level : LevelTemplates(*session)) {
+    for (const SceneObject* level : LevelTemplates(*session)) {
         std::set<int> kinds, colours;
-        for (const ZoneDisplay* zone : level->GetComponentsInChildren<ZoneDisplay>(true)) {
+        for (const ZoneDisplay* zone : level->FindAllInTree<ZoneDisplay>(true)) {
             const int kind = zone->wood    ? kWood
                              : zone->metal ? kMetal
                              : zone->brick ? kBrick
                                            : zone->myIndex;
             (kind == kPaint ? colours : kinds).insert(kind == kPaint ? zone->colorIndex : kind);
         }
-        for (const GateDisplay* gate : level->GetComponentsInChildren<GateDisplay>(true)) {
+        for (const GateDisplay* gate : level->FindAllInTree<GateDisplay>(true)) {
             paintLevels = paintLevels || gate->paint;
-            for (const Ref<GameObject>& piece : gate->pieceList) {
-                const auto* typing = piece->GetComponent<PropTyper>();
+            for (const Ref<SceneObject>& piece : gate->pieceList) {
+                const auto* typing = piece->FindComponent<PropTyper>();
                 ASSERT_TRUE(typing);
                 if (gate->paint) {
                     EXPECT_TRUE(colours.count(typing->colorIndex))
@@ -165,17 +162,17 @@ protected:
         ASSERT_TRUE(canvas && game && levels);
     }
     Engine& engine() { return session->engine(); }
-    bool Shown(const Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); }
-    bool Press(const Ref<GameObject>& widget) {
-        Button* button = widget ? widget->GetComponent<Button>() : nullptr;
+    bool Shown(const Ref<SceneObject>& panel) { return panel && panel->activeInTree(); }
+    bool Press(const Ref<SceneObject>& widget) {
+        Button* button = widget ? widget->FindComponent<Button>() : nullptr;
         return button && button->Click();
     }
     // Whether a finger on the widget's centre would press its button now.
-    bool UnderFinger(const Ref<GameObject>& widget) {
+    bool UnderFinger(const Ref<SceneObject>& widget) {
         const auto* ui = engine().FindSystem<UiSystem>();
-        const auto* rect = widget ? widget->GetComponent<RectTransform>() : nullptr;
+        const auto* rect = widget ? widget->FindComponent<UiBox>() : nullptr;
         return ui && rect &&
-               ui->HitTest(rect->screenRect().center()) == widget->GetComponent<Button>();
+               ui->HitTest(rect->screenRect().center()) == widget->FindComponent<Button>();
     }
 
     std::unique_ptr<GameSession> session;
@@ -208,7 +205,7 @@ TEST_F(ShippedSession, TheFinishPanelsButtonsCloseItAndGoOn) {
         ASSERT_TRUE(Press(canvas->tapToPlayButton));
         c.won ? game->LevelComplete() : game->LevelFail();
         ASSERT_TRUE(Shown(canvas->finishRect));
-        const Ref<GameObject>& onward = c.won ? canvas->nextLevelButton : canvas->retryLevelButton;
+        const Ref<SceneObject>& onward = c.won ? canvas->nextLevelButton : canvas->retryLevelButton;
         EXPECT_TRUE(Shown(onward));
         engine().RunSeconds(1.0);
         EXPECT_FALSE(UnderFinger(onward)) << "a tap during the fade skips the result";
@@ -229,8 +226,8 @@ TEST_F(ShippedSession, ACoinShownForARewardRetiresItself) {
     levels->CallMoney();
     auto showing = [&] {
         int shown = 0;
-        for (const Ref<GameObject>& coin : levels->moneyList) {
-            shown += coin && coin->activeSelf() ? 1 : 0;
+        for (const Ref<SceneObject>& coin : levels->moneyList) {
+            shown += coin && coin->activeFlag() ? 1 : 0;
         }
         return shown;
     };

@@ -8,16 +8,16 @@
 #include "app/render/GlWindow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/MorphRenderer.h"
+#include "platform/render/ShapeRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FadeGroup.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBox.h"
 #include "platform/ui/UiSystem.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -72,42 +72,42 @@ protected:
         }
         engine_.AddSystem<UiSystem>(engine_);
         engine_.input.SetScreenSize(glm::vec2(kSize));
-        GameObject& eye = engine_.scene.CreateObject("Camera");
+        SceneObject& eye = engine_.scene.CreateObject("Camera");
         eye.tag = "MainCamera";
         eye.transform.SetPosition({0, 0, -5});
-        Camera& camera = eye.AddComponent<Camera>();
+        Camera& camera = eye.AttachComponent<Camera>();
         camera.backgroundColor = {0, 0, 0, 1};
-        GameObject& sun = engine_.scene.CreateObject("Sun");
-        sun.transform.SetEulerAngles({0, 0, 0});  // shining along +z, at the faces we see
-        sun.AddComponent<Light>();
+        SceneObject& sun = engine_.scene.CreateObject("Sun");
+        sun.transform.SetWorldEuler({0, 0, 0});  // shining along +z, at the faces we see
+        sun.AttachComponent<Light>();
     }
 
-    MeshRenderer& Mesh(const char* mesh, glm::vec3 position, Color color) {
-        GameObject& object = engine_.scene.CreateObject(mesh);
+    ShapeRenderer& Mesh(const char* mesh, glm::vec3 position, Color color) {
+        SceneObject& object = engine_.scene.CreateObject(mesh);
         object.transform.SetPosition(position);
-        auto& renderer = object.AddComponent<MeshRenderer>();
+        auto& renderer = object.AttachComponent<ShapeRenderer>();
         renderer.mesh = mesh;
         renderer.material()->color = color;
         return renderer;
     }
 
-    GameObject& Canvas() {
-        GameObject& object = engine_.scene.CreateObject("Canvas");
-        object.AddComponent<RectTransform>();
-        auto& canvas = object.AddComponent<stackyard::Canvas>();
+    SceneObject& Canvas() {
+        SceneObject& object = engine_.scene.CreateObject("Canvas");
+        object.AttachComponent<UiBox>();
+        auto& canvas = object.AttachComponent<stackyard::Canvas>();
         canvas.referenceResolution = glm::vec2(kSize);
         return object;
     }
 
     // A widget anchored at the canvas's bottom-left corner, `min` and `size`
     // in pixels.
-    GameObject& Widget(GameObject& parent, glm::vec2 min, glm::vec2 size) {
-        GameObject& object = engine_.scene.CreateObject("Widget", &parent);
-        auto& rect = object.AddComponent<RectTransform>();
-        rect.anchorMin = rect.anchorMax = {0, 0};
+    SceneObject& Widget(SceneObject& parent, glm::vec2 min, glm::vec2 size) {
+        SceneObject& object = engine_.scene.CreateObject("Widget", &parent);
+        auto& rect = object.AttachComponent<UiBox>();
+        rect.anchorLow = rect.anchorHigh = {0, 0};
         rect.pivot = {0, 0};
-        rect.anchoredPosition = min;
-        rect.sizeDelta = size;
+        rect.offset = min;
+        rect.addedSize = size;
         return object;
     }
 
@@ -165,8 +165,8 @@ TEST_F(RenderPixelTest, MeshesShowTheirColoursWhereTheCameraSeesThem) {
 }
 
 TEST_F(RenderPixelTest, BlendShapeWeightFillsTheTankFromTheBottom) {
-    GameObject& tank = engine_.scene.CreateObject("Tank");
-    auto& fill = tank.AddComponent<SkinnedMeshRenderer>();  // a cylinder 2 tall
+    SceneObject& tank = engine_.scene.CreateObject("Tank");
+    auto& fill = tank.AttachComponent<MorphRenderer>();  // a cylinder 2 tall
     fill.material()->color = {0, 1, 0, 1};
     fill.SetBlendShapeWeight(0, 50.0f);
     Render();
@@ -181,9 +181,9 @@ TEST_F(RenderPixelTest, BlendShapeWeightFillsTheTankFromTheBottom) {
 }
 
 TEST_F(RenderPixelTest, LabelIsDrawnInsideItsRectangle) {
-    GameObject& canvas = Canvas();
+    SceneObject& canvas = Canvas();
     const glm::vec2 min{20, 380}, size{150, 60};
-    auto& label = Widget(canvas, min, size).AddComponent<Text>();
+    auto& label = Widget(canvas, min, size).AttachComponent<Text>();
     label.text = "WIN";
     label.fontSize = 40;
     Render();
@@ -194,16 +194,16 @@ TEST_F(RenderPixelTest, LabelIsDrawnInsideItsRectangle) {
     EXPECT_EQ(CountBright(180, 370, kSize.x, 450), 0);
 }
 
-TEST_F(RenderPixelTest, ImageFillAndCanvasGroupAlpha) {
-    GameObject& canvas = Canvas();
-    auto& bar = Widget(canvas, {0, 0}, {200, 40}).AddComponent<Image>();
+TEST_F(RenderPixelTest, ImageFillAndFadeGroupAlpha) {
+    SceneObject& canvas = Canvas();
+    auto& bar = Widget(canvas, {0, 0}, {200, 40}).AttachComponent<Image>();
     bar.color = {1, 1, 1, 1};
     bar.filled = true;
-    bar.fillAmount = 0.25f;
+    bar.fillFraction = 0.25f;
 
-    GameObject& faded = Widget(canvas, {0, 100}, {100, 40});
-    faded.AddComponent<CanvasGroup>().alpha = 0.5f;
-    Widget(faded, {0, 0}, {100, 40}).AddComponent<Image>().color = {1, 1, 1, 1};
+    SceneObject& faded = Widget(canvas, {0, 100}, {100, 40});
+    faded.AttachComponent<FadeGroup>().alpha = 0.5f;
+    Widget(faded, {0, 0}, {100, 40}).AttachComponent<Image>().color = {1, 1, 1, 1};
     Render();
     EXPECT_GT(At(25, 20).r, 240);  // inside the filled quarter
     EXPECT_TRUE(IsBlack(At(100, 20)));
@@ -212,13 +212,13 @@ TEST_F(RenderPixelTest, ImageFillAndCanvasGroupAlpha) {
 }
 
 TEST_F(RenderPixelTest, ButtonsLookPressedWhileHeldAndDimmedWhenNotInteractable) {
-    GameObject& canvas = Canvas();
-    GameObject& play = Widget(canvas, {0, 0}, {100, 60});
-    play.AddComponent<Image>().color = {1, 1, 1, 1};
-    play.AddComponent<Button>();
-    GameObject& locked = Widget(canvas, {150, 0}, {100, 60});
-    locked.AddComponent<Image>().color = {1, 1, 1, 1};
-    auto& lockedButton = locked.AddComponent<Button>();
+    SceneObject& canvas = Canvas();
+    SceneObject& play = Widget(canvas, {0, 0}, {100, 60});
+    play.AttachComponent<Image>().color = {1, 1, 1, 1};
+    play.AttachComponent<Button>();
+    SceneObject& locked = Widget(canvas, {150, 0}, {100, 60});
+    locked.AttachComponent<Image>().color = {1, 1, 1, 1};
+    auto& lockedButton = locked.AttachComponent<Button>();
     lockedButton.interactable = false;
     lockedButton.disabledColor = {0.5f, 0.5f, 0.5f, 1.0f};
     Render();
@@ -242,8 +242,8 @@ TEST_F(RenderPixelTest, ImagesShowTheirSpriteTheRightWayUp) {
     auto sprite = std::make_shared<Sprite>();
     sprite->image.path = "sprite.png";
     sprite->image.file = file.string();
-    GameObject& canvas = Canvas();
-    auto& image = Widget(canvas, {0, 0}, {100, 100}).AddComponent<Image>();
+    SceneObject& canvas = Canvas();
+    auto& image = Widget(canvas, {0, 0}, {100, 100}).AttachComponent<Image>();
     image.sprite = sprite;
     Render();
     std::filesystem::remove(file);

@@ -2,7 +2,7 @@
 
 #include "app/sim/InputScript.h"
 #include "platform/scene/Engine.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBox.h"
 
 namespace stackyard::app {
 namespace {
@@ -71,8 +71,8 @@ TEST(InputScript, TapButtonTapsTheCentreOfTheNamedWidget) {
     auto script = InputScript::Parse("0 tap-button Play\n0.1 tap-button Missing", "s", error);
     ASSERT_TRUE(script) << error;
     Engine engine;
-    GameObject& play = engine.scene.CreateObject("Play");
-    play.AddComponent<RectTransform>();  // never laid out: its rectangle is empty at 0, 0
+    SceneObject& play = engine.scene.CreateObject("Play");
+    play.AttachComponent<UiBox>();  // never laid out: its rectangle is empty at 0, 0
     script->BeforeFrame(engine);
     EXPECT_TRUE(engine.input.PointerDown());
     engine.RunFrame();

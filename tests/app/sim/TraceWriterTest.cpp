@@ -6,9 +6,9 @@
 #include "app/sim/TraceWriter.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/CanvasGroup.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/FadeGroup.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBox.h"
 
 namespace stackyard::app {
 namespace {
@@ -27,18 +27,18 @@ std::vector<std::string> Lines(const std::string& text) {
 // A canvas with a menu panel holding a label, and a finish panel faded out.
 struct TracedScene {
     TracedScene() {
-        GameObject& canvas = engine.scene.CreateObject("Canvas");
-        canvas.AddComponent<RectTransform>();
-        canvas.AddComponent<Canvas>();
-        GameObject& menu = engine.scene.CreateObject("Menu", &canvas);
-        menu.AddComponent<RectTransform>();
-        GameObject& levelLabel = engine.scene.CreateObject("Level", &menu);
-        levelLabel.AddComponent<RectTransform>();
-        label = &levelLabel.AddComponent<Text>();
+        SceneObject& canvas = engine.scene.CreateObject("Canvas");
+        canvas.AttachComponent<UiBox>();
+        canvas.AttachComponent<Canvas>();
+        SceneObject& menu = engine.scene.CreateObject("Menu", &canvas);
+        menu.AttachComponent<UiBox>();
+        SceneObject& levelLabel = engine.scene.CreateObject("Level", &menu);
+        levelLabel.AttachComponent<UiBox>();
+        label = &levelLabel.AttachComponent<Text>();
         label->text = "Level 1";
-        GameObject& finishObject = engine.scene.CreateObject("Finish", &canvas);
-        finishObject.AddComponent<RectTransform>();
-        finish = &finishObject.AddComponent<CanvasGroup>();
+        SceneObject& finishObject = engine.scene.CreateObject("Finish", &canvas);
+        finishObject.AttachComponent<UiBox>();
+        finish = &finishObject.AttachComponent<FadeGroup>();
         finish->alpha = 0.0f;
         trace.Attach(engine);
     }
@@ -51,7 +51,7 @@ struct TracedScene {
     std::ostringstream out;
     TraceWriter trace{out};
     Text* label = nullptr;
-    CanvasGroup* finish = nullptr;
+    FadeGroup* finish = nullptr;
 };
 
 TEST(TraceWriter, WritesWhatAPlayerWouldSeeAsItHappens) {
@@ -63,7 +63,7 @@ TEST(TraceWriter, WritesWhatAPlayerWouldSeeAsItHappens) {
     s.label->text = "Level 3";
     s.finish->alpha = 0.5f;
     s.Frame();
-    s.finish->gameObject().parent()->GetChild(0)->SetActive(false);  // the menu goes
+    s.finish->sceneObject().parent()->GetChild(0)->SetActiveFlag(false);  // the menu goes
     s.Frame();
     s.Frame();  // nothing changed: nothing written
     EXPECT_THAT(
@@ -83,8 +83,8 @@ TEST(TraceWriter, WritesWhatAPlayerWouldSeeAsItHappens) {
 TEST(TraceWriter, SeesLabelsOfObjectsMadeDuringTheRun) {
     TracedScene s;
     s.Frame();
-    GameObject& coin = s.engine.scene.CreateObject("Coin");
-    coin.AddComponent<Text>().text = "+10$";
+    SceneObject& coin = s.engine.scene.CreateObject("Coin");
+    coin.AttachComponent<Text>().text = "+10$";
     s.Frame();
     EXPECT_THAT(s.out.str(), ::testing::HasSubstr(R"("object":"Coin","text":"+10$")"));
 }

@@ -13,13 +13,13 @@ namespace {
 struct Arc {
     explicit Arc(float vertexCount) {
         sphere.root().name = "Marker";
-        GameObject& root = scene.root();
-        auto& line = root.AddComponent<AimLineManager>();
+        SceneObject& root = scene.root();
+        auto& line = root.AttachComponent<AimLineManager>();
         line.startPoint = root.AddChild("Start");
         line.peakPoint = root.AddChild("Peak");
         line.endPoint = root.AddChild("End");
         line.endPoint->transform.SetLocalPosition({10, 0, 0});
-        line._lineRenderer = root.AddChild("Line").AddComponent<LineRenderer>();
+        line._lineRenderer = root.AddChild("Line").AttachComponent<PolylineRenderer>();
         line.vertexCount = vertexCount;
         line.point2YPosition = 4.0f;
         line.spherePrefab = sphere.root();
@@ -30,7 +30,7 @@ struct Arc {
     std::vector<bool> MarkersShown() const {
         std::vector<bool> shown;
         for (const auto& marker : aim->sphereList) {
-            shown.push_back(marker->activeSelf());
+            shown.push_back(marker->activeFlag());
         }
         return shown;
     }
@@ -101,7 +101,7 @@ TEST(AimLineManagerTest, SecondManagerRemovesItsOwnObject) {
     Arc a(4.0f);
     Template extra("extra");
     extra.root().name = "SecondAim";
-    extra.root().AddComponent<AimLineManager>();
+    extra.root().AttachComponent<AimLineManager>();
     a.engine.scene.Instantiate(extra.root());
     a.engine.RunFrame();
     EXPECT_EQ(a.engine.scene.Find("SecondAim"), nullptr);

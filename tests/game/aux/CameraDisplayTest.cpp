@@ -10,17 +10,17 @@ namespace {
 // differently, with a one-second transition.
 struct Stations {
     Stations() {
-        GameObject& rig = engine.scene.CreateObject("CameraRig");
+        SceneObject& rig = engine.scene.CreateObject("CameraRig");
         rig.transform.SetPosition({0, 10, -10});
-        rig.transform.SetEulerAngles({30, 0, 0});
-        camera = &rig.AddComponent<CameraDisplay>();
+        rig.transform.SetWorldEuler({30, 0, 0});
+        camera = &rig.AttachComponent<CameraDisplay>();
         camera->cameraTransitionDelay = 1.0f;
-        Ref<GameObject>* fields[] = {&camera->runnerCamPos, &camera->mazeCamPos,
-                                     &camera->platformerCamPos, &camera->fpsCamPos};
+        Ref<SceneObject>* fields[] = {&camera->runnerCamPos, &camera->mazeCamPos,
+                                      &camera->platformerCamPos, &camera->fpsCamPos};
         for (int i = 0; i < 4; ++i) {
-            GameObject& station = engine.scene.CreateObject("Station" + std::to_string(i));
+            SceneObject& station = engine.scene.CreateObject("Station" + std::to_string(i));
             station.transform.SetPosition({5.0f * static_cast<float>(i), 3, 7});
-            station.transform.SetEulerAngles({10, 90.0f * static_cast<float>(i), 0});
+            station.transform.SetWorldEuler({10, 90.0f * static_cast<float>(i), 0});
             *fields[i] = station;
         }
     }
@@ -31,7 +31,7 @@ struct Stations {
 TEST(CameraDisplayTest, EachMoveParentsToItsStationAndGlidesIntoPlace) {
     struct Case {
         void (CameraDisplay::*move)();
-        Ref<GameObject> CameraDisplay::*station;
+        Ref<SceneObject> CameraDisplay::*station;
         bool endsWhereTheStationWas;  // the runner move tweens to a world position read at the call
     };
     const Case cases[] = {
@@ -42,9 +42,9 @@ TEST(CameraDisplayTest, EachMoveParentsToItsStationAndGlidesIntoPlace) {
     };
     for (const Case& c : cases) {
         Stations s;
-        GameObject& station = *(s.camera->*c.station);
+        SceneObject& station = *(s.camera->*c.station);
         SCOPED_TRACE(station.name);
-        GameObject& rig = s.camera->gameObject();
+        SceneObject& rig = s.camera->sceneObject();
         const glm::vec3 worldBefore = rig.transform.position();
         const glm::vec3 stationAtCall = station.transform.position();
         (s.camera->*c.move)();
@@ -64,10 +64,10 @@ TEST(CameraDisplayTest, EachMoveParentsToItsStationAndGlidesIntoPlace) {
 
 TEST(CameraDisplayTest, MissingStationLeavesTheCameraWhereItIs) {
     Stations s;
-    s.camera->mazeCamPos = Ref<GameObject>();
+    s.camera->mazeCamPos = Ref<SceneObject>();
     s.camera->GoToMazePos();
     s.engine.RunSeconds(1.1);
-    EXPECT_EQ(s.camera->gameObject().parent(), nullptr);
+    EXPECT_EQ(s.camera->sceneObject().parent(), nullptr);
     EXPECT_EQ(s.camera->transform().position(), glm::vec3(0, 10, -10));
 }
 

@@ -8,7 +8,7 @@
 #include "game/aux/PlayerController.h"
 #include "game/aux/Quit.h"
 #include "game/aux/RunnerSetupManager.h"
-#include "platform/physics/Rigidbody.h"
+#include "platform/physics/DynamicBody.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Template.h"
@@ -35,21 +35,21 @@ TEST(PlayerControllerTest, AxesTurnTheBodyAboutWorldXAndZScaledByFrameTime) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.horizontal) + ", " + std::to_string(c.vertical));
         Engine engine;
-        GameObject& ball = engine.scene.CreateObject("Ball");
-        auto& body = ball.AddComponent<Rigidbody>();
-        ball.AddComponent<PlayerController>().Speed = 30.0f;
+        SceneObject& ball = engine.scene.CreateObject("Ball");
+        auto& body = ball.AttachComponent<DynamicBody>();
+        ball.AttachComponent<PlayerController>().Speed = 30.0f;
         engine.input.SetAxis("Horizontal", c.horizontal);
         engine.input.SetAxis("Vertical", c.vertical);
         engine.RunFrame();
         const glm::vec3 expected =
-            c.perFrameOverSpeed * 30.0f * static_cast<float>(engine.time.deltaTime);
+            c.perFrameOverSpeed * 30.0f * static_cast<float>(engine.time.frameTime);
         EXPECT_NEAR(glm::distance(body.pendingTorque(), expected), 0.0f, 1e-6f);
     }
 }
 
 TEST(QuitTest, BackKeyQuitsOnlyOnTheFrameItGoesDown) {
     Engine engine;
-    engine.scene.CreateObject("Quit").AddComponent<Quit>();
+    engine.scene.CreateObject("Quit").AttachComponent<Quit>();
     engine.RunFrame();
     EXPECT_FALSE(engine.application.quitRequested);
     engine.input.PressKey(Key::Space);
@@ -80,7 +80,7 @@ TEST(AuxAuthoredCheckTest, MissingOrUnknownValuesAreNamed) {
     Template obstacle("obstacle");
     ObstacleDisplay spawner;
     EXPECT_THAT(Check(spawner), IsEmpty()) << "no templates: nothing to place";
-    spawner.spawnObjectPrefabList = {obstacle.root(), Ref<GameObject>()};
+    spawner.spawnObjectPrefabList = {obstacle.root(), Ref<SceneObject>()};
     EXPECT_THAT(Check(spawner),
                 ElementsAre(HasSubstr("spawnObjectPrefabList[1]"), HasSubstr("spawnPositions")));
 

@@ -22,14 +22,14 @@ struct ObstacleWorld {
              {std::pair{&cone, "Cone"}, std::pair{&cube, "Cube"}, std::pair{&wall, "Wall"}}) {
             original->root().name = name;
         }
-        GameObject& object = w.levelA.root().AddChild("Obstacles");
+        SceneObject& object = w.levelA.root().AddChild("Obstacles");
         object.transform.SetLocalPosition({3, 0, 0});
-        auto& spawner = object.AddComponent<ObstacleDisplay>();
-        GameObject& spots = object.AddChild("SpawnPoints");
+        auto& spawner = object.AttachComponent<ObstacleDisplay>();
+        SceneObject& spots = object.AddChild("SpawnPoints");
         for (int i = 0; i < points; ++i) {
-            GameObject& spot = spots.AddChild("Point" + std::to_string(i));
+            SceneObject& spot = spots.AddChild("Point" + std::to_string(i));
             spot.transform.SetLocalPosition({0, 0, 2.0f * static_cast<float>(i)});
-            spot.transform.SetEulerAngles({0, 30.0f * static_cast<float>(i), 0});
+            spot.transform.SetWorldEuler({0, 30.0f * static_cast<float>(i), 0});
         }
         spawner.spawnPositions = spots;
         Template* all[] = {&cone, &cube, &wall};
@@ -47,7 +47,7 @@ struct ObstacleWorld {
         spawner = w.engine.scene.FindComponent<ObstacleDisplay>();
         ASSERT_NE(spawner, nullptr);
     }
-    GameObject& Point(int i) { return *spawner->spawnPositions->GetChild(i); }
+    SceneObject& Point(int i) { return *spawner->spawnPositions->GetChild(i); }
     // The name of the obstacle on each spawn point ("" for none).
     std::vector<std::string> Placed() {
         std::vector<std::string> names;
@@ -59,7 +59,7 @@ struct ObstacleWorld {
     std::vector<bool> Shown() {
         std::vector<bool> shown;
         for (const auto& obstacle : spawner->obstacleObjectList) {
-            shown.push_back(obstacle->activeSelf());
+            shown.push_back(obstacle->activeFlag());
         }
         return shown;
     }
@@ -94,12 +94,12 @@ TEST(ObstacleDisplayTest, InOrderOneObstacleATemplateAsFarAsSpawnPointsGo) {
         ASSERT_EQ(o.spawner->obstacleObjectList.size(),
                   static_cast<size_t>(std::min(c.points, c.templates)));
         for (size_t i = 0; i < o.spawner->obstacleObjectList.size(); ++i) {
-            GameObject& obstacle = *o.spawner->obstacleObjectList[i];
+            SceneObject& obstacle = *o.spawner->obstacleObjectList[i];
             EXPECT_EQ(obstacle.parent(), &o.Point(static_cast<int>(i)));
             EXPECT_EQ(obstacle.transform.localPosition(), glm::vec3(0.0f));
             const glm::quat turn = o.Point(static_cast<int>(i)).transform.rotation();
             EXPECT_NEAR(glm::abs(glm::dot(obstacle.transform.rotation(), turn)), 1.0f, 1e-5f);
-            EXPECT_FALSE(obstacle.activeSelf()) << "closed until the player comes near";
+            EXPECT_FALSE(obstacle.activeFlag()) << "closed until the player comes near";
         }
     }
 }
@@ -119,7 +119,7 @@ TEST(ObstacleDisplayTest, RandomFillsOnlyEmptyPointsFromTheTemplates) {
 
 TEST(ObstacleDisplayTest, NoTemplatesDoesNothingEvenWhenClosing) {
     ObstacleWorld o(3, 0);
-    GameObject& obstacle = o.authored->gameObject().AddChild("AuthoredObstacle");
+    SceneObject& obstacle = o.authored->sceneObject().AddChild("AuthoredObstacle");
     o.authored->obstacleObjectList.emplace_back(obstacle);
     o.Start();
     EXPECT_THAT(o.Placed(), ElementsAre("", "", ""));
@@ -135,7 +135,7 @@ TEST(ObstacleDisplayTest, OpensOnceWhenThePlayerComesNearerThanTheDistance) {
     EXPECT_THAT(o.Shown(), ElementsAre(true, true, true));
     EXPECT_TRUE(o.spawner->allObjectOpen);
     o.PlayerAt({-20, 0, 0});
-    o.spawner->obstacleObjectList[0]->SetActive(false);
+    o.spawner->obstacleObjectList[0]->SetActiveFlag(false);
     o.PlayerAt({3, 0, 0});
     EXPECT_THAT(o.Shown(), ElementsAre(false, true, true)) << "opened once only";
 }
@@ -144,7 +144,7 @@ TEST(ObstacleDisplayTest, DirectOpenShowsAtOnceAndIgnoresThePlayer) {
     ObstacleWorld o(3, 2, false, true);
     o.Start();
     EXPECT_THAT(o.Shown(), ElementsAre(true, true));
-    o.spawner->obstacleObjectList[1]->SetActive(false);
+    o.spawner->obstacleObjectList[1]->SetActiveFlag(false);
     o.PlayerAt({3, 0, 0});
     EXPECT_THAT(o.Shown(), ElementsAre(true, false));
     EXPECT_FALSE(o.spawner->allObjectOpen);

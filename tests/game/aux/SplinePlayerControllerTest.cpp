@@ -12,16 +12,16 @@ namespace {
 // A runner on a straight 100-unit path along +z, steered by drags.
 struct SplineRunner {
     SplineRunner() {
-        GameObject& track = engine.scene.CreateObject("Track");
-        auto& path = track.AddComponent<SplinePath>();
+        SceneObject& track = engine.scene.CreateObject("Track");
+        auto& path = track.AttachComponent<SplinePath>();
         path.points = {{0, 0, 0}, {0, 0, 100}};
-        GameObject& body = engine.scene.CreateObject("Runner");
-        body.SetActive(false);
-        follower = &body.AddComponent<SplineFollower>();
+        SceneObject& body = engine.scene.CreateObject("Runner");
+        body.SetActiveFlag(false);
+        follower = &body.AttachComponent<SplineFollower>();
         follower->path = path;
         follower->speed = 2.0f;
-        controller = &body.AddComponent<SplinePlayerController>();
-        body.SetActive(true);
+        controller = &body.AttachComponent<SplinePlayerController>();
+        body.SetActiveFlag(true);
         engine.RunFrame();
     }
     void Press(glm::vec2 at) {
@@ -80,8 +80,8 @@ TEST(SplinePlayerControllerTest, ANewPressMeasuresFromItselfAndKeepsTheOffset) {
 
 TEST(SplinePlayerControllerTest, AuthoredCheckWantsASplineFollower) {
     Engine engine;
-    GameObject& body = engine.scene.CreateObject("Runner");
-    auto& controller = body.AddComponent<SplinePlayerController>();
+    SceneObject& body = engine.scene.CreateObject("Runner");
+    auto& controller = body.AttachComponent<SplinePlayerController>();
     AuthoredCheck check;
     controller.CheckAuthored(check);
     EXPECT_THAT(check.errors(),

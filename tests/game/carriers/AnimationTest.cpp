@@ -11,8 +11,8 @@ namespace {
 
 // Every parameter the animation components touch, plus two states to move
 // between: "Act" carries the TriggerCleaner, "Rest" does not.
-std::shared_ptr<AnimatorController> ActionController() {
-    auto c = std::make_shared<AnimatorController>();
+std::shared_ptr<AnimationGraph> ActionController() {
+    auto c = std::make_shared<AnimationGraph>();
     for (const char* trigger :
          {"Run", "Jump", "Attack", "Slide", "Dodge", "Block", "Fly", "Go", "Back"}) {
         c->parameters.push_back({trigger, "trigger"});
@@ -29,14 +29,14 @@ std::shared_ptr<AnimatorController> ActionController() {
 
 struct Character {
     Character() {
-        object.SetActive(false);
-        animator = &object.AddComponent<Animator>();
+        object.SetActiveFlag(false);
+        animator = &object.AttachComponent<Animator>();
         animator->controller = ActionController();
-        display = &object.AddComponent<AnimatorDisplay>();
-        object.SetActive(true);
+        display = &object.AttachComponent<AnimatorDisplay>();
+        object.SetActiveFlag(true);
     }
     // Triggers set and not yet consumed (no animator system runs here).
-    std::vector<std::string> SetTriggers() const {
+    std::vector<std::string> RaisedTriggers() const {
         std::vector<std::string> set;
         for (const AnimatorParameter& p : animator->controller->parameters) {
             if (p.type == "trigger" && animator->GetTrigger(p.name)) {
@@ -51,7 +51,7 @@ struct Character {
                 d.isSlide, d.isDodge, d.isBlock, d.isFly};
     }
     Engine engine;
-    GameObject& object = engine.scene.CreateObject("Character");
+    SceneObject& object = engine.scene.CreateObject("Character");
     Animator* animator = nullptr;
     AnimatorDisplay* display = nullptr;
 };
@@ -76,9 +76,9 @@ TEST(AnimatorDisplayTest, ForwardMovementFiresRunSetsSpeedAndOneFlagBySpeed) {
         SCOPED_TRACE(c.speed);
         Character ch;
         ch.display->StartFly(1.0f);  // an earlier flag is always cleared
-        ch.animator->ResetTrigger("Fly");
+        ch.animator->ClearTrigger("Fly");
         ch.display->ForwardMovement(c.speed);
-        EXPECT_THAT(ch.SetTriggers(), ElementsAre("Run"));
+        EXPECT_THAT(ch.RaisedTriggers(), ElementsAre("Run"));
         EXPECT_EQ(ch.animator->GetFloat("yDir"), c.speed);
         EXPECT_EQ(ch.Flags(), c.flags);
     }
@@ -103,17 +103,17 @@ TEST(AnimatorDisplayTest, EachActionSetsItsOwnFlagTriggerAndBlendButStartStateSe
         SCOPED_TRACE(c.trigger);
         Character ch;
         ch.display->ForwardMovement(0.0f);
-        ch.animator->ResetTrigger("Run");
+        ch.animator->ClearTrigger("Run");
         (ch.display->*c.start)(0.3f);
-        EXPECT_THAT(ch.SetTriggers(), ElementsAre(c.trigger));
+        EXPECT_THAT(ch.RaisedTriggers(), ElementsAre(c.trigger));
         EXPECT_FLOAT_EQ(ch.animator->GetFloat(c.blend), 0.3f);
         EXPECT_EQ(ch.Flags(), Only(c.flag));
         EXPECT_EQ(ch.engine.log.Lines(),
                   c.flag == 6 ? std::vector<std::string>{"0.3"} : std::vector<std::string>{});
 
-        ch.animator->ResetTrigger(c.trigger);
+        ch.animator->ClearTrigger(c.trigger);
         ch.display->StartState(c.trigger, 0.7f);
-        EXPECT_THAT(ch.SetTriggers(), ElementsAre(c.trigger));
+        EXPECT_THAT(ch.RaisedTriggers(), ElementsAre(c.trigger));
         EXPECT_FLOAT_EQ(ch.animator->GetFloat(c.blend), 0.7f);
         EXPECT_EQ(ch.Flags(), kNoFlag);
     }
@@ -122,11 +122,11 @@ TEST(AnimatorDisplayTest, EachActionSetsItsOwnFlagTriggerAndBlendButStartStateSe
 struct KeyboardCharacter : Character {
     KeyboardCharacter() {
         engine.AddSystem<AnimatorSystem>();
-        object.SetActive(false);
-        driver = &object.AddComponent<AnimationSystem>();
-        cleaner = &object.AddComponent<TriggerCleaner>();
+        object.SetActiveFlag(false);
+        driver = &object.AttachComponent<AnimationSystem>();
+        cleaner = &object.AttachComponent<TriggerCleaner>();
         cleaner->_AnimationSystem = driver;
-        object.SetActive(true);
+        object.SetActiveFlag(true);
         engine.RunFrame();  // the driver takes its animator
     }
     // Presses `key` before a frame and keeps it held for `frames` frames;
@@ -136,16 +136,16 @@ struct KeyboardCharacter : Character {
         engine.input.PressKey(key);
         for (int i = 0; i < frames; ++i) {
             engine.RunFrame();
-            seen.push_back(SetTriggers());
+            seen.push_back(RaisedTriggers());
             for (const char* t : {"Attack", "Jump", "Slide"}) {
-                animator->ResetTrigger(t);
+                animator->ClearTrigger(t);
             }
         }
         engine.input.ReleaseKey(key);
         return seen;
     }
     void Enter(const char* trigger, const char* state) {
-        animator->SetTrigger(trigger);
+        animator->RaiseTrigger(trigger);
         engine.RunFrame();
         ASSERT_TRUE(animator->IsInState(state));
     }
@@ -168,11 +168,11 @@ TEST(AnimationSystemTest, KeysActOnlyInsideACleanerStateAndOnlyOnTheFrameTheyGoD
         EXPECT_EQ(ch.animator->GetFloat(blend), expected.Value()) << blend;
     }
     EXPECT_EQ(ch.Hold(Key::Space, 3), (Seen{{"Attack"}, {}, {}}));
-    EXPECT_EQ(ch.Hold(Key::UpArrow, 1), (Seen{{"Jump"}}));
-    EXPECT_EQ(ch.Hold(Key::DownArrow, 1), (Seen{{"Slide"}}));
+    EXPECT_EQ(ch.Hold(Key::ArrowUp, 1), (Seen{{"Jump"}}));
+    EXPECT_EQ(ch.Hold(Key::ArrowDown, 1), (Seen{{"Slide"}}));
     ch.engine.input.PressKey(Key::Space);
-    ch.engine.input.PressKey(Key::DownArrow);
-    EXPECT_EQ(ch.Hold(Key::UpArrow, 1), (Seen{{"Jump", "Attack", "Slide"}}));
+    ch.engine.input.PressKey(Key::ArrowDown);
+    EXPECT_EQ(ch.Hold(Key::ArrowUp, 1), (Seen{{"Jump", "Attack", "Slide"}}));
 
     ch.Enter("Back", "Rest");
     EXPECT_FALSE(ch.driver->canDoAction);

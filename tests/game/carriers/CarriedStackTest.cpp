@@ -8,7 +8,7 @@
 #include "game/gates/GateDisplay.h"
 #include "game/materials/PropDisplay.h"
 #include "platform/audio/RecordingAudioBackend.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/ShapeRenderer.h"
 #include "tests/game/GameWorld.h"
 
 namespace stackyard {
@@ -19,19 +19,19 @@ using testing::GameWorld;
 // Gives a carrier body stack slots at the given local heights (all free) and a
 // tank fill body drawn with one shared material.
 template <class Carrier>
-void Equip(GameObject& body, Carrier& carrier, const std::vector<float>& heights,
+void Equip(SceneObject& body, Carrier& carrier, const std::vector<float>& heights,
            const AssetRef<Material>& tankMaterial) {
     for (size_t i = 0; i < heights.size(); ++i) {
-        GameObject& slot = body.AddChild("Slot" + std::to_string(i));
-        slot.SetActive(false);
+        SceneObject& slot = body.AddChild("Slot" + std::to_string(i));
+        slot.SetActiveFlag(false);
         slot.transform.SetLocalPosition({0.0f, heights[i], 0.0f});
         slot.transform.SetLocalScale(glm::vec3(0.5f));
-        slot.AddComponent<MeshRenderer>();
-        slot.AddComponent<PropTyper>();
+        slot.AttachComponent<ShapeRenderer>();
+        slot.AttachComponent<PropTyper>();
         carrier.myCollectPos.emplace_back(slot);
     }
-    auto& fill = body.AddChild("Fill").AddComponent<SkinnedMeshRenderer>();
-    fill.sharedMaterial = tankMaterial;
+    auto& fill = body.AddChild("Fill").AttachComponent<MorphRenderer>();
+    fill.assetMaterial = tankMaterial;
     carrier.paintFill = fill;
 }
 
@@ -41,19 +41,19 @@ void Equip(GameObject& body, Carrier& carrier, const std::vector<float>& heights
 class StackWorld {
 public:
     explicit StackWorld(const std::vector<float>& heights) {
-        GameObject& body = w.playerTemplate.root();
-        Equip(body, *body.GetComponent<PlayerDisplay>(), heights, tankMaterial);
+        SceneObject& body = w.playerTemplate.root();
+        Equip(body, *body.FindComponent<PlayerDisplay>(), heights, tankMaterial);
         w.Start();
-        GameObject& enemyBody = w.engine.scene.CreateObject("Enemy");
-        enemyBody.SetActive(false);
-        auto& opponent = enemyBody.AddComponent<EnemyDisplay>();
+        SceneObject& enemyBody = w.engine.scene.CreateObject("Enemy");
+        enemyBody.SetActiveFlag(false);
+        auto& opponent = enemyBody.AttachComponent<EnemyDisplay>();
         Equip(enemyBody, opponent, heights, tankMaterial);
-        enemyBody.SetActive(true);
-        GameObject& gateObject = w.engine.scene.CreateObject("Gate");
-        gateObject.SetActive(false);
-        auto& gateDisplay = gateObject.AddComponent<GateDisplay>();
+        enemyBody.SetActiveFlag(true);
+        SceneObject& gateObject = w.engine.scene.CreateObject("Gate");
+        gateObject.SetActiveFlag(false);
+        auto& gateDisplay = gateObject.AttachComponent<GateDisplay>();
         arrow = &gateObject.AddChild("Arrow");
-        arrow->SetActive(false);
+        arrow->SetActiveFlag(false);
         gateDisplay.arrow = *arrow;
         w.engine.RunFrame();  // every first frame has run
         player = w.Player();
@@ -64,15 +64,15 @@ public:
     }
 
     PropTyper& Prop(int kind, int colorIndex = 0, Color paintColour = Color::White()) {
-        GameObject& object = w.engine.scene.CreateObject("Prop");
-        object.SetActive(false);
-        auto& typing = object.AddComponent<PropTyper>();
+        SceneObject& object = w.engine.scene.CreateObject("Prop");
+        object.SetActiveFlag(false);
+        auto& typing = object.AttachComponent<PropTyper>();
         typing.myIndex = kind;
         typing.colorIndex = colorIndex;
-        auto& display = object.AddComponent<PropDisplay>();
-        auto& mesh = object.AddChild("PaintMesh").AddComponent<SkinnedMeshRenderer>();
-        mesh.sharedMaterial = std::make_shared<Material>();
-        mesh.sharedMaterial->color = paintColour;
+        auto& display = object.AttachComponent<PropDisplay>();
+        auto& mesh = object.AddChild("PaintMesh").AttachComponent<MorphRenderer>();
+        mesh.assetMaterial = std::make_shared<Material>();
+        mesh.assetMaterial->color = paintColour;
         display.myPaintMesh = mesh;
         return typing;
     }
@@ -82,7 +82,7 @@ public:
     std::vector<bool> Occupancy(const Carrier& carrier) const {
         std::vector<bool> occupied;
         for (const auto& slot : carrier.myCollectPos) {
-            occupied.push_back(slot->activeSelf());
+            occupied.push_back(slot->activeFlag());
         }
         return occupied;
     }
@@ -93,7 +93,7 @@ public:
     PlayerDisplay* player = nullptr;
     EnemyDisplay* enemy = nullptr;
     GateDisplay* gate = nullptr;
-    GameObject* arrow = nullptr;
+    SceneObject* arrow = nullptr;
 };
 
 const Color kRed{1, 0, 0, 1};
@@ -128,7 +128,7 @@ void CheckStackOrder(StackWorld& s, Carrier& carrier) {
         EXPECT_EQ(s.Occupancy(carrier), expected);
         EXPECT_EQ(carrier.myProp.Get(), carrier.myCollectPos[static_cast<size_t>(slot)].Get());
     }
-    GameObject* last = carrier.myProp.Get();
+    SceneObject* last = carrier.myProp.Get();
     carrier.CloseMyBricks(false, nullptr);  // empty stack: nothing happens
     EXPECT_EQ(carrier.myProp.Get(), last);
 }
@@ -147,15 +147,15 @@ TEST(CarriedStackTest, SlotsFillLowestFirstAndEmptyTopFirstWithTiesInListOrder) 
 
 TEST(CarriedStackTest, AFilledSlotWearsTheTakenMaterialAndKindAndGrowsBackToItsSize) {
     StackWorld s({0.0f});
-    GameObject& slot = *s.player->myCollectPos[0];
+    SceneObject& slot = *s.player->myCollectPos[0];
     AssetRef<Material> metal = s.w.levels->materialList[kMetal];
     s.player->CollectEffect(metal, s.Prop(kMetal), false, Color::White());
-    EXPECT_TRUE(slot.activeSelf());
+    EXPECT_TRUE(slot.activeFlag());
     EXPECT_EQ(slot.transform.localScale(), glm::vec3(0.0f));
-    EXPECT_EQ(slot.GetComponent<PropTyper>()->myIndex, kMetal);
+    EXPECT_EQ(slot.FindComponent<PropTyper>()->myIndex, kMetal);
     s.w.engine.RunSeconds(0.25);
     EXPECT_EQ(slot.transform.localScale(), glm::vec3(0.5f));
-    EXPECT_EQ(slot.GetComponent<Renderer>()->sharedMaterial, metal) << "after the slot's typing";
+    EXPECT_EQ(slot.FindComponent<Renderer>()->assetMaterial, metal) << "after the slot's typing";
 }
 
 TEST(CarriedStackTest, PlayerSoundsEachFilledSlotAndShowsTheArrowFromMaxCollectCount) {
@@ -182,9 +182,9 @@ TEST(CarriedStackTest, PlayerSoundsEachFilledSlotAndShowsTheArrowFromMaxCollectC
         }
         s.w.engine.RunFrame();
         EXPECT_EQ(s.Sounds() - before, c.sounds);
-        EXPECT_EQ(s.arrow->activeSelf(), c.arrow);
+        EXPECT_EQ(s.arrow->activeFlag(), c.arrow);
         s.player->CloseMyBricks(false, nullptr);
-        EXPECT_FALSE(s.arrow->activeSelf()) << "a delivery step hides it";
+        EXPECT_FALSE(s.arrow->activeFlag()) << "a delivery step hides it";
     }
 }
 
@@ -194,10 +194,10 @@ TEST(CarriedStackTest, OpponentMaterialLoadPlaysNoSoundAndLeavesTheArrowAlone) {
     s.enemy->CollectEffect(s.Look(), s.Prop(kBrick), false, Color::White());
     s.w.engine.RunFrame();
     EXPECT_EQ(s.Sounds(), before);
-    EXPECT_FALSE(s.arrow->activeSelf());
-    s.arrow->SetActive(true);
+    EXPECT_FALSE(s.arrow->activeFlag());
+    s.arrow->SetActiveFlag(true);
     s.enemy->CloseMyBricks(false, nullptr);
-    EXPECT_TRUE(s.arrow->activeSelf());
+    EXPECT_TRUE(s.arrow->activeFlag());
 }
 
 TEST(CarriedStackTest, PaintCollectFillsInWholeStepsUpTo95ThenOnlyShowsTheArrow) {
@@ -223,9 +223,8 @@ TEST(CarriedStackTest, PaintCollectFillsInWholeStepsUpTo95ThenOnlyShowsTheArrow)
         SCOPED_TRACE(c.name);
         StackWorld s({0.0f});
         PropTyper& paint = s.Prop(kPaint, 1, kRed);
-        SkinnedMeshRenderer* fill =
-            c.opponent ? s.enemy->paintFill.Get() : s.player->paintFill.Get();
-        fill->gameObject().SetActive(false);
+        MorphRenderer* fill = c.opponent ? s.enemy->paintFill.Get() : s.player->paintFill.Get();
+        fill->sceneObject().SetActiveFlag(false);
         float level = 0.0f;
         size_t carried = 0;
         if (c.opponent) {
@@ -242,8 +241,8 @@ TEST(CarriedStackTest, PaintCollectFillsInWholeStepsUpTo95ThenOnlyShowsTheArrow)
         }
         EXPECT_EQ(level, c.after);
         EXPECT_EQ(fill->GetBlendShapeWeight(0), c.weight);
-        EXPECT_EQ(s.arrow->activeSelf(), c.arrow);
-        EXPECT_EQ(fill->gameObject().activeSelf(), !c.arrow) << "shown only by a fill";
+        EXPECT_EQ(s.arrow->activeFlag(), c.arrow);
+        EXPECT_EQ(fill->sceneObject().activeFlag(), !c.arrow) << "shown only by a fill";
         EXPECT_EQ(carried, 1u) << "the paint is carried either way";
         EXPECT_TRUE(CarriedStack::OccupiedCount(s.player->myCollectPos) == 0 &&
                     CarriedStack::OccupiedCount(s.enemy->myCollectPos) == 0);
@@ -265,8 +264,7 @@ TEST(CarriedStackTest, PaintDrainGoesOneStepBelowZeroBeforeHidingTheTank) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StackWorld s({0.0f});
-        SkinnedMeshRenderer* fill =
-            c.opponent ? s.enemy->paintFill.Get() : s.player->paintFill.Get();
+        MorphRenderer* fill = c.opponent ? s.enemy->paintFill.Get() : s.player->paintFill.Get();
         s.player->fillExponent = c.fillExponent;
         auto level = [&] {
             return c.opponent ? static_cast<float>(s.enemy->paintFillValue)
@@ -279,18 +277,18 @@ TEST(CarriedStackTest, PaintDrainGoesOneStepBelowZeroBeforeHidingTheTank) {
                 s.player->CloseMyBricks(true, nullptr);
             }
         };
-        s.arrow->SetActive(true);
+        s.arrow->SetActiveFlag(true);
         drain();  // from 0
         EXPECT_EQ(level(), c.firstLevel);
         EXPECT_EQ(fill->GetBlendShapeWeight(0), c.firstLevel);
-        EXPECT_TRUE(fill->gameObject().activeSelf());
-        EXPECT_FALSE(s.arrow->activeSelf());
-        s.arrow->SetActive(true);
+        EXPECT_TRUE(fill->sceneObject().activeFlag());
+        EXPECT_FALSE(s.arrow->activeFlag());
+        s.arrow->SetActiveFlag(true);
         drain();  // below 0: the tank body goes, the level stays
         EXPECT_EQ(level(), c.firstLevel);
         EXPECT_EQ(fill->GetBlendShapeWeight(0), 0.0f);
-        EXPECT_FALSE(fill->gameObject().activeSelf());
-        EXPECT_TRUE(s.arrow->activeSelf()) << "the arrow is left alone below zero";
+        EXPECT_FALSE(fill->sceneObject().activeFlag());
+        EXPECT_TRUE(s.arrow->activeFlag()) << "the arrow is left alone below zero";
     }
 }
 
@@ -301,7 +299,7 @@ TEST(CarriedStackTest, TankShowsTheTopPaintChosenBeforeTheDeliveredOneLeaves) {
     PropTyper& blue = s.Prop(kPaint, 2, kBlue);
     PropTyper& red = s.Prop(kPaint, 2, kRed);
     player.paintFillValue = 50.0f;
-    auto tank = [&] { return player.paintFill->sharedMaterial->color; };
+    auto tank = [&] { return player.paintFill->assetMaterial->color; };
 
     player.CollectEffect(nullptr, green, true, Color::White());
     s.w.engine.RunSeconds(1.05);
@@ -342,10 +340,10 @@ TEST(CarriedStackTest, OpponentPaintMovesInWholeUnitsAndTheTankEndsOnTheTopPaint
     EXPECT_EQ(enemy.paintFillValue, 10);
     EXPECT_EQ(enemy.paintFill->GetBlendShapeWeight(0), 10.0f);
     s.w.engine.RunSeconds(1.05);
-    EXPECT_EQ(enemy.paintFill->sharedMaterial->color, kRed) << "the top paint shows last";
+    EXPECT_EQ(enemy.paintFill->assetMaterial->color, kRed) << "the top paint shows last";
     enemy.CloseMyBricks(true, enemy.paintTypeList.back());
     s.w.engine.RunSeconds(1.05);
-    EXPECT_EQ(enemy.paintFill->sharedMaterial->color, kRed);
+    EXPECT_EQ(enemy.paintFill->assetMaterial->color, kRed);
     EXPECT_EQ(enemy.paintFillValue, 9);
     EXPECT_EQ(enemy.paintTypeList.size(), 1u);
 }

@@ -26,15 +26,15 @@ const Color kBodyColour{0.8f, 0.2f, 0.1f, 1.0f};
 // gates as each test asks.
 struct PlayerWorld {
     PlayerWorld() {
-        GameObject& body = w.playerTemplate.root();
-        display = body.GetComponent<PlayerDisplay>();
+        SceneObject& body = w.playerTemplate.root();
+        display = body.FindComponent<PlayerDisplay>();
         AddSlots(body, *display, 6);
         display->maxCollectCount = 3;
-        auto& mesh = body.AddChild("Body").AddComponent<MeshRenderer>();
-        mesh.sharedMaterial = std::make_shared<Material>();
-        mesh.sharedMaterial->color = kBodyColour;
+        auto& mesh = body.AddChild("Body").AttachComponent<ShapeRenderer>();
+        mesh.assetMaterial = std::make_shared<Material>();
+        mesh.assetMaterial->color = kBodyColour;
         display->myMesh = mesh;
-        display->paintFill = display->myTank->AddChild("Fill").AddComponent<SkinnedMeshRenderer>();
+        display->paintFill = display->myTank->AddChild("Fill").AttachComponent<MorphRenderer>();
     }
     GateDisplay& Gate(const std::vector<Piece>& pieces, bool paint = false, int index = 1,
                       const std::string& name = "Gate") {
@@ -50,16 +50,16 @@ struct PlayerWorld {
     GateDisplay* LiveGate(const std::string& name) {
         for (const auto& gate : w.levels->gateList) {
             if (gate->name == name) {
-                return gate->GetComponent<GateDisplay>();
+                return gate->FindComponent<GateDisplay>();
             }
         }
         return nullptr;
     }
     Camera& MainCamera(const glm::vec3& euler) {
-        GameObject& object = w.engine.scene.CreateObject("Camera");
+        SceneObject& object = w.engine.scene.CreateObject("Camera");
         object.tag = "MainCamera";
-        object.transform.SetEulerAngles(euler);
-        return object.AddComponent<Camera>();
+        object.transform.SetWorldEuler(euler);
+        return object.AttachComponent<Camera>();
     }
     void Touch(glm::vec2 at) {
         w.engine.input.PressPointer(at);
@@ -74,20 +74,20 @@ struct PlayerWorld {
         w.engine.RunFrame();
     }
     glm::vec3 Facing() { return player->transform().forward(); }
-    float Speed() { return player->GetComponent<Animator>()->GetFloat("yDir"); }
+    float Speed() { return player->FindComponent<Animator>()->GetFloat("yDir"); }
     int Money() { return w.engine.store->GetInt("Money"); }
 
     // A material prop standing on a spawn slot, ready to be touched.
     PropDisplay& Prop(int kind = kBrick) {
-        GameObject& spot = w.engine.scene.CreateObject("Spot");
-        GameObject& object = spot.AddChild("Prop");
-        object.SetActive(false);
+        SceneObject& spot = w.engine.scene.CreateObject("Spot");
+        SceneObject& object = spot.AddChild("Prop");
+        object.SetActiveFlag(false);
         object.tag = "Collect";
-        object.AddComponent<MeshRenderer>();
-        object.AddComponent<PropTyper>().myIndex = kind;
-        auto& prop = object.AddComponent<PropDisplay>();
-        object.AddComponent<BoxCollider>().isTrigger = true;
-        object.SetActive(true);
+        object.AttachComponent<ShapeRenderer>();
+        object.AttachComponent<PropTyper>().myIndex = kind;
+        auto& prop = object.AttachComponent<PropDisplay>();
+        object.AttachComponent<BoxVolume>().isTrigger = true;
+        object.SetActiveFlag(true);
         return prop;
     }
 
@@ -107,8 +107,8 @@ TEST(PlayerDisplayTest, RegistersItselfAndHidesTheFloorBannerAtItsFirstFrame) {
     p.Start(false);
     ASSERT_NE(p.player, nullptr);
     EXPECT_EQ(p.player->player.Get(), p.player);
-    EXPECT_EQ(p.player->_animatorDisplay.Get(), p.player->GetComponent<AnimatorDisplay>());
-    EXPECT_FALSE(p.w.canvas->goNextFloorText->gameObject().activeSelf());
+    EXPECT_EQ(p.player->_animatorDisplay.Get(), p.player->FindComponent<AnimatorDisplay>());
+    EXPECT_FALSE(p.w.canvas->goNextFloorText->sceneObject().activeFlag());
 }
 
 // Gates in list order: an inactive match, another index, then two matches.
@@ -116,7 +116,7 @@ TEST(PlayerDisplayTest, TakesTheFirstActiveGateOfItsFloorAndIndexAndItsColourAnd
     for (bool paintGate : {false, true}) {
         SCOPED_TRACE(paintGate);
         PlayerWorld p;
-        p.Gate({{kBrick, 0}}, paintGate, 1, "Hidden").gameObject().SetActive(false);
+        p.Gate({{kBrick, 0}}, paintGate, 1, "Hidden").sceneObject().SetActiveFlag(false);
         p.Gate({{kBrick, 0}}, paintGate, 2, "Other");
         GateDisplay& authored = p.Gate({{kBrick, 0}}, paintGate, 1, "Mine");
         authored.myMaterialsList = {std::make_shared<Material>(), nullptr,
@@ -131,8 +131,8 @@ TEST(PlayerDisplayTest, TakesTheFirstActiveGateOfItsFloorAndIndexAndItsColourAnd
         EXPECT_EQ(mine->myMaterialsList[2]->color, kBodyColour);
         EXPECT_EQ(p.player->myMaterial->color, kBodyColour);
         EXPECT_EQ(p.player->paint, paintGate);
-        EXPECT_EQ(p.player->myTank->activeSelf(), paintGate);
-        EXPECT_EQ(p.player->paintFill->gameObject().activeSelf(), !paintGate);
+        EXPECT_EQ(p.player->myTank->activeFlag(), paintGate);
+        EXPECT_EQ(p.player->paintFill->sceneObject().activeFlag(), !paintGate);
 
         // A new floor keeps the gate held, its colour and its mode.
         p.player->myFloor = 2;
@@ -147,7 +147,7 @@ TEST(PlayerDisplayTest, TakesTheFirstActiveGateOfItsFloorAndIndexAndItsColourAnd
     none.Start();
     EXPECT_EQ(none.player->myGate.Get(), nullptr);
     EXPECT_FALSE(none.player->paint);
-    EXPECT_TRUE(none.player->myTank->activeSelf());  // as authored
+    EXPECT_TRUE(none.player->myTank->activeFlag());  // as authored
     EXPECT_EQ(none.player->myMaterial, nullptr);
 }
 
@@ -176,7 +176,7 @@ TEST(PlayerDisplayTest, SteeringFacesTheDragDirectionSeenFromTheCameraHeading) {
         PlayerWorld p;
         p.Start();
         p.MainCamera(c.camera);
-        p.player->transform().SetEulerAngles({0, 45, 0});
+        p.player->transform().SetWorldEuler({0, 45, 0});
         p.Touch(c.path[0]);
         ExpectFacing(p.Facing(), start);
         for (size_t i = 1; i < c.path.size(); ++i) {
@@ -199,11 +199,11 @@ TEST(PlayerDisplayTest, FingerDownRunsFingerUpStopsAndOnlyWhileTheLevelRuns) {
     p.w.canvas->TapToPlayButtonClick();
     p.Touch({100, 100});
     EXPECT_EQ(p.Speed(), 1.5f);
-    EXPECT_TRUE(p.player->GetComponent<AnimatorDisplay>()->isWalk);
+    EXPECT_TRUE(p.player->FindComponent<AnimatorDisplay>()->isWalk);
     p.Drag({200, 100});
     p.Lift();
     EXPECT_EQ(p.Speed(), 0.0f);
-    EXPECT_TRUE(p.player->GetComponent<AnimatorDisplay>()->isIdle);
+    EXPECT_TRUE(p.player->FindComponent<AnimatorDisplay>()->isIdle);
 
     // A new touch is a new stick centre: holding still there turns nothing,
     // though it is left of where the last touch began.
@@ -245,10 +245,10 @@ TEST(PlayerDisplayTest, PicksUpByTheLimitOfItsModeEvenBeforeTheLevelRuns) {
         p.player->paint = c.paintMode;
         p.player->paintFillValue = c.fill;
         PropDisplay& prop = p.Prop(kBrick);
-        p.player->OnTriggerEnter(*prop.GetComponent<Collider>());
+        p.player->OnOverlapBegin(*prop.FindComponent<Collider>());
         EXPECT_EQ(prop.collected, c.taken);
         p.w.engine.RunSeconds(0.3);
-        EXPECT_EQ(prop.gameObject().activeSelf(), !c.taken);
+        EXPECT_EQ(prop.sceneObject().activeFlag(), !c.taken);
         EXPECT_EQ(CarriedStack::OccupiedCount(p.player->myCollectPos),
                   c.carried + (c.taken ? 1 : 0));  // the prop's own flag: material
     }
@@ -284,7 +284,7 @@ TEST(PlayerDisplayTest, EnteringItsGateDeliversTheStackOrTheWholeTankTimesItsRes
                        p.w.levels->materialList);
         p.player->paintFillValue = c.fill;
         p.w.engine.log.Clear();
-        p.player->OnTriggerEnter(*p.player->myGate->GetComponent<Collider>());
+        p.player->OnOverlapBegin(*p.player->myGate->FindComponent<Collider>());
         EXPECT_TRUE(p.player->inside);
         p.w.engine.RunSeconds(4.0);
         EXPECT_EQ(p.Money(), 10 * c.steps);
@@ -300,21 +300,21 @@ TEST(PlayerDisplayTest, OnlyTheVolumeOfItsOwnGateCountsForEntryAndExit) {
     p.Start();
     p.w.levels->wallOpenCount = 1.0f;
     testing::Carry(*p.player, {kBrick}, p.w.levels->materialList);
-    Collider& twin = *p.LiveGate("Twin")->GetComponent<Collider>();
-    Collider& mine = *p.LiveGate("Mine")->GetComponent<Collider>();
+    Collider& twin = *p.LiveGate("Twin")->FindComponent<Collider>();
+    Collider& mine = *p.LiveGate("Mine")->FindComponent<Collider>();
     p.w.engine.RunSeconds(0.25);
 
-    p.player->OnTriggerEnter(twin);
+    p.player->OnOverlapBegin(twin);
     EXPECT_FALSE(p.player->inside);
     EXPECT_FALSE(p.LiveGate("Twin")->opening);
     EXPECT_EQ(CarriedStack::OccupiedCount(p.player->myCollectPos), 1);
 
-    p.player->OnTriggerEnter(mine);
+    p.player->OnOverlapBegin(mine);
     EXPECT_TRUE(p.player->inside);
-    EXPECT_TRUE(p.LiveGate("Mine")->pieceList[0]->activeSelf());
-    p.player->OnTriggerLeave(twin);
+    EXPECT_TRUE(p.LiveGate("Mine")->pieceList[0]->activeFlag());
+    p.player->OnOverlapEnd(twin);
     EXPECT_TRUE(p.player->inside);
-    p.player->OnTriggerLeave(mine);
+    p.player->OnOverlapEnd(mine);
     EXPECT_FALSE(p.player->inside);
 }
 
@@ -339,7 +339,7 @@ TEST(PlayerDisplayTest, FallingMoreThanTenBelowItsGatePutsItBackBeforeItsFloor) 
         PlayerWorld p;
         p.Gate({{kBrick, 0}});
         p.Start(c.running);
-        GameObject& floor = p.w.engine.scene.CreateObject("Floor");
+        SceneObject& floor = p.w.engine.scene.CreateObject("Floor");
         floor.transform.SetPosition({3, 2, 20});
         if (c.floorKnown) {
             p.player->myFloorObject = floor;
@@ -355,8 +355,8 @@ TEST(PlayerDisplayTest, FallingMoreThanTenBelowItsGatePutsItBackBeforeItsFloor) 
 TEST(PlayerDisplayTest, TheFinishRunsOnceStopsInputRunsOnASecondThenWins) {
     PlayerWorld p;
     p.Start();
-    GameObject& line = p.w.engine.scene.CreateObject("FinishLine");
-    auto& runner = line.AddComponent<AnimatorDisplay>();  // any component can run it
+    SceneObject& line = p.w.engine.scene.CreateObject("FinishLine");
+    auto& runner = line.AttachComponent<AnimatorDisplay>();  // any component can run it
     p.Touch({100, 100});
     runner.StartRoutine(p.player->Finish());
     EXPECT_TRUE(p.player->waitInput);
@@ -370,7 +370,7 @@ TEST(PlayerDisplayTest, TheFinishRunsOnceStopsInputRunsOnASecondThenWins) {
     EXPECT_EQ(p.w.Events().size(), 1u);  // only the start
     p.w.engine.RunSeconds(0.3);
     EXPECT_EQ(p.w.Events().back(), (Event{ProgressionStatus::Complete, "Complate The Game"}));
-    p.player->GetComponent<AnimatorDisplay>()->ForwardMovement(2.0f);
+    p.player->FindComponent<AnimatorDisplay>()->ForwardMovement(2.0f);
     p.w.engine.RunSeconds(2.0);
     EXPECT_EQ(p.Speed(), 2.0f);  // no second sequence stopped it again
     EXPECT_EQ(p.w.Events().size(), 2u);

@@ -2,9 +2,9 @@
 
 #include "game/carriers/EnemyDisplay.h"
 #include "game/gates/GateDisplay.h"
-#include "platform/physics/BoxCollider.h"
+#include "platform/physics/BoxVolume.h"
+#include "platform/physics/DynamicBody.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "tests/game/GameWorld.h"
 
@@ -25,11 +25,11 @@ TEST(GameFlowTest, StartRaisesTheFlagLogsAndReportsEveryTime) {
     w.game->handActive = true;
     w.canvas->TapToPlayButtonClick();
     EXPECT_TRUE(w.game->isGameRunning);
-    EXPECT_FALSE(w.canvas->tutorialRect->activeSelf());
-    EXPECT_TRUE(w.canvas->handIcon->activeSelf());
-    w.canvas->handIcon->SetActive(false);
+    EXPECT_FALSE(w.canvas->tutorialRect->activeFlag());
+    EXPECT_TRUE(w.canvas->handIcon->activeFlag());
+    w.canvas->handIcon->SetActiveFlag(false);
     w.game->StartGame();  // while running: repeats every step
-    EXPECT_TRUE(w.canvas->handIcon->activeSelf());
+    EXPECT_TRUE(w.canvas->handIcon->activeFlag());
     EXPECT_THAT(w.engine.log.Lines(), ElementsAre("Start Game", "Start Game"));
     EXPECT_THAT(w.Events(), ElementsAre(Event{ProgressionStatus::Start, "Start The Game"},
                                         Event{ProgressionStatus::Start, "Start The Game"}));
@@ -94,19 +94,19 @@ TEST(GameFlowTest, FirstOutcomeWinsAndLaterOnesChangeNothing) {
         EXPECT_EQ(events, c.events);
         EXPECT_FALSE(fresh.game->isGameRunning);
         EXPECT_EQ(fresh.canvas->finishInfoText->text, c.headline);
-        EXPECT_EQ(fresh.canvas->finishRect->activeSelf(), !c.events.empty());
-        EXPECT_EQ(fresh.Player()->confettiVfx->activeSelf(), c.confetti);
+        EXPECT_EQ(fresh.canvas->finishRect->activeFlag(), !c.events.empty());
+        EXPECT_EQ(fresh.Player()->confettiVfx->activeFlag(), c.confetti);
     }
 }
 
 TEST(GameFlowTest, SecondManagerDestroysItsOwnObjectAndFirstStaysInstance) {
     GameWorld w;
-    GameObject& extra = w.sceneTemplate.root().AddChild("SecondGameManager");
-    extra.AddComponent<GameManager>();
+    SceneObject& extra = w.sceneTemplate.root().AddChild("SecondGameManager");
+    extra.AttachComponent<GameManager>();
     w.engine.application.targetFrameRate = -1;
     w.Start();
     EXPECT_EQ(w.engine.scene.Find("SecondGameManager"), nullptr);
-    EXPECT_EQ(w.game->gameObject().name, "GameManager");
+    EXPECT_EQ(w.game->sceneObject().name, "GameManager");
     EXPECT_EQ(w.engine.application.targetFrameRate, 60);
 }
 
@@ -125,9 +125,9 @@ TEST(GameFlowTest, SpawnChoosesTemplateByLevelModuloCountAndLabelsIt) {
         fresh.Start();
         EXPECT_EQ(fresh.BuiltTemplate(), c.built);
         EXPECT_EQ(fresh.canvas->levelText->text, c.label);
-        EXPECT_EQ(fresh.canvas->playerFillImage->fillAmount, 0.0f);
-        EXPECT_TRUE(fresh.canvas->mainMenuRect->activeSelf());
-        EXPECT_TRUE(fresh.canvas->tutorialRect->activeSelf());
+        EXPECT_EQ(fresh.canvas->playerFillImage->fillFraction, 0.0f);
+        EXPECT_TRUE(fresh.canvas->mainMenuRect->activeFlag());
+        EXPECT_TRUE(fresh.canvas->tutorialRect->activeFlag());
     }
 }
 
@@ -176,15 +176,15 @@ TEST(GameFlowTest, EverySpawnLeavesOneLevelOnePlayerAndFiftyInactiveCoins) {
 TEST(GameFlowTest, FinishPanelShowsTheRightFaceAndFadesFromItsCurrentAlpha) {
     GameWorld w;
     w.Start();
-    w.canvas->goNextFloorText->gameObject().SetActive(true);
+    w.canvas->goNextFloorText->sceneObject().SetActiveFlag(true);
     w.canvas->OpenFinishRect(true);
     EXPECT_EQ(w.canvas->finishInfoText->text, "Congratulations");
-    EXPECT_TRUE(w.canvas->nextLevelButton->activeSelf());
-    EXPECT_FALSE(w.canvas->retryLevelButton->activeSelf());
-    EXPECT_FALSE(w.canvas->inGameRect->activeSelf());
-    EXPECT_FALSE(w.canvas->goNextFloorText->gameObject().activeSelf());
-    EXPECT_TRUE(w.canvas->finishRect->activeSelf());
-    auto* group = w.canvas->finishRect->GetComponent<CanvasGroup>();
+    EXPECT_TRUE(w.canvas->nextLevelButton->activeFlag());
+    EXPECT_FALSE(w.canvas->retryLevelButton->activeFlag());
+    EXPECT_FALSE(w.canvas->inGameRect->activeFlag());
+    EXPECT_FALSE(w.canvas->goNextFloorText->sceneObject().activeFlag());
+    EXPECT_TRUE(w.canvas->finishRect->activeFlag());
+    auto* group = w.canvas->finishRect->FindComponent<FadeGroup>();
     w.engine.RunSeconds(1.0);
     EXPECT_NEAR(group->alpha, 0.75f, 0.02f);  // ease-out: three quarters at half time
     w.engine.RunSeconds(1.0);
@@ -192,8 +192,8 @@ TEST(GameFlowTest, FinishPanelShowsTheRightFaceAndFadesFromItsCurrentAlpha) {
 
     w.canvas->OpenFinishRect(false);
     EXPECT_EQ(w.canvas->finishInfoText->text, "Fail");
-    EXPECT_FALSE(w.canvas->nextLevelButton->activeSelf());
-    EXPECT_TRUE(w.canvas->retryLevelButton->activeSelf());
+    EXPECT_FALSE(w.canvas->nextLevelButton->activeFlag());
+    EXPECT_TRUE(w.canvas->retryLevelButton->activeFlag());
     w.engine.RunFrame();
     EXPECT_FLOAT_EQ(group->alpha, 1.0f) << "already opaque: shown at full opacity at once";
 }
@@ -203,7 +203,7 @@ TEST(GameFlowTest, FloorBannerPopsInThenPulsesOnlyWhileRunning) {
     w.Start();
     Text& banner = *w.canvas->goNextFloorText;
     w.canvas->StartRoutine(w.canvas->OpenNextFloorText());
-    EXPECT_TRUE(banner.gameObject().activeSelf());
+    EXPECT_TRUE(banner.sceneObject().activeFlag());
     EXPECT_EQ(banner.transform().localScale(), glm::vec3(0.0f));
     w.engine.RunSeconds(1.0);
     EXPECT_EQ(banner.transform().localScale(), glm::vec3(1.0f));
@@ -237,27 +237,27 @@ TEST(GameFlowTest, LevelIsPlayedAndWonThroughTheFinishPlatformThenTheNextOneSpaw
     GameWorld w;
     w.engine.AddSystem<PhysicsWorld>();
     for (Template* level : {&w.levelA, &w.levelB}) {
-        GameObject& finish = *level->root().GetChild(1);
+        SceneObject& finish = *level->root().GetChild(1);
         finish.transform.SetLocalPosition({0, 0, 10});
-        finish.AddComponent<BoxCollider>().isTrigger = true;
+        finish.AttachComponent<BoxVolume>().isTrigger = true;
     }
-    GameObject& player = w.playerTemplate.root();
-    auto& body = player.AddComponent<Rigidbody>();
-    body.isKinematic = true;
-    player.AddComponent<BoxCollider>();
+    SceneObject& player = w.playerTemplate.root();
+    auto& body = player.AttachComponent<DynamicBody>();
+    body.kinematic = true;
+    player.AttachComponent<BoxVolume>();
     // The canvas buttons, bound as content binds them.
-    GameObject& canvasTemplate = *w.sceneTemplate.root().GetChild(1);
-    auto* canvasTemplateManager = canvasTemplate.GetComponent<CanvasManager>();
-    canvasTemplateManager->tapToPlayButton->AddComponent<Button>().onClick = {
+    SceneObject& canvasTemplate = *w.sceneTemplate.root().GetChild(1);
+    auto* canvasTemplateManager = canvasTemplate.FindComponent<CanvasManager>();
+    canvasTemplateManager->tapToPlayButton->AttachComponent<Button>().onPress = {
         {Ref<Component>(*canvasTemplateManager), "TapToPlayButtonClick"}};
-    canvasTemplateManager->nextLevelButton->AddComponent<Button>().onClick = {
+    canvasTemplateManager->nextLevelButton->AttachComponent<Button>().onPress = {
         {Ref<Component>(*canvasTemplateManager), "NextLevel"}};
     w.Start();
 
     EXPECT_EQ(w.BuiltTemplate(), "A");
     EXPECT_EQ(w.canvas->levelText->text, "Level 1");
     EXPECT_EQ(w.canvas->coinText->text, "0$");
-    ASSERT_TRUE(w.canvas->tapToPlayButton->GetComponent<Button>()->Click());
+    ASSERT_TRUE(w.canvas->tapToPlayButton->FindComponent<Button>()->Click());
     EXPECT_TRUE(w.game->isGameRunning);
     EXPECT_EQ(w.engine.log.Lines(), std::vector<std::string>{"Start Game"});
 
@@ -265,10 +265,10 @@ TEST(GameFlowTest, LevelIsPlayedAndWonThroughTheFinishPlatformThenTheNextOneSpaw
     w.engine.RunSeconds(0.1);
     EXPECT_FALSE(w.game->isGameRunning);
     EXPECT_EQ(w.canvas->finishInfoText->text, "Congratulations");
-    EXPECT_TRUE(w.Player()->confettiVfx->activeSelf());
-    EXPECT_TRUE(w.canvas->nextLevelButton->activeSelf());
+    EXPECT_TRUE(w.Player()->confettiVfx->activeFlag());
+    EXPECT_TRUE(w.canvas->nextLevelButton->activeFlag());
 
-    ASSERT_TRUE(w.canvas->nextLevelButton->GetComponent<Button>()->Click());
+    ASSERT_TRUE(w.canvas->nextLevelButton->FindComponent<Button>()->Click());
     w.engine.RunFrame();
     EXPECT_EQ(w.engine.store->GetInt("Level"), 1);
     EXPECT_EQ(w.BuiltTemplate(), "B");
@@ -287,10 +287,10 @@ namespace {
 
 TEST(GameFlowTest, AuthoredChecksNameWhatTheSceneLacks) {
     Template scene("scene");
-    auto& canvas = scene.root().AddComponent<CanvasManager>();
-    canvas.finishRect = scene.root().AddChild("Finish");  // no CanvasGroup
-    auto& levels = scene.root().AddChild("Levels").AddComponent<LevelManager>();
-    levels.personPrefabList = {Ref<GameObject>(scene.root()), Ref<GameObject>(scene.root())};
+    auto& canvas = scene.root().AttachComponent<CanvasManager>();
+    canvas.finishRect = scene.root().AddChild("Finish");  // no FadeGroup
+    auto& levels = scene.root().AddChild("Levels").AttachComponent<LevelManager>();
+    levels.personPrefabList = {Ref<SceneObject>(scene.root()), Ref<SceneObject>(scene.root())};
     levels.personSpawnPositions = scene.root().AddChild("Spawns");
     levels.personSpawnPositions->AddChild("Spawn0");
 
@@ -299,7 +299,7 @@ TEST(GameFlowTest, AuthoredChecksNameWhatTheSceneLacks) {
     EXPECT_THAT(canvasCheck.errors(),
                 ::testing::Contains("levelText must name a widget of the canvas"));
     EXPECT_THAT(canvasCheck.errors(),
-                ::testing::Contains("finishRect needs a CanvasGroup for its fade"));
+                ::testing::Contains("finishRect needs a FadeGroup for its fade"));
     EXPECT_THAT(canvasCheck.errors(),
                 ::testing::Not(::testing::Contains(::testing::HasSubstr("finishRect must"))));
 
@@ -322,27 +322,27 @@ namespace {
 
 TEST(GameFlowTest, AuthoredCheckFindsLevelsWithoutACarriersGateOrColour) {
     Template player("carriers/player");
-    auto& runner = player.root().AddComponent<PlayerDisplay>();
+    auto& runner = player.root().AttachComponent<PlayerDisplay>();
     runner.myIndex = 1;
     Template rival("carriers/rival");
     rival.root().name = "Rival";
-    rival.root().AddComponent<EnemyDisplay>().myIndex = 2;
+    rival.root().AttachComponent<EnemyDisplay>().myIndex = 2;
     Template level("levels/a");
     level.root().name = "LevelA";
-    level.root().AddChild("PlayerGate").AddComponent<GateDisplay>().myIndex = 1;
-    auto& upstairs = level.root().AddChild("Upstairs").AddComponent<GateDisplay>();
+    level.root().AddChild("PlayerGate").AttachComponent<GateDisplay>().myIndex = 1;
+    auto& upstairs = level.root().AddChild("Upstairs").AttachComponent<GateDisplay>();
     upstairs.myIndex = 2;
     upstairs.myFloor = 1;  // off the ground floor a gate takes index 0: no seat for the rival
-    auto& paintGate = level.root().AddChild("PaintGate").AddComponent<GateDisplay>();
+    auto& paintGate = level.root().AddChild("PaintGate").AttachComponent<GateDisplay>();
     paintGate.paint = true;
-    GameObject& piece = level.root().AddChild("Piece");
-    piece.AddComponent<PropTyper>().colorIndex = 3;
+    SceneObject& piece = level.root().AddChild("Piece");
+    piece.AttachComponent<PropTyper>().colorIndex = 3;
     paintGate.pieceList.emplace_back(piece);
 
     Template scene("scene");
-    auto& levels = scene.root().AddComponent<LevelManager>();
-    levels.levelPrefabsList = {Ref<GameObject>(level.root())};
-    levels.personPrefabList = {Ref<GameObject>(player.root()), Ref<GameObject>(rival.root())};
+    auto& levels = scene.root().AttachComponent<LevelManager>();
+    levels.levelPrefabsList = {Ref<SceneObject>(level.root())};
+    levels.personPrefabList = {Ref<SceneObject>(player.root()), Ref<SceneObject>(rival.root())};
     levels.personSpawnPositions = scene.root().AddChild("Spawns");
     levels.personSpawnPositions->AddChild("0");
     levels.personSpawnPositions->AddChild("1");

@@ -29,8 +29,8 @@ TEST(MoneyTest, EachRewardIsStoredAtOnceAndPopsACoinWhileFiveOrFewerShow) {
     w.levels->CallMoney();
     EXPECT_EQ(w.engine.store->GetInt("Money"), 10);
     EXPECT_EQ(w.canvas->coinText->text, "10$");
-    GameObject* first = w.levels->moneyList[0].Get();
-    EXPECT_TRUE(first->activeSelf());
+    SceneObject* first = w.levels->moneyList[0].Get();
+    EXPECT_TRUE(first->activeFlag());
     EXPECT_EQ(first->transform.position(), w.Player()->myMoneyText->transform.position());
 
     for (int i = 0; i < 6; ++i) {

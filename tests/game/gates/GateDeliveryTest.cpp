@@ -21,10 +21,10 @@ using Event = MemoryAnalytics::Event;
 struct DeliveryWorld {
     explicit DeliveryWorld(const std::vector<Piece>& pieces, float wallOpenCount = 1.0f,
                            bool paint = false) {
-        GameObject& body = w.playerTemplate.root();
-        AddSlots(body, *body.GetComponent<PlayerDisplay>(), 6);
+        SceneObject& body = w.playerTemplate.root();
+        AddSlots(body, *body.FindComponent<PlayerDisplay>(), 6);
         AddGate(w.levelA.root(), pieces, paint);
-        LevelManager& levels = *w.sceneTemplate.root().GetComponentInChildren<LevelManager>(true);
+        LevelManager& levels = *w.sceneTemplate.root().FindInTree<LevelManager>(true);
         levels.wallOpenCount = wallOpenCount;
         levels.houseColorList = {Color::White(), {0, 1, 0, 1}, {0, 0, 1, 1}};
         w.Start();
@@ -38,20 +38,20 @@ struct DeliveryWorld {
     }
     void Carry(const std::vector<int>& kinds) { testing::Carry(*player, kinds, Looks()); }
     const std::vector<AssetRef<Material>>& Looks() { return w.levels->materialList; }
-    Collider& Volume() { return *gate->GetComponent<Collider>(); }
-    void Enter() { player->OnTriggerEnter(Volume()); }
-    void Leave() { player->OnTriggerLeave(Volume()); }
+    Collider& Volume() { return *gate->FindComponent<Collider>(); }
+    void Enter() { player->OnOverlapBegin(Volume()); }
+    void Leave() { player->OnOverlapEnd(Volume()); }
     // Enters, stays until the delivery has ended, and walks out again.
     void Deliver() {
         Enter();
         w.engine.RunSeconds(0.5);
         Leave();
     }
-    GameObject& PieceAt(size_t i) { return *gate->pieceList[i]; }
+    SceneObject& PieceAt(size_t i) { return *gate->pieceList[i]; }
     std::vector<bool> Filled() {
         std::vector<bool> active;
         for (const auto& piece : gate->pieceList) {
-            active.push_back(piece->activeSelf());
+            active.push_back(piece->activeFlag());
         }
         return active;
     }
@@ -60,7 +60,7 @@ struct DeliveryWorld {
         return static_cast<int>(std::count(filled.begin(), filled.end(), true));
     }
     int Carried() { return CarriedStack::OccupiedCount(player->myCollectPos); }
-    float Bar() { return w.canvas->playerFillImage->fillAmount; }
+    float Bar() { return w.canvas->playerFillImage->fillFraction; }
     int Money() { return w.engine.store->GetInt("Money"); }
     size_t Sounds() { return w.engine.FindSystem<AudioSystem>()->recording()->requests.size(); }
     bool Won() {
@@ -68,7 +68,7 @@ struct DeliveryWorld {
         return std::count(events.begin(), events.end(),
                           Event{ProgressionStatus::Complete, "Complate The Game"}) == 1;
     }
-    float Speed() { return player->GetComponent<Animator>()->GetFloat("yDir"); }
+    float Speed() { return player->FindComponent<Animator>()->GetFloat("yDir"); }
 
     GameWorld w;
     PlayerDisplay* player = nullptr;
@@ -104,12 +104,12 @@ TEST(GateDeliveryTest, ThreeMatchingBricksGrowInAStepApartAndMoveTheBarEachTime)
     EXPECT_FLOAT_EQ(d.gate->openingValue, 0.75f);
     // Each piece moves the bar a tenth of the way to the progress: 0.025, 0.0725, 0.14025.
     EXPECT_FLOAT_EQ(d.Bar(), 0.14025f);
-    EXPECT_EQ(d.PieceAt(2).GetComponent<Renderer>()->sharedMaterial, d.Looks()[kBrick]);
+    EXPECT_EQ(d.PieceAt(2).FindComponent<Renderer>()->assetMaterial, d.Looks()[kBrick]);
     d.w.engine.RunSeconds(0.3);  // boingDuration
     EXPECT_EQ(d.PieceAt(2).transform.localScale(), glm::vec3(1.0f));
     EXPECT_EQ(d.gate->myBrickText->text, "3/3");
-    EXPECT_FALSE(d.gate->arrowList[0]->activeSelf());
-    EXPECT_TRUE(d.gate->arrowList[2]->activeSelf());
+    EXPECT_FALSE(d.gate->arrowList[0]->activeFlag());
+    EXPECT_TRUE(d.gate->arrowList[2]->activeFlag());
     EXPECT_EQ(d.Money(), 0);
 }
 
@@ -157,7 +157,7 @@ TEST(GateDeliveryTest, TheGateIsFoundCompleteAtTheStartOfALaterStep) {
             SCOPED_TRACE(i);
             const Delivery& delivery = c.deliveries[i];
             d.Carry(std::vector<int>(static_cast<size_t>(delivery.items), kBrick));
-            d.player->GetComponent<AnimatorDisplay>()->ForwardMovement(1.5f);
+            d.player->FindComponent<AnimatorDisplay>()->ForwardMovement(1.5f);
             d.Deliver();
             EXPECT_EQ(d.Filled(), delivery.filled);
             EXPECT_EQ(d.Won(), delivery.won);
@@ -215,16 +215,16 @@ TEST(GateDeliveryTest, AnOpponentFillingItsGateLosesTheLevelUnlessItIsDecided) {
     for (bool decidedBefore : {false, true}) {
         SCOPED_TRACE(decidedBefore);
         DeliveryWorld d({{kBrick, 0}});
-        GameObject& body = d.w.engine.scene.CreateObject("Opponent");
-        body.SetActive(false);
-        auto& enemy = body.AddComponent<EnemyDisplay>();
+        SceneObject& body = d.w.engine.scene.CreateObject("Opponent");
+        body.SetActiveFlag(false);
+        auto& enemy = body.AttachComponent<EnemyDisplay>();
         enemy.myIndex = 7;  // no gate of its own to adopt
         AddSlots(body, enemy, 3);
-        body.SetActive(true);
-        GameObject& site = d.w.engine.scene.CreateObject("OpponentSite");
-        site.SetActive(false);
+        body.SetActiveFlag(true);
+        SceneObject& site = d.w.engine.scene.CreateObject("OpponentSite");
+        site.SetActiveFlag(false);
         GateDisplay& gate = AddGate(site, {{kBrick, 0}}, false, 7);
-        site.SetActive(true);
+        site.SetActiveFlag(true);
         d.w.engine.RunSeconds(0.25);
         testing::Carry(enemy, {kBrick, kBrick}, d.Looks());
         if (decidedBefore) {
@@ -233,7 +233,7 @@ TEST(GateDeliveryTest, AnOpponentFillingItsGateLosesTheLevelUnlessItIsDecided) {
         enemy.inside = true;
         enemy.StartRoutine(gate.OpenRoad(2, nullptr, &enemy));
         d.w.engine.RunSeconds(0.2);
-        EXPECT_TRUE(gate.pieceList[0]->activeSelf());
+        EXPECT_TRUE(gate.pieceList[0]->activeFlag());
         const auto events = d.w.Events();
         const Event outcome = decidedBefore
                                   ? Event{ProgressionStatus::Complete, "Complate The Game"}
@@ -263,14 +263,14 @@ TEST(GateDeliveryTest, PaintOfTheNeededColourPaintsThePieceAndOtherPaintPaysCoin
         SCOPED_TRACE(c.name);
         DeliveryWorld d(c.pieces, 1.0f, true);
         ASSERT_TRUE(d.player->paint);
-        GameObject& prop = d.w.engine.scene.CreateObject("Paint");
-        prop.SetActive(false);
-        auto& paint = prop.AddComponent<PropTyper>();
+        SceneObject& prop = d.w.engine.scene.CreateObject("Paint");
+        prop.SetActiveFlag(false);
+        auto& paint = prop.AttachComponent<PropTyper>();
         paint.colorIndex = c.carried;
         d.player->paintTypeList.emplace_back(paint);
         d.player->paintFillValue = 1.0f;  // one unit: a single step
         d.Enter();
-        EXPECT_EQ(d.gate->pieceList[0]->GetComponent<PropTyper>()->painted, c.painted);
+        EXPECT_EQ(d.gate->pieceList[0]->FindComponent<PropTyper>()->painted, c.painted);
         EXPECT_EQ(d.Bar(), c.painted ? 0.1f * (1.0f / c.pieces.size()) : 0.0f);
         EXPECT_EQ(d.Money(), c.money);
         EXPECT_TRUE(d.player->paintTypeList.empty());

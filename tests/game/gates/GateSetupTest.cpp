@@ -22,26 +22,26 @@ struct GateWorld {
         w.engine.store->SetInt("Level", level);
         w.Start();
         gate = w.levels->gateList.empty() ? nullptr
-                                          : w.levels->gateList[0]->GetComponent<GateDisplay>();
+                                          : w.levels->gateList[0]->FindComponent<GateDisplay>();
         if (!gate) {
             throw std::runtime_error("the gate did not register");
         }
     }
-    GameObject& PieceAt(size_t i) { return *gate->pieceList[i]; }
+    SceneObject& PieceAt(size_t i) { return *gate->pieceList[i]; }
     void Show(std::initializer_list<size_t> pieces) {
         for (size_t i : pieces) {
-            PieceAt(i).SetActive(true);
+            PieceAt(i).SetActiveFlag(true);
         }
         gate->WriteText();
     }
     std::vector<bool> Markers() {
         std::vector<bool> on;
         for (const auto& marker : gate->arrowList) {
-            on.push_back(marker->activeSelf());
+            on.push_back(marker->activeFlag());
         }
         return on;
     }
-    bool Shown(const Ref<RichText>& label) { return label->gameObject().activeSelf(); }
+    bool Shown(const Ref<RichText>& label) { return label->sceneObject().activeFlag(); }
     float Z(const Ref<RichText>& label) { return label->transform().position().z; }
 
     GameWorld w;
@@ -69,13 +69,13 @@ TEST(GateSetupTest, MaterialGateHidesItsPiecesAfterAFifthOfASecondAndCountsEachK
     EXPECT_TRUE(g.gate->myMetalList.empty());
     g.w.engine.RunSeconds(0.15);
     EXPECT_EQ(g.gate->myBrickText->text, "authored");
-    EXPECT_TRUE(g.PieceAt(0).activeSelf());
+    EXPECT_TRUE(g.PieceAt(0).activeFlag());
 
     g.w.engine.RunSeconds(0.1);
     EXPECT_EQ(g.gate->myBrickText->text, "0/5");
     EXPECT_EQ(g.gate->myWoodText->text, "0/3");
     for (const auto& piece : g.gate->pieceList) {
-        EXPECT_FALSE(piece->activeSelf());
+        EXPECT_FALSE(piece->activeFlag());
     }
     EXPECT_EQ(g.Markers(), kWoodMarker);  // ties at the bottom go by list order
 
@@ -159,18 +159,18 @@ TEST(GateSetupTest, PaintGateCountsPaintedPiecesAndTintsByTheFirstUnpaintedInLis
     std::vector<Piece> pieces = {{0, 3, 1}, {0, 0, 0}, {0, 0, 2}, {0, 1, 0}, {0, 2, 2}, {0, 2, 1}};
     GateDisplay& authored = AddGate(w.levelA.root(), pieces, true);
     for (size_t painted : {1u, 3u}) {
-        authored.pieceList[painted]->GetComponent<PropTyper>()->painted = true;
+        authored.pieceList[painted]->FindComponent<PropTyper>()->painted = true;
     }
-    LevelManager& levels = *w.sceneTemplate.root().GetComponentInChildren<LevelManager>(true);
+    LevelManager& levels = *w.sceneTemplate.root().FindInTree<LevelManager>(true);
     const Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, blue{0, 0, 1, 1};
     levels.houseColorList = {red, green, blue};
     levels.houseMaterialList = {std::make_shared<Material>(), std::make_shared<Material>(),
                                 std::make_shared<Material>()};
     w.Start();
-    GateDisplay& gate = *w.levels->gateList[0]->GetComponent<GateDisplay>();
+    GateDisplay& gate = *w.levels->gateList[0]->FindComponent<GateDisplay>();
     w.engine.RunSeconds(0.25);
     for (const auto& piece : gate.pieceList) {
-        EXPECT_TRUE(piece->activeSelf());
+        EXPECT_TRUE(piece->activeFlag());
     }
     EXPECT_EQ(gate.myBrickText->text, "2/6");
     EXPECT_EQ(gate.myWoodText->text, "2/6");
@@ -179,11 +179,11 @@ TEST(GateSetupTest, PaintGateCountsPaintedPiecesAndTintsByTheFirstUnpaintedInLis
     EXPECT_EQ(gate.wood->color, green);
     EXPECT_EQ(gate.NextPaintPiece(), gate.pieceList[2].Get());
     for (const auto& marker : gate.arrowList) {
-        EXPECT_FALSE(marker->activeSelf());  // all pieces active: no next piece to mark
+        EXPECT_FALSE(marker->activeFlag());  // all pieces active: no next piece to mark
     }
 
     // A colour index the level has no colour for leaves the images as they were.
-    gate.pieceList[0]->GetComponent<PropTyper>()->colorIndex = 7;
+    gate.pieceList[0]->FindComponent<PropTyper>()->colorIndex = 7;
     gate.WriteText();
     EXPECT_EQ(gate.brick->color, green);
 }
@@ -206,11 +206,11 @@ TEST(GateSetupTest, OnlyGateOneOnFloorZeroPointsAtTheZoneOfTheNextKind) {
         SCOPED_TRACE(c.name);
         GateWorld g({{kMetal, 0}, {kBrick, 1}}, false, c.index, c.floor);
         EXPECT_EQ(g.gate->myIndex, c.finalIndex);
-        std::vector<GameObject*> arrows;
+        std::vector<SceneObject*> arrows;
         for (int kind : {0, 1, 2, 1}) {  // the second metal zone is never the first match
-            GameObject& zoneObject = g.w.engine.scene.CreateObject("Zone");
-            zoneObject.SetActive(false);  // only its kind and arrow take part here
-            auto& zone = zoneObject.AddComponent<ZoneDisplay>();
+            SceneObject& zoneObject = g.w.engine.scene.CreateObject("Zone");
+            zoneObject.SetActiveFlag(false);  // only its kind and arrow take part here
+            auto& zone = zoneObject.AttachComponent<ZoneDisplay>();
             zone.myIndex = kind;
             zone.arrow = g.w.engine.scene.CreateObject("ZoneArrow");
             arrows.push_back(zone.arrow.Get());
@@ -218,8 +218,8 @@ TEST(GateSetupTest, OnlyGateOneOnFloorZeroPointsAtTheZoneOfTheNextKind) {
         }
         g.w.engine.RunSeconds(0.25);
         std::vector<bool> on;
-        for (GameObject* arrow : arrows) {
-            on.push_back(arrow->activeSelf());
+        for (SceneObject* arrow : arrows) {
+            on.push_back(arrow->activeFlag());
         }
         EXPECT_EQ(on, c.arrows);
         EXPECT_EQ(g.Markers(), (Markers{false, true, false}));
@@ -227,13 +227,13 @@ TEST(GateSetupTest, OnlyGateOneOnFloorZeroPointsAtTheZoneOfTheNextKind) {
 
     // No zone of the needed kind: every zone arrow off.
     GateWorld g({{kWood, 0}});
-    GameObject& zoneObject = g.w.engine.scene.CreateObject("Zone");
-    zoneObject.SetActive(false);
-    auto& zone = zoneObject.AddComponent<ZoneDisplay>();
+    SceneObject& zoneObject = g.w.engine.scene.CreateObject("Zone");
+    zoneObject.SetActiveFlag(false);
+    auto& zone = zoneObject.AttachComponent<ZoneDisplay>();
     zone.arrow = g.w.engine.scene.CreateObject("ZoneArrow");
     g.w.levels->zoneList.emplace_back(zone);
     g.w.engine.RunSeconds(0.25);
-    EXPECT_FALSE(zone.arrow->activeSelf());
+    EXPECT_FALSE(zone.arrow->activeFlag());
 }
 
 TEST(GateSetupTest, NextPieceIsTheLowestUnfilledByWorldHeightWithTiesInListOrder) {
@@ -242,11 +242,11 @@ TEST(GateSetupTest, NextPieceIsTheLowestUnfilledByWorldHeightWithTiesInListOrder
     GateWorld g({{kBrick, 2}, {kWood, 0}, {kBrick, 1}, {kMetal, 0}});
     g.w.engine.RunSeconds(0.25);
     EXPECT_EQ(g.gate->NextPiece(), &g.PieceAt(1));
-    g.PieceAt(1).SetActive(true);
+    g.PieceAt(1).SetActiveFlag(true);
     EXPECT_EQ(g.gate->NextPiece(), &g.PieceAt(3));
     g.PieceAt(3).transform.SetPosition(g.PieceAt(0).transform.position() + glm::vec3(0, 1, 0));
     EXPECT_EQ(g.gate->NextPiece(), &g.PieceAt(2));
-    g.gate->transform().SetEulerAngles({180, 0, 0});  // upside down: the top is now lowest
+    g.gate->transform().SetWorldEuler({180, 0, 0});  // upside down: the top is now lowest
     EXPECT_EQ(g.gate->NextPiece(), &g.PieceAt(3));
 }
 
@@ -258,7 +258,7 @@ TEST(GateSetupTest, CheckNamesTooFewMarkersAndPiecesWithoutTyping) {
     EXPECT_TRUE(sound.ok());
 
     gate.arrowList.pop_back();
-    GameObject& bare = level.root().AddChild("Bare");
+    SceneObject& bare = level.root().AddChild("Bare");
     gate.pieceList.emplace_back(bare);
     gate.pieceList.emplace_back(nullptr);
     AuthoredCheck check;
@@ -273,21 +273,21 @@ TEST(GateSetupTest, OpenBlocksReleasesEachBlockIntoTheLevelAndHidesTheGate) {
     GameWorld w;
     GateDisplay& authored = AddGate(w.levelA.root(), {{kBrick, 0}});
     for (const char* name : {"Block0", "Block1"}) {
-        GameObject& block = authored.gameObject().AddChild(name);
-        block.SetActive(false);
+        SceneObject& block = authored.sceneObject().AddChild(name);
+        block.SetActiveFlag(false);
         block.transform.SetLocalPosition({1, 2, 3});
         authored.myBlocksList.emplace_back(block);
     }
-    authored.gameObject().transform.SetLocalPosition({10, 0, 0});
+    authored.sceneObject().transform.SetLocalPosition({10, 0, 0});
     w.Start();
-    GateDisplay& gate = *w.levels->gateList[0]->GetComponent<GateDisplay>();
+    GateDisplay& gate = *w.levels->gateList[0]->FindComponent<GateDisplay>();
     const size_t listed = w.levels->levelList.size();
     gate.OpenBlocks();
-    EXPECT_FALSE(gate.gameObject().activeSelf());
+    EXPECT_FALSE(gate.sceneObject().activeFlag());
     ASSERT_EQ(w.levels->levelList.size(), listed + 2);
-    Ref<GameObject> block = gate.myBlocksList[1];
+    Ref<SceneObject> block = gate.myBlocksList[1];
     EXPECT_EQ(block->parent(), nullptr);
-    EXPECT_TRUE(block->activeInHierarchy());
+    EXPECT_TRUE(block->activeInTree());
     EXPECT_EQ(block->transform.position(), glm::vec3(11, 2, 3));
     EXPECT_EQ(w.levels->levelList.back(), block);
 

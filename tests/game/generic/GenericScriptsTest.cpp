@@ -17,23 +17,23 @@ TEST(SmoothFollow, LerpAngleTurnsTheShortWayRound) {
         {0, 90, 2.0f, 90},    {0, 540, 1.0f, 180},
     };
     for (const auto& c : cases) {
-        EXPECT_NEAR(LerpAngle(c.from, c.to, c.t), c.expected, 1e-3f)
+        EXPECT_NEAR(LerpDegrees(c.from, c.to, c.t), c.expected, 1e-3f)
             << c.from << " -> " << c.to << " at " << c.t;
     }
 }
 
 TEST(SmoothFollow, SettlesBehindAndAboveTheTargetLookingAtIt) {
     Engine engine;
-    GameObject& runner = engine.scene.CreateObject("Runner");
+    SceneObject& runner = engine.scene.CreateObject("Runner");
     runner.transform.SetPosition({4, 0, 2});
-    runner.transform.SetEulerAngles({0, 90, 0});  // heading +x
-    GameObject& eye = engine.scene.CreateObject("Camera");
-    eye.SetActive(false);
-    auto& follow = eye.AddComponent<SmoothFollow>();
+    runner.transform.SetWorldEuler({0, 90, 0});  // heading +x
+    SceneObject& eye = engine.scene.CreateObject("Camera");
+    eye.SetActiveFlag(false);
+    auto& follow = eye.AttachComponent<SmoothFollow>();
     follow.target = runner;
     follow.distance = 6;
     follow.height = 3;
-    eye.SetActive(true);
+    eye.SetActiveFlag(true);
 
     engine.RunFrame();
     const glm::vec3 afterOne = eye.transform.position();
@@ -55,12 +55,12 @@ TEST(SmoothFollow, SettlesBehindAndAboveTheTargetLookingAtIt) {
 
 TEST(FpsCounter, WritesFramesPerSecondOfRealTimeIntoItsLabel) {
     Engine engine;
-    engine.time.timeScale = 0.5;  // slowed game time must not slow the count
-    GameObject& object = engine.scene.CreateObject("Fps");
-    object.SetActive(false);
-    auto& text = object.AddComponent<Text>();
-    auto& counter = object.AddComponent<FpsCounter>();
-    object.SetActive(true);
+    engine.time.timeFactor = 0.5;  // slowed game time must not slow the count
+    SceneObject& object = engine.scene.CreateObject("Fps");
+    object.SetActiveFlag(false);
+    auto& text = object.AttachComponent<Text>();
+    auto& counter = object.AttachComponent<FpsCounter>();
+    object.SetActiveFlag(true);
     engine.RunFrames(10);
     EXPECT_EQ(text.text, "") << "nothing until a whole interval has passed";
     engine.RunFrames(30);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/materials/ExchangeDisplay.h"
-#include "platform/physics/BoxCollider.h"
+#include "platform/physics/BoxVolume.h"
 #include "tests/game/GameWorld.h"
 
 namespace stackyard {
@@ -20,19 +20,19 @@ TEST(ExchangeDisplayTest, LiftsGrowsInAndBobsHalfAUnitUpAndBackEveryTwoSeconds) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameWorld w;
-        GameObject& group = w.levelA.root().AddChild("Group");
+        SceneObject& group = w.levelA.root().AddChild("Group");
         group.transform.SetLocalPosition({0.0f, c.parentHeight, 0.0f});
-        GameObject& object = group.AddChild("Exchange");
+        SceneObject& object = group.AddChild("Exchange");
         object.transform.SetLocalPosition({3.0f, 1.0f, 4.0f});
-        object.transform.SetEulerAngles({0.0f, 45.0f, 0.0f});
-        auto& collider = object.AddComponent<BoxCollider>();
+        object.transform.SetWorldEuler({0.0f, 45.0f, 0.0f});
+        auto& collider = object.AttachComponent<BoxVolume>();
         collider.SetEnabled(false);
-        object.AddComponent<ExchangeDisplay>().startScale = glm::vec3(1.5f);
+        object.AttachComponent<ExchangeDisplay>().startScale = glm::vec3(1.5f);
         w.Start();
         w.engine.RunFrame();
 
         ExchangeDisplay& display = *w.engine.scene.FindComponent<ExchangeDisplay>();
-        GameObject& live = display.gameObject();
+        SceneObject& live = display.sceneObject();
         EXPECT_TRUE(std::any_of(w.levels->levelList.begin(), w.levels->levelList.end(),
                                 [&](const auto& entry) { return entry == &live; }));
         EXPECT_TRUE(display._collider->enabled());
@@ -50,7 +50,7 @@ TEST(ExchangeDisplayTest, LiftsGrowsInAndBobsHalfAUnitUpAndBackEveryTwoSeconds) 
         }
         EXPECT_NEAR(low, rest, 1e-4f);
         EXPECT_NEAR(high, rest + 0.5f, 1e-4f);
-        EXPECT_NEAR(glm::length(live.transform.eulerAngles() - glm::vec3(0.0f)), 0.0f, 1e-3f)
+        EXPECT_NEAR(glm::length(live.transform.worldEuler() - glm::vec3(0.0f)), 0.0f, 1e-3f)
             << "set upright";
     }
 }

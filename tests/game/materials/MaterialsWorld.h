@@ -6,8 +6,8 @@
 #include "game/carriers/EnemyDisplay.h"
 #include "game/materials/PropDisplay.h"
 #include "game/materials/ZoneDisplay.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/physics/BoxVolume.h"
+#include "platform/render/ShapeRenderer.h"
 #include "tests/game/GameWorld.h"
 
 namespace stackyard::testing {
@@ -33,16 +33,16 @@ public:
         MakeProp(propTemplate.root(), false);
         MakeProp(paintPropTemplate.root(), true);
         auto& mesh =
-            paintPropTemplate.root().AddChild("PaintMesh").AddComponent<SkinnedMeshRenderer>();
-        mesh.sharedMaterial = paintMaterial;
-        paintPropTemplate.root().GetComponent<PropDisplay>()->myPaintMesh = mesh;
+            paintPropTemplate.root().AddChild("PaintMesh").AttachComponent<MorphRenderer>();
+        mesh.assetMaterial = paintMaterial;
+        paintPropTemplate.root().FindComponent<PropDisplay>()->myPaintMesh = mesh;
     }
 
     // Authors a zone into level "A"; found after Start() as Zone(i).
     ZoneDisplay& AuthorZone(const ZoneLayout& layout) {
-        GameObject& object = levelA.root().AddChild("Zone");
+        SceneObject& object = levelA.root().AddChild("Zone");
         object.transform.SetLocalPosition(layout.position);
-        auto& zone = object.AddComponent<ZoneDisplay>();
+        auto& zone = object.AttachComponent<ZoneDisplay>();
         zone.brick = layout.brick;
         zone.metal = layout.metal;
         zone.wood = layout.wood;
@@ -52,10 +52,10 @@ public:
         zone.colorIndex = layout.colorIndex;
         zone.propPrefab = propTemplate.root();
         zone.paintPropPrefab = paintPropTemplate.root();
-        auto& label = object.AddChild("Label").AddComponent<RichText>();
+        auto& label = object.AddChild("Label").AttachComponent<RichText>();
         label.text = "Authored";
         zone.myTypeText = label;
-        GameObject& slots = object.AddChild("Slots");
+        SceneObject& slots = object.AddChild("Slots");
         for (size_t i = 0; i < layout.slots.size(); ++i) {
             slots.AddChild("Slot" + std::to_string(i)).transform.SetLocalPosition(layout.slots[i]);
         }
@@ -65,39 +65,39 @@ public:
     }
 
     ZoneDisplay& Zone(size_t index) { return *levels->zoneList.at(index); }
-    static std::vector<GameObject*> Slots(const ZoneDisplay& zone) {
-        std::vector<GameObject*> slots;
+    static std::vector<SceneObject*> Slots(const ZoneDisplay& zone) {
+        std::vector<SceneObject*> slots;
         for (const auto& child : zone.spawnPositions->children()) {
             slots.push_back(child.get());
         }
         return slots;
     }
-    static GameObject* PropOn(const GameObject& slot) {
+    static SceneObject* PropOn(const SceneObject& slot) {
         return slot.children().empty() ? nullptr : slot.GetChild(0);
     }
     // What a finished take leaves behind, without a carrier.
-    static void Empty(GameObject& slot) {
-        if (GameObject* prop = PropOn(slot)) {
+    static void Empty(SceneObject& slot) {
+        if (SceneObject* prop = PropOn(slot)) {
             prop->SetParent(nullptr);
-            prop->SetActive(false);
+            prop->SetActiveFlag(false);
         }
     }
 
     // A live carrier with `slots` free stack slots (no tank).
     template <class Carrier>
     Carrier& MakeCarrier(const char* name, int slots) {
-        GameObject& body = engine.scene.CreateObject(name);
-        body.SetActive(false);
-        auto& carrier = body.AddComponent<Carrier>();
+        SceneObject& body = engine.scene.CreateObject(name);
+        body.SetActiveFlag(false);
+        auto& carrier = body.AttachComponent<Carrier>();
         for (int i = 0; i < slots; ++i) {
-            GameObject& slot = body.AddChild("Slot" + std::to_string(i));
-            slot.SetActive(false);
+            SceneObject& slot = body.AddChild("Slot" + std::to_string(i));
+            slot.SetActiveFlag(false);
             slot.transform.SetLocalPosition({0.0f, static_cast<float>(i), 0.0f});
-            slot.AddComponent<MeshRenderer>();
-            slot.AddComponent<PropTyper>();
+            slot.AttachComponent<ShapeRenderer>();
+            slot.AttachComponent<PropTyper>();
             carrier.myCollectPos.emplace_back(slot);
         }
-        body.SetActive(true);
+        body.SetActiveFlag(true);
         return carrier;
     }
 
@@ -106,15 +106,15 @@ public:
     AssetRef<Material> paintMaterial = std::make_shared<Material>();
 
 private:
-    static void MakeProp(GameObject& root, bool paint) {
+    static void MakeProp(SceneObject& root, bool paint) {
         root.name = paint ? "PaintProp" : "Prop";
         root.tag = "Collect";
-        root.AddComponent<MeshRenderer>();
-        root.AddComponent<PropTyper>();
-        auto& display = root.AddComponent<PropDisplay>();
+        root.AttachComponent<ShapeRenderer>();
+        root.AttachComponent<PropTyper>();
+        auto& display = root.AttachComponent<PropDisplay>();
         display.startScale = glm::vec3(2.0f);
         display.paint = paint;
-        root.AddComponent<BoxCollider>().isTrigger = true;
+        root.AttachComponent<BoxVolume>().isTrigger = true;
     }
 };
 

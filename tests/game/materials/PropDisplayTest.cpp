@@ -14,41 +14,41 @@ using testing::MaterialsWorld;
 struct Stand {
     explicit Stand(MaterialsWorld& w, bool paint = false) {
         slot = &w.engine.scene.CreateObject("Slot");
-        GameObject& original = (paint ? w.paintPropTemplate : w.propTemplate).root();
+        SceneObject& original = (paint ? w.paintPropTemplate : w.propTemplate).root();
         prop = &w.engine.scene.Instantiate(original, slot);
-        display = prop->GetComponent<PropDisplay>();
-        typing = prop->GetComponent<PropTyper>();
+        display = prop->FindComponent<PropDisplay>();
+        typing = prop->FindComponent<PropTyper>();
         w.engine.RunSeconds(0.6);  // typed, listed, popped in
     }
-    GameObject* slot;
-    GameObject* prop;
+    SceneObject* slot;
+    SceneObject* prop;
     PropDisplay* display;
     PropTyper* typing;
 };
 
-long Listed(MaterialsWorld& w, const GameObject* prop) {
+long Listed(MaterialsWorld& w, const SceneObject* prop) {
     return std::count_if(w.levels->propList.begin(), w.levels->propList.end(),
-                         [&](const Ref<GameObject>& entry) { return entry.Get() == prop; });
+                         [&](const Ref<SceneObject>& entry) { return entry.Get() == prop; });
 }
 
 TEST(PropDisplayTest, RegistersOnceAndPopsInFromNothingOnEveryActivation) {
     MaterialsWorld w;
     w.Start();
-    GameObject& pooled = w.engine.scene.Instantiate(w.propTemplate.root());
-    pooled.SetActive(false);
+    SceneObject& pooled = w.engine.scene.Instantiate(w.propTemplate.root());
+    pooled.SetActiveFlag(false);
     w.engine.RunFrame();
     EXPECT_EQ(Listed(w, &pooled), 0) << "listed only once it has been active for a frame";
 
     Stand s(w);
     EXPECT_EQ(Listed(w, s.prop), 1);
     EXPECT_EQ(s.prop->transform.localScale(), glm::vec3(2.0f));
-    s.prop->SetActive(false);
-    s.prop->SetActive(true);
+    s.prop->SetActiveFlag(false);
+    s.prop->SetActiveFlag(true);
     EXPECT_EQ(s.prop->transform.localScale(), glm::vec3(0.0f));
     w.engine.RunSeconds(0.25);
     // Restarted halfway: it grows from nothing again, over a full half second.
-    s.prop->SetActive(false);
-    s.prop->SetActive(true);
+    s.prop->SetActiveFlag(false);
+    s.prop->SetActiveFlag(true);
     EXPECT_EQ(s.prop->transform.localScale(), glm::vec3(0.0f));
     w.engine.RunSeconds(0.35);
     EXPECT_LT(s.prop->transform.localScale().x, 2.0f) << "timed from the restart";
@@ -73,11 +73,11 @@ TEST(PropDisplayTest, TakeSwellsShrinksHandsOverAfterATenthTwiceAndReturnsToTheP
     EXPECT_EQ(s.prop->parent(), s.slot);
     w.engine.RunSeconds(0.1);
 
-    GameObject& filled = *player.myCollectPos[0];
-    EXPECT_TRUE(filled.activeSelf());
-    EXPECT_EQ(filled.GetComponent<Renderer>()->sharedMaterial, w.levels->materialList[kMetal]);
+    SceneObject& filled = *player.myCollectPos[0];
+    EXPECT_TRUE(filled.activeFlag());
+    EXPECT_EQ(filled.FindComponent<Renderer>()->assetMaterial, w.levels->materialList[kMetal]);
     EXPECT_FALSE(s.display->collected);
-    EXPECT_FALSE(s.prop->activeSelf());
+    EXPECT_FALSE(s.prop->activeFlag());
     EXPECT_EQ(s.prop->parent(), nullptr);
     EXPECT_TRUE(s.slot->children().empty());
     EXPECT_EQ(Listed(w, s.prop), 1) << "pooled, not destroyed";
@@ -123,9 +123,9 @@ TEST(PropDisplayTest, PaintPropHandsOverItsMeshColourAndAMaterialPropWhite) {
         w.paintMaterial->color = blue;
         w.Start();
         EnemyDisplay& enemy = w.MakeCarrier<EnemyDisplay>("Enemy", 0);
-        auto& tank = enemy.gameObject().AddChild("Fill").AddComponent<SkinnedMeshRenderer>();
-        tank.sharedMaterial = std::make_shared<Material>();
-        tank.sharedMaterial->color = Color::Black();
+        auto& tank = enemy.sceneObject().AddChild("Fill").AttachComponent<MorphRenderer>();
+        tank.assetMaterial = std::make_shared<Material>();
+        tank.assetMaterial->color = Color::Black();
         enemy.paintFill = tank;
         Stand s(w, true);
         if (!withMesh) {
@@ -136,7 +136,7 @@ TEST(PropDisplayTest, PaintPropHandsOverItsMeshColourAndAMaterialPropWhite) {
         ASSERT_EQ(enemy.paintTypeList.size(), 1u);
         EXPECT_EQ(enemy.paintTypeList[0].Get(), s.typing);
         EXPECT_EQ(enemy.paintFillValue, 5);
-        EXPECT_EQ(tank.sharedMaterial->color, withMesh ? blue : Color::White());
+        EXPECT_EQ(tank.assetMaterial->color, withMesh ? blue : Color::White());
     }
 }
 

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "game/materials/PropTyper.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/ShapeRenderer.h"
 #include "tests/game/GameWorld.h"
 
 namespace stackyard {
@@ -11,12 +11,12 @@ using testing::GameWorld;
 
 // A live object, filled in before its first activation as zones and carriers do.
 PropTyper& MakeTyped(GameWorld& w, bool withRenderer) {
-    GameObject& object = w.engine.scene.CreateObject("Typed");
-    object.SetActive(false);
+    SceneObject& object = w.engine.scene.CreateObject("Typed");
+    object.SetActiveFlag(false);
     if (withRenderer) {
-        object.AddComponent<MeshRenderer>();
+        object.AttachComponent<ShapeRenderer>();
     }
-    return object.AddComponent<PropTyper>();
+    return object.AttachComponent<PropTyper>();
 }
 
 TEST(PropTyperTest, FirstActiveFrameTurnsFlagsIntoAKindAndDressesTheRenderer) {
@@ -47,8 +47,8 @@ TEST(PropTyperTest, FirstActiveFrameTurnsFlagsIntoAKindAndDressesTheRenderer) {
         w.Start();
         PropTyper& typing = MakeTyped(w, c.renderer);
         auto own = std::make_shared<Material>();
-        if (Renderer* renderer = typing.GetComponent<Renderer>()) {
-            renderer->sharedMaterial = own;
+        if (Renderer* renderer = typing.FindComponent<Renderer>()) {
+            renderer->assetMaterial = own;
         }
         auto authored = std::make_shared<Material>();
         typing.brick = c.brick;
@@ -58,7 +58,7 @@ TEST(PropTyperTest, FirstActiveFrameTurnsFlagsIntoAKindAndDressesTheRenderer) {
         typing.myMaterial = c.authored ? authored : nullptr;
         w.engine.RunFrame();
         EXPECT_EQ(typing.myIndex, c.given) << "nothing happens while inactive";
-        typing.gameObject().SetActive(true);
+        typing.sceneObject().SetActiveFlag(true);
         w.engine.RunFrame();
 
         EXPECT_EQ(typing.myIndex, c.kind);
@@ -67,9 +67,9 @@ TEST(PropTyperTest, FirstActiveFrameTurnsFlagsIntoAKindAndDressesTheRenderer) {
             : c.look == kAuthored    ? authored
                                      : nullptr;
         EXPECT_EQ(typing.myMaterial, expected);
-        if (Renderer* renderer = typing.GetComponent<Renderer>()) {
+        if (Renderer* renderer = typing.FindComponent<Renderer>()) {
             EXPECT_EQ(typing.myRenderer.Get(), renderer);
-            EXPECT_EQ(renderer->sharedMaterial, c.look == kOwn ? own : expected);
+            EXPECT_EQ(renderer->assetMaterial, c.look == kOwn ? own : expected);
         } else {
             EXPECT_FALSE(typing.myRenderer);
         }
@@ -90,11 +90,11 @@ TEST(PropTyperTest, PaintMeOnceSwapsTheHouseMaterialOrTweensTheOwnColour) {
         w.levels->houseMaterialList = {house0, house1};
         PropTyper& piece = MakeTyped(w, true);
         piece.colorIndex = 1;
-        piece.gameObject().SetActive(true);
+        piece.sceneObject().SetActiveFlag(true);
         w.engine.RunFrame();
-        Renderer& renderer = *piece.GetComponent<Renderer>();
+        Renderer& renderer = *piece.FindComponent<Renderer>();
         const AssetRef<Material> levelBrick = w.levels->materialList[kBrick];
-        ASSERT_EQ(renderer.sharedMaterial, levelBrick);
+        ASSERT_EQ(renderer.assetMaterial, levelBrick);
 
         const size_t tweensBefore = w.engine.tweens.activeCount();
         piece.PaintMe();
@@ -102,14 +102,14 @@ TEST(PropTyperTest, PaintMeOnceSwapsTheHouseMaterialOrTweensTheOwnColour) {
         piece.colorIndex = 0;
         piece.PaintMe();  // painted already: the new index is never used
         if (materialMode) {
-            EXPECT_EQ(renderer.sharedMaterial, house1) << "swapped at once";
+            EXPECT_EQ(renderer.assetMaterial, house1) << "swapped at once";
             EXPECT_EQ(w.engine.tweens.activeCount(), tweensBefore);
         } else {
             EXPECT_EQ(renderer.color(), Color::White()) << "a tween, not a jump";
         }
         w.engine.RunSeconds(1.05);
         if (materialMode) {
-            EXPECT_EQ(renderer.sharedMaterial, house1);
+            EXPECT_EQ(renderer.assetMaterial, house1);
         } else {
             EXPECT_EQ(renderer.color(), green);
             EXPECT_EQ(levelBrick->color, Color::White()) << "the shared level material is kept";
@@ -122,7 +122,7 @@ TEST(PropTyperTest, PaintMeWithoutARendererOnlyMarksThePiece) {
     w.Start();
     w.levels->houseColorList = {Color::Black()};
     PropTyper& piece = MakeTyped(w, false);
-    piece.gameObject().SetActive(true);
+    piece.sceneObject().SetActiveFlag(true);
     piece.PaintMe();
     EXPECT_TRUE(piece.painted);
 }

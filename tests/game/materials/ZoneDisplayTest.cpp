@@ -52,10 +52,10 @@ TEST(ZoneDisplayTest, FlagsGiveTheKindLabelAndTemplateOfEveryPooledProp) {
         EXPECT_EQ(zone.myTypeText->text, c.label);
         ASSERT_EQ(zone.myPropList.size(), 6u);
         for (const auto& prop : zone.myPropList) {
-            EXPECT_EQ(prop->GetComponent<PropTyper>()->myIndex, c.kind);
-            EXPECT_EQ(prop->GetComponent<PropDisplay>()->paint, c.paintPool);
+            EXPECT_EQ(prop->FindComponent<PropTyper>()->myIndex, c.kind);
+            EXPECT_EQ(prop->FindComponent<PropDisplay>()->paint, c.paintPool);
             // Only props put on a slot carry the zone's flags.
-            EXPECT_EQ(prop->GetComponent<PropTyper>()->wood, c.wood && prop->activeSelf());
+            EXPECT_EQ(prop->FindComponent<PropTyper>()->wood, c.wood && prop->activeFlag());
         }
     }
 }
@@ -67,11 +67,11 @@ TEST(ZoneDisplayTest, SpawnStocksEverySlotFromAPoolListedWithTheLevel) {
     w.engine.RunSeconds(0.6);
     ZoneDisplay& zone = w.Zone(0);
     ASSERT_EQ(zone.myPropList.size(), 6u);
-    std::set<const GameObject*> placed;
-    for (GameObject* slot : MaterialsWorld::Slots(zone)) {
+    std::set<const SceneObject*> placed;
+    for (SceneObject* slot : MaterialsWorld::Slots(zone)) {
         ASSERT_EQ(slot->children().size(), 1u);
-        GameObject* prop = MaterialsWorld::PropOn(*slot);
-        EXPECT_TRUE(prop->activeSelf());
+        SceneObject* prop = MaterialsWorld::PropOn(*slot);
+        EXPECT_TRUE(prop->activeFlag());
         EXPECT_EQ(prop->transform.localPosition(), glm::vec3(0.0f));
         EXPECT_EQ(prop->transform.position(), slot->transform.position());
         EXPECT_EQ(prop->transform.localScale(), glm::vec3(2.0f)) << "popped in";
@@ -83,7 +83,7 @@ TEST(ZoneDisplayTest, SpawnStocksEverySlotFromAPoolListedWithTheLevel) {
         const bool inLevel = std::any_of(w.levels->levelList.begin(), w.levels->levelList.end(),
                                          [&](const auto& entry) { return entry == prop; });
         EXPECT_TRUE(inLevel);
-        if (!prop->activeSelf()) {
+        if (!prop->activeFlag()) {
             EXPECT_EQ(prop->parent(), nullptr);
             ++pooled;
         }
@@ -99,11 +99,11 @@ TEST(ZoneDisplayTest, PaintZoneColoursEachPropsOwnPaintMesh) {
     w.Start();
     std::set<const Material*> materials;
     for (const auto& prop : w.Zone(0).myPropList) {
-        const SkinnedMeshRenderer& mesh = *prop->GetComponent<PropDisplay>()->myPaintMesh;
-        EXPECT_EQ(mesh.gameObject().parent(), prop.Get()) << "the copy's own mesh";
+        const MorphRenderer& mesh = *prop->FindComponent<PropDisplay>()->myPaintMesh;
+        EXPECT_EQ(mesh.sceneObject().parent(), prop.Get()) << "the copy's own mesh";
         EXPECT_EQ(mesh.color(), red);
-        EXPECT_EQ(prop->GetComponent<PropTyper>()->colorIndex, 2);
-        materials.insert(mesh.sharedMaterial.get());
+        EXPECT_EQ(prop->FindComponent<PropTyper>()->colorIndex, 2);
+        materials.insert(mesh.assetMaterial.get());
     }
     EXPECT_EQ(materials.size(), 5u);
     EXPECT_EQ(w.paintMaterial->color, Color::White()) << "the template's material is kept";
@@ -114,7 +114,7 @@ TEST(ZoneDisplayTest, APoolSmallerThanTheSlotsLeavesTheRestEmptyAndKeepsRefillin
     w.AuthorZone({.wood = true, .spawnPropCount = 2, .slots = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}});
     w.Start();
     ZoneDisplay& zone = w.Zone(0);
-    std::vector<GameObject*> slots = MaterialsWorld::Slots(zone);
+    std::vector<SceneObject*> slots = MaterialsWorld::Slots(zone);
     EXPECT_NE(MaterialsWorld::PropOn(*slots[0]), nullptr);
     EXPECT_NE(MaterialsWorld::PropOn(*slots[1]), nullptr);
     EXPECT_EQ(MaterialsWorld::PropOn(*slots[2]), nullptr);
@@ -196,11 +196,11 @@ struct FillLog {
         double at;
     };
     std::vector<Fill> fills;
-    void Run(MaterialsWorld& w, const std::vector<GameObject*>& slots, double seconds) {
+    void Run(MaterialsWorld& w, const std::vector<SceneObject*>& slots, double seconds) {
         const double end = w.engine.time.time + seconds;
         while (w.engine.time.time < end) {
             std::vector<bool> before;
-            for (GameObject* slot : slots) {
+            for (SceneObject* slot : slots) {
                 before.push_back(MaterialsWorld::PropOn(*slot) != nullptr);
             }
             w.engine.RunFrame();
@@ -222,7 +222,7 @@ TEST(ZoneDisplayTest, RefillTakesFrontmostThenLeftmostAndHalfTheEmptySlotsAPass)
     w.Start();
     w.game->StartGame();
     w.engine.RunSeconds(4.0);
-    std::vector<GameObject*> slots = MaterialsWorld::Slots(w.Zone(0));
+    std::vector<SceneObject*> slots = MaterialsWorld::Slots(w.Zone(0));
     for (size_t i : {0u, 1u, 2u, 3u}) {
         MaterialsWorld::Empty(*slots[i]);
     }
@@ -242,15 +242,15 @@ TEST(ZoneDisplayTest, RefillWaitsForTheGameThenThreeSecondsAndStopsForGoodWhenIt
     for (const bool runningAtFirstFrame : {false, true}) {
         SCOPED_TRACE(runningAtFirstFrame ? "running at the zone's first frame" : "started later");
         MaterialsWorld w;
-        w.AuthorZone({.brick = true, .spawnPropCount = 4}).gameObject().SetActive(false);
+        w.AuthorZone({.brick = true, .spawnPropCount = 4}).sceneObject().SetActiveFlag(false);
         w.Start();
         ZoneDisplay& zone = *w.engine.scene.FindComponents<ZoneDisplay>(true)[0];
         if (runningAtFirstFrame) {
             w.game->StartGame();
         }
-        zone.gameObject().SetActive(true);
+        zone.sceneObject().SetActiveFlag(true);
         w.engine.RunFrame();  // the zone's first frame: spawned
-        std::vector<GameObject*> slots = MaterialsWorld::Slots(zone);
+        std::vector<SceneObject*> slots = MaterialsWorld::Slots(zone);
         MaterialsWorld::Empty(*slots[0]);
         FillLog log;
         if (!runningAtFirstFrame) {

@@ -7,7 +7,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBox.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/LevelParts.h"
@@ -33,25 +33,25 @@ public:
         w.engine.AddSystem<PhysicsWorld>();
         w.engine.AddSystem<AnimatorSystem>();
         ui = &w.engine.AddSystem<UiSystem>(w.engine);
-        GameObject& scene = w.sceneTemplate.root();
-        LevelManager& levels = *scene.GetComponentInChildren<LevelManager>(true);
+        SceneObject& scene = w.sceneTemplate.root();
+        LevelManager& levels = *scene.FindInTree<LevelManager>(true);
         levels.wallOpenCount = 2.0f;  // each item is worth two steps
         levels.houseColorList = {Color::White(), {1, 0, 0, 1}, {0, 0, 1, 1}};
         for (int i = 0; i < 3; ++i) {
             levels.houseMaterialList.push_back(std::make_shared<Material>());
         }
-        GameObject& camera = scene.AddChild("MainCamera");
+        SceneObject& camera = scene.AddChild("MainCamera");
         camera.tag = "MainCamera";
         camera.transform.SetLocalPosition({0, 12, -10});
-        camera.transform.SetLocalEulerAngles({50, 0, 0});
-        camera.AddComponent<Camera>();
+        camera.transform.SetLocalEuler({50, 0, 0});
+        camera.AttachComponent<Camera>();
         MakeTapToPlayButton(scene);
 
-        GameObject& player = w.playerTemplate.root();
-        auto& runner = *player.GetComponent<PlayerDisplay>();
+        SceneObject& player = w.playerTemplate.root();
+        auto& runner = *player.FindComponent<PlayerDisplay>();
         testing::MakeWalker(player);
         testing::AddSlots(player, runner, 6);
-        runner.paintFill = runner.myTank->AddChild("Fill").AddComponent<SkinnedMeshRenderer>();
+        runner.paintFill = runner.myTank->AddChild("Fill").AttachComponent<MorphRenderer>();
 
         MakeProp(brickProp.root(), false);
         MakeProp(paintProp.root(), true);
@@ -67,7 +67,7 @@ public:
     // The finger's whole part: press and release on the button, then touch,
     // drag up the screen (ahead, seen from the camera) and hold.
     void TapToPlay() {
-        const RectTransform& button = *w.canvas->tapToPlayButton->GetComponent<RectTransform>();
+        const UiBox& button = *w.canvas->tapToPlayButton->FindComponent<UiBox>();
         const glm::vec2 at = button.screenRect().center();
         w.engine.input.PressPointer(at);
         w.engine.RunFrame();
@@ -87,7 +87,7 @@ public:
             w.engine.RunFrame();
         }
     }
-    GateDisplay& Gate() { return *w.levels->gateList.at(0)->GetComponent<GateDisplay>(); }
+    GateDisplay& Gate() { return *w.levels->gateList.at(0)->FindComponent<GateDisplay>(); }
 
     GameWorld w;
     UiSystem* ui = nullptr;
@@ -95,38 +95,38 @@ public:
     Template paintProp{"props/paint"};
 
 private:
-    void MakeTapToPlayButton(GameObject& scene) {
-        auto& canvas = *scene.GetComponentInChildren<CanvasManager>(true);
-        GameObject& canvasObject = canvas.gameObject();
-        canvasObject.AddComponent<RectTransform>();
-        canvasObject.AddComponent<Canvas>();
-        canvas.mainMenuRect->AddComponent<RectTransform>().Stretch();
-        GameObject& tap = *canvas.tapToPlayButton;
-        auto& rect = tap.AddComponent<RectTransform>();
-        rect.anchoredPosition = {0, -600};
-        rect.sizeDelta = {600, 200};
-        tap.AddComponent<Image>();
-        tap.AddComponent<Button>().onClick.push_back({&canvas, "TapToPlayButtonClick"});
+    void MakeTapToPlayButton(SceneObject& scene) {
+        auto& canvas = *scene.FindInTree<CanvasManager>(true);
+        SceneObject& canvasObject = canvas.sceneObject();
+        canvasObject.AttachComponent<UiBox>();
+        canvasObject.AttachComponent<Canvas>();
+        canvas.mainMenuRect->AttachComponent<UiBox>().Stretch();
+        SceneObject& tap = *canvas.tapToPlayButton;
+        auto& rect = tap.AttachComponent<UiBox>();
+        rect.offset = {0, -600};
+        rect.addedSize = {600, 200};
+        tap.AttachComponent<Image>();
+        tap.AttachComponent<Button>().onPress.push_back({&canvas, "TapToPlayButtonClick"});
     }
 
-    static void MakeProp(GameObject& prop, bool paint) {
+    static void MakeProp(SceneObject& prop, bool paint) {
         prop.name = paint ? "PaintProp" : "BrickProp";
         prop.tag = "Collect";
-        prop.AddComponent<MeshRenderer>();
-        prop.AddComponent<PropTyper>();
-        auto& display = prop.AddComponent<PropDisplay>();
+        prop.AttachComponent<ShapeRenderer>();
+        prop.AttachComponent<PropTyper>();
+        auto& display = prop.AttachComponent<PropDisplay>();
         display.paint = paint;
         if (paint) {
-            display.myPaintMesh = prop.AddChild("Paint").AddComponent<SkinnedMeshRenderer>();
+            display.myPaintMesh = prop.AddChild("Paint").AttachComponent<MorphRenderer>();
         }
-        prop.AddComponent<BoxCollider>().isTrigger = true;
+        prop.AttachComponent<BoxVolume>().isTrigger = true;
     }
 
-    void BuildLevel(GameObject& level, bool paint) {
+    void BuildLevel(SceneObject& level, bool paint) {
         testing::AddBlock(level, "Ground", {0, -0.5f, 10}, {30, 1, 40});
-        GameObject& zoneObject = level.AddChild("Zone");
+        SceneObject& zoneObject = level.AddChild("Zone");
         zoneObject.transform.SetLocalPosition({-2, 0, 3});
-        auto& zone = zoneObject.AddComponent<ZoneDisplay>();
+        auto& zone = zoneObject.AttachComponent<ZoneDisplay>();
         zone.brick = !paint;
         zone.myIndex = paint ? kPaint : kBrick;
         zone.colorIndex = kBlue;
@@ -135,7 +135,7 @@ private:
         zone.paintPropPrefab = paintProp.root();
         zone.spawnPropCount = 6;
         zone.arrow = zoneObject.AddChild("Arrow");
-        GameObject& slots = zoneObject.AddChild("Slots");
+        SceneObject& slots = zoneObject.AddChild("Slots");
         for (int i = 0; i < 3; ++i) {
             slots.AddChild("Slot").transform.SetLocalPosition({0, 0.5f, 1.2f * i});
         }
@@ -146,7 +146,7 @@ private:
             pieces.push_back({kBrick, 0.5f * i, kBlue});
         }
         GateDisplay& gate = testing::AddGate(level, pieces, paint);
-        gate.gameObject().transform.SetLocalPosition({-2, 0, 10});
+        gate.sceneObject().transform.SetLocalPosition({-2, 0, 10});
     }
 };
 
@@ -163,14 +163,14 @@ TEST(FirstLevelsTest, AScriptedFingerBuildsTheFirstMaterialLevelAndWins) {
                                           Event{ProgressionStatus::Complete, "Complate The Game"}));
     GateDisplay& gate = p.Gate();
     for (const auto& piece : gate.pieceList) {
-        EXPECT_TRUE(piece->activeSelf());
-        EXPECT_EQ(piece->GetComponent<Renderer>()->sharedMaterial,
+        EXPECT_TRUE(piece->activeFlag());
+        EXPECT_EQ(piece->FindComponent<Renderer>()->assetMaterial,
                   p.w.levels->materialList[kBrick]);
     }
     EXPECT_EQ(gate.myBrickText->text, "4/4");
-    EXPECT_EQ(p.w.canvas->playerFillImage->fillAmount, 1.0f);
+    EXPECT_EQ(p.w.canvas->playerFillImage->fillFraction, 1.0f);
     EXPECT_EQ(p.w.canvas->finishInfoText->text, "Congratulations");
-    EXPECT_TRUE(p.w.canvas->finishRect->activeSelf());
+    EXPECT_TRUE(p.w.canvas->finishRect->activeFlag());
     EXPECT_EQ(p.w.engine.store->GetInt("Money"), 0);  // every brick fitted
     PlayerDisplay& player = *p.w.Player();
     EXPECT_TRUE(player.inside);
@@ -197,13 +197,13 @@ TEST(FirstLevelsTest, AScriptedFingerPaintsTheSecondLevelAndWins) {
     EXPECT_THAT(p.w.engine.log.Lines(), ::testing::Contains("Start Paint"));
     GateDisplay& gate = p.Gate();
     for (const auto& piece : gate.pieceList) {
-        EXPECT_TRUE(piece->GetComponent<PropTyper>()->painted);
+        EXPECT_TRUE(piece->FindComponent<PropTyper>()->painted);
     }
     EXPECT_EQ(gate.myBrickText->text, "3/3");
-    EXPECT_EQ(p.w.canvas->playerFillImage->fillAmount, 1.0f);
-    EXPECT_TRUE(p.w.canvas->finishRect->activeSelf());
+    EXPECT_EQ(p.w.canvas->playerFillImage->fillFraction, 1.0f);
+    EXPECT_TRUE(p.w.canvas->finishRect->activeFlag());
     p.w.engine.RunSeconds(1.0);  // the paint tweens in
-    EXPECT_EQ(gate.pieceList[0]->GetComponent<Renderer>()->color(), (Color{0, 0, 1, 1}));
+    EXPECT_EQ(gate.pieceList[0]->FindComponent<Renderer>()->color(), (Color{0, 0, 1, 1}));
 }
 
 }  // namespace

@@ -19,12 +19,12 @@ TEST(EnemyDisplayTest, ChoosesTheGatePaintsItsMaterialsAndLogsEachTime) {
 TEST(EnemyDisplayTest, TargetIsTheNearestActivePropOfTheNextPieceWithStableTies) {
     RaceWorld w({kWood, kBrick});  // the lowest piece wants wood
     w.engine.RunSeconds(0.3);      // the gate hides its pieces
-    GameObject& farWood = w.AddProp(kWood, {0, 0, 9});
-    GameObject& brick = w.AddProp(kBrick, {0, 0, 1});
-    GameObject& nearWood = w.AddProp(kWood, {3, 0, 0});
-    GameObject& tieWood = w.AddProp(kWood, {-3, 0, 0});
-    GameObject& inactiveWood = w.AddProp(kWood, {0, 0, 0.5f});
-    inactiveWood.SetActive(false);
+    SceneObject& farWood = w.AddProp(kWood, {0, 0, 9});
+    SceneObject& brick = w.AddProp(kBrick, {0, 0, 1});
+    SceneObject& nearWood = w.AddProp(kWood, {3, 0, 0});
+    SceneObject& tieWood = w.AddProp(kWood, {-3, 0, 0});
+    SceneObject& inactiveWood = w.AddProp(kWood, {0, 0, 0.5f});
+    inactiveWood.SetActiveFlag(false);
     (void)farWood;
     (void)brick;
     (void)tieWood;
@@ -54,7 +54,7 @@ TEST(EnemyDisplayTest, UnloadCheckNeverFiresAtTenUnitsAndAlwaysAtNineteen) {
             RaceWorld w({kBrick, kBrick});
             w.engine.random.Seed(seed);
             w.engine.RunSeconds(0.3);
-            GameObject& prop = w.AddProp(kBrick, {5, 0, 0});
+            SceneObject& prop = w.AddProp(kBrick, {5, 0, 0});
             w.Carry(c.units);
             w.Play();
             w.engine.RunSeconds(2.0);  // several decisions with a target
@@ -79,7 +79,7 @@ TEST(EnemyDisplayTest, UnloadWaitsPointFifteenSecondsPerUnitThenRunsOn) {
     ASSERT_TRUE(w.enemy->run) << "walks to its target first";
     w.Carry(12);  // unloads once a draw falls below 12; it stands at its spot already
     for (size_t i = 12; i < w.enemy->myCollectPos.size(); ++i) {
-        w.enemy->myCollectPos[i]->SetActive(false);
+        w.enemy->myCollectPos[i]->SetActiveFlag(false);
     }
     w.engine.random.Seed(99);
     double idleAt = -1, runAt = -1;
@@ -129,27 +129,27 @@ TEST(EnemyDisplayTest, OpponentWithoutAGateOfItsOwnIdlesInsteadOfFailing) {
 TEST(EnemyDisplayTest, AnotherGateVolumeOfTheSameIndexStartsDeliveryToItsOwnGate) {
     RaceWorld w({kBrick, kBrick});
     w.engine.RunSeconds(0.3);
-    GameObject& other = w.engine.scene.CreateObject("OtherGate");
-    other.SetActive(false);
+    SceneObject& other = w.engine.scene.CreateObject("OtherGate");
+    other.SetActiveFlag(false);
     other.tag = "Gate";
-    other.AddComponent<GateDisplay>().myIndex = 2;
-    auto& volume = other.AddComponent<BoxCollider>();
+    other.AttachComponent<GateDisplay>().myIndex = 2;
+    auto& volume = other.AttachComponent<BoxVolume>();
     volume.isTrigger = true;
-    other.SetActive(true);
-    GameObject& wrongIndex = w.engine.scene.CreateObject("WrongIndexGate");
+    other.SetActiveFlag(true);
+    SceneObject& wrongIndex = w.engine.scene.CreateObject("WrongIndexGate");
     wrongIndex.tag = "Gate";
-    wrongIndex.AddComponent<GateDisplay>().myIndex = 1;
-    auto& wrongVolume = wrongIndex.AddComponent<BoxCollider>();
+    wrongIndex.AttachComponent<GateDisplay>().myIndex = 1;
+    auto& wrongVolume = wrongIndex.AttachComponent<BoxVolume>();
 
     w.Carry(2);
-    w.enemy->OnTriggerEnter(wrongVolume);
+    w.enemy->OnOverlapBegin(wrongVolume);
     EXPECT_FALSE(w.enemy->inside);
-    w.enemy->OnTriggerEnter(volume);
+    w.enemy->OnOverlapBegin(volume);
     EXPECT_TRUE(w.enemy->inside);
     EXPECT_TRUE(w.gate->opening) << "its own gate takes the delivery";
     w.engine.RunSeconds(0.2);
-    EXPECT_EQ(w.gate->pieceList[0]->activeSelf(), true);
-    w.enemy->OnTriggerLeave(volume);
+    EXPECT_EQ(w.gate->pieceList[0]->activeFlag(), true);
+    w.enemy->OnOverlapEnd(volume);
     EXPECT_FALSE(w.enemy->inside);
 }
 
@@ -161,28 +161,28 @@ namespace {
 
 using testing::RaceWorld;
 
-Collider& PropCollider(GameObject& prop) {
-    return prop.AddComponent<BoxCollider>();
+Collider& PropCollider(SceneObject& prop) {
+    return prop.AttachComponent<BoxVolume>();
 }
 
 TEST(EnemyPickUpTest, MaterialModeTakesAnyPropWithAFreeSlotAndDropsItsTarget) {
     RaceWorld w({kBrick}, 2);
-    GameObject& target = w.AddProp(kBrick, {5, 0, 0});
-    GameObject& wood = w.AddProp(kWood, {1, 0, 0});
+    SceneObject& target = w.AddProp(kBrick, {5, 0, 0});
+    SceneObject& wood = w.AddProp(kWood, {1, 0, 0});
     w.enemy->target = target;
-    w.enemy->OnTriggerEnter(PropCollider(wood));
+    w.enemy->OnOverlapBegin(PropCollider(wood));
     EXPECT_FALSE(w.enemy->target) << "any accepted pick-up clears the target";
     w.engine.RunSeconds(0.3);
-    EXPECT_EQ(w.enemy->myCollectPos[0]->activeSelf(), true);
-    EXPECT_EQ(w.enemy->myCollectPos[0]->GetComponent<PropTyper>()->myIndex, kWood);
+    EXPECT_EQ(w.enemy->myCollectPos[0]->activeFlag(), true);
+    EXPECT_EQ(w.enemy->myCollectPos[0]->FindComponent<PropTyper>()->myIndex, kWood);
 
     w.Carry(2);  // full: props are ignored
     w.enemy->target = target;
-    GameObject& another = w.AddProp(kBrick, {1, 0, 0});
-    w.enemy->OnTriggerEnter(PropCollider(another));
+    SceneObject& another = w.AddProp(kBrick, {1, 0, 0});
+    w.enemy->OnOverlapBegin(PropCollider(another));
     EXPECT_EQ(w.enemy->target.Get(), &target);
     w.engine.RunSeconds(0.3);
-    EXPECT_TRUE(another.activeSelf());
+    EXPECT_TRUE(another.activeFlag());
 }
 
 TEST(EnemyPickUpTest, PaintModeTakesPaintUpTo98AndLeavesTheTargetToThePick) {
@@ -195,13 +195,13 @@ TEST(EnemyPickUpTest, PaintModeTakesPaintUpTo98AndLeavesTheTargetToThePick) {
         RaceWorld w({0}, 2, /*paintGate=*/true);
         ASSERT_TRUE(w.enemy->paint);
         w.enemy->paintFillValue = c.fill;
-        GameObject& target = w.AddProp(kPaint, {5, 0, 0});
-        GameObject& paint = w.AddProp(kPaint, {1, 0, 0});
-        paint.GetComponent<PropDisplay>()->paint = true;
+        SceneObject& target = w.AddProp(kPaint, {5, 0, 0});
+        SceneObject& paint = w.AddProp(kPaint, {1, 0, 0});
+        paint.FindComponent<PropDisplay>()->paint = true;
         w.enemy->target = target;
-        w.enemy->OnTriggerEnter(PropCollider(paint));
+        w.enemy->OnOverlapBegin(PropCollider(paint));
         w.engine.RunSeconds(0.3);
-        EXPECT_EQ(!paint.activeSelf(), c.taken);
+        EXPECT_EQ(!paint.activeFlag(), c.taken);
         EXPECT_EQ(w.enemy->target.Get(), &target) << "only the target's own pick clears it";
     }
 }

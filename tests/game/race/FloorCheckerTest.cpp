@@ -15,19 +15,19 @@ using testing::RaceWorld;
 // A checkpoint and a tagged collider to walk into it with.
 struct Checkpoint {
     Checkpoint(RaceWorld& w, int floor, bool finish) {
-        GameObject& object = w.engine.scene.CreateObject("Checkpoint");
-        checker = &object.AddComponent<FloorChecker>();
+        SceneObject& object = w.engine.scene.CreateObject("Checkpoint");
+        checker = &object.AttachComponent<FloorChecker>();
         checker->myFloor = floor;
         checker->finish = finish;
     }
     FloorChecker* checker;
 };
 
-Collider& ColliderOf(GameObject& object) {
-    if (auto* existing = object.GetComponent<Collider>()) {
+Collider& ColliderOf(SceneObject& object) {
+    if (auto* existing = object.FindComponent<Collider>()) {
         return *existing;
     }
-    return object.AddComponent<BoxCollider>();
+    return object.AttachComponent<BoxVolume>();
 }
 
 int LogCount(RaceWorld& w, const char* line) {
@@ -50,10 +50,10 @@ TEST(FloorCheckerTest, OpponentTakesTheFloorAndRecoveryPointChoosingItsGateOnCha
         w.enemy->myFloor = c.from;
         const int before = GateChangerCalls(w);
         Checkpoint point(w, c.checkpoint, false);
-        point.checker->OnTriggerEnter(ColliderOf(w.enemy->gameObject()));
+        point.checker->OnOverlapBegin(ColliderOf(w.enemy->sceneObject()));
         EXPECT_EQ(GateChangerCalls(w) - before, c.gateChangerCalls);
         EXPECT_EQ(w.enemy->myFloor, c.checkpoint);
-        EXPECT_EQ(w.enemy->myFloorObject.Get(), &point.checker->gameObject());
+        EXPECT_EQ(w.enemy->myFloorObject.Get(), &point.checker->sceneObject());
         EXPECT_EQ(w.enemy->myGate.Get(), w.gate) << "a gate once held stays";
     }
 }
@@ -62,7 +62,7 @@ TEST(FloorCheckerTest, OpponentAtTheFinishFailsTheLevelAtOnceButNotAfterAWin) {
     RaceWorld w;
     Checkpoint finish(w, 0, true);
     w.Play();
-    finish.checker->OnTriggerEnter(ColliderOf(w.enemy->gameObject()));
+    finish.checker->OnOverlapBegin(ColliderOf(w.enemy->sceneObject()));
     EXPECT_FALSE(w.game->isGameRunning);
     auto& events = static_cast<MemoryAnalytics&>(*w.engine.analytics).events;
     ASSERT_EQ(events.size(), 1u);
@@ -70,23 +70,23 @@ TEST(FloorCheckerTest, OpponentAtTheFinishFailsTheLevelAtOnceButNotAfterAWin) {
 
     w.Play();
     w.game->LevelComplete();
-    finish.checker->OnTriggerEnter(ColliderOf(w.enemy->gameObject()));
+    finish.checker->OnOverlapBegin(ColliderOf(w.enemy->sceneObject()));
     EXPECT_EQ(events.size(), 2u) << "the win stands";
 }
 
 TEST(FloorCheckerTest, PlayerAtTheFinishWinsAfterItsFinishRoutine) {
     RaceWorld w;
-    GameObject& body = w.engine.scene.CreateObject("Player");
-    body.SetActive(false);
+    SceneObject& body = w.engine.scene.CreateObject("Player");
+    body.SetActiveFlag(false);
     body.tag = "Player";
-    body.AddComponent<AnimatorDisplay>();
-    auto& player = body.AddComponent<PlayerDisplay>();
-    body.SetActive(true);
+    body.AttachComponent<AnimatorDisplay>();
+    auto& player = body.AttachComponent<PlayerDisplay>();
+    body.SetActiveFlag(true);
     w.levels->_player = player;
     Checkpoint finish(w, 0, true);
     w.Play();
-    finish.checker->OnTriggerEnter(ColliderOf(body));
-    finish.checker->OnTriggerEnter(ColliderOf(body));  // a second entry wins nothing more
+    finish.checker->OnOverlapBegin(ColliderOf(body));
+    finish.checker->OnOverlapBegin(ColliderOf(body));  // a second entry wins nothing more
     w.engine.RunSeconds(1.2);
     EXPECT_TRUE(w.game->isGameRunning);
     w.engine.RunSeconds(0.2);
@@ -99,18 +99,18 @@ TEST(FloorCheckerTest, PlayerAtTheFinishWinsAfterItsFinishRoutine) {
 TEST(FloorCheckerTest, CollectableTakesTheFloorAndOtherTagsAreIgnored) {
     RaceWorld w;
     Checkpoint point(w, 2, false);
-    GameObject& prop = w.AddProp(kBrick, {0, 0, 0});
+    SceneObject& prop = w.AddProp(kBrick, {0, 0, 0});
     prop.tag = "Collectable";
-    point.checker->OnTriggerEnter(ColliderOf(prop));
-    point.checker->OnTriggerEnter(ColliderOf(prop));
-    EXPECT_EQ(prop.GetComponent<PropDisplay>()->myFloor, 2);
+    point.checker->OnOverlapBegin(ColliderOf(prop));
+    point.checker->OnOverlapBegin(ColliderOf(prop));
+    EXPECT_EQ(prop.FindComponent<PropDisplay>()->myFloor, 2);
     EXPECT_EQ(LogCount(w, "Prop Floor"), 2);
 
-    for (const char* tag : {"Collect", "Gate", "Untagged"}) {
-        GameObject& other = w.AddProp(kBrick, {0, 0, 0});
+    for (const char* tag : {"Collect", "Gate", ""}) {
+        SceneObject& other = w.AddProp(kBrick, {0, 0, 0});
         other.tag = tag;
-        point.checker->OnTriggerEnter(ColliderOf(other));
-        EXPECT_EQ(other.GetComponent<PropDisplay>()->myFloor, 0) << tag;
+        point.checker->OnOverlapBegin(ColliderOf(other));
+        EXPECT_EQ(other.FindComponent<PropDisplay>()->myFloor, 0) << tag;
     }
     EXPECT_EQ(LogCount(w, "Prop Floor"), 2);
 }

@@ -10,8 +10,8 @@
 #include "game/gates/GateDisplay.h"
 #include "game/materials/PropDisplay.h"
 #include "platform/navigation/NavigationSystem.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/physics/BoxVolume.h"
+#include "platform/render/ShapeRenderer.h"
 #include "platform/scene/Engine.h"
 
 namespace stackyard::testing {
@@ -24,23 +24,23 @@ public:
     explicit RaceWorld(std::vector<int> pieceKinds = {kBrick, kWood}, int slots = 20,
                        bool paintGate = false) {
         engine.AddSystem<NavigationSystem>();
-        GameObject& managers = engine.scene.CreateObject("Managers");
-        game = &managers.AddComponent<GameManager>();
-        levels = &managers.AddComponent<LevelManager>();
+        SceneObject& managers = engine.scene.CreateObject("Managers");
+        game = &managers.AttachComponent<GameManager>();
+        levels = &managers.AttachComponent<LevelManager>();
         levels->wallOpenCount = 1.0f;
 
-        GameObject& gateObject = engine.scene.CreateObject("Gate");
-        gateObject.SetActive(false);
+        SceneObject& gateObject = engine.scene.CreateObject("Gate");
+        gateObject.SetActiveFlag(false);
         gateObject.tag = "Gate";
-        gate = &gateObject.AddComponent<GateDisplay>();
+        gate = &gateObject.AttachComponent<GateDisplay>();
         gate->myIndex = 2;
         gate->paint = paintGate;
         gate->boingDuration = 0.1f;
         gateObject.transform.SetPosition({0, 0, 10});
         for (size_t i = 0; i < pieceKinds.size(); ++i) {
-            GameObject& piece = gateObject.AddChild("Piece" + std::to_string(i));
+            SceneObject& piece = gateObject.AddChild("Piece" + std::to_string(i));
             piece.transform.SetLocalPosition({0, static_cast<float>(i), 0});
-            auto& typer = piece.AddComponent<PropTyper>();
+            auto& typer = piece.AttachComponent<PropTyper>();
             typer.myIndex = pieceKinds[i];
             typer.colorIndex = pieceKinds[i];
             gate->pieceList.emplace_back(piece);
@@ -49,52 +49,52 @@ public:
             gate->arrowList.emplace_back(gateObject.AddChild("Arrow"));
         }
         gate->myPersonPos = gateObject.AddChild("Stand");
-        gateObject.SetActive(true);
+        gateObject.SetActiveFlag(true);
 
-        GameObject& body = engine.scene.CreateObject("Opponent");
-        body.SetActive(false);
+        SceneObject& body = engine.scene.CreateObject("Opponent");
+        body.SetActiveFlag(false);
         body.tag = "Enemy";
-        body.AddComponent<NavMeshAgent>();
-        body.AddComponent<Animator>();
-        auto& mesh = body.AddComponent<MeshRenderer>();
-        mesh.sharedMaterial = std::make_shared<Material>();
-        mesh.sharedMaterial->color = Color{0, 0, 1, 1};
-        enemy = &body.AddComponent<EnemyDisplay>();
+        body.AttachComponent<NavAgent>();
+        body.AttachComponent<Animator>();
+        auto& mesh = body.AttachComponent<ShapeRenderer>();
+        mesh.assetMaterial = std::make_shared<Material>();
+        mesh.assetMaterial->color = Color{0, 0, 1, 1};
+        enemy = &body.AttachComponent<EnemyDisplay>();
         enemy->myIndex = 2;
         enemy->myMesh = mesh;
         for (int i = 0; i < slots; ++i) {
-            GameObject& slot = body.AddChild("Slot" + std::to_string(i));
+            SceneObject& slot = body.AddChild("Slot" + std::to_string(i));
             slot.transform.SetLocalPosition({0, 1.0f + 0.1f * i, -0.5f});
-            slot.AddComponent<PropTyper>();
-            slot.AddComponent<MeshRenderer>();
-            slot.SetActive(false);
+            slot.AttachComponent<PropTyper>();
+            slot.AttachComponent<ShapeRenderer>();
+            slot.SetActiveFlag(false);
             enemy->myCollectPos.emplace_back(slot);
         }
-        body.SetActive(true);
+        body.SetActiveFlag(true);
         engine.RunFrame();  // first frames: the spawn clears the flag, the gate registers
     }
 
     // A prop of a kind (and colour) at a place, listed in the level's props.
-    GameObject& AddProp(int kind, glm::vec3 at, int colorIndex = 0) {
-        GameObject& prop = engine.scene.CreateObject("Prop");
-        prop.SetActive(false);
+    SceneObject& AddProp(int kind, glm::vec3 at, int colorIndex = 0) {
+        SceneObject& prop = engine.scene.CreateObject("Prop");
+        prop.SetActiveFlag(false);
         prop.tag = "Collect";
-        auto& typer = prop.AddComponent<PropTyper>();
+        auto& typer = prop.AttachComponent<PropTyper>();
         typer.myIndex = kind;
         typer.colorIndex = colorIndex;
-        prop.AddComponent<PropDisplay>();
+        prop.AttachComponent<PropDisplay>();
         prop.transform.SetPosition(at);
-        prop.SetActive(true);
+        prop.SetActiveFlag(true);
         levels->propList.emplace_back(prop);
         return prop;
     }
     void Carry(int units) {
         for (int i = 0; i < units; ++i) {
-            enemy->myCollectPos[static_cast<size_t>(i)]->SetActive(true);
+            enemy->myCollectPos[static_cast<size_t>(i)]->SetActiveFlag(true);
         }
     }
     void Play() { game->isGameRunning = true; }
-    NavMeshAgent& agent() { return *enemy->GetComponent<NavMeshAgent>(); }
+    NavAgent& agent() { return *enemy->FindComponent<NavAgent>(); }
     glm::vec3 standPoint() { return gate->myPersonPos->transform.position(); }
 
     Engine engine;

@@ -25,7 +25,7 @@ struct VersusOnly {
     explicit VersusOnly(uint64_t seed = 1) {
         engine.random.Seed(seed);
         engine.haptics->clock = [this] { return engine.time.time; };
-        gameTemplate.root().AddComponent<GameManager>();
+        gameTemplate.root().AttachComponent<GameManager>();
         AddVersusCanvas(canvasTemplate.root());
         engine.scene.Instantiate(gameTemplate.root());
         engine.scene.Instantiate(canvasTemplate.root());
@@ -33,7 +33,7 @@ struct VersusOnly {
         game = GameManager::instance.Get();
         io = IoCanvasManager::instance.Get();
     }
-    bool Showing() const { return io->waitText->gameObject().activeSelf(); }
+    bool Showing() const { return io->waitText->sceneObject().activeFlag(); }
 
     Engine engine;
     Template gameTemplate{"game"};
@@ -44,15 +44,15 @@ struct VersusOnly {
 
 TEST(IoCanvasManagerTest, StartPanelShowsOncePerLifetimeAcrossSceneChanges) {
     VersusOnly w;
-    GameObject& canvas = w.io->gameObject();
-    EXPECT_TRUE(w.io->startRect->activeSelf());
+    SceneObject& canvas = w.io->sceneObject();
+    EXPECT_TRUE(w.io->startRect->activeFlag());
     EXPECT_TRUE(w.io->nickWrited);
-    w.io->startRect->SetActive(false);  // the panel's own widgets close it
+    w.io->startRect->SetActiveFlag(false);  // the panel's own widgets close it
 
-    canvas.SetActive(false);
-    canvas.SetActive(true);
+    canvas.SetActiveFlag(false);
+    canvas.SetActiveFlag(true);
     w.engine.RunFrame();
-    EXPECT_FALSE(w.io->startRect->activeSelf()) << "reactivation shows nothing";
+    EXPECT_FALSE(w.io->startRect->activeFlag()) << "reactivation shows nothing";
 
     // A scene change: the canvas stays, the next scene's own canvas is a
     // duplicate that removes itself (and keeps nothing of its scene alive).
@@ -67,7 +67,7 @@ TEST(IoCanvasManagerTest, StartPanelShowsOncePerLifetimeAcrossSceneChanges) {
     w.engine.RunFrames(2);
     EXPECT_EQ(IoCanvasManager::instance.Get(), w.io);
     EXPECT_EQ(w.engine.scene.Find("NextCanvas"), nullptr);
-    EXPECT_FALSE(w.io->startRect->activeSelf());
+    EXPECT_FALSE(w.io->startRect->activeFlag());
     w.engine.scene.Unload();
     w.engine.RunFrame();
     EXPECT_EQ(w.engine.scene.Find("NextLevelStuff"), nullptr);
@@ -83,7 +83,7 @@ TEST(IoCanvasManagerTest, VersusButtonsOnlyStartPlayAndLeaveTheLevelAlone) {
         IoCanvasManager& io = *IoCanvasManager::instance;
         w.canvas->TapToPlayButtonClick();
         w.game->LevelComplete();
-        GameObject* built = w.levels->levelList[0].Get();
+        SceneObject* built = w.levels->levelList[0].Get();
 
         (io.*press)();
         w.engine.RunFrame();
@@ -102,16 +102,16 @@ TEST(IoCanvasManagerTest, WinnerPanelIsTheSameWhateverTheBool) {
     for (bool success : {true, false}) {
         SCOPED_TRACE(success);
         VersusOnly w;
-        Image& flag = AddFlag(w.io->gameObject(), "Flag", "flags/tr.png");
+        Image& flag = AddFlag(w.io->sceneObject(), "Flag", "flags/tr.png");
         w.io->OpenFinishRect(success, "Ayse", flag);
-        EXPECT_FALSE(w.io->retryLevelButton->activeSelf());
-        EXPECT_TRUE(w.io->nextLevelButton->activeSelf());
+        EXPECT_FALSE(w.io->retryLevelButton->activeFlag());
+        EXPECT_TRUE(w.io->nextLevelButton->activeFlag());
         EXPECT_EQ(w.io->finishInfoText->text, "Winner");
         EXPECT_EQ(w.io->winnerName->text, "Ayse");
         EXPECT_EQ(w.io->winnerPlayerFlag->sprite, flag.sprite);
-        EXPECT_FALSE(w.io->inGameRect->activeSelf());
-        EXPECT_TRUE(w.io->finishRect->activeSelf());
-        auto* group = w.io->finishRect->GetComponent<CanvasGroup>();
+        EXPECT_FALSE(w.io->inGameRect->activeFlag());
+        EXPECT_TRUE(w.io->finishRect->activeFlag());
+        auto* group = w.io->finishRect->FindComponent<FadeGroup>();
         w.engine.RunSeconds(1.0);
         EXPECT_NEAR(group->alpha, 0.75f, 0.02f);
         w.engine.RunSeconds(1.0);
@@ -228,7 +228,7 @@ TEST(IoCanvasManagerTest, AuthoredCheckNamesMissingWidgetsAndTheFadeGroup) {
     io.CheckAuthored(check);
     EXPECT_THAT(check.errors(), ElementsAre("waitText must name a widget of the versus canvas",
                                             "winnerName must name a widget of the versus canvas",
-                                            "finishRect needs a CanvasGroup for its fade"));
+                                            "finishRect needs a FadeGroup for its fade"));
 }
 
 }  // namespace

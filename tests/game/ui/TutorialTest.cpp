@@ -11,7 +11,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/Template.h"
 #include "platform/store/MemoryStore.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBox.h"
 
 namespace stackyard {
 namespace {
@@ -22,12 +22,12 @@ struct Tutorial {
         if (store) {
             engine.store = std::move(store);
         }
-        GameObject& root = original.root();
-        auto& manager = root.AddComponent<TutorialManager>();
+        SceneObject& root = original.root();
+        auto& manager = root.AttachComponent<TutorialManager>();
         if (steps >= 0) {
-            GameObject& panels = root.AddChild("Steps");
+            SceneObject& panels = root.AddChild("Steps");
             for (int i = 0; i < steps; ++i) {
-                panels.AddChild("Step" + std::to_string(i)).SetActive(false);
+                panels.AddChild("Step" + std::to_string(i)).SetActiveFlag(false);
             }
             manager.tutorialSteps = panels;
         }
@@ -39,7 +39,7 @@ struct Tutorial {
     std::vector<int> Shown() const {
         std::vector<int> shown;
         for (size_t i = 0; i < tutorial->tutorialStepList.size(); ++i) {
-            if (tutorial->tutorialStepList[i]->activeSelf()) {
+            if (tutorial->tutorialStepList[i]->activeFlag()) {
                 shown.push_back(static_cast<int>(i));
             }
         }
@@ -97,10 +97,10 @@ TEST(TutorialManagerTest, NoStepsOrADamagedStepShowNothing) {
 
 TEST(TutorialManagerTest, SecondManagerRemovesItsOwnObject) {
     Tutorial w(nullptr, 2);
-    GameObject& extra = w.engine.scene.CreateObject("Extra");
-    extra.SetActive(false);
-    extra.AddComponent<TutorialManager>();
-    extra.SetActive(true);
+    SceneObject& extra = w.engine.scene.CreateObject("Extra");
+    extra.SetActiveFlag(false);
+    extra.AttachComponent<TutorialManager>();
+    extra.SetActiveFlag(true);
     w.engine.RunFrame();
     EXPECT_EQ(w.engine.scene.Find("Extra"), nullptr);
     EXPECT_EQ(TutorialManager::instance.Get(), w.tutorial);
@@ -109,29 +109,29 @@ TEST(TutorialManagerTest, SecondManagerRemovesItsOwnObject) {
 // The hand hint: two hand images (with rectangles) and a resting place.
 struct Hand {
     explicit Hand(bool alwaysFollow, bool resetMouse) {
-        GameObject& object = engine.scene.CreateObject("Hint");
-        object.SetActive(false);
-        hint = &object.AddComponent<TapTutorail>();
+        SceneObject& object = engine.scene.CreateObject("Hint");
+        object.SetActiveFlag(false);
+        hint = &object.AttachComponent<TapTutorail>();
         hint->offset = 100.0f;
         hint->alwaysFollow = alwaysFollow;
         hint->resetMouse = resetMouse;
-        GameObject& click = object.AddChild("Click");
-        click.AddComponent<RectTransform>();
-        click.SetActive(false);
-        GameObject& basic = object.AddChild("Basic");
-        basic.AddComponent<RectTransform>();
-        GameObject& rest = object.AddChild("Origin");
+        SceneObject& click = object.AddChild("Click");
+        click.AttachComponent<UiBox>();
+        click.SetActiveFlag(false);
+        SceneObject& basic = object.AddChild("Basic");
+        basic.AttachComponent<UiBox>();
+        SceneObject& rest = object.AddChild("Origin");
         rest.transform.SetPosition({-40, -70, 0});
         hint->clickHandImage = click;
         hint->basicHandImage = basic;
         hint->origin = rest;
-        object.SetActive(true);
+        object.SetActiveFlag(true);
     }
-    glm::vec2 Anchored(const Ref<GameObject>& hand) const {
-        return hand->GetComponent<RectTransform>()->anchoredPosition;
+    glm::vec2 Anchored(const Ref<SceneObject>& hand) const {
+        return hand->FindComponent<UiBox>()->offset;
     }
     bool Pressing() const {
-        return hint->clickHandImage->activeSelf() && !hint->basicHandImage->activeSelf();
+        return hint->clickHandImage->activeFlag() && !hint->basicHandImage->activeFlag();
     }
 
     Engine engine;
@@ -165,7 +165,7 @@ TEST(TapTutorailTest, HandsFollowTheDragWithinOffsetThenEachReleaseMode) {
         EXPECT_EQ(h.hint->firstMousePos, from);
         h.engine.input.MovePointer(from + c.drag);
         h.engine.RunFrame();
-        for (const Ref<GameObject>* hand : {&h.hint->clickHandImage, &h.hint->basicHandImage}) {
+        for (const Ref<SceneObject>* hand : {&h.hint->clickHandImage, &h.hint->basicHandImage}) {
             EXPECT_NEAR(h.Anchored(*hand).x, c.held.x, 1e-3f);
             EXPECT_NEAR(h.Anchored(*hand).y, c.held.y, 1e-3f);
         }
@@ -173,8 +173,8 @@ TEST(TapTutorailTest, HandsFollowTheDragWithinOffsetThenEachReleaseMode) {
         h.engine.RunFrame();
         h.engine.RunFrame();
         EXPECT_FALSE(h.Pressing());
-        EXPECT_TRUE(h.hint->basicHandImage->activeSelf());
-        for (const Ref<GameObject>* hand : {&h.hint->clickHandImage, &h.hint->basicHandImage}) {
+        EXPECT_TRUE(h.hint->basicHandImage->activeFlag());
+        for (const Ref<SceneObject>* hand : {&h.hint->clickHandImage, &h.hint->basicHandImage}) {
             if (c.toOrigin) {
                 EXPECT_EQ((*hand)->transform.position(), glm::vec3(-40, -70, 0));
             } else {
@@ -193,47 +193,47 @@ TEST(TapTutorailTest, AlwaysFollowPutsHandsBackOnTheLastDragEveryFrame) {
     h.engine.RunFrame();
     h.engine.input.ReleasePointer({0, -500});
     h.engine.RunFrame();
-    h.hint->basicHandImage->GetComponent<RectTransform>()->SetAnchoredPosition({7, 7});
+    h.hint->basicHandImage->FindComponent<UiBox>()->SetOffset({7, 7});
     h.engine.RunFrame();
     EXPECT_EQ(h.Anchored(h.hint->basicHandImage), glm::vec2(0, -100));
 }
 
 TEST(TapTutorailTest, AuthoredCheckWantsBothHandsWithRectanglesAndAnOrigin) {
     Template hint("hint");
-    auto& tap = hint.root().AddComponent<TapTutorail>();
+    auto& tap = hint.root().AttachComponent<TapTutorail>();
     tap.clickHandImage = hint.root().AddChild("Click");
     AuthoredCheck check;
     tap.CheckAuthored(check);
-    EXPECT_THAT(check.errors(), ElementsAre("clickHandImage needs a RectTransform to be moved",
+    EXPECT_THAT(check.errors(), ElementsAre("clickHandImage needs a UiBox to be moved",
                                             "basicHandImage must name a hand image",
                                             "origin must name the hands' resting place"));
 }
 
 TEST(DisableTest, HidesTwoSecondsAfterEachActivation) {
     Engine engine;
-    GameObject& flash = engine.scene.CreateObject("Flash");
-    flash.SetActive(false);
-    flash.AddComponent<Disable>();
-    flash.SetActive(true);
+    SceneObject& flash = engine.scene.CreateObject("Flash");
+    flash.SetActiveFlag(false);
+    flash.AttachComponent<Disable>();
+    flash.SetActiveFlag(true);
     engine.RunSeconds(1.0);
-    EXPECT_TRUE(flash.activeSelf());
-    flash.SetActive(false);
-    flash.SetActive(true);  // re-armed: a full two seconds from here
+    EXPECT_TRUE(flash.activeFlag());
+    flash.SetActiveFlag(false);
+    flash.SetActiveFlag(true);  // re-armed: a full two seconds from here
     engine.RunSeconds(1.9);
-    EXPECT_TRUE(flash.activeSelf());
+    EXPECT_TRUE(flash.activeFlag());
     engine.RunSeconds(0.15);
-    EXPECT_FALSE(flash.activeSelf());
+    EXPECT_FALSE(flash.activeFlag());
 
     // Re-shown while still counting (component disabled and enabled again).
-    flash.SetActive(true);
+    flash.SetActiveFlag(true);
     engine.RunSeconds(1.5);
-    auto* timer = flash.GetComponent<Disable>();
+    auto* timer = flash.FindComponent<Disable>();
     timer->SetEnabled(false);
     timer->SetEnabled(true);
     engine.RunSeconds(1.9);
-    EXPECT_TRUE(flash.activeSelf());
+    EXPECT_TRUE(flash.activeFlag());
     engine.RunSeconds(0.15);
-    EXPECT_FALSE(flash.activeSelf());
+    EXPECT_FALSE(flash.activeFlag());
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ std::string VersusScene(const std::string& extraObjects = "") {
             {"id": "start", "active": false},
             {"id": "inGame", "children": [
                 {"id": "wait", "active": false, "components": [{"type": "Text"}]}]},
-            {"id": "winner", "active": false, "components": [{"type": "CanvasGroup"}], "children": [
+            {"id": "winner", "active": false, "components": [{"type": "FadeGroup"}], "children": [
                 {"id": "headline", "components": [{"type": "Text"}]},
                 {"id": "name", "components": [{"type": "Text"}]},
                 {"id": "flag", "components": [{"type": "Image"}]},
@@ -39,7 +39,7 @@ std::string VersusScene(const std::string& extraObjects = "") {
         {"id": "mode", "components": [{"id": "versusMode", "type": "VersusMode",
                                         "fields": {"versus": true}}]},
         {"id": "tap", "components": [{"type": "Button", "fields": {
-            "onClick": [{"component": "versusMode", "operation": "TapToPlay"}]}}]})" +
+            "onPress": [{"component": "versusMode", "operation": "TapToPlay"}]}}]})" +
            extraObjects + "]}";
 }
 
@@ -61,7 +61,7 @@ TEST(VersusContentTest, AuthoredTapToPlayRunsTheCountdownBeforePlay) {
     loaded.content->InstantiateScene(engine.scene);
     engine.RunFrame();
     GameManager& game = *GameManager::instance;
-    EXPECT_TRUE(IoCanvasManager::instance->startRect->activeSelf());
+    EXPECT_TRUE(IoCanvasManager::instance->startRect->activeFlag());
 
     engine.scene.FindComponent<Button>()->Click();
     EXPECT_TRUE(game.waitIOPlayer);

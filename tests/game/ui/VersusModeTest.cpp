@@ -21,12 +21,12 @@ using Event = MemoryAnalytics::Event;
 // The game world with a versus canvas and the versus mode beside the main canvas.
 struct VersusWorld {
     explicit VersusWorld(bool versus, bool withCanvas = true) {
-        GameObject& root = w.sceneTemplate.root();
+        SceneObject& root = w.sceneTemplate.root();
         if (withCanvas) {
             AddVersusCanvas(root.AddChild("Versus"));
         }
-        GameObject& object = root.AddChild("VersusMode");
-        auto& mode = object.AddComponent<VersusMode>();
+        SceneObject& object = root.AddChild("VersusMode");
+        auto& mode = object.AttachComponent<VersusMode>();
         mode.versus = versus;
         mode.playerFlag = AddFlag(object, "PlayerFlag", "flags/player.png");
         mode.opponentFlag = AddFlag(object, "OpponentFlag", "flags/rival.png");
@@ -54,16 +54,16 @@ struct VersusWorld {
     void AddOpponent(const char* name, int placed, int floor) {
         if (!rivals) {
             rivals = &w.engine.scene.CreateObject("Rivals");
-            rivals->SetActive(false);
+            rivals->SetActiveFlag(false);
         }
-        GameObject& body = rivals->AddChild(name);
-        auto& opponent = body.AddComponent<EnemyDisplay>();
+        SceneObject& body = rivals->AddChild(name);
+        auto& opponent = body.AttachComponent<EnemyDisplay>();
         opponent.myFloor = floor;
-        GameObject& site = rivals->AddChild(std::string(name) + "Gate");
-        auto& gate = site.AddComponent<GateDisplay>();
+        SceneObject& site = rivals->AddChild(std::string(name) + "Gate");
+        auto& gate = site.AttachComponent<GateDisplay>();
         for (int i = 0; i < 2; ++i) {
-            GameObject& piece = site.AddChild("Piece" + std::to_string(i));
-            piece.SetActive(i < placed);
+            SceneObject& piece = site.AddChild("Piece" + std::to_string(i));
+            piece.SetActiveFlag(i < placed);
             gate.pieceList.emplace_back(piece);
         }
         opponent.myGate = gate;
@@ -73,7 +73,7 @@ struct VersusWorld {
     GameWorld w;
     VersusMode* mode = nullptr;
     IoCanvasManager* io = nullptr;
-    GameObject* rivals = nullptr;
+    SceneObject* rivals = nullptr;
 };
 
 TEST(VersusModeTest, OffOrWithoutVersusCanvasTapToPlayStartsAtOnce) {
@@ -82,13 +82,13 @@ TEST(VersusModeTest, OffOrWithoutVersusCanvasTapToPlayStartsAtOnce) {
         VersusWorld v(versus, withCanvas);
         v.mode->TapToPlay();
         EXPECT_TRUE(v.w.game->isGameRunning);
-        EXPECT_FALSE(v.w.canvas->tutorialRect->activeSelf());
+        EXPECT_FALSE(v.w.canvas->tutorialRect->activeFlag());
         EXPECT_EQ(v.StartEvents(), 1);
         EXPECT_FALSE(v.w.game->waitIOPlayer);
         v.w.game->LevelComplete();
         v.w.engine.RunFrames(2);
         if (v.io) {
-            EXPECT_FALSE(v.io->finishRect->activeSelf()) << "no versus: no winner panel";
+            EXPECT_FALSE(v.io->finishRect->activeFlag()) << "no versus: no winner panel";
         }
     }
 }
@@ -96,7 +96,7 @@ TEST(VersusModeTest, OffOrWithoutVersusCanvasTapToPlayStartsAtOnce) {
 TEST(VersusModeTest, OnPlayStartsOnceAtGoAfterTheWaitAndCountdown) {
     VersusWorld v(true);
     v.mode->TapToPlay();
-    EXPECT_TRUE(v.io->waitText->gameObject().activeSelf());
+    EXPECT_TRUE(v.io->waitText->sceneObject().activeFlag());
     EXPECT_TRUE(v.w.game->waitIOPlayer);
     EXPECT_FALSE(v.w.game->isGameRunning);
     v.w.engine.RunSeconds(0.5);
@@ -109,11 +109,11 @@ TEST(VersusModeTest, OnPlayStartsOnceAtGoAfterTheWaitAndCountdown) {
     EXPECT_EQ(v.io->waitText->text, "GO !");
     v.w.engine.RunFrames(2);
     EXPECT_TRUE(v.w.game->isGameRunning);
-    EXPECT_FALSE(v.w.canvas->tutorialRect->activeSelf());
+    EXPECT_FALSE(v.w.canvas->tutorialRect->activeFlag());
     EXPECT_EQ(v.StartEvents(), 1);
     v.w.engine.RunSeconds(1.0);
     EXPECT_EQ(v.StartEvents(), 1);
-    EXPECT_FALSE(v.io->waitText->gameObject().activeSelf());
+    EXPECT_FALSE(v.io->waitText->sceneObject().activeFlag());
 }
 
 TEST(VersusModeTest, OutcomeOpensTheWinnerPanelWithTheWinningCarrier) {
@@ -151,14 +151,14 @@ TEST(VersusModeTest, OutcomeOpensTheWinnerPanelWithTheWinningCarrier) {
         }
         v.TapAndRace();
         v.w.engine.RunSeconds(1.0);
-        EXPECT_FALSE(v.io->finishRect->activeSelf());
+        EXPECT_FALSE(v.io->finishRect->activeFlag());
         if (c.playerWins) {
             v.w.game->LevelComplete();
         } else {
             v.w.game->LevelFail();
         }
         v.w.engine.RunFrame();
-        EXPECT_TRUE(v.io->finishRect->activeSelf());
+        EXPECT_TRUE(v.io->finishRect->activeFlag());
         EXPECT_EQ(v.io->finishInfoText->text, "Winner");
         EXPECT_EQ(v.io->winnerName->text, c.winner);
         ASSERT_TRUE(v.io->winnerPlayerFlag->sprite);
@@ -171,13 +171,13 @@ TEST(VersusModeTest, FlagLoweredWithoutAnOutcomeOpensNoWinnerPanel) {
     v.TapAndRace();
     v.w.canvas->RestartGame();  // a spawn lowers the flag
     v.w.engine.RunFrames(3);
-    EXPECT_FALSE(v.io->finishRect->activeSelf());
+    EXPECT_FALSE(v.io->finishRect->activeFlag());
     EXPECT_FALSE(v.mode->racing);
     // The next race is watched again.
     v.TapAndRace();
     v.w.game->LevelComplete();
     v.w.engine.RunFrame();
-    EXPECT_TRUE(v.io->finishRect->activeSelf());
+    EXPECT_TRUE(v.io->finishRect->activeFlag());
 }
 
 }  // namespace

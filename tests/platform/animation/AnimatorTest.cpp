@@ -17,10 +17,10 @@ class RecordingBehaviour : public StateBehaviour {
     STACKYARD_COMPONENT(RecordingBehaviour)
 public:
     std::vector<std::string> calls;
-    void OnStateEnter(Animator&, const AnimatorState& state) override {
+    void OnStateBegin(Animator&, const AnimatorState& state) override {
         calls.push_back("enter " + state.name);
     }
-    void OnStateExit(Animator&, const AnimatorState& state) override {
+    void OnStateEnd(Animator&, const AnimatorState& state) override {
         calls.push_back("exit " + state.name);
     }
 };
@@ -34,8 +34,8 @@ public:
 
 // A character machine: stand / walk / run blended by "yDir" in Locomotion, which
 // walks forward at 1.5 units a second per unit of "yDir"; a one-off Jump.
-std::shared_ptr<AnimatorController> CharacterController() {
-    auto c = std::make_shared<AnimatorController>();
+std::shared_ptr<AnimationGraph> CharacterController() {
+    auto c = std::make_shared<AnimationGraph>();
     c->parameters = {
         {"Run", "trigger"}, {"Idle", "trigger"}, {"Jump", "trigger"}, {"yDir", "float"}};
     AnimatorState idle{.name = "Idle", .motion = "Stand"};
@@ -60,48 +60,48 @@ class AnimatorTest : public ::testing::Test {
 protected:
     AnimatorTest() {
         engine.AddSystem<AnimatorSystem>();
-        GameObject& object = engine.scene.CreateObject("Hero");
-        object.SetActive(false);
-        animator = &object.AddComponent<Animator>();
+        SceneObject& object = engine.scene.CreateObject("Hero");
+        object.SetActiveFlag(false);
+        animator = &object.AttachComponent<Animator>();
         animator->controller = CharacterController();
-        behaviour = &object.AddComponent<RecordingBehaviour>();
+        behaviour = &object.AttachComponent<RecordingBehaviour>();
         character = &object;
-        object.SetActive(true);
+        object.SetActiveFlag(true);
     }
     Engine engine;
-    GameObject* character = nullptr;
+    SceneObject* character = nullptr;
     Animator* animator = nullptr;
     RecordingBehaviour* behaviour = nullptr;
 };
 
 TEST_F(AnimatorTest, TriggersTakeTransitionsAndAnUnconsumedTriggerWaitsForOne) {
     EXPECT_EQ(animator->currentStateName(), "Idle");
-    animator->SetTrigger("Run");
+    animator->RaiseTrigger("Run");
     engine.RunFrame();
     EXPECT_EQ(animator->currentStateName(), "Locomotion");
     EXPECT_FALSE(animator->GetTrigger("Run"));  // consumed by the transition
 
     // Firing Run again in Locomotion: "Any" never re-enters the state it leads
     // to, so the trigger stays set for as long as nothing takes it.
-    animator->SetTrigger("Run");
+    animator->RaiseTrigger("Run");
     engine.RunFrames(3);
     EXPECT_TRUE(animator->GetTrigger("Run"));
-    animator->SetTrigger("Idle");
+    animator->RaiseTrigger("Idle");
     engine.RunFrame();
     EXPECT_EQ(animator->currentStateName(), "Idle");
     engine.RunFrame();  // the waiting trigger takes the next way out
     EXPECT_EQ(animator->currentStateName(), "Locomotion");
     EXPECT_FALSE(animator->GetTrigger("Run"));
 
-    animator->SetTrigger("Idle");
-    animator->ResetTrigger("Idle");
+    animator->RaiseTrigger("Idle");
+    animator->ClearTrigger("Idle");
     engine.RunFrame();
     EXPECT_EQ(animator->currentStateName(), "Locomotion");
 }
 
 TEST_F(AnimatorTest, ExitTimeReturnsAfterTheStatePlaysThrough) {
     engine.SetFixedFrameTime(0.1);
-    animator->SetTrigger("Jump");
+    animator->RaiseTrigger("Jump");
     engine.RunFrame();
     ASSERT_EQ(animator->currentStateName(), "Jump");
     engine.RunFrames(4);  // 0.4 of 0.5 s played
@@ -111,7 +111,7 @@ TEST_F(AnimatorTest, ExitTimeReturnsAfterTheStatePlaysThrough) {
 }
 
 TEST_F(AnimatorTest, BlendWeightsFollowTheFloatBetweenNeighbouringThresholds) {
-    animator->SetTrigger("Run");
+    animator->RaiseTrigger("Run");
     engine.RunFrame();
     struct Case {
         float yDir;
@@ -138,46 +138,46 @@ TEST_F(AnimatorTest, BlendWeightsFollowTheFloatBetweenNeighbouringThresholds) {
 
 TEST_F(AnimatorTest, RootMotionMovesAlongTheFacingAtPaceTimesTheFloat) {
     engine.SetFixedFrameTime(0.25);
-    character->transform.SetEulerAngles({0, 90, 0});  // facing +x
+    character->transform.SetWorldEuler({0, 90, 0});  // facing +x
     animator->SetFloat("yDir", 2.0f);
     engine.RunFrame();  // Idle has no root motion
     EXPECT_EQ(character->transform.position(), glm::vec3(0.0f));
 
-    animator->SetTrigger("Run");
+    animator->RaiseTrigger("Run");
     engine.RunFrames(4);  // 1.5 * 2 units a second for 1 s
     EXPECT_TRUE(
         glm::all(glm::epsilonEqual(character->transform.position(), glm::vec3(3, 0, 0), 1e-4f)));
 
     // Tilted up or down, the character still moves over the ground only.
-    character->transform.SetEulerAngles({-30, 0, 0});
+    character->transform.SetWorldEuler({-30, 0, 0});
     animator->SetFloat("yDir", 1.0f);
     engine.RunFrames(2);
     EXPECT_TRUE(glm::all(
         glm::epsilonEqual(character->transform.position(), glm::vec3(3, 0, 0.75f), 1e-4f)));
 
-    animator->applyRootMotion = false;
+    animator->followRootMotion = false;
     engine.RunFrame();
     EXPECT_TRUE(glm::all(
         glm::epsilonEqual(character->transform.position(), glm::vec3(3, 0, 0.75f), 1e-4f)));
 }
 
 TEST_F(AnimatorTest, ABodyOnTheObjectReceivesTheVelocityInsteadOfTheTransformMoving) {
-    auto& body = character->AddComponent<RecordingBody>();
+    auto& body = character->AttachComponent<RecordingBody>();
     animator->SetFloat("yDir", 2.0f);
-    animator->SetTrigger("Run");
+    animator->RaiseTrigger("Run");
     engine.RunFrame();
     EXPECT_TRUE(glm::all(glm::epsilonEqual(body.velocity, glm::vec3(0, 0, 3), 1e-5f)));
     EXPECT_EQ(character->transform.position(), glm::vec3(0.0f));
 
-    animator->SetTrigger("Idle");  // a state without root motion stops the body
+    animator->RaiseTrigger("Idle");  // a state without root motion stops the body
     engine.RunFrame();
     EXPECT_EQ(body.velocity, glm::vec3(0.0f));
 }
 
 TEST_F(AnimatorTest, BehavioursHearEnterAndExitOfTheStatesThatNameThem) {
-    animator->SetTrigger("Run");
+    animator->RaiseTrigger("Run");
     engine.RunFrame();
-    animator->SetTrigger("Jump");
+    animator->RaiseTrigger("Jump");
     engine.RunFrame();
     engine.RunSeconds(0.6);  // Jump plays out and returns
     EXPECT_EQ(behaviour->calls, (std::vector<std::string>{"enter Locomotion", "exit Locomotion",
@@ -185,8 +185,8 @@ TEST_F(AnimatorTest, BehavioursHearEnterAndExitOfTheStatesThatNameThem) {
 }
 
 TEST_F(AnimatorTest, UnknownOrMistypedParametersChangeNothingAndAreLoggedOnce) {
-    animator->SetTrigger("Dance");
-    animator->SetTrigger("Dance");
+    animator->RaiseTrigger("Dance");
+    animator->RaiseTrigger("Dance");
     animator->SetFloat("Run", 3.0f);  // a trigger, not a float
     EXPECT_EQ(animator->GetFloat("Run"), 0.0f);
     EXPECT_FALSE(animator->GetTrigger("Run"));
@@ -198,22 +198,22 @@ TEST_F(AnimatorTest, UnknownOrMistypedParametersChangeNothingAndAreLoggedOnce) {
 
 TEST(AnimatorSystemTest, AnAnimatorActiveBeforeTheSystemWasAddedJoinsIt) {
     Engine engine;
-    auto& animator = engine.scene.CreateObject("early").AddComponent<Animator>();
+    auto& animator = engine.scene.CreateObject("early").AttachComponent<Animator>();
     animator.controller = CharacterController();
     engine.RunFrame();
     auto& system = engine.AddSystem<AnimatorSystem>();
-    animator.SetTrigger("Run");
+    animator.RaiseTrigger("Run");
     engine.RunFrames(2);
     EXPECT_EQ(animator.currentStateName(), "Locomotion");
     EXPECT_EQ(system.animatorCount(), 1u);
-    animator.gameObject().SetActive(false);
+    animator.sceneObject().SetActiveFlag(false);
     EXPECT_EQ(system.animatorCount(), 0u);
 }
 
 TEST(AnimatorConditionTest, FloatAndBoolConditionsChooseTheWay) {
     Engine engine;
     engine.AddSystem<AnimatorSystem>();
-    auto c = std::make_shared<AnimatorController>();
+    auto c = std::make_shared<AnimationGraph>();
     c->parameters = {{"speed", "float"}, {"grounded", "bool", 0.0f, true}};
     c->states = {{.name = "Stand"}, {.name = "Walk"}, {.name = "Fall"}};
     c->transitions = {
@@ -222,8 +222,8 @@ TEST(AnimatorConditionTest, FloatAndBoolConditionsChooseTheWay) {
         {.from = "Walk", .to = "Stand", .conditions = {{"speed", "less", 0.1f}}},
         {.from = "Fall", .to = "Stand", .conditions = {{"grounded", "true"}}},
     };
-    GameObject& object = engine.scene.CreateObject("o");
-    auto& animator = object.AddComponent<Animator>();
+    SceneObject& object = engine.scene.CreateObject("o");
+    auto& animator = object.AttachComponent<Animator>();
     animator.controller = c;
     struct Step {
         float speed;

@@ -4,14 +4,14 @@
 
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"
-#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/audio/SoundClip.h"
 #include "platform/content/ContentLoader.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/render/ShapeRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBox.h"
 #include "platform/ui/UiTypes.h"
 
 namespace stackyard {
@@ -19,8 +19,8 @@ namespace {
 
 constexpr const char* kAssets = R"({"assets": [
   {"name": "Brick", "type": "Material", "fields": {"color": [0.7, 0.3, 0.2, 1]}},
-  {"name": "Collect", "type": "AudioClip", "fields": {"path": "audio/collect.wav"}},
-  {"name": "Runner", "type": "AnimatorController", "fields": {
+  {"name": "Collect", "type": "SoundClip", "fields": {"path": "audio/collect.wav"}},
+  {"name": "Runner", "type": "AnimationGraph", "fields": {
     "parameters": [{"name": "Run", "type": "trigger"}, {"name": "yDir", "type": "float"}],
     "states": [
       {"name": "Idle", "motion": "Stand"},
@@ -31,15 +31,15 @@ constexpr const char* kAssets = R"({"assets": [
 
 constexpr const char* kScene = R"({"objects": [
   {"id": "hero", "name": "Hero", "components": [
-    {"type": "MeshRenderer", "fields": {"mesh": "Capsule", "material": "Brick"}},
+    {"type": "ShapeRenderer", "fields": {"mesh": "Capsule", "material": "Brick"}},
     {"type": "Animator", "fields": {"controller": "Runner"}}]},
-  {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+  {"name": "Canvas", "components": [{"type": "UiBox"}, {"type": "Canvas"}],
    "children": [{"id": "buy", "name": "Buy", "components": [
-     {"type": "RectTransform", "fields": {"anchorMin": [1, 0], "anchorMax": [1, 0],
-                                          "sizeDelta": [200, 80]}},
+     {"type": "UiBox", "fields": {"anchorLow": [1, 0], "anchorHigh": [1, 0],
+                                          "addedSize": [200, 80]}},
      {"type": "Image"},
      {"id": "button", "type": "Button", "fields": {
-       "onClick": [{"component": "button", "operation": "Click"}]}}]}]}]})";
+       "onPress": [{"component": "button", "operation": "Click"}]}}]}]}]})";
 
 TEST(AuthoringTest, PresentationTypesLoadFromContentFiles) {
     ComponentRegistry components;
@@ -55,25 +55,24 @@ TEST(AuthoringTest, PresentationTypesLoadFromContentFiles) {
     ContentLoadResult result = ContentLoader(components, assets).Load(files);
     ASSERT_TRUE(result.ok()) << (result.errors.empty() ? "" : result.errors[0].ToString());
 
-    auto controller = result.content->FindAsset<AnimatorController>("Runner");
+    auto controller = result.content->FindAsset<AnimationGraph>("Runner");
     ASSERT_TRUE(controller);
     EXPECT_TRUE(controller->Validate().empty());
     EXPECT_EQ(controller->states[1].blend[1].motion, "Run");
-    auto clip = result.content->FindAsset<AudioClip>("Collect");
+    auto clip = result.content->FindAsset<SoundClip>("Collect");
     EXPECT_EQ(clip->path.file, "/data/audio/collect.wav");
 
     Engine engine;
     result.content->InstantiateScene(engine.scene);
-    GameObject* hero = engine.scene.Find("Hero");
+    SceneObject* hero = engine.scene.Find("Hero");
     ASSERT_TRUE(hero);
-    EXPECT_EQ(hero->GetComponent<MeshRenderer>()->meshKind(), PrimitiveMesh::Capsule);
-    EXPECT_EQ(hero->GetComponent<MeshRenderer>()->color(), (Color{0.7f, 0.3f, 0.2f, 1}));
-    EXPECT_EQ(hero->GetComponent<Animator>()->currentStateName(), "Idle");
-    const Button* buy = engine.scene.Find("Buy")->GetComponent<Button>();
-    ASSERT_EQ(buy->onClick.size(), 1u);
-    EXPECT_EQ(buy->onClick[0].target.Get(), buy);  // remapped to the live copy
-    EXPECT_EQ(engine.scene.Find("Buy")->GetComponent<RectTransform>()->sizeDelta,
-              glm::vec2(200, 80));
+    EXPECT_EQ(hero->FindComponent<ShapeRenderer>()->meshKind(), PrimitiveMesh::Capsule);
+    EXPECT_EQ(hero->FindComponent<ShapeRenderer>()->color(), (Color{0.7f, 0.3f, 0.2f, 1}));
+    EXPECT_EQ(hero->FindComponent<Animator>()->currentStateName(), "Idle");
+    const Button* buy = engine.scene.Find("Buy")->FindComponent<Button>();
+    ASSERT_EQ(buy->onPress.size(), 1u);
+    EXPECT_EQ(buy->onPress[0].target.Get(), buy);  // remapped to the live copy
+    EXPECT_EQ(engine.scene.Find("Buy")->FindComponent<UiBox>()->addedSize, glm::vec2(200, 80));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <functional>
 
-#include "platform/audio/AudioClip.h"
+#include "platform/audio/SoundClip.h"
 #include "tests/platform/audio/WavBytes.h"
 
 namespace stackyard {
@@ -40,7 +40,7 @@ TEST(AudioClipTest, ReadsEverySupportedSampleFormat) {
         {"padded chunk", padded, 1, {16383.0f / 32768.0f, -8191.0f / 32768.0f}},
     };
     for (const Case& c : cases) {
-        AudioClip clip;
+        SoundClip clip;
         EXPECT_EQ(clip.LoadFromMemory(c.wav.Bytes(), "pop.wav"), "") << c.name;
         EXPECT_EQ(clip.channels, c.channels) << c.name;
         EXPECT_EQ(clip.sampleRate, 8000) << c.name;
@@ -92,13 +92,13 @@ TEST(AudioClipTest, ABadFileIsOneLineNamingItAndLeavesTheClipSilent) {
          "no data chunk"},
     };
     for (const Case& c : cases) {
-        AudioClip clip;
+        SoundClip clip;
         EXPECT_EQ(clip.LoadFromMemory(c.bytes(), "sounds/pop.wav"), "sounds/pop.wav: " + c.error);
         EXPECT_FALSE(clip.loaded());
         EXPECT_TRUE(clip.samples.empty());
     }
 
-    AudioClip missing;
+    SoundClip missing;
     missing.path.file = "no/such/drop.wav";
     EXPECT_EQ(missing.Load(), "no/such/drop.wav: cannot open the sound file");
 }
@@ -107,9 +107,9 @@ TEST(AudioClipTest, ASampleCountCutShortByTheFileStillPlaysWhatIsThere) {
     WavBytes wav{.data = WavBytes::Pcm16({0.5f, 0.5f, 0.5f})};
     auto bytes = wav.Bytes();
     bytes.resize(bytes.size() - 3);  // a frame and a half missing
-    AudioClip clip;
+    SoundClip clip;
     EXPECT_EQ(clip.LoadFromMemory(bytes, "cut.wav"), "");
-    EXPECT_EQ(clip.frameCount(), 1u);
+    EXPECT_EQ(clip.frameNumber(), 1u);
 }
 
 }  // namespace

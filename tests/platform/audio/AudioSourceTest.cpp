@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioBackend.h"
+#include "platform/audio/SoundPlayer.h"
 #include "platform/scene/Engine.h"
 #include "tests/platform/TempDir.h"
 #include "tests/platform/audio/WavBytes.h"
@@ -14,8 +14,8 @@ namespace stackyard {
 namespace {
 
 // A clip of `frames` samples of `level` at the recording rate (8000 Hz).
-std::shared_ptr<AudioClip> Tone(float level, size_t frames, const std::string& name) {
-    auto clip = std::make_shared<AudioClip>();
+std::shared_ptr<SoundClip> Tone(float level, size_t frames, const std::string& name) {
+    auto clip = std::make_shared<SoundClip>();
     clip->name = name;
     clip->sampleRate = 8000;
     clip->channels = 1;
@@ -28,7 +28,7 @@ protected:
     AudioSourceTest()
         : system(engine.AddSystem<AudioSystem>()),
           recording(*system.recording()),
-          source(engine.scene.CreateObject("LevelManager").AddComponent<AudioSource>()) {
+          source(engine.scene.CreateObject("LevelManager").AttachComponent<SoundPlayer>()) {
         engine.SetFixedFrameTime(0.01);  // 80 samples a frame
         recording.render = true;
     }
@@ -38,14 +38,14 @@ protected:
     Engine engine;
     AudioSystem& system;
     RecordingAudioBackend& recording;
-    AudioSource& source;
+    SoundPlayer& source;
 };
 
 TEST_F(AudioSourceTest, OneShotsOverlapInsteadOfCuttingEachOtherOff) {
     auto collect = Tone(0.25f, 800, "collect");  // 0.1 s
-    source.PlayOneShot(collect);
+    source.PlayOverlapping(collect);
     engine.RunFrames(5);
-    source.PlayOneShot(collect, 2.0f);  // a second pick-up half-way through the first
+    source.PlayOverlapping(collect, 2.0f);  // a second pick-up half-way through the first
     engine.RunFrames(10);
 
     ASSERT_EQ(recording.requests.size(), 2u);
@@ -62,17 +62,17 @@ TEST_F(AudioSourceTest, PlayRestartsOnlyTheSourcesOwnVoice) {
     source.clip = Tone(0.1f, 8000, "music");
     source.loop = true;
     source.Play();
-    source.PlayOneShot(Tone(0.1f, 8000, "drop"));
+    source.PlayOverlapping(Tone(0.1f, 8000, "drop"));
     engine.RunFrame();
     source.Play();
     engine.RunFrame();
     EXPECT_EQ(recording.mixer.voiceCount(), 2u);  // the new music voice and the one-shot
     EXPECT_TRUE(source.isPlaying());
-    source.gameObject().SetActive(false);
+    source.sceneObject().SetActiveFlag(false);
     EXPECT_FALSE(source.isPlaying());
     EXPECT_EQ(recording.mixer.voiceCount(), 1u);  // the one-shot plays out
 
-    source.PlayOneShot(Tone(0.1f, 80, "pop"));  // an inactive source is silent
+    source.PlayOverlapping(Tone(0.1f, 80, "pop"));  // an inactive source is silent
     EXPECT_EQ(recording.requests.size(), 3u);
 }
 
@@ -86,23 +86,23 @@ TEST_F(AudioSourceTest, AClipLoadsFromItsFileOnFirstPlayAndABadFileIsReportedOnc
                static_cast<std::streamsize>(bytes.size()));
     std::ofstream(bad) << "not a sound";
 
-    auto clip = std::make_shared<AudioClip>();
+    auto clip = std::make_shared<SoundClip>();
     clip->path.file = good;
-    source.PlayOneShot(clip);
+    source.PlayOverlapping(clip);
     EXPECT_TRUE(clip->loaded());
 
-    auto broken = std::make_shared<AudioClip>();
+    auto broken = std::make_shared<SoundClip>();
     broken->path = {"audio/bad.wav", bad};  // as the content loader fills it
-    source.PlayOneShot(broken);
-    source.PlayOneShot(broken);
+    source.PlayOverlapping(broken);
+    source.PlayOverlapping(broken);
     EXPECT_EQ(recording.requests.size(), 1u);
     EXPECT_EQ(engine.log.Lines(),
               std::vector<std::string>{"audio/bad.wav: not a WAV file (no RIFF/WAVE header)"});
 }
 
 TEST(AudioMixerTest, ResamplesMixesDownAndClampsTheSum) {
-    AudioMixer mixer(8000, 1);
-    auto stereo = std::make_shared<AudioClip>();
+    SoundMixer mixer(8000, 1);
+    auto stereo = std::make_shared<SoundClip>();
     stereo->sampleRate = 4000;  // half the output rate: every sample lasts two
     stereo->channels = 2;
     stereo->samples = {1.0f, 0.0f, 0.0f, 0.0f};  // left 1 then 0, right silent
@@ -119,8 +119,8 @@ TEST(AudioMixerTest, ResamplesMixesDownAndClampsTheSum) {
 
 TEST(AudioSystemTest, WithoutAnAudioSystemSourcesStaySilent) {
     Engine engine;
-    auto& source = engine.scene.CreateObject("o").AddComponent<AudioSource>();
-    source.PlayOneShot(Tone(0.5f, 10, "pop"));
+    auto& source = engine.scene.CreateObject("o").AttachComponent<SoundPlayer>();
+    source.PlayOverlapping(Tone(0.5f, 10, "pop"));
     source.Play();
     EXPECT_FALSE(source.isPlaying());
 }

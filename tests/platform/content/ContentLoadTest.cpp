@@ -42,10 +42,10 @@ protected:
 };
 
 TEST_F(ContentLoadTest, ReadsEveryFieldKindAndKeepsDefaultsForWhatIsLeftOut) {
-    const GameObject& root = Crate().root();
+    const SceneObject& root = Crate().root();
     EXPECT_EQ(root.name, "Crate");
     EXPECT_EQ(root.tag, "Collect");
-    const Holder& holder = *root.GetComponent<Holder>();
+    const Holder& holder = *root.FindComponent<Holder>();
     EXPECT_FALSE(holder.enabled());
     EXPECT_TRUE(holder.flag);
     EXPECT_EQ(holder.count, -3);
@@ -60,11 +60,11 @@ TEST_F(ContentLoadTest, ReadsEveryFieldKindAndKeepsDefaultsForWhatIsLeftOut) {
     EXPECT_EQ(holder.steps[0].after, 1.0f);  // left out: the declared default
     EXPECT_EQ(holder.steps[1].after, 2.0f);
 
-    const GameObject& lid = *root.GetChild(0);
-    EXPECT_FALSE(lid.activeSelf());
-    EXPECT_EQ(lid.GetComponent<Gauge>()->capacity, 5);
+    const SceneObject& lid = *root.GetChild(0);
+    EXPECT_FALSE(lid.activeFlag());
+    EXPECT_EQ(lid.FindComponent<Gauge>()->capacity, 5);
 
-    const Holder& spawner = *Level().root().GetChild(0)->GetComponent<Holder>();
+    const Holder& spawner = *Level().root().GetChild(0)->FindComponent<Holder>();
     EXPECT_EQ(spawner.count, 7);
     EXPECT_EQ(spawner.label, "default");
     EXPECT_EQ(spawner.tint, (Color{0.5f, 0.5f, 1.0f, 1.0f}));
@@ -82,14 +82,14 @@ TEST_F(ContentLoadTest, ReadsEveryFieldKindAndKeepsDefaultsForWhatIsLeftOut) {
 }
 
 TEST_F(ContentLoadTest, EachInstanceOfATemplateRefersIntoItself) {
-    GameObject& first = engine.scene.Instantiate(Crate().root());
-    GameObject& second = engine.scene.Instantiate(Crate().root());
-    for (GameObject* copy : {&first, &second}) {
-        const Holder& holder = *copy->GetComponent<Holder>();
-        GameObject* lid = copy->GetChild(0);
+    SceneObject& first = engine.scene.Instantiate(Crate().root());
+    SceneObject& second = engine.scene.Instantiate(Crate().root());
+    for (SceneObject* copy : {&first, &second}) {
+        const Holder& holder = *copy->FindComponent<Holder>();
+        SceneObject* lid = copy->GetChild(0);
         EXPECT_EQ(holder.object.Get(), lid);
-        EXPECT_EQ(holder.gauge.Get(), lid->GetComponent<Gauge>());
-        EXPECT_EQ(holder.press.target.Get(), lid->GetComponent<Gauge>());
+        EXPECT_EQ(holder.gauge.Get(), lid->FindComponent<Gauge>());
+        EXPECT_EQ(holder.press.target.Get(), lid->FindComponent<Gauge>());
         EXPECT_EQ(holder.steps[0].target.Get(), lid);
         ASSERT_EQ(holder.objects.size(), 4u);
         EXPECT_EQ(holder.objects[0].Get(), copy);
@@ -98,30 +98,30 @@ TEST_F(ContentLoadTest, EachInstanceOfATemplateRefersIntoItself) {
         EXPECT_EQ(holder.objects[3].Get(), nullptr);
     }
     EXPECT_NE(first.GetChild(0), second.GetChild(0));
-    EXPECT_TRUE(first.GetComponent<Holder>()->press.Invoke());
-    EXPECT_EQ(first.GetChild(0)->GetComponent<Gauge>()->level, 5);
-    EXPECT_EQ(second.GetChild(0)->GetComponent<Gauge>()->level, 0);
+    EXPECT_TRUE(first.FindComponent<Holder>()->press.Invoke());
+    EXPECT_EQ(first.GetChild(0)->FindComponent<Gauge>()->level, 5);
+    EXPECT_EQ(second.GetChild(0)->FindComponent<Gauge>()->level, 0);
 }
 
 TEST_F(ContentLoadTest, TheSceneBecomesLiveWithEveryComponentCreatedBeforeAnyFirstFrame) {
-    std::vector<GameObject*> roots = content->InstantiateScene(engine.scene);
+    std::vector<SceneObject*> roots = content->InstantiateScene(engine.scene);
     ASSERT_EQ(roots.size(), 3u);
     EXPECT_EQ(engine.scene.roots().size(), 3u);
-    GameObject& manager = *roots[0];
-    GameObject& canvas = *roots[1];
-    GameObject& tank = *canvas.GetChild(0);
+    SceneObject& manager = *roots[0];
+    SceneObject& canvas = *roots[1];
+    SceneObject& tank = *canvas.GetChild(0);
     EXPECT_EQ(manager.name, "Manager");
     EXPECT_EQ(manager.tag, "GameController");
-    EXPECT_FALSE(roots[2]->activeSelf());
-    EXPECT_TRUE(tank.activeInHierarchy());
+    EXPECT_FALSE(roots[2]->activeFlag());
+    EXPECT_TRUE(tank.activeInTree());
     EXPECT_TRUE(glm::all(glm::epsilonEqual(tank.transform.position(), glm::vec3(2, 1, 0), 1e-5f)));
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(tank.transform.lossyScale(), glm::vec3(2), 1e-5f)));
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(tank.transform.worldScale(), glm::vec3(2), 1e-5f)));
 
     // The inactive object's gauge is not created; nothing has had a first frame.
     EXPECT_THAT(Journal(), ElementsAre("Tank:Create"));
 
-    const Holder& holder = *manager.GetComponent<Holder>();
-    Gauge* liveGauge = tank.GetComponent<Gauge>();
+    const Holder& holder = *manager.FindComponent<Holder>();
+    Gauge* liveGauge = tank.FindComponent<Gauge>();
     EXPECT_EQ(holder.object.Get(), &canvas);
     EXPECT_EQ(holder.gauge.Get(), liveGauge);
     EXPECT_EQ(holder.any.Get(), liveGauge);
@@ -133,7 +133,7 @@ TEST_F(ContentLoadTest, TheSceneBecomesLiveWithEveryComponentCreatedBeforeAnyFir
 
     EXPECT_TRUE(holder.press.Invoke());
     EXPECT_EQ(liveGauge->level, 3);
-    EXPECT_EQ(content->scene().root().GetChild(1)->GetChild(0)->GetComponent<Gauge>()->level, 0);
+    EXPECT_EQ(content->scene().root().GetChild(1)->GetChild(0)->FindComponent<Gauge>()->level, 0);
 
     engine.RunFrame();
     EXPECT_THAT(Journal(), ElementsAre("Tank:Create", "Tank:FirstFrame"));

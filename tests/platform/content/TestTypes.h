@@ -22,7 +22,7 @@ struct Clip : Asset {
     ContentPath file;
     float volume = 1.0f;
     AssetRef<Paint> paint;
-    Ref<GameObject> prefab;
+    Ref<SceneObject> prefab;
     static void Describe(Describer<Clip>& d) {
         d.Field("file", &Clip::file)
             .Field("volume", &Clip::volume)
@@ -35,7 +35,7 @@ struct Step {
     static constexpr std::string_view kStructName = "Step";
     std::string name;
     float after = 1.0f;
-    Ref<GameObject> target;
+    Ref<SceneObject> target;
     static void Describe(Describer<Step>& d) {
         d.Field("name", &Step::name).Field("after", &Step::after).Field("target", &Step::target);
     }
@@ -58,8 +58,8 @@ public:
             .Operation("Fill", &Gauge::Fill);
     }
     void Fill() { level = capacity; }
-    void OnCreate() override { Journal().push_back(gameObject().name + ":Create"); }
-    void OnFirstFrame() override { Journal().push_back(gameObject().name + ":FirstFrame"); }
+    void OnCreate() override { Journal().push_back(sceneObject().name + ":Create"); }
+    void OnFirstFrame() override { Journal().push_back(sceneObject().name + ":FirstFrame"); }
     void CheckAuthored(AuthoredCheck& check) const override {
         if (capacity <= 0) {
             check.Error("capacity must be at least 1");
@@ -78,12 +78,12 @@ public:
     glm::vec2 size{1, 1};
     glm::vec3 offset{1, 2, 3};
     Color tint = Color::White();
-    Ref<GameObject> object;
+    Ref<SceneObject> object;
     Ref<Gauge> gauge;
     Ref<Component> any;
     AssetRef<Paint> paint;
     ActionBinding press;
-    std::vector<Ref<GameObject>> objects;
+    std::vector<Ref<SceneObject>> objects;
     std::vector<int> numbers;
     std::vector<Step> steps;
     ContentPath sound;

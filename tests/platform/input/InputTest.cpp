@@ -76,7 +76,7 @@ TEST_P(InputKeyTest, KeyHasItsOwnEdgesAndHeldState) {
     const Key key = GetParam();
     Input input;
     input.PressKey(key);
-    for (const Key other : {Key::Space, Key::UpArrow, Key::DownArrow, Key::Escape}) {
+    for (const Key other : {Key::Space, Key::ArrowUp, Key::ArrowDown, Key::Escape}) {
         EXPECT_EQ(input.KeyDown(other), other == key);
         EXPECT_EQ(input.KeyHeld(other), other == key);
     }
@@ -93,16 +93,16 @@ TEST_P(InputKeyTest, KeyHasItsOwnEdgesAndHeldState) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, InputKeyTest,
-                         ::testing::Values(Key::Space, Key::UpArrow, Key::DownArrow, Key::Escape));
+                         ::testing::Values(Key::Space, Key::ArrowUp, Key::ArrowDown, Key::Escape));
 
 TEST(InputTest, KeyPressedAndReleasedBetweenFramesStillCountsAsDown) {
     Input input;
-    input.PressKey(Key::UpArrow);
-    input.ReleaseKey(Key::UpArrow);
-    EXPECT_TRUE(input.KeyDown(Key::UpArrow));
-    EXPECT_FALSE(input.KeyHeld(Key::UpArrow));
+    input.PressKey(Key::ArrowUp);
+    input.ReleaseKey(Key::ArrowUp);
+    EXPECT_TRUE(input.KeyDown(Key::ArrowUp));
+    EXPECT_FALSE(input.KeyHeld(Key::ArrowUp));
     input.EndFrame();
-    EXPECT_FALSE(input.KeyDown(Key::UpArrow));
+    EXPECT_FALSE(input.KeyDown(Key::ArrowUp));
 }
 
 struct AxisCase {

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/navigation/NavMeshAgent.h"
-#include "platform/navigation/NavMeshObstacle.h"
-#include "platform/navigation/NavMeshSurface.h"
+#include "platform/navigation/NavAgent.h"
+#include "platform/navigation/NavBlocker.h"
+#include "platform/navigation/NavSurface.h"
 #include "platform/navigation/NavigationSystem.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/BoxVolume.h"
+#include "platform/physics/CapsuleVolume.h"
+#include "platform/physics/DynamicBody.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 
@@ -24,35 +24,35 @@ class NavigationTest : public ::testing::Test {
 protected:
     Engine engine;
     NavigationSystem& navigation = engine.AddSystem<NavigationSystem>();
-    GameObject& level = engine.scene.CreateObject("level");
+    SceneObject& level = engine.scene.CreateObject("level");
 
     NavigationTest() { Box("floor", {0, -0.5f, 0}, {20, 1, 20}); }
 
-    GameObject& Box(const std::string& name, const glm::vec3& center, const glm::vec3& size,
-                    GameObject* parent = nullptr) {
-        GameObject& box = engine.scene.CreateObject(name, parent ? parent : &level);
-        box.SetActive(false);
+    SceneObject& Box(const std::string& name, const glm::vec3& center, const glm::vec3& size,
+                     SceneObject* parent = nullptr) {
+        SceneObject& box = engine.scene.CreateObject(name, parent ? parent : &level);
+        box.SetActiveFlag(false);
         box.transform.SetPosition(center);
-        box.AddComponent<BoxCollider>().size = size;
-        box.SetActive(true);
+        box.AttachComponent<BoxVolume>().size = size;
+        box.SetActiveFlag(true);
         return box;
     }
-    GameObject& Obstacle(const glm::vec3& center, const glm::vec3& size) {
-        GameObject& box = Box("obstacle", center, size);
-        box.AddComponent<NavMeshObstacle>();
+    SceneObject& Obstacle(const glm::vec3& center, const glm::vec3& size) {
+        SceneObject& box = Box("obstacle", center, size);
+        box.AttachComponent<NavBlocker>();
         return box;
     }
-    NavMeshAgent& Agent(const glm::vec3& position) {
-        GameObject& object = engine.scene.CreateObject("agent");
-        object.SetActive(false);
+    NavAgent& Agent(const glm::vec3& position) {
+        SceneObject& object = engine.scene.CreateObject("agent");
+        object.SetActiveFlag(false);
         object.transform.SetPosition(position);
-        auto& agent = object.AddComponent<NavMeshAgent>();
-        object.SetActive(true);
+        auto& agent = object.AttachComponent<NavAgent>();
+        object.SetActiveFlag(true);
         return agent;
     }
     bool OnMesh(const glm::vec3& at, float range = 0.2f) const {
         glm::vec3 hit;
-        return navigation.SamplePosition(at, range, hit);
+        return navigation.NearestPointOnMesh(at, range, hit);
     }
 };
 
@@ -65,8 +65,8 @@ TEST_F(NavigationTest, AnAgentWalksAroundAnObstacleToItsDestinationAndStops) {
     const glm::vec3 wallHalf{4, 1, 0.5f};
     Box("wall", wallCenter, wallHalf * 2.0f);
     ASSERT_TRUE(navigation.Build(level));
-    NavMeshAgent& agent = Agent({0, 0, -5});
-    ASSERT_TRUE(agent.SetDestination({0, 0, 5}));
+    NavAgent& agent = Agent({0, 0, -5});
+    ASSERT_TRUE(agent.SetGoal({0, 0, 5}));
 
     float closestToWall = 1e9f;
     int frames = 0;
@@ -90,14 +90,14 @@ TEST_F(NavigationTest, AnAgentWalksAroundAnObstacleToItsDestinationAndStops) {
 
 TEST_F(NavigationTest, ADisabledAgentStopsAndNoLongerMovesItsObject) {
     ASSERT_TRUE(navigation.Build(level));
-    NavMeshAgent& agent = Agent({-5, 0, 0});
-    agent.SetDestination({5, 0, 0});
+    NavAgent& agent = Agent({-5, 0, 0});
+    agent.SetGoal({5, 0, 0});
     engine.RunFrames(30);
     const float reached = agent.transform().position().x;
     EXPECT_GT(reached, -4.5f);
 
     agent.SetEnabled(false);
-    EXPECT_FALSE(agent.SetDestination({5, 0, 5}));
+    EXPECT_FALSE(agent.SetGoal({5, 0, 5}));
     engine.RunFrames(30);
     EXPECT_EQ(agent.transform().position().x, reached);
     agent.transform().SetPosition({0, 3, 3});  // code moves it; the agent leaves it there
@@ -115,8 +115,8 @@ TEST_F(NavigationTest, ADisabledAgentStopsAndNoLongerMovesItsObject) {
 
 TEST_F(NavigationTest, AnAgentMovedByCodeWalksOnFromThere) {
     ASSERT_TRUE(navigation.Build(level));
-    NavMeshAgent& agent = Agent({-5, 0, 0});
-    agent.SetDestination({5, 0, 0});
+    NavAgent& agent = Agent({-5, 0, 0});
+    agent.SetGoal({5, 0, 0});
     engine.RunFrames(10);
     agent.transform().SetPosition({0, 0, 6});
     engine.RunSeconds(4.0);
@@ -126,31 +126,31 @@ TEST_F(NavigationTest, AnAgentMovedByCodeWalksOnFromThere) {
 TEST_F(NavigationTest, OnlyStaticSolidGroundIsWalkable) {
     struct Case {
         const char* name;
-        std::function<void(GameObject&)> make;  // turns a 4 m x 1 m x 4 m box into the case
-        bool top;                               // its top is walkable
-        bool beneath;                           // the floor it stands on is walkable
+        std::function<void(SceneObject&)> make;  // turns a 4 m x 1 m x 4 m box into the case
+        bool top;                                // its top is walkable
+        bool beneath;                            // the floor it stands on is walkable
     };
     const Case cases[] = {
-        {"a plain box is a platform", [](GameObject&) {}, true, false},
-        {"an obstacle", [](GameObject& b) { b.AddComponent<NavMeshObstacle>(); }, false, false},
-        {"under an obstacle", [](GameObject& b) { b.parent()->AddComponent<NavMeshObstacle>(); },
+        {"a plain box is a platform", [](SceneObject&) {}, true, false},
+        {"an obstacle", [](SceneObject& b) { b.AttachComponent<NavBlocker>(); }, false, false},
+        {"under an obstacle", [](SceneObject& b) { b.parent()->AttachComponent<NavBlocker>(); },
          false, false},
         {"a turned obstacle",
-         [](GameObject& b) {
-             b.AddComponent<NavMeshObstacle>();
-             b.transform.SetEulerAngles({0, 45, 0});
+         [](SceneObject& b) {
+             b.AttachComponent<NavBlocker>();
+             b.transform.SetWorldEuler({0, 45, 0});
          },
          false, false},
-        {"a carrier", [](GameObject& b) { b.AddComponent<Rigidbody>().isKinematic = true; }, false,
-         true},
-        {"a trigger", [](GameObject& b) { b.GetComponent<BoxCollider>()->isTrigger = true; }, false,
+        {"a carrier", [](SceneObject& b) { b.AttachComponent<DynamicBody>().kinematic = true; },
+         false, true},
+        {"a trigger", [](SceneObject& b) { b.FindComponent<BoxVolume>()->isTrigger = true; }, false,
          true},
         {"a disabled collider",
-         [](GameObject& b) { b.GetComponent<BoxCollider>()->SetEnabled(false); }, false, true},
+         [](SceneObject& b) { b.FindComponent<BoxVolume>()->SetEnabled(false); }, false, true},
     };
     for (const Case& c : cases) {
-        GameObject& group = engine.scene.CreateObject("group", &level);
-        GameObject& box = Box(c.name, {3, 0.5f, 3}, {4, 1, 4}, &group);
+        SceneObject& group = engine.scene.CreateObject("group", &level);
+        SceneObject& box = Box(c.name, {3, 0.5f, 3}, {4, 1, 4}, &group);
         c.make(box);
         ASSERT_TRUE(navigation.Build(level)) << c.name;
         EXPECT_EQ(OnMesh({3, 1, 3}, 0.1f), c.top) << c.name;
@@ -165,12 +165,12 @@ TEST_F(NavigationTest, AnAgentWalksUpARampOntoAPlatform) {
     Box("platform", {6, 1, 0}, {6, 2, 6});  // top at y = 2, from x = 3
     // Rising 2 m over about 5.5 m towards +x, meeting the platform's edge.
     const float angle = std::atan2(2.0f, 5.5f);
-    GameObject& ramp = Box("ramp", {0.25f, 1 - 0.1f * std::cos(angle), 0},
-                           {2.0f / std::sin(angle) + 0.4f, 0.2f, 3});
-    ramp.transform.SetEulerAngles({0, 0, glm::degrees(angle)});
+    SceneObject& ramp = Box("ramp", {0.25f, 1 - 0.1f * std::cos(angle), 0},
+                            {2.0f / std::sin(angle) + 0.4f, 0.2f, 3});
+    ramp.transform.SetWorldEuler({0, 0, glm::degrees(angle)});
     ASSERT_TRUE(navigation.Build(level));
-    NavMeshAgent& agent = Agent({-5, 0, 0});
-    ASSERT_TRUE(agent.SetDestination({6, 2, 0}));
+    NavAgent& agent = Agent({-5, 0, 0});
+    ASSERT_TRUE(agent.SetGoal({6, 2, 0}));
     float halfwayHeight = -1;
     for (int frame = 0; frame < 60 * 6 && agent.hasPath(); ++frame) {
         engine.RunFrame();
@@ -185,24 +185,24 @@ TEST_F(NavigationTest, AnAgentWalksUpARampOntoAPlatform) {
 TEST_F(NavigationTest, ADestinationOffTheMeshBecomesTheNearestPointOnIt) {
     Obstacle({0, 1, 0}, {2, 2, 2});
     ASSERT_TRUE(navigation.Build(level));
-    NavMeshAgent& agent = Agent({-5, 0, 0});
-    ASSERT_TRUE(agent.SetDestination({0, 0, 0}));
+    NavAgent& agent = Agent({-5, 0, 0});
+    ASSERT_TRUE(agent.SetGoal({0, 0, 0}));
     const glm::vec3 goal = agent.destination();
     EXPECT_FALSE(Inside(goal, {0, 0, 0}, glm::vec3(1.2f))) << "clear of the obstacle";
     EXPECT_LT(glm::distance(goal, glm::vec3(0, 0, 0)), 1.6f + 0.3f);
     engine.RunSeconds(3.0);
     EXPECT_LT(glm::distance(agent.transform().position(), goal), 0.06f);
 
-    EXPECT_FALSE(agent.SetDestination({0, 30, 40})) << "nowhere near the mesh";
+    EXPECT_FALSE(agent.SetGoal({0, 30, 40})) << "nowhere near the mesh";
     EXPECT_FALSE(agent.hasPath());
 }
 
 TEST_F(NavigationTest, AgentsCrossingPathsKeepApart) {
     ASSERT_TRUE(navigation.Build(level));
-    NavMeshAgent& a = Agent({-6, 0, 0});
-    NavMeshAgent& b = Agent({6, 0, 0.05f});
-    a.SetDestination({6, 0, 0});
-    b.SetDestination({-6, 0, 0});
+    NavAgent& a = Agent({-6, 0, 0});
+    NavAgent& b = Agent({6, 0, 0.05f});
+    a.SetGoal({6, 0, 0});
+    b.SetGoal({-6, 0, 0});
     float closest = 1e9f;
     for (int frame = 0; frame < 60 * 8 && (a.hasPath() || b.hasPath()); ++frame) {
         engine.RunFrame();
@@ -216,17 +216,17 @@ TEST_F(NavigationTest, AgentsCrossingPathsKeepApart) {
 
 TEST_F(NavigationTest, StoppingDistanceEndsTheWalkEarly) {
     ASSERT_TRUE(navigation.Build(level));
-    NavMeshAgent& agent = Agent({-5, 0, 0});
-    agent.stoppingDistance = 2.0f;
-    agent.SetDestination({5, 0, 0});
+    NavAgent& agent = Agent({-5, 0, 0});
+    agent.arrivalDistance = 2.0f;
+    agent.SetGoal({5, 0, 0});
     engine.RunSeconds(5.0);
     EXPECT_FALSE(agent.hasPath());
     EXPECT_NEAR(agent.transform().position().x, 3.0f, 0.15f);
 }
 
 TEST_F(NavigationTest, ADestinationAskedBeforeTheMeshIsWalkedToOnceItIsBuilt) {
-    NavMeshAgent& agent = Agent({-5, 0, 0});
-    EXPECT_TRUE(agent.SetDestination({5, 0, 0}));
+    NavAgent& agent = Agent({-5, 0, 0});
+    EXPECT_TRUE(agent.SetGoal({5, 0, 0}));
     engine.RunFrames(10);
     EXPECT_EQ(agent.transform().position(), glm::vec3(-5, 0, 0));
     ASSERT_TRUE(navigation.Build(level));
@@ -236,7 +236,7 @@ TEST_F(NavigationTest, ADestinationAskedBeforeTheMeshIsWalkedToOnceItIsBuilt) {
 
 TEST_F(NavigationTest, NothingWalkableIsReportedAndLeavesNoMesh) {
     ASSERT_TRUE(navigation.Build(level));
-    GameObject& empty = engine.scene.CreateObject("empty level");
+    SceneObject& empty = engine.scene.CreateObject("empty level");
     EXPECT_FALSE(navigation.Build(empty));
     EXPECT_FALSE(navigation.hasMesh());
     ASSERT_FALSE(engine.log.Lines().empty());
@@ -245,21 +245,21 @@ TEST_F(NavigationTest, NothingWalkableIsReportedAndLeavesNoMesh) {
 }
 
 TEST_F(NavigationTest, TurningAnObstacleOnCutsTheMeshAgain) {
-    GameObject& gate = Obstacle({0, 1, 0}, {20, 2, 1});  // closes the floor in two halves
-    gate.SetActive(false);
+    SceneObject& gate = Obstacle({0, 1, 0}, {20, 2, 1});  // closes the floor in two halves
+    gate.SetActiveFlag(false);
     ASSERT_TRUE(navigation.Build(level));
     std::vector<glm::vec3> corners;
     ASSERT_TRUE(navigation.FindPath({0, 0, -5}, {0, 0, 5}, corners));
     EXPECT_LT(glm::distance(corners.back(), glm::vec3(0, 0, 5)), 0.1f);
 
-    gate.SetActive(true);
+    gate.SetActiveFlag(true);
     engine.RunFrame();
     ASSERT_TRUE(navigation.FindPath({0, 0, -5}, {0, 0, 5}, corners));
     EXPECT_LT(corners.back().z, 0.0f) << "the walk ends this side of the gate";
 }
 
 TEST_F(NavigationTest, ASurfaceBuildsAtItsFirstFrameAndItsMeshGoesWithIt) {
-    level.AddComponent<NavMeshSurface>();
+    level.AttachComponent<NavSurface>();
     EXPECT_FALSE(navigation.hasMesh());
     engine.RunFrame();
     EXPECT_TRUE(navigation.hasMesh());
@@ -274,29 +274,29 @@ class EnterCounter : public Component {
     STACKYARD_COMPONENT(EnterCounter)
 public:
     int enters = 0;
-    void OnTriggerEnter(Collider&) override { ++enters; }
+    void OnOverlapBegin(Collider&) override { ++enters; }
 };
 
 TEST_F(NavigationTest, AWalkingAgentsTriggerMeetsTheTriggersOnItsWay) {
     engine.AddSystem<PhysicsWorld>();
-    GameObject& prop = engine.scene.CreateObject("prop");
-    prop.SetActive(false);
+    SceneObject& prop = engine.scene.CreateObject("prop");
+    prop.SetActiveFlag(false);
     prop.transform.SetPosition({0, 0.5f, 0});
-    prop.AddComponent<BoxCollider>().isTrigger = true;
-    auto& counter = prop.AddComponent<EnterCounter>();
-    prop.SetActive(true);
+    prop.AttachComponent<BoxVolume>().isTrigger = true;
+    auto& counter = prop.AttachComponent<EnterCounter>();
+    prop.SetActiveFlag(true);
     ASSERT_TRUE(navigation.Build(level));
 
-    GameObject& carrier = engine.scene.CreateObject("carrier");
-    carrier.SetActive(false);
+    SceneObject& carrier = engine.scene.CreateObject("carrier");
+    carrier.SetActiveFlag(false);
     carrier.transform.SetPosition({-5, 0, 0});
-    carrier.AddComponent<NavMeshAgent>();
-    carrier.AddComponent<Rigidbody>().isKinematic = true;
-    auto& volume = carrier.AddComponent<CapsuleCollider>();
+    carrier.AttachComponent<NavAgent>();
+    carrier.AttachComponent<DynamicBody>().kinematic = true;
+    auto& volume = carrier.AttachComponent<CapsuleVolume>();
     volume.isTrigger = true;
     volume.center = {0, 1, 0};
-    carrier.SetActive(true);
-    carrier.GetComponent<NavMeshAgent>()->SetDestination({5, 0, 0});
+    carrier.SetActiveFlag(true);
+    carrier.FindComponent<NavAgent>()->SetGoal({5, 0, 0});
     engine.RunSeconds(5.0);
     EXPECT_NEAR(carrier.transform.position().x, 5.0f, 0.06f);
     EXPECT_EQ(counter.enters, 1);
@@ -306,25 +306,25 @@ TEST(NavigationDeterminism, TwoRunsAgreeExactly) {
     auto run = [] {
         Engine engine;
         auto& navigation = engine.AddSystem<NavigationSystem>();
-        GameObject& level = engine.scene.CreateObject("level");
-        GameObject& floor = engine.scene.CreateObject("floor", &level);
+        SceneObject& level = engine.scene.CreateObject("level");
+        SceneObject& floor = engine.scene.CreateObject("floor", &level);
         floor.transform.SetPosition({0, -0.5f, 0});
-        floor.AddComponent<BoxCollider>().size = {20, 1, 20};
-        GameObject& pillar = engine.scene.CreateObject("pillar", &level);
+        floor.AttachComponent<BoxVolume>().size = {20, 1, 20};
+        SceneObject& pillar = engine.scene.CreateObject("pillar", &level);
         pillar.transform.SetPosition({0, 1, 0});
-        pillar.transform.SetEulerAngles({0, 30, 0});
-        pillar.AddComponent<BoxCollider>().size = {2, 2, 2};
+        pillar.transform.SetWorldEuler({0, 30, 0});
+        pillar.AttachComponent<BoxVolume>().size = {2, 2, 2};
         navigation.Build(level);
-        std::vector<NavMeshAgent*> agents;
+        std::vector<NavAgent*> agents;
         for (int i = 0; i < 4; ++i) {
-            GameObject& object = engine.scene.CreateObject("agent");
+            SceneObject& object = engine.scene.CreateObject("agent");
             object.transform.SetPosition({-6.0f + static_cast<float>(i), 0, -6});
-            agents.push_back(&object.AddComponent<NavMeshAgent>());
-            agents.back()->SetDestination({6.0f - static_cast<float>(i), 0, 6});
+            agents.push_back(&object.AttachComponent<NavAgent>());
+            agents.back()->SetGoal({6.0f - static_cast<float>(i), 0, 6});
         }
         engine.RunSeconds(2.5);
         std::vector<glm::vec3> placements;
-        for (NavMeshAgent* agent : agents) {
+        for (NavAgent* agent : agents) {
             placements.push_back(agent->transform().position());
         }
         return placements;
@@ -341,7 +341,7 @@ TEST(NavigationAuthoring, BadAgentAndSurfaceValuesAreReported) {
     const Case cases[] = {
         {"agent",
          [](AuthoredCheck& c) {
-             NavMeshAgent a;
+             NavAgent a;
              a.speed = -1;
              a.radius = 0;
              a.CheckAuthored(c);
@@ -349,7 +349,7 @@ TEST(NavigationAuthoring, BadAgentAndSurfaceValuesAreReported) {
          {"speed: expected at least 0", "radius: expected more than 0"}},
         {"surface",
          [](AuthoredCheck& c) {
-             NavMeshSurface s;
+             NavSurface s;
              s.cellSize = 0;
              s.maxSlope = 90;
              s.CheckAuthored(c);
@@ -357,8 +357,8 @@ TEST(NavigationAuthoring, BadAgentAndSurfaceValuesAreReported) {
          {"cellSize: expected more than 0", "maxSlope: expected degrees from 0 to below 90"}},
         {"defaults",
          [](AuthoredCheck& c) {
-             NavMeshAgent{}.CheckAuthored(c);
-             NavMeshSurface{}.CheckAuthored(c);
+             NavAgent{}.CheckAuthored(c);
+             NavSurface{}.CheckAuthored(c);
          },
          {}},
     };

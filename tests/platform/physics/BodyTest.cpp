@@ -17,25 +17,25 @@ protected:
 };
 
 TEST_F(BodyTest, ACharacterWalkingOffAnEdgeFalls) {
-    GameObject& runner = Runner({2, 0, 0});
-    auto& body = *runner.GetComponent<CharacterBody>();
+    SceneObject& runner = Runner({2, 0, 0});
+    auto& body = *runner.FindComponent<CharacterBody>();
     body.SetHorizontalVelocity({3, 0, 0});
     engine.RunSeconds(0.5);
     EXPECT_NEAR(runner.transform.position().x, 3.5f, 0.05f);
     EXPECT_NEAR(runner.transform.position().y, 0.0f, 0.05f) << "carried by the floor";
-    EXPECT_TRUE(body.isGrounded());
+    EXPECT_TRUE(body.onGround());
 
     engine.RunSeconds(1.5);  // past x = 5 + radius
     EXPECT_NEAR(runner.transform.position().x, 8.0f, 0.1f);
     EXPECT_LT(runner.transform.position().y, -2.0f);
     EXPECT_LT(body.velocity().y, -5.0f);
-    EXPECT_FALSE(body.isGrounded());
+    EXPECT_FALSE(body.onGround());
 }
 
 TEST_F(BodyTest, AWallStopsACharacterThatSlidesAlongItUpright) {
     Block("wall", {2.5f, 1, 0}, {1, 2, 10});  // its face at x = 2
-    GameObject& runner = Runner({0, 0, 0});
-    runner.GetComponent<CharacterBody>()->SetHorizontalVelocity({3, 0, 3});
+    SceneObject& runner = Runner({0, 0, 0});
+    runner.FindComponent<CharacterBody>()->SetHorizontalVelocity({3, 0, 3});
     engine.RunSeconds(1.0);
     const glm::vec3 p = runner.transform.position();
     EXPECT_LT(p.x, 2.0f - 0.4f + 0.02f) << "the capsule's radius from the wall";
@@ -48,11 +48,11 @@ TEST_F(BodyTest, AWallStopsACharacterThatSlidesAlongItUpright) {
 TEST_F(BodyTest, ARampCarriesACharacterUp) {
     // A 20-degree ramp rising along +x from about x = 1.
     const float angle = glm::radians(20.0f);
-    GameObject& ramp =
+    SceneObject& ramp =
         Block("ramp", {1 + 4 * std::cos(angle), 4 * std::sin(angle) - 0.1f, 0}, {8, 0.2f, 4});
-    ramp.transform.SetEulerAngles({0, 0, 20});
-    GameObject& runner = Runner({-1, 0, 0});
-    runner.GetComponent<CharacterBody>()->SetHorizontalVelocity({2, 0, 0});
+    ramp.transform.SetWorldEuler({0, 0, 20});
+    SceneObject& runner = Runner({-1, 0, 0});
+    runner.FindComponent<CharacterBody>()->SetHorizontalVelocity({2, 0, 0});
     engine.RunSeconds(3.0);
     const glm::vec3 p = runner.transform.position();
     EXPECT_GT(p.x, 4.0f);
@@ -61,32 +61,31 @@ TEST_F(BodyTest, ARampCarriesACharacterUp) {
 }
 
 TEST_F(BodyTest, ACharacterMovedByCodeCarriesOnFromThere) {
-    GameObject& runner = Runner({0, 0, 0});
-    runner.GetComponent<CharacterBody>()->SetHorizontalVelocity({0, 0, 1});
+    SceneObject& runner = Runner({0, 0, 0});
+    runner.FindComponent<CharacterBody>()->SetHorizontalVelocity({0, 0, 1});
     engine.RunSeconds(0.5);
     runner.transform.SetPosition({-3, 0, 0});
-    runner.transform.SetEulerAngles({0, 90, 0});
+    runner.transform.SetWorldEuler({0, 90, 0});
     engine.RunSeconds(0.5);
     const glm::vec3 p = runner.transform.position();
     EXPECT_NEAR(p.x, -3.0f, 1e-4f);
     EXPECT_NEAR(p.z, 0.5f, 0.03f);
-    EXPECT_NEAR(runner.transform.eulerAngles().y, 90.0f, 1e-3f)
-        << "its rotation is the transform's";
+    EXPECT_NEAR(runner.transform.worldEuler().y, 90.0f, 1e-3f) << "its rotation is the transform's";
 
     // Fallen off the floor and put back on it, it lands softly: the fall is gone.
     runner.transform.SetPosition({8, 0, 0});
     engine.RunSeconds(1.0);
-    ASSERT_LT(runner.GetComponent<CharacterBody>()->velocity().y, -8.0f);
+    ASSERT_LT(runner.FindComponent<CharacterBody>()->velocity().y, -8.0f);
     runner.transform.SetPosition({0, 0.5f, 0});
     engine.RunFrame();
-    EXPECT_GT(runner.GetComponent<CharacterBody>()->velocity().y, -0.5f);
+    EXPECT_GT(runner.FindComponent<CharacterBody>()->velocity().y, -0.5f);
 }
 
 TEST_F(BodyTest, GravityPullsDynamicBodiesOnlyWhenTheyUseIt) {
     struct Case {
         const char* name;
         bool useGravity;
-        bool isKinematic;
+        bool kinematic;
         float height;  // after 2 s
     };
     const Case cases[] = {
@@ -95,14 +94,14 @@ TEST_F(BodyTest, GravityPullsDynamicBodiesOnlyWhenTheyUseIt) {
         {"kinematic stays", true, true, 3.0f},
     };
     for (const Case& c : cases) {
-        GameObject& ball = engine.scene.CreateObject(c.name);
-        ball.SetActive(false);
+        SceneObject& ball = engine.scene.CreateObject(c.name);
+        ball.SetActiveFlag(false);
         ball.transform.SetPosition({0, 3, 0});
-        ball.AddComponent<SphereCollider>();
-        auto& body = ball.AddComponent<Rigidbody>();
+        ball.AttachComponent<SphereVolume>();
+        auto& body = ball.AttachComponent<DynamicBody>();
         body.useGravity = c.useGravity;
-        body.isKinematic = c.isKinematic;
-        ball.SetActive(true);
+        body.kinematic = c.kinematic;
+        ball.SetActiveFlag(true);
         engine.RunSeconds(2.0);
         EXPECT_NEAR(ball.transform.position().y, c.height, 0.03f) << c.name;
         engine.scene.Destroy(ball);
@@ -111,18 +110,18 @@ TEST_F(BodyTest, GravityPullsDynamicBodiesOnlyWhenTheyUseIt) {
 }
 
 TEST_F(BodyTest, AKinematicBodyPushesADynamicOneOutOfItsWay) {
-    GameObject& crate = engine.scene.CreateObject("crate");
-    crate.SetActive(false);
+    SceneObject& crate = engine.scene.CreateObject("crate");
+    crate.SetActiveFlag(false);
     crate.transform.SetPosition({0, 0.5f, 0});
-    crate.AddComponent<BoxCollider>();
-    crate.AddComponent<Rigidbody>();
-    crate.SetActive(true);
-    GameObject& pusher = engine.scene.CreateObject("pusher");
-    pusher.SetActive(false);
+    crate.AttachComponent<BoxVolume>();
+    crate.AttachComponent<DynamicBody>();
+    crate.SetActiveFlag(true);
+    SceneObject& pusher = engine.scene.CreateObject("pusher");
+    pusher.SetActiveFlag(false);
     pusher.transform.SetPosition({-2, 0.5f, 0});
-    pusher.AddComponent<BoxCollider>();
-    pusher.AddComponent<Rigidbody>().isKinematic = true;
-    pusher.SetActive(true);
+    pusher.AttachComponent<BoxVolume>();
+    pusher.AttachComponent<DynamicBody>().kinematic = true;
+    pusher.SetActiveFlag(true);
     engine.tweens.Position(pusher, {1, 0.5f, 0}, 1.0f).SetEase(Ease::Linear);
     engine.RunSeconds(1.2);
     EXPECT_GT(crate.transform.position().x, 1.9f);
@@ -139,16 +138,16 @@ TEST_F(BodyTest, TorqueActsOverTheNextStepThenIsUsedUp) {
     // A unit sphere of mass 1: inertia 0.1, so 1 N m over 0.02 s gives 0.2 rad/s.
     const Case cases[] = {{"free", false, 0.2f}, {"frozen about z", true, 0.0f}};
     for (const Case& c : cases) {
-        GameObject& ball = engine.scene.CreateObject(c.name);
-        ball.SetActive(false);
+        SceneObject& ball = engine.scene.CreateObject(c.name);
+        ball.SetActiveFlag(false);
         ball.transform.SetPosition({0, 10, 0});
-        ball.AddComponent<SphereCollider>();
-        auto& body = ball.AddComponent<Rigidbody>();
+        ball.AttachComponent<SphereVolume>();
+        auto& body = ball.AttachComponent<DynamicBody>();
         body.angularDrag = 0.0f;
-        body.freezeRotationZ = c.freezeZ;
-        ball.SetActive(true);
+        body.lockRotationZ = c.freezeZ;
+        ball.SetActiveFlag(true);
         engine.RunFrame();
-        body.AddTorque({0, 0, 1});
+        body.ApplyTorque({0, 0, 1});
         engine.RunFrame();
         EXPECT_NEAR(body.angularVelocity().z, c.spin, 1e-4f) << c.name;
         EXPECT_EQ(body.pendingTorque(), glm::vec3(0.0f)) << c.name;
@@ -160,14 +159,14 @@ TEST_F(BodyTest, TorqueActsOverTheNextStepThenIsUsedUp) {
 }
 
 TEST_F(BodyTest, ABallRollsUnderContinuousTorque) {
-    GameObject& ball = engine.scene.CreateObject("ball");
-    ball.SetActive(false);
+    SceneObject& ball = engine.scene.CreateObject("ball");
+    ball.SetActiveFlag(false);
     ball.transform.SetPosition({0, 0.5f, 0});
-    ball.AddComponent<SphereCollider>();
-    auto& body = ball.AddComponent<Rigidbody>();
-    ball.SetActive(true);
+    ball.AttachComponent<SphereVolume>();
+    auto& body = ball.AttachComponent<DynamicBody>();
+    ball.SetActiveFlag(true);
     for (int frame = 0; frame < 50; ++frame) {
-        body.AddTorque({0, 0, 2});  // about +z: rolls towards -x
+        body.ApplyTorque({0, 0, 2});  // about +z: rolls towards -x
         engine.RunFrame();
     }
     EXPECT_LT(ball.transform.position().x, -0.5f);
@@ -179,21 +178,21 @@ TEST(PhysicsDeterminism, TwoRunsAgreeExactly) {
     auto run = [] {
         testing::PhysicsScene scene;
         scene.Block("floor", {0, -0.5f, 0}, {10, 1, 10});
-        std::vector<GameObject*> balls;
+        std::vector<SceneObject*> balls;
         for (int i = 0; i < 6; ++i) {
-            GameObject& ball = scene.engine.scene.CreateObject("ball");
-            ball.SetActive(false);
+            SceneObject& ball = scene.engine.scene.CreateObject("ball");
+            ball.SetActiveFlag(false);
             ball.transform.SetPosition({0.3f * static_cast<float>(i), 1.0f + 1.1f * i, 0.1f * i});
-            ball.AddComponent<SphereCollider>();
-            ball.AddComponent<Rigidbody>();
-            ball.SetActive(true);
+            ball.AttachComponent<SphereVolume>();
+            ball.AttachComponent<DynamicBody>();
+            ball.SetActiveFlag(true);
             balls.push_back(&ball);
         }
-        GameObject& runner = scene.Runner({-3, 0, 0});
-        runner.GetComponent<CharacterBody>()->SetHorizontalVelocity({2, 0, 0.1f});
+        SceneObject& runner = scene.Runner({-3, 0, 0});
+        runner.FindComponent<CharacterBody>()->SetHorizontalVelocity({2, 0, 0.1f});
         scene.engine.RunSeconds(3.0);
         std::vector<glm::vec3> placements;
-        for (GameObject* ball : balls) {
+        for (SceneObject* ball : balls) {
             placements.push_back(ball->transform.position());
         }
         placements.push_back(runner.transform.position());
@@ -211,28 +210,28 @@ TEST(PhysicsAuthoring, BadSizesAndMassesAreReported) {
     const Case cases[] = {
         {"box",
          [](AuthoredCheck& c) {
-             BoxCollider b;
+             BoxVolume b;
              b.size = {1, -1, 1};
              b.CheckAuthored(c);
          },
          {"size.y: expected a length of at least 0"}},
         {"sphere",
          [](AuthoredCheck& c) {
-             SphereCollider s;
+             SphereVolume s;
              s.radius = NAN;
              s.CheckAuthored(c);
          },
          {"radius: expected a length of at least 0"}},
         {"capsule",
          [](AuthoredCheck& c) {
-             CapsuleCollider s;
+             CapsuleVolume s;
              s.height = -2;
              s.CheckAuthored(c);
          },
          {"height: expected a length of at least 0"}},
         {"rigidbody",
          [](AuthoredCheck& c) {
-             Rigidbody r;
+             DynamicBody r;
              r.mass = 0;
              r.drag = -1;
              r.CheckAuthored(c);
@@ -240,7 +239,7 @@ TEST(PhysicsAuthoring, BadSizesAndMassesAreReported) {
          {"mass: expected more than 0", "drag: expected at least 0"}},
         {"defaults",
          [](AuthoredCheck& c) {
-             CapsuleCollider s;
+             CapsuleVolume s;
              s.CheckAuthored(c);
          },
          {}},

@@ -40,48 +40,51 @@ TEST_F(ContactTest, AContactNeedsATriggerAndABody) {
     for (const PairCase& c : cases) {
         PhysicsScene scene;
         scene.world.SetGravity({0, 0, 0});
-        GameObject& a = scene.Make("A", {0, 0, 0}, c.aTrigger, c.aBody);
-        GameObject& b = scene.Make("B", {0.5f, 0.2f, 0}, c.bTrigger, c.bBody);
+        SceneObject& a = scene.Make("A", {0, 0, 0}, c.aTrigger, c.aBody);
+        SceneObject& b = scene.Make("B", {0.5f, 0.2f, 0}, c.bTrigger, c.bBody);
         scene.engine.RunFrames(3);
         const Journal expected = c.contact ? Journal{"A+B", "B+A"} : Journal{};
         EXPECT_EQ(scene.journal, expected) << c.name;
-        EXPECT_EQ(scene.world.IsTouching(*a.GetComponent<Collider>(), *b.GetComponent<Collider>()),
-                  c.contact)
+        EXPECT_EQ(
+            scene.world.IsTouching(*a.FindComponent<Collider>(), *b.FindComponent<Collider>()),
+            c.contact)
             << c.name;
     }
 }
 
 struct EndCase {
     const char* name;
-    void (*end)(GameObject& a, GameObject& b);
+    void (*end)(SceneObject& a, SceneObject& b);
     bool atOnce;  // told inside the call that ends it, before any step
 };
 
 TEST_F(ContactTest, EveryWayAnOverlapEndsIsToldOnceToBothObjects) {
     const EndCase cases[] = {
         {"moving apart",
-         [](GameObject&, GameObject& b) {
+         [](SceneObject&, SceneObject& b) {
              b.transform.SetPosition({5, 0, 0});
          },
          false},
         {"collider disabled",
-         [](GameObject&, GameObject& b) { b.GetComponent<Collider>()->SetEnabled(false); }, true},
-        {"trigger disabled",
-         [](GameObject& a, GameObject&) { a.GetComponent<Collider>()->SetEnabled(false); }, true},
-        {"object deactivated", [](GameObject&, GameObject& b) { b.SetActive(false); }, true},
-        {"parent deactivated", [](GameObject&, GameObject& b) { b.parent()->SetActive(false); },
+         [](SceneObject&, SceneObject& b) { b.FindComponent<Collider>()->SetEnabled(false); },
          true},
-        {"object destroyed", [](GameObject&, GameObject& b) { b.scene()->Destroy(b); }, false},
+        {"trigger disabled",
+         [](SceneObject& a, SceneObject&) { a.FindComponent<Collider>()->SetEnabled(false); },
+         true},
+        {"object deactivated", [](SceneObject&, SceneObject& b) { b.SetActiveFlag(false); }, true},
+        {"parent deactivated",
+         [](SceneObject&, SceneObject& b) { b.parent()->SetActiveFlag(false); }, true},
+        {"object destroyed", [](SceneObject&, SceneObject& b) { b.scene()->Destroy(b); }, false},
         {"collider destroyed",
-         [](GameObject&, GameObject& b) { b.scene()->Destroy(*b.GetComponent<Collider>()); },
+         [](SceneObject&, SceneObject& b) { b.scene()->Destroy(*b.FindComponent<Collider>()); },
          false},
     };
     for (const EndCase& c : cases) {
         PhysicsScene scene;
         scene.world.SetGravity({0, 0, 0});
-        GameObject& holder = scene.engine.scene.CreateObject("holder");
-        GameObject& a = scene.Make("A", {0, 0, 0}, true);
-        GameObject& b = scene.Make("B", {0.5f, 0, 0}, false, BodyKind::Kinematic, &holder);
+        SceneObject& holder = scene.engine.scene.CreateObject("holder");
+        SceneObject& a = scene.Make("A", {0, 0, 0}, true);
+        SceneObject& b = scene.Make("B", {0.5f, 0, 0}, false, BodyKind::Kinematic, &holder);
         scene.engine.RunFrame();
         ASSERT_EQ(scene.journal, (Journal{"A+B", "B+A"})) << c.name;
         scene.journal.clear();
@@ -96,9 +99,9 @@ TEST_F(ContactTest, EveryWayAnOverlapEndsIsToldOnceToBothObjects) {
 
 TEST_F(ContactTest, AReenabledColliderEntersAgainAtTheNextStep) {
     Make("A", {0, 0, 0}, true);
-    GameObject& b = Make("B", {0.5f, 0, 0}, false, BodyKind::Kinematic);
+    SceneObject& b = Make("B", {0.5f, 0, 0}, false, BodyKind::Kinematic);
     engine.RunFrame();
-    auto* collider = b.GetComponent<Collider>();
+    auto* collider = b.FindComponent<Collider>();
     collider->SetEnabled(false);
     collider->SetEnabled(true);
     EXPECT_EQ(journal, (Journal{"A+B", "B+A", "A-B", "B-A"}));
@@ -109,8 +112,8 @@ TEST_F(ContactTest, AReenabledColliderEntersAgainAtTheNextStep) {
 TEST_F(ContactTest, LeavesComeFirstThenEntersInColliderOrder) {
     Make("T1", {0, 0, 0}, true);
     Make("T2", {10, 0, 0}, true);
-    GameObject& k1 = Make("K1", {10, 0, 0.5f}, false, BodyKind::Kinematic);
-    GameObject& k2 = Make("K2", {0, 0, -0.5f}, false, BodyKind::Kinematic);
+    SceneObject& k1 = Make("K1", {10, 0, 0.5f}, false, BodyKind::Kinematic);
+    SceneObject& k2 = Make("K2", {0, 0, -0.5f}, false, BodyKind::Kinematic);
     engine.RunFrame();
     EXPECT_EQ(journal, (Journal{"T1+K2", "K2+T1", "T2+K1", "K1+T2"}));
 
@@ -124,8 +127,8 @@ TEST_F(ContactTest, LeavesComeFirstThenEntersInColliderOrder) {
 }
 
 TEST_F(ContactTest, EveryComponentOfBothObjectsHearsWithTheOtherCollider) {
-    GameObject& a = Make("A", {0, 0, 0}, true);
-    a.AddComponent<ContactProbe>().journal = &journal;
+    SceneObject& a = Make("A", {0, 0, 0}, true);
+    a.AttachComponent<ContactProbe>().journal = &journal;
     Make("B", {0.5f, 0, 0}, false, BodyKind::Kinematic);
     engine.RunFrame();
     EXPECT_EQ(journal, (Journal{"A+B", "A+B", "B+A"}));
@@ -135,12 +138,12 @@ TEST_F(ContactTest, EveryComponentOfBothObjectsHearsWithTheOtherCollider) {
 class SwitchOffOnEnter : public Component {
     STACKYARD_COMPONENT(SwitchOffOnEnter)
 public:
-    void OnTriggerEnter(Collider&) override { GetComponent<Collider>()->SetEnabled(false); }
+    void OnOverlapBegin(Collider&) override { FindComponent<Collider>()->SetEnabled(false); }
 };
 
 TEST_F(ContactTest, AContactEndedWhileItsEnterIsToldIsNeverHalfTold) {
-    GameObject& a = Make("A", {0, 0, 0}, true);
-    a.AddComponent<SwitchOffOnEnter>();
+    SceneObject& a = Make("A", {0, 0, 0}, true);
+    a.AttachComponent<SwitchOffOnEnter>();
     Make("B", {0.5f, 0, 0}, false, BodyKind::Kinematic);
     Make("C", {-0.5f, 0, 0}, false, BodyKind::Kinematic);
     engine.RunFrames(2);
@@ -153,7 +156,7 @@ TEST_F(ContactTest, TriggerMovedByCodeMeetsABodyAndUnmovedOnesCostNothing) {
     for (int i = 0; i < 100; ++i) {
         Make("prop", {static_cast<float>(i) * 3.0f, 0, 20}, true);
     }
-    GameObject& moving = Make("T", {0, 0, 5}, true);
+    SceneObject& moving = Make("T", {0, 0, 5}, true);
     Make("K", {0, 0, 0}, false, BodyKind::Kinematic);
     engine.RunFrame();
     EXPECT_EQ(world.placementsSyncedLastStep(), 101u) << "all new";
@@ -169,27 +172,28 @@ TEST_F(ContactTest, TriggerMovedByCodeMeetsABodyAndUnmovedOnesCostNothing) {
 }
 
 TEST_F(ContactTest, ATriggerBelowABodyMovesWithItAndMeetsStaticTriggers) {
-    GameObject& zone = Make("zone", {0, 0, 0}, true);
-    GameObject& carrier = Make("carrier", {6, 0, 0}, false, BodyKind::Dynamic);
-    GameObject& volume = Make<SphereCollider>("volume", {6, 0, 0}, true, BodyKind::None, &carrier);
-    carrier.GetComponent<Rigidbody>()->SetVelocity({-10, 0, 0});
+    SceneObject& zone = Make("zone", {0, 0, 0}, true);
+    SceneObject& carrier = Make("carrier", {6, 0, 0}, false, BodyKind::Dynamic);
+    SceneObject& volume = Make<SphereVolume>("volume", {6, 0, 0}, true, BodyKind::None, &carrier);
+    carrier.FindComponent<DynamicBody>()->SetVelocity({-10, 0, 0});
     engine.RunFrames(30);  // 6 m: the carrier ends where the zone is
     EXPECT_NEAR(volume.transform.position().x, 0.0f, 0.05f);
-    EXPECT_TRUE(world.IsTouching(*zone.GetComponent<Collider>(), *volume.GetComponent<Collider>()));
+    EXPECT_TRUE(
+        world.IsTouching(*zone.FindComponent<Collider>(), *volume.FindComponent<Collider>()));
     std::sort(journal.begin(), journal.end());
     EXPECT_EQ(journal, (Journal{"carrier+zone", "volume+zone", "zone+carrier", "zone+volume"}));
 }
 
 TEST_F(ContactTest, AShapeDeepInsideABigTriggerStillOverlaps) {
-    GameObject& room = engine.scene.CreateObject("room");
-    room.SetActive(false);
-    room.AddComponent<BoxCollider>().size = {20, 20, 20};
-    room.GetComponent<BoxCollider>()->isTrigger = true;
-    room.AddComponent<ContactProbe>().journal = &journal;
-    room.SetActive(true);
-    Make<BoxCollider>("box", {1, 2, 3}, false, BodyKind::Kinematic);
-    Make<SphereCollider>("sphere", {-2, 1, 0}, false, BodyKind::Kinematic);
-    Make<CapsuleCollider>("capsule", {3, -4, 2}, false, BodyKind::Kinematic);
+    SceneObject& room = engine.scene.CreateObject("room");
+    room.SetActiveFlag(false);
+    room.AttachComponent<BoxVolume>().size = {20, 20, 20};
+    room.FindComponent<BoxVolume>()->isTrigger = true;
+    room.AttachComponent<ContactProbe>().journal = &journal;
+    room.SetActiveFlag(true);
+    Make<BoxVolume>("box", {1, 2, 3}, false, BodyKind::Kinematic);
+    Make<SphereVolume>("sphere", {-2, 1, 0}, false, BodyKind::Kinematic);
+    Make<CapsuleVolume>("capsule", {3, -4, 2}, false, BodyKind::Kinematic);
     engine.RunFrames(5);
     EXPECT_EQ(world.contactCount(), 3u);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "room+box"), 1);
@@ -198,7 +202,7 @@ TEST_F(ContactTest, AShapeDeepInsideABigTriggerStillOverlaps) {
 }
 
 TEST_F(ContactTest, AColliderScaledToNothingLeavesAndGrowsBackIn) {
-    GameObject& prop = Make("P", {0, 0, 0}, true);
+    SceneObject& prop = Make("P", {0, 0, 0}, true);
     Make("K", {0, 0, 0.8f}, false, BodyKind::Kinematic);
     engine.RunFrame();
     prop.transform.SetLocalScale(glm::vec3(0.0f));

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/BoxVolume.h"
+#include "platform/physics/CapsuleVolume.h"
 #include "platform/physics/CharacterBody.h"
+#include "platform/physics/DynamicBody.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
+#include "platform/physics/SphereVolume.h"
 #include "platform/scene/Engine.h"
 
 namespace stackyard::testing {
@@ -19,13 +19,13 @@ class ContactProbe : public Component {
     STACKYARD_COMPONENT(ContactProbe)
 public:
     std::vector<std::string>* journal = nullptr;
-    void OnTriggerEnter(Collider& other) override { Note('+', other); }
-    void OnTriggerLeave(Collider& other) override { Note('-', other); }
+    void OnOverlapBegin(Collider& other) override { Note('+', other); }
+    void OnOverlapEnd(Collider& other) override { Note('-', other); }
 
 private:
     void Note(char sign, const Collider& other) {
         if (journal) {
-            journal->push_back(gameObject().name + sign + other.gameObject().name);
+            journal->push_back(sceneObject().name + sign + other.sceneObject().name);
         }
     }
 };
@@ -45,56 +45,56 @@ public:
     PhysicsWorld& world = engine.AddSystem<PhysicsWorld>();
     std::vector<std::string> journal;
 
-    template <class C = BoxCollider>
-    GameObject& Make(const std::string& name, const glm::vec3& position, bool trigger,
-                     BodyKind body = BodyKind::None, GameObject* parent = nullptr) {
-        GameObject& object = engine.scene.CreateObject(name, parent);
-        object.SetActive(false);
+    template <class C = BoxVolume>
+    SceneObject& Make(const std::string& name, const glm::vec3& position, bool trigger,
+                      BodyKind body = BodyKind::None, SceneObject* parent = nullptr) {
+        SceneObject& object = engine.scene.CreateObject(name, parent);
+        object.SetActiveFlag(false);
         object.transform.SetPosition(position);
-        object.AddComponent<C>().isTrigger = trigger;
+        object.AttachComponent<C>().isTrigger = trigger;
         AddBody(object, body);
-        object.AddComponent<ContactProbe>().journal = &journal;
-        object.SetActive(true);
+        object.AttachComponent<ContactProbe>().journal = &journal;
+        object.SetActiveFlag(true);
         return object;
     }
 
-    static void AddBody(GameObject& object, BodyKind body) {
+    static void AddBody(SceneObject& object, BodyKind body) {
         switch (body) {
             case BodyKind::None:
                 break;
             case BodyKind::Dynamic:
-                object.AddComponent<Rigidbody>().useGravity = false;
+                object.AttachComponent<DynamicBody>().useGravity = false;
                 break;
             case BodyKind::Kinematic:
-                object.AddComponent<Rigidbody>().isKinematic = true;
+                object.AttachComponent<DynamicBody>().kinematic = true;
                 break;
             case BodyKind::Character:
-                object.AddComponent<CharacterBody>().useGravity = false;
+                object.AttachComponent<CharacterBody>().useGravity = false;
                 break;
         }
     }
 
     // A static solid box.
-    GameObject& Block(const std::string& name, const glm::vec3& center, const glm::vec3& size) {
-        GameObject& object = engine.scene.CreateObject(name);
-        object.SetActive(false);
+    SceneObject& Block(const std::string& name, const glm::vec3& center, const glm::vec3& size) {
+        SceneObject& object = engine.scene.CreateObject(name);
+        object.SetActiveFlag(false);
         object.transform.SetPosition(center);
-        object.AddComponent<BoxCollider>().size = size;
-        object.SetActive(true);
+        object.AttachComponent<BoxVolume>().size = size;
+        object.SetActiveFlag(true);
         return object;
     }
 
     // An upright capsule character standing with its feet at `feet`.
-    GameObject& Runner(const glm::vec3& feet) {
-        GameObject& object = engine.scene.CreateObject("runner");
-        object.SetActive(false);
+    SceneObject& Runner(const glm::vec3& feet) {
+        SceneObject& object = engine.scene.CreateObject("runner");
+        object.SetActiveFlag(false);
         object.transform.SetPosition(feet);
-        auto& capsule = object.AddComponent<CapsuleCollider>();
+        auto& capsule = object.AttachComponent<CapsuleVolume>();
         capsule.radius = 0.4f;
         capsule.height = 1.8f;
         capsule.center = {0, 0.9f, 0};
-        object.AddComponent<CharacterBody>();
-        object.SetActive(true);
+        object.AttachComponent<CharacterBody>();
+        object.SetActiveFlag(true);
         return object;
     }
 };

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/ColorTween.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/MorphRenderer.h"
+#include "platform/render/ShapeRenderer.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Template.h"
 
@@ -19,19 +19,19 @@ protected:
     MaterialTest() : prop("props/brick") {
         brick->name = "Brick";
         brick->color = kBrick;
-        prop.root().AddComponent<MeshRenderer>().sharedMaterial = brick;
+        prop.root().AttachComponent<ShapeRenderer>().assetMaterial = brick;
         for (int i = 0; i < 3; ++i) {
-            props.push_back(engine.scene.Instantiate(prop.root()).GetComponent<MeshRenderer>());
+            props.push_back(engine.scene.Instantiate(prop.root()).FindComponent<ShapeRenderer>());
         }
     }
     Engine engine;
     std::shared_ptr<Material> brick = std::make_shared<Material>();
     Template prop;
-    std::vector<MeshRenderer*> props;
+    std::vector<ShapeRenderer*> props;
 };
 
 TEST_F(MaterialTest, RecolouringOnePropThroughItsRendererLeavesItsSiblingsAlone) {
-    EXPECT_EQ(props[0]->sharedMaterial, brick);  // instantiation shares the asset
+    EXPECT_EQ(props[0]->assetMaterial, brick);  // instantiation shares the asset
     props[0]->material()->color = kRed;
     EXPECT_TRUE(props[0]->ownsMaterial());
     EXPECT_EQ(props[0]->color(), kRed);
@@ -62,11 +62,11 @@ TEST_F(MaterialTest, ChangingTheSharedAssetChangesEveryRendererStillUsingIt) {
 
 TEST_F(MaterialTest, ACopyOfARecolouredObjectKeepsItsColourButNotItsMaterial) {
     props[0]->material()->color = kRed;
-    auto* copy = engine.scene.Instantiate(props[0]->gameObject()).GetComponent<MeshRenderer>();
+    auto* copy = engine.scene.Instantiate(props[0]->sceneObject()).FindComponent<ShapeRenderer>();
     EXPECT_EQ(copy->color(), kRed);
     props[0]->material()->color = kBlue;
     EXPECT_EQ(copy->color(), kRed);
-    EXPECT_NE(copy->sharedMaterial, props[0]->sharedMaterial);
+    EXPECT_NE(copy->assetMaterial, props[0]->assetMaterial);
 }
 
 TEST_F(MaterialTest, AColourTweenOnARenderersOwnMaterialRunsFromItsCurrentColour) {
@@ -90,12 +90,12 @@ TEST_F(MaterialTest, AColourTweenOnARenderersOwnMaterialRunsFromItsCurrentColour
 }
 
 TEST(SkinnedMeshRendererTest, BlendShapeWeightsAreKeptAsGivenAndReadAsZeroWhenUnset) {
-    SkinnedMeshRenderer tank;
+    MorphRenderer tank;
     EXPECT_EQ(tank.GetBlendShapeWeight(0), 0.0f);
     tank.SetBlendShapeWeight(0, -1.0f);  // a drained tank goes one step below empty
     tank.SetBlendShapeWeight(2, 100.0f);
     tank.SetBlendShapeWeight(-1, 5.0f);
-    EXPECT_EQ(tank.blendShapeWeights, (std::vector<float>{-1.0f, 0.0f, 100.0f}));
+    EXPECT_EQ(tank.morphWeights, (std::vector<float>{-1.0f, 0.0f, 100.0f}));
     EXPECT_EQ(tank.GetBlendShapeWeight(7), 0.0f);
 }
 

@@ -3,10 +3,10 @@
 #include <glm/gtc/epsilon.hpp>
 
 #include "platform/render/Camera.h"
-#include "platform/render/LineRenderer.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/MorphRenderer.h"
+#include "platform/render/PolylineRenderer.h"
 #include "platform/render/RenderList.h"
-#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/ShapeRenderer.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 
@@ -15,22 +15,22 @@ namespace {
 
 TEST(RenderListTest, ListsWhatIsShownWithItsWorldPlacementColourAndShape) {
     Engine engine;
-    GameObject& player = engine.scene.CreateObject("player");
+    SceneObject& player = engine.scene.CreateObject("player");
     player.transform.SetPosition({1, 0, 2});
-    GameObject& tank = engine.scene.CreateObject("tank", &player);
+    SceneObject& tank = engine.scene.CreateObject("tank", &player);
     tank.transform.SetLocalPosition({0, 1, 0});
-    auto& fill = tank.AddComponent<SkinnedMeshRenderer>();
+    auto& fill = tank.AttachComponent<MorphRenderer>();
     fill.material()->color = {0, 1, 0, 1};
     fill.SetBlendShapeWeight(0, 40.0f);
-    engine.scene.CreateObject("hidden").AddComponent<MeshRenderer>().visible = false;
-    GameObject& off = engine.scene.CreateObject("off");
-    off.AddComponent<MeshRenderer>();
-    off.SetActive(false);
+    engine.scene.CreateObject("hidden").AttachComponent<ShapeRenderer>().visible = false;
+    SceneObject& off = engine.scene.CreateObject("off");
+    off.AttachComponent<ShapeRenderer>();
+    off.SetActiveFlag(false);
 
-    GameObject& aim = engine.scene.CreateObject("aim");
+    SceneObject& aim = engine.scene.CreateObject("aim");
     aim.transform.SetPosition({0, 5, 0});
-    auto& line = aim.AddComponent<LineRenderer>();
-    line.useWorldSpace = false;
+    auto& line = aim.AttachComponent<PolylineRenderer>();
+    line.inWorldSpace = false;
     line.points = {{0, 0, 0}, {0, 0, 3}};
 
     const RenderList list = RenderList::Collect(engine.scene);
@@ -38,7 +38,7 @@ TEST(RenderListTest, ListsWhatIsShownWithItsWorldPlacementColourAndShape) {
     EXPECT_EQ(list.meshes[0].mesh, PrimitiveMesh::Cylinder);
     EXPECT_EQ(glm::vec3(list.meshes[0].world[3]), glm::vec3(1, 1, 2));
     EXPECT_EQ(list.meshes[0].color, (Color{0, 1, 0, 1}));
-    EXPECT_EQ(list.meshes[0].blendShapeWeights, std::vector<float>{40.0f});
+    EXPECT_EQ(list.meshes[0].morphWeights, std::vector<float>{40.0f});
     ASSERT_EQ(list.lines.size(), 1u);
     EXPECT_EQ(list.lines[0].points, (std::vector<glm::vec3>{{0, 5, 0}, {0, 5, 3}}));
     EXPECT_EQ(list.camera, nullptr);
@@ -46,18 +46,18 @@ TEST(RenderListTest, ListsWhatIsShownWithItsWorldPlacementColourAndShape) {
 
 TEST(CameraTest, TheMainCameraIsTheTaggedOneAndSeesAlongItsForward) {
     Engine engine;
-    auto& spare = engine.scene.CreateObject("spare").AddComponent<Camera>();
-    GameObject& object = engine.scene.CreateObject("main");
+    auto& spare = engine.scene.CreateObject("spare").AttachComponent<Camera>();
+    SceneObject& object = engine.scene.CreateObject("main");
     object.tag = "MainCamera";
-    auto& main = object.AddComponent<Camera>();
-    EXPECT_EQ(Camera::Main(engine.scene), &main);
-    object.SetActive(false);
-    EXPECT_EQ(Camera::Main(engine.scene), &spare);
+    auto& main = object.AttachComponent<Camera>();
+    EXPECT_EQ(Camera::Primary(engine.scene), &main);
+    object.SetActiveFlag(false);
+    EXPECT_EQ(Camera::Primary(engine.scene), &spare);
     spare.SetEnabled(false);
-    EXPECT_EQ(Camera::Main(engine.scene), nullptr);
+    EXPECT_EQ(Camera::Primary(engine.scene), nullptr);
 
-    object.SetActive(true);
-    object.transform.SetEulerAngles({0, 90, 0});  // looking along +x
+    object.SetActiveFlag(true);
+    object.transform.SetWorldEuler({0, 90, 0});  // looking along +x
     const glm::vec2 screen{1080, 1920};
     const glm::vec3 ahead = main.WorldToScreenPoint({10, 0, 0}, screen);
     EXPECT_TRUE(glm::all(glm::epsilonEqual(ahead, glm::vec3(540, 960, 10), 1e-3f)));
@@ -67,7 +67,7 @@ TEST(CameraTest, TheMainCameraIsTheTaggedOneAndSeesAlongItsForward) {
 }
 
 TEST(RendererCheckTest, UnknownMeshNamesAreReported) {
-    MeshRenderer mesh;
+    ShapeRenderer mesh;
     mesh.mesh = "Cone";
     AuthoredCheck check;
     mesh.CheckAuthored(check);

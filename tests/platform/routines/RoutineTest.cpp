@@ -19,21 +19,21 @@ public:
     Routine Seconds(double wait) {
         steps.push_back("begin");
         co_await WaitSeconds{wait};
-        steps.push_back("after " + std::to_string(engine().time.frameCount));
+        steps.push_back("after " + std::to_string(engine().time.frameNumber));
     }
     Routine Frames(int count) {
         for (int i = 0; i < count; ++i) {
-            steps.push_back("frame " + std::to_string(engine().time.frameCount));
+            steps.push_back("frame " + std::to_string(engine().time.frameNumber));
             co_await NextFrame{};
         }
     }
     Routine Physics() {
         co_await NextPhysicsStep{};
-        steps.push_back("physics at " + std::to_string(engine().time.frameCount));
+        steps.push_back("physics at " + std::to_string(engine().time.frameNumber));
     }
     Routine Tweened() {
-        co_await engine().tweens.LocalScale(gameObject(), glm::vec3(2.0f), 0.1f);
-        steps.push_back("tween done " + std::to_string(engine().time.frameCount));
+        co_await engine().tweens.LocalScale(sceneObject(), glm::vec3(2.0f), 0.1f);
+        steps.push_back("tween done " + std::to_string(engine().time.frameNumber));
     }
     Routine Outer() {
         steps.push_back("outer");
@@ -52,7 +52,7 @@ public:
 class RoutineTest : public ::testing::Test {
 protected:
     Worker& MakeWorker(const char* name = "worker") {
-        return engine.scene.CreateObject(name).AddComponent<Worker>();
+        return engine.scene.CreateObject(name).AttachComponent<Worker>();
     }
     Engine engine;  // fixed 1/60 s frames
 };
@@ -102,19 +102,20 @@ TEST_F(RoutineTest, StoppedRoutinesNeverResumeAndAreFreed) {
     const Case cases[] = {
         {"StopRoutine", [](Engine&, Worker& w, RoutineHandle& h) { w.StopRoutine(h); }},
         {"StopAllRoutines", [](Engine&, Worker& w, RoutineHandle&) { w.StopAllRoutines(); }},
-        {"deactivate", [](Engine&, Worker& w, RoutineHandle&) { w.gameObject().SetActive(false); }},
+        {"deactivate",
+         [](Engine&, Worker& w, RoutineHandle&) { w.sceneObject().SetActiveFlag(false); }},
         {"deactivate parent",
          [](Engine& e, Worker& w, RoutineHandle&) {
-             GameObject& parent = e.scene.CreateObject("parent");
-             w.gameObject().SetParent(&parent);
-             parent.SetActive(false);
+             SceneObject& parent = e.scene.CreateObject("parent");
+             w.sceneObject().SetParent(&parent);
+             parent.SetActiveFlag(false);
          }},
-        {"destroy", [](Engine& e, Worker& w, RoutineHandle&) { e.scene.Destroy(w.gameObject()); }},
+        {"destroy", [](Engine& e, Worker& w, RoutineHandle&) { e.scene.Destroy(w.sceneObject()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine local;
-        Worker& worker = local.scene.CreateObject("w").AddComponent<Worker>();
+        Worker& worker = local.scene.CreateObject("w").AttachComponent<Worker>();
         RoutineHandle handle = worker.StartRoutine(worker.Frames(100));
         c.stop(local, worker, handle);
         local.RunFrames(2);  // a destroyed object's routines end with it
@@ -146,7 +147,7 @@ TEST_F(RoutineTest, RoutineRunningOnAnotherComponentEndsWhenItsOwnerDies) {
     Worker& owner = MakeWorker("owner");
     Worker& runner = MakeWorker("runner");
     runner.StartRoutine(owner.Frames(100));
-    engine.scene.Destroy(owner.gameObject());
+    engine.scene.Destroy(owner.sceneObject());
     engine.RunFrames(2);
     EXPECT_EQ(engine.routines.runningCount(), 0u);
 
@@ -160,7 +161,7 @@ TEST_F(RoutineTest, RoutineRunningOnAnotherComponentEndsWhenItsOwnerDies) {
 
 TEST_F(RoutineTest, RoutineStartedOnAnInactiveObjectNeverRuns) {
     Worker& worker = MakeWorker();
-    worker.gameObject().SetActive(false);
+    worker.sceneObject().SetActiveFlag(false);
     RoutineHandle handle = worker.StartRoutine(worker.Frames(3));
     EXPECT_FALSE(handle.IsRunning());
     EXPECT_TRUE(worker.steps.empty());

@@ -14,11 +14,11 @@ protected:
 };
 
 TEST_F(DestroyTest, ObjectLivesUntilTheEndOfTheFrameThenEveryReferenceReadsNone) {
-    GameObject& parent = engine.scene.CreateObject("parent");
-    GameObject& child = parent.AddChild("child");
-    Ref<GameObject> parentRef(parent);
-    Ref<GameObject> childRef(child);
-    Ref<Probe> probeRef(child.AddComponent<Probe>());
+    SceneObject& parent = engine.scene.CreateObject("parent");
+    SceneObject& child = parent.AddChild("child");
+    Ref<SceneObject> parentRef(parent);
+    Ref<SceneObject> childRef(child);
+    Ref<Probe> probeRef(child.AttachComponent<Probe>());
 
     engine.scene.Destroy(parent);
     EXPECT_TRUE(parentRef) << "still there during the frame";
@@ -33,8 +33,8 @@ TEST_F(DestroyTest, ObjectLivesUntilTheEndOfTheFrameThenEveryReferenceReadsNone)
 }
 
 TEST_F(DestroyTest, DestroyingAChildDetachesItFromItsParent) {
-    GameObject& parent = engine.scene.CreateObject("parent");
-    GameObject& first = parent.AddChild("first");
+    SceneObject& parent = engine.scene.CreateObject("parent");
+    SceneObject& first = parent.AddChild("first");
     parent.AddChild("second");
     engine.scene.Destroy(first);
     engine.scene.Destroy(first);  // twice is once
@@ -44,22 +44,22 @@ TEST_F(DestroyTest, DestroyingAChildDetachesItFromItsParent) {
 }
 
 TEST_F(DestroyTest, DestroyingAComponentLeavesItsObject) {
-    GameObject& object = engine.scene.CreateObject("o");
-    Probe& probe = object.AddComponent<Probe>();
+    SceneObject& object = engine.scene.CreateObject("o");
+    Probe& probe = object.AttachComponent<Probe>();
     Ref<Probe> ref(probe);
     engine.scene.Destroy(probe);
     engine.RunFrame();
     EXPECT_FALSE(ref);
-    EXPECT_EQ(object.GetComponent<Probe>(), nullptr);
-    EXPECT_TRUE(object.activeInHierarchy());
+    EXPECT_EQ(object.FindComponent<Probe>(), nullptr);
+    EXPECT_TRUE(object.activeInTree());
 }
 
 // A destroy call that destroys something else: both go in the same frame.
 class Chain : public Component {
     STACKYARD_COMPONENT(Chain)
 public:
-    Ref<GameObject> next;
-    void OnDestroy() override {
+    Ref<SceneObject> next;
+    void OnDispose() override {
         if (next) {
             scene().Destroy(*next);
         }
@@ -67,10 +67,10 @@ public:
 };
 
 TEST_F(DestroyTest, DestructionStartedDuringDestructionFinishesInTheSameFrame) {
-    GameObject& a = engine.scene.CreateObject("a");
-    GameObject& b = engine.scene.CreateObject("b");
-    a.AddComponent<Chain>().next = b;
-    Ref<GameObject> bRef(b);
+    SceneObject& a = engine.scene.CreateObject("a");
+    SceneObject& b = engine.scene.CreateObject("b");
+    a.AttachComponent<Chain>().next = b;
+    Ref<SceneObject> bRef(b);
     engine.scene.Destroy(a);
     engine.RunFrame();
     EXPECT_FALSE(bRef);

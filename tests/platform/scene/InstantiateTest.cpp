@@ -20,7 +20,7 @@ struct Step {
     static constexpr std::string_view kStructName = "Step";
     std::string name;
     float after = 1.0f;
-    Ref<GameObject> target;
+    Ref<SceneObject> target;
     static void Describe(Describer<Step>& d) {
         d.Field("name", &Step::name).Field("after", &Step::after).Field("target", &Step::target);
     }
@@ -36,9 +36,9 @@ public:
     std::string text = "default";
     glm::vec3 offset{1, 2, 3};
     Color tint = Color::White();
-    Ref<GameObject> object;
+    Ref<SceneObject> object;
     Ref<Probe> probe;
-    std::vector<Ref<GameObject>> list;
+    std::vector<Ref<SceneObject>> list;
     AssetRef<Paint> paint;
     std::vector<int> numbers;
     ActionBinding press;
@@ -69,26 +69,26 @@ protected:
 };
 
 TEST_F(InstantiateTest, ReferencesInsideTheTreePointAtTheCopyAndOutsideStayPut) {
-    GameObject& outside = engine.scene.CreateObject("outside");
+    SceneObject& outside = engine.scene.CreateObject("outside");
     Template tree("tree");
-    GameObject& child = tree.root().AddChild("child");
-    Probe& childProbe = child.AddComponent<Probe>();
-    Holder& holder = tree.root().AddComponent<Holder>();
+    SceneObject& child = tree.root().AddChild("child");
+    Probe& childProbe = child.AttachComponent<Probe>();
+    Holder& holder = tree.root().AttachComponent<Holder>();
     holder.object = child;
     holder.probe = childProbe;
-    holder.list = {Ref<GameObject>(tree.root()), Ref<GameObject>(outside), {}};
+    holder.list = {Ref<SceneObject>(tree.root()), Ref<SceneObject>(outside), {}};
     holder.press = {Ref<Component>(holder), "Bump"};
     holder.paint = std::make_shared<Paint>();
     holder.count = 42;
     holder.tint = Color{0.1f, 0.2f, 0.3f, 0.4f};
     holder.numbers = {3, 1};
-    holder.steps = {Step{"grow", 0.5f, Ref<GameObject>(child)}};
+    holder.steps = {Step{"grow", 0.5f, Ref<SceneObject>(child)}};
 
-    GameObject& copy = engine.scene.Instantiate(tree.root());
-    auto* copied = copy.GetComponent<Holder>();
+    SceneObject& copy = engine.scene.Instantiate(tree.root());
+    auto* copied = copy.FindComponent<Holder>();
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->object.Get(), copy.GetChild(0));
-    EXPECT_EQ(copied->probe.Get(), copy.GetChild(0)->GetComponent<Probe>());
+    EXPECT_EQ(copied->probe.Get(), copy.GetChild(0)->FindComponent<Probe>());
     EXPECT_EQ(copied->list[0].Get(), &copy);
     EXPECT_EQ(copied->list[1].Get(), &outside);
     EXPECT_FALSE(copied->list[2]);
@@ -110,18 +110,18 @@ TEST_F(InstantiateTest, CopyKeepsPlacementTagsAndAuthoredActiveFlags) {
     Template tree("tree");
     tree.root().tag = "Gate";
     tree.root().transform.SetLocalPosition({1, 2, 3});
-    tree.root().transform.SetLocalEulerAngles({0, 90, 0});
-    GameObject& hidden = tree.root().AddChild("hidden");
-    hidden.SetActive(false);
-    hidden.AddComponent<Probe>();
+    tree.root().transform.SetLocalEuler({0, 90, 0});
+    SceneObject& hidden = tree.root().AddChild("hidden");
+    hidden.SetActiveFlag(false);
+    hidden.AttachComponent<Probe>();
 
-    GameObject& copy = engine.scene.Instantiate(tree.root());
+    SceneObject& copy = engine.scene.Instantiate(tree.root());
     EXPECT_EQ(copy.tag, "Gate");
     EXPECT_FLOAT_EQ(copy.transform.position().x, 1.0f);
-    EXPECT_NEAR(copy.transform.eulerAngles().y, 90.0f, 1e-3f);
-    GameObject* hiddenCopy = copy.GetChild(0);
-    EXPECT_FALSE(hiddenCopy->activeSelf());
-    EXPECT_FALSE(hiddenCopy->GetComponent<Probe>()->isActiveAndEnabled());
+    EXPECT_NEAR(copy.transform.worldEuler().y, 90.0f, 1e-3f);
+    SceneObject* hiddenCopy = copy.GetChild(0);
+    EXPECT_FALSE(hiddenCopy->activeFlag());
+    EXPECT_FALSE(hiddenCopy->FindComponent<Probe>()->receivesCalls());
 }
 
 TEST_F(InstantiateTest, DescriptionCarriesNamesTypesAndDefaults) {
@@ -129,7 +129,7 @@ TEST_F(InstantiateTest, DescriptionCarriesNamesTypesAndDefaults) {
     EXPECT_EQ(type.name, "Holder");
     const FieldInfo* list = type.FindField("list");
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->type->name, "list<ref<GameObject>>");
+    EXPECT_EQ(list->type->name, "list<ref<SceneObject>>");
     EXPECT_EQ(type.FindField("probe")->type->name, "ref<Probe>");
     EXPECT_EQ(type.FindField("paint")->type->name, "asset<Paint>");
     const FieldType* steps = type.FindField("steps")->type;
@@ -142,7 +142,7 @@ TEST_F(InstantiateTest, DescriptionCarriesNamesTypesAndDefaults) {
     EXPECT_NE(type.FindOperation("Bump"), nullptr);
 
     // Reference fields refuse entities of the wrong type.
-    GameObject& object = engine.scene.CreateObject("o");
+    SceneObject& object = engine.scene.CreateObject("o");
     EXPECT_FALSE(type.FindField("probe")->type->acceptsEntity(&object));
     EXPECT_TRUE(type.FindField("object")->type->acceptsEntity(&object));
 }
@@ -155,21 +155,21 @@ namespace {
 
 TEST(ActiveSwitchTest, BoundPressesShowHideAndToggleTheTargetOrItsOwnObject) {
     Engine engine;
-    GameObject& panel = engine.scene.CreateObject("panel");
-    GameObject& button = engine.scene.CreateObject("button");
-    auto& remote = button.AddComponent<ActiveSwitch>();
+    SceneObject& panel = engine.scene.CreateObject("panel");
+    SceneObject& button = engine.scene.CreateObject("button");
+    auto& remote = button.AttachComponent<ActiveSwitch>();
     remote.target = panel;
     ActionBinding hide{Ref<Component>(remote), "Deactivate"};
     ActionBinding toggle{Ref<Component>(remote), "Toggle"};
     EXPECT_TRUE(hide.Invoke());
-    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_FALSE(panel.activeFlag());
     EXPECT_TRUE(toggle.Invoke());
-    EXPECT_TRUE(panel.activeSelf());
+    EXPECT_TRUE(panel.activeFlag());
 
-    auto& self = panel.AddComponent<ActiveSwitch>();
+    auto& self = panel.AttachComponent<ActiveSwitch>();
     ActionBinding{Ref<Component>(self), "Deactivate"}.Invoke();
-    EXPECT_FALSE(panel.activeSelf());
-    EXPECT_TRUE(button.activeSelf());
+    EXPECT_FALSE(panel.activeFlag());
+    EXPECT_TRUE(button.activeFlag());
 }
 
 }  // namespace

@@ -12,15 +12,15 @@ using testing::Probe;
 
 class LifecycleTest : public ::testing::Test {
 protected:
-    Probe& AddProbe(GameObject& object, std::string label) {
-        auto& probe = object.AddComponent<Probe>();
+    Probe& AddProbe(SceneObject& object, std::string label) {
+        auto& probe = object.AttachComponent<Probe>();
         probe.label = std::move(label);
         probe.journal = &journal;
         return probe;
     }
     // Probes in templates get their journal after copying (it is not a described field).
-    void Wire(GameObject& root) {
-        for (Probe* probe : root.GetComponentsInChildren<Probe>(true)) {
+    void Wire(SceneObject& root) {
+        for (Probe* probe : root.FindAllInTree<Probe>(true)) {
             probe->journal = &journal;
         }
     }
@@ -30,11 +30,11 @@ protected:
 };
 
 TEST_F(LifecycleTest, CallsArriveInOrderAcrossFramesActivationAndDestruction) {
-    GameObject& object = engine.scene.CreateObject("a");
-    object.SetActive(false);
+    SceneObject& object = engine.scene.CreateObject("a");
+    object.SetActiveFlag(false);
     AddProbe(object, "a");
     EXPECT_TRUE(journal.empty());
-    object.SetActive(true);
+    object.SetActiveFlag(true);
     EXPECT_THAT(journal, ElementsAre("a:Create", "a:Activate"));
 
     journal.clear();
@@ -42,9 +42,9 @@ TEST_F(LifecycleTest, CallsArriveInOrderAcrossFramesActivationAndDestruction) {
     EXPECT_THAT(journal, ElementsAre("a:FirstFrame", "a:Frame", "a:Frame"));
 
     journal.clear();
-    object.SetActive(false);
+    object.SetActiveFlag(false);
     engine.RunFrame();  // no frame calls while inactive
-    object.SetActive(true);
+    object.SetActiveFlag(true);
     engine.RunFrame();
     EXPECT_THAT(journal, ElementsAre("a:Deactivate", "a:Activate", "a:Frame"));
 
@@ -56,15 +56,15 @@ TEST_F(LifecycleTest, CallsArriveInOrderAcrossFramesActivationAndDestruction) {
 }
 
 TEST_F(LifecycleTest, InactiveObjectIsCreatedOnlyWhenFirstActiveInHierarchy) {
-    GameObject& parent = engine.scene.CreateObject("parent");
-    parent.SetActive(false);
-    GameObject& child = parent.AddChild("child");
+    SceneObject& parent = engine.scene.CreateObject("parent");
+    parent.SetActiveFlag(false);
+    SceneObject& child = parent.AddChild("child");
     AddProbe(child, "child");
     engine.RunFrame();
     EXPECT_TRUE(journal.empty());
-    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_FALSE(child.activeInTree());
 
-    parent.SetActive(true);
+    parent.SetActiveFlag(true);
     EXPECT_THAT(journal, ElementsAre("child:Create", "child:Activate"));
     engine.RunFrame();
     EXPECT_THAT(journal,
@@ -72,12 +72,12 @@ TEST_F(LifecycleTest, InactiveObjectIsCreatedOnlyWhenFirstActiveInHierarchy) {
 }
 
 TEST_F(LifecycleTest, FrameCallsFollowCreationOrderNotHierarchyOrder) {
-    GameObject& first = engine.scene.CreateObject("first");
-    first.SetActive(false);
+    SceneObject& first = engine.scene.CreateObject("first");
+    first.SetActiveFlag(false);
     AddProbe(first, "first");
-    GameObject& second = engine.scene.CreateObject("second");
+    SceneObject& second = engine.scene.CreateObject("second");
     AddProbe(second, "second");
-    first.SetActive(true);  // created after "second"
+    first.SetActiveFlag(true);  // created after "second"
     journal.clear();
     engine.RunFrame();
     EXPECT_THAT(journal, ElementsAre("second:FirstFrame", "first:FirstFrame", "second:Frame",
@@ -92,24 +92,24 @@ public:
     std::vector<std::string>* journal = nullptr;
     void OnFirstFrame() override {
         journal->push_back("spawner:FirstFrame");
-        GameObject& spawned = scene().CreateObject("spawned");
-        spawned.SetActive(false);
-        auto& probe = spawned.AddComponent<Probe>();
+        SceneObject& spawned = scene().CreateObject("spawned");
+        spawned.SetActiveFlag(false);
+        auto& probe = spawned.AttachComponent<Probe>();
         probe.label = "spawned";
         probe.journal = journal;
-        spawned.SetActive(true);
+        spawned.SetActiveFlag(true);
     }
 };
 
 TEST_F(LifecycleTest, ObjectsSpawnedDuringFirstFramesStartInTheSameFrame) {
-    engine.scene.CreateObject("spawner").AddComponent<Spawner>().journal = &journal;
+    engine.scene.CreateObject("spawner").AttachComponent<Spawner>().journal = &journal;
     engine.RunFrame();
     EXPECT_THAT(journal, ElementsAre("spawner:FirstFrame", "spawned:Create", "spawned:Activate",
                                      "spawned:FirstFrame", "spawned:Frame"));
 }
 
 TEST_F(LifecycleTest, DisablingAComponentStopsItsFrameCallsOnly) {
-    GameObject& object = engine.scene.CreateObject("a");
+    SceneObject& object = engine.scene.CreateObject("a");
     Probe& a = AddProbe(object, "a");
     AddProbe(object, "b");
     engine.RunFrame();
@@ -122,30 +122,30 @@ TEST_F(LifecycleTest, DisablingAComponentStopsItsFrameCallsOnly) {
 
 TEST_F(LifecycleTest, InstantiatedTemplateRunsCreationAtOnceAndInactiveTemplateWhenActivated) {
     Template active("active");
-    active.root().AddComponent<Probe>().label = "root";
-    active.root().AddChild("child").AddComponent<Probe>().label = "child";
-    GameObject& copy = engine.scene.Instantiate(active.root());
+    active.root().AttachComponent<Probe>().label = "root";
+    active.root().AddChild("child").AttachComponent<Probe>().label = "child";
+    SceneObject& copy = engine.scene.Instantiate(active.root());
     Wire(copy);  // journal was not copied, so the calls went nowhere; check the state instead
-    EXPECT_TRUE(copy.activeInHierarchy());
-    EXPECT_TRUE(copy.GetChild(0)->GetComponent<Probe>()->isActiveAndEnabled());
+    EXPECT_TRUE(copy.activeInTree());
+    EXPECT_TRUE(copy.GetChild(0)->FindComponent<Probe>()->receivesCalls());
 
     Template dormant("dormant");
-    dormant.root().SetActive(false);
-    dormant.root().AddComponent<Probe>().label = "dormant";
-    GameObject& sleeper = engine.scene.Instantiate(dormant.root());
+    dormant.root().SetActiveFlag(false);
+    dormant.root().AttachComponent<Probe>().label = "dormant";
+    SceneObject& sleeper = engine.scene.Instantiate(dormant.root());
     Wire(sleeper);
-    EXPECT_FALSE(sleeper.activeSelf());
+    EXPECT_FALSE(sleeper.activeFlag());
     EXPECT_TRUE(journal.empty());
-    sleeper.SetActive(true);
+    sleeper.SetActiveFlag(true);
     EXPECT_THAT(journal, ElementsAre("dormant:Create", "dormant:Activate"));
 
     // The template itself is never called or updated.
     engine.RunFrame();
-    EXPECT_FALSE(active.root().GetComponent<Probe>()->isActiveAndEnabled());
+    EXPECT_FALSE(active.root().FindComponent<Probe>()->receivesCalls());
 }
 
 TEST_F(LifecycleTest, UnloadKeepsOnlyObjectsMarkedToSurvive) {
-    GameObject& kept = engine.scene.CreateObject("kept");
+    SceneObject& kept = engine.scene.CreateObject("kept");
     engine.scene.KeepAcrossScenes(kept);
     engine.scene.CreateObject("gone");
     engine.scene.Unload();

@@ -20,7 +20,7 @@ public:
     void OnFirstFrame() override { Note("FirstFrame"); }
     void OnFrame() override { Note("Frame"); }
     void OnDeactivate() override { Note("Deactivate"); }
-    void OnDestroy() override { Note("Destroy"); }
+    void OnDispose() override { Note("Destroy"); }
 
     static void Describe(Describer<Probe>& d) { d.Field("label", &Probe::label); }
 

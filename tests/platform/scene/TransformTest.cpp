@@ -21,11 +21,11 @@ TEST(TransformTest, EulerAnglesApplyZThenXThenY) {
 
 TEST(TransformTest, WorldPlacementComposesThroughParents) {
     Engine engine;
-    GameObject& parent = engine.scene.CreateObject("parent");
+    SceneObject& parent = engine.scene.CreateObject("parent");
     parent.transform.SetLocalPosition({10, 0, 0});
-    parent.transform.SetLocalEulerAngles({0, 90, 0});
+    parent.transform.SetLocalEuler({0, 90, 0});
     parent.transform.SetLocalScale({2, 2, 2});
-    GameObject& child = parent.AddChild("child");
+    SceneObject& child = parent.AddChild("child");
     child.transform.SetLocalPosition({0, 0, 1});
     ExpectNear(child.transform.position(), {12, 0, 0});  // forward of the parent is +x
     ExpectNear(child.transform.forward(), {1, 0, 0});
@@ -35,14 +35,14 @@ TEST(TransformTest, WorldPlacementComposesThroughParents) {
 
 TEST(TransformTest, ReparentingKeepsWorldPlacementUnlessAskedNotTo) {
     Engine engine;
-    GameObject& a = engine.scene.CreateObject("a");
+    SceneObject& a = engine.scene.CreateObject("a");
     a.transform.SetLocalPosition({5, 0, 0});
-    a.transform.SetLocalEulerAngles({0, 45, 0});
-    GameObject& b = engine.scene.CreateObject("b");
+    a.transform.SetLocalEuler({0, 45, 0});
+    SceneObject& b = engine.scene.CreateObject("b");
     b.transform.SetLocalPosition({1, 1, 1});
     b.SetParent(&a);
     ExpectNear(b.transform.position(), {1, 1, 1});
-    ExpectNear(b.transform.eulerAngles(), {0, 0, 0});
+    ExpectNear(b.transform.worldEuler(), {0, 0, 0});
     EXPECT_EQ(a.GetChild(0), &b);
     EXPECT_EQ(engine.scene.roots().size(), 1u);
 
@@ -52,15 +52,15 @@ TEST(TransformTest, ReparentingKeepsWorldPlacementUnlessAskedNotTo) {
 
     // Deactivating the new parent now reaches the child.
     b.SetParent(&a);
-    a.SetActive(false);
-    EXPECT_FALSE(b.activeInHierarchy());
+    a.SetActiveFlag(false);
+    EXPECT_FALSE(b.activeInTree());
     a.SetParent(&b);  // a cycle is refused
     EXPECT_EQ(a.parent(), nullptr);
 }
 
 TEST(TransformTest, LookAtPointsForwardAtTheTarget) {
     Engine engine;
-    GameObject& eye = engine.scene.CreateObject("eye");
+    SceneObject& eye = engine.scene.CreateObject("eye");
     eye.transform.SetPosition({1, 0, 1});
     eye.transform.LookAt({1, 0, -4});
     ExpectNear(eye.transform.forward(), {0, 0, -1});

@@ -20,19 +20,19 @@ protected:
     Engine engine;
 
     SplinePath& Path(std::vector<glm::vec3> points, bool closed = false) {
-        GameObject& object = engine.scene.CreateObject("path");
-        auto& path = object.AddComponent<SplinePath>();
+        SceneObject& object = engine.scene.CreateObject("path");
+        auto& path = object.AttachComponent<SplinePath>();
         path.points = std::move(points);
         path.closed = closed;
         return path;
     }
     SplineFollower& Follower(SplinePath& path, float speed) {
-        GameObject& object = engine.scene.CreateObject("runner");
-        object.SetActive(false);
-        auto& follower = object.AddComponent<SplineFollower>();
+        SceneObject& object = engine.scene.CreateObject("runner");
+        object.SetActiveFlag(false);
+        auto& follower = object.AttachComponent<SplineFollower>();
         follower.path = path;
         follower.speed = speed;
-        object.SetActive(true);
+        object.SetActiveFlag(true);
         return follower;
     }
 };
@@ -94,12 +94,12 @@ TEST_F(SplineTest, AnOpenPathEndsUnlessLoopedAndAClosedOneGoesRound) {
     };
     for (const Case& c : cases) {
         Engine run;
-        GameObject& pathObject = run.scene.CreateObject("path");
-        auto& path = pathObject.AddComponent<SplinePath>();
+        SceneObject& pathObject = run.scene.CreateObject("path");
+        auto& path = pathObject.AttachComponent<SplinePath>();
         path.points = {{0, 0, 0}, {0, 0, 10}, {10, 0, 10}};
         path.closed = c.closed;
-        GameObject& object = run.scene.CreateObject("runner");
-        auto& runner = object.AddComponent<SplineFollower>();
+        SceneObject& object = run.scene.CreateObject("runner");
+        auto& runner = object.AttachComponent<SplineFollower>();
         runner.path = path;
         runner.speed = 5.0f;
         runner.loop = c.loop;

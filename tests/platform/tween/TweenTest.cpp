@@ -21,11 +21,11 @@ class TweenTest : public ::testing::Test {
 protected:
     TweenTest() : object(engine.scene.CreateObject("o")) { engine.SetFixedFrameTime(0.25); }
     Engine engine;
-    GameObject& object;
+    SceneObject& object;
 };
 
 TEST_F(TweenTest, EveryTransformTweenEndsExactlyOnItsValue) {
-    GameObject& parent = engine.scene.CreateObject("parent");
+    SceneObject& parent = engine.scene.CreateObject("parent");
     parent.transform.SetPosition({0, 10, 0});
     object.SetParent(&parent);
     engine.tweens.Position(object, {1, 2, 3}, 1.0f);
@@ -34,7 +34,7 @@ TEST_F(TweenTest, EveryTransformTweenEndsExactlyOnItsValue) {
     engine.RunFrames(4);
     EXPECT_EQ(object.transform.position(), glm::vec3(1, 2, 3));
     EXPECT_EQ(object.transform.localScale(), glm::vec3(0.5f));
-    EXPECT_NEAR(object.transform.localEulerAngles().y, 270.0f, 1e-3f);
+    EXPECT_NEAR(object.transform.localEuler().y, 270.0f, 1e-3f);
 
     engine.tweens.LocalHeight(object, 5.0f, 0.5f);
     engine.tweens.WorldZ(object, -4.0f, 0.5f);
@@ -52,23 +52,23 @@ TEST_F(TweenTest, ProgressFollowsTheEaseFromTheStartValue) {
     EXPECT_FLOAT_EQ(object.transform.localPosition().x, 5.0f);
     EXPECT_TRUE(tween.IsActive());
 
-    GameObject& other = engine.scene.CreateObject("other");
+    SceneObject& other = engine.scene.CreateObject("other");
     engine.tweens.LocalPosition(other, {4, 0, 0}, 1.0f).SetEase(Ease::Linear);
     engine.RunFrame();
     EXPECT_FLOAT_EQ(other.transform.localPosition().x, 1.0f);
 }
 
 TEST_F(TweenTest, RotationTakesTheShortWayRound) {
-    object.transform.SetLocalEulerAngles({0, 350, 0});
+    object.transform.SetLocalEuler({0, 350, 0});
     engine.tweens.LocalRotation(object, {0, 10, 0}, 1.0f).SetEase(Ease::Linear);
     engine.RunFrames(2);
     // Through 0, not back through 180.
-    const float y = object.transform.localEulerAngles().y;
+    const float y = object.transform.localEuler().y;
     EXPECT_NEAR(y, 0.0f, 1e-2f);
 }
 
 TEST_F(TweenTest, PauseHoldsEveryTweenOfThatTargetOnly) {
-    GameObject& other = engine.scene.CreateObject("other");
+    SceneObject& other = engine.scene.CreateObject("other");
     TweenHandle paused = engine.tweens.LocalScale(object, glm::vec3(3.0f), 1.0f);
     engine.tweens.LocalHeight(object, 3.0f, 1.0f);
     engine.tweens.LocalScale(other, glm::vec3(3.0f), 1.0f);

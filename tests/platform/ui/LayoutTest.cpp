@@ -2,7 +2,7 @@
 
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Template.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FadeGroup.h"
 #include "platform/ui/Image.h"
 #include "tests/platform/ui/UiTestScene.h"
 
@@ -44,12 +44,12 @@ TEST(LayoutTest, AnchoredWidgetsKeepTheirPlaceOnEveryScreen) {
         UiTestScene scene;
         scene.engine.input.SetScreenSize(c.screen);
         scene.canvas->matchWidthOrHeight = c.match;
-        GameObject& button = scene.Widget("button", nullptr, {-20, -20}, {200, 100});
-        auto* rect = button.GetComponent<RectTransform>();
-        rect->anchorMin = rect->anchorMax = rect->pivot = {1, 1};
-        auto& bar = *scene.Widget("bar", nullptr, {0, 30}, {-40, 50}).GetComponent<RectTransform>();
-        bar.anchorMin = {0, 0};
-        bar.anchorMax = {1, 0};
+        SceneObject& button = scene.Widget("button", nullptr, {-20, -20}, {200, 100});
+        auto* rect = button.FindComponent<UiBox>();
+        rect->anchorLow = rect->anchorHigh = rect->pivot = {1, 1};
+        auto& bar = *scene.Widget("bar", nullptr, {0, 30}, {-40, 50}).FindComponent<UiBox>();
+        bar.anchorLow = {0, 0};
+        bar.anchorHigh = {1, 0};
         bar.pivot = {0.5f, 0};
         scene.engine.RunFrame();
 
@@ -65,10 +65,10 @@ TEST(LayoutTest, AnchoredWidgetsKeepTheirPlaceOnEveryScreen) {
 
 TEST(LayoutTest, ChildrenSitInTheirParentsRectAndScaleAboutItsPivot) {
     UiTestScene scene;
-    GameObject& panel = scene.Widget("panel", nullptr, {0, 0}, {400, 200});
-    auto& inner = *scene.Widget("inner", &panel, {0, 0}, {-20, -20}).GetComponent<RectTransform>();
-    inner.anchorMin = {0, 0};
-    inner.anchorMax = {1, 1};
+    SceneObject& panel = scene.Widget("panel", nullptr, {0, 0}, {400, 200});
+    auto& inner = *scene.Widget("inner", &panel, {0, 0}, {-20, -20}).FindComponent<UiBox>();
+    inner.anchorLow = {0, 0};
+    inner.anchorHigh = {1, 1};
     scene.engine.RunFrame();
     ExpectRect(inner.screenRect(), {350, 870}, {380, 180}, "inner");
 
@@ -80,35 +80,35 @@ TEST(LayoutTest, ChildrenSitInTheirParentsRectAndScaleAboutItsPivot) {
 
 TEST(LayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
     UiTestScene scene;
-    GameObject& origin = scene.Widget("origin", nullptr, {-300, -600});
-    GameObject& hand = scene.Widget("hand", nullptr, {0, 0});
-    auto& rect = *hand.GetComponent<RectTransform>();
+    SceneObject& origin = scene.Widget("origin", nullptr, {-300, -600});
+    SceneObject& hand = scene.Widget("hand", nullptr, {0, 0});
+    auto& rect = *hand.FindComponent<UiBox>();
     scene.engine.RunFrame();
 
-    rect.SetAnchoredPosition({70, 0});  // visible at once, before any layout
+    rect.SetOffset({70, 0});  // visible at once, before any layout
     EXPECT_EQ(hand.transform.position(), glm::vec3(610, 960, 0));
 
     hand.transform.SetPosition(origin.transform.position());
     scene.engine.RunFrames(2);
-    EXPECT_EQ(rect.anchoredPosition, glm::vec2(-300, -600));
+    EXPECT_EQ(rect.offset, glm::vec2(-300, -600));
     EXPECT_EQ(hand.transform.position(), glm::vec3(240, 360, 0));
 
     scene.engine.tweens.LocalPosition(hand, {100, 0, 0}, 0.1f);
     scene.engine.RunSeconds(0.2);
-    EXPECT_EQ(rect.anchoredPosition, glm::vec2(100, 0));
+    EXPECT_EQ(rect.offset, glm::vec2(100, 0));
 }
 
-TEST(LayoutTest, CanvasGroupAlphaMultipliesEverythingBeneathAndHidesAtZero) {
+TEST(LayoutTest, FadeGroupAlphaMultipliesEverythingBeneathAndHidesAtZero) {
     UiTestScene scene;
-    GameObject& outer = scene.Widget("outer");
-    auto& outerGroup = outer.AddComponent<CanvasGroup>();
+    SceneObject& outer = scene.Widget("outer");
+    auto& outerGroup = outer.AttachComponent<FadeGroup>();
     outerGroup.alpha = 0.5f;
-    GameObject& inner = scene.Widget("inner", &outer);
-    inner.AddComponent<CanvasGroup>().alpha = 0.5f;
-    auto& image = scene.Widget("image", &inner).AddComponent<Image>();
+    SceneObject& inner = scene.Widget("inner", &outer);
+    inner.AttachComponent<FadeGroup>().alpha = 0.5f;
+    auto& image = scene.Widget("image", &inner).AttachComponent<Image>();
     image.color = {1, 0, 0, 0.8f};
     image.filled = true;
-    image.fillAmount = 1.7f;
+    image.fillFraction = 1.7f;
     scene.engine.RunFrame();
     ASSERT_EQ(scene.ui.drawList().size(), 1u);
     EXPECT_FLOAT_EQ(scene.ui.drawList()[0].color.a, 0.2f);
@@ -129,40 +129,40 @@ TEST(LayoutTest, CanvasGroupAlphaMultipliesEverythingBeneathAndHidesAtZero) {
 
 TEST(LayoutTest, WidgetsThatCouldNeverBeLaidOutAreReported) {
     Template screen("templates/shop.json");
-    GameObject& root = screen.root();  // a root widget is placed under a canvas later
-    root.AddComponent<RectTransform>();
-    GameObject& holder = root.AddChild("holder");
-    GameObject& lost = holder.AddChild("lost");
-    lost.AddComponent<RectTransform>();
-    GameObject& bare = root.AddChild("bare");
-    bare.AddComponent<Canvas>();
+    SceneObject& root = screen.root();  // a root widget is placed under a canvas later
+    root.AttachComponent<UiBox>();
+    SceneObject& holder = root.AddChild("holder");
+    SceneObject& lost = holder.AddChild("lost");
+    lost.AttachComponent<UiBox>();
+    SceneObject& bare = root.AddChild("bare");
+    bare.AttachComponent<Canvas>();
     auto errors = [](const Component& component) {
         AuthoredCheck check;
         component.CheckAuthored(check);
         return check.errors();
     };
-    EXPECT_TRUE(errors(*root.GetComponent<RectTransform>()).empty());
-    EXPECT_EQ(errors(*lost.GetComponent<RectTransform>()),
-              std::vector<std::string>{"a widget's parent \"holder\" has no RectTransform, so "
+    EXPECT_TRUE(errors(*root.FindComponent<UiBox>()).empty());
+    EXPECT_EQ(errors(*lost.FindComponent<UiBox>()),
+              std::vector<std::string>{"a widget's parent \"holder\" has no UiBox, so "
                                        "the widget is never laid out"});
-    EXPECT_EQ(errors(*bare.GetComponent<Canvas>()),
-              std::vector<std::string>{"a canvas needs a RectTransform on its object"});
+    EXPECT_EQ(errors(*bare.FindComponent<Canvas>()),
+              std::vector<std::string>{"a canvas needs a UiBox on its object"});
 }
 
 TEST(LayoutTest, TheListsReadAfterAFrameHoldNothingDestroyedInIt) {
     UiTestScene scene;
-    GameObject& popup = scene.Widget("popup");
-    popup.AddComponent<Image>();
-    scene.Widget("label", &popup).AddComponent<Image>();
-    scene.Widget("stays").AddComponent<Image>();
+    SceneObject& popup = scene.Widget("popup");
+    popup.AttachComponent<Image>();
+    scene.Widget("label", &popup).AttachComponent<Image>();
+    scene.Widget("stays").AttachComponent<Image>();
     scene.engine.RunFrame();
     ASSERT_EQ(scene.ui.drawList().size(), 3u);
 
     scene.engine.scene.Destroy(popup);  // gone at the end of the frame, after layout
     scene.engine.RunFrame();
     ASSERT_EQ(scene.ui.drawList().size(), 1u);
-    EXPECT_EQ(scene.ui.drawList()[0].rect->gameObject().name, "stays");
-    EXPECT_EQ(scene.ui.TopmostAt({540, 960})->gameObject().name, "stays");
+    EXPECT_EQ(scene.ui.drawList()[0].rect->sceneObject().name, "stays");
+    EXPECT_EQ(scene.ui.TopmostAt({540, 960})->sceneObject().name, "stays");
 }
 
 }  // namespace

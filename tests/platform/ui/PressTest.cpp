@@ -4,7 +4,7 @@
 
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FadeGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/platform/ui/UiTestScene.h"
@@ -25,14 +25,14 @@ struct PressScene {
     PressScene() {
         back = &Button("back", nullptr);
         frontObject = &scene.Widget("front");
-        frontObject->AddComponent<Image>();
-        front = &frontObject->AddComponent<stackyard::Button>();
+        frontObject->AttachComponent<Image>();
+        front = &frontObject->AttachComponent<stackyard::Button>();
         front->AddListener([this] { clicked += "front "; });
     }
-    stackyard::Button& Button(const std::string& name, GameObject* parent) {
-        GameObject& object = scene.Widget(name, parent, {0, 0}, {300, 300});
-        object.AddComponent<Image>();
-        auto& button = object.AddComponent<stackyard::Button>();
+    stackyard::Button& Button(const std::string& name, SceneObject* parent) {
+        SceneObject& object = scene.Widget(name, parent, {0, 0}, {300, 300});
+        object.AttachComponent<Image>();
+        auto& button = object.AttachComponent<stackyard::Button>();
         button.AddListener([this, name] { clicked += name + " "; });
         return button;
     }
@@ -40,7 +40,7 @@ struct PressScene {
     UiTestScene scene;
     stackyard::Button* back = nullptr;
     stackyard::Button* front = nullptr;
-    GameObject* frontObject = nullptr;
+    SceneObject* frontObject = nullptr;
     std::string clicked;
     const glm::vec2 centre{540, 960};
 };
@@ -57,34 +57,36 @@ TEST_F(PressTest, TheTopMostThingUnderThePointerTakesThePress) {
         {"front on top", [](PressScene&) {}, "front "},
         {"front not interactable swallows it", [](PressScene& t) { t.front->interactable = false; },
          ""},
-        {"front hidden", [](PressScene& t) { t.frontObject->SetActive(false); }, "back "},
+        {"front hidden", [](PressScene& t) { t.frontObject->SetActiveFlag(false); }, "back "},
         {"front under an invisible group",
-         [](PressScene& t) { t.frontObject->AddComponent<CanvasGroup>().alpha = 0.0f; }, "back "},
+         [](PressScene& t) { t.frontObject->AttachComponent<FadeGroup>().alpha = 0.0f; }, "back "},
         {"front under a faint group",
-         [](PressScene& t) { t.frontObject->AddComponent<CanvasGroup>().alpha = 0.1f; }, "front "},
+         [](PressScene& t) { t.frontObject->AttachComponent<FadeGroup>().alpha = 0.1f; }, "front "},
         {"front under a locked group swallows it",
-         [](PressScene& t) { t.frontObject->AddComponent<CanvasGroup>().interactable = false; },
+         [](PressScene& t) { t.frontObject->AttachComponent<FadeGroup>().interactable = false; },
          ""},
         {"front under a see-through group",
-         [](PressScene& t) { t.frontObject->AddComponent<CanvasGroup>().blocksRaycasts = false; },
+         [](PressScene& t) { t.frontObject->AttachComponent<FadeGroup>().catchesPresses = false; },
          "back "},
         {"a panel over both",
          [](PressScene& t) {
-             t.scene.Widget("panel", nullptr, {0, 0}, {1080, 1920}).AddComponent<Image>();
+             t.scene.Widget("panel", nullptr, {0, 0}, {1080, 1920}).AttachComponent<Image>();
          },
          ""},
         {"a label over both",
-         [](PressScene& t) { t.scene.Widget("label", nullptr).AddComponent<Text>().text = "Play"; },
+         [](PressScene& t) {
+             t.scene.Widget("label", nullptr).AttachComponent<Text>().text = "Play";
+         },
          "front "},
         {"the front button's own label, a raycast target",
          [](PressScene& t) {
-             auto& label = t.scene.Widget("label", t.frontObject).AddComponent<Text>();
-             label.raycastTarget = true;
+             auto& label = t.scene.Widget("label", t.frontObject).AttachComponent<Text>();
+             label.pressTarget = true;
          },
          "front "},
         {"the pointer off the front button's edge",
          [](PressScene& t) {
-             t.frontObject->GetComponent<RectTransform>()->anchoredPosition = {250, 0};
+             t.frontObject->FindComponent<UiBox>()->offset = {250, 0};
          },
          "back "},
     };
@@ -113,46 +115,46 @@ TEST_F(PressTest, AClickNeedsThePressToEndOnTheSameButton) {
 }
 
 TEST_F(PressTest, AClickRunsTheAuthoredBindingsThenTheListeners) {
-    auto& counter = scene.engine.scene.CreateObject("manager").AddComponent<Counter>();
-    front->onClick = {{Ref<Component>(counter), "Bump"}, {Ref<Component>(counter), "Bump"}};
+    auto& counter = scene.engine.scene.CreateObject("manager").AttachComponent<Counter>();
+    front->onPress = {{Ref<Component>(counter), "Bump"}, {Ref<Component>(counter), "Bump"}};
     front->AddListener([&] { clicked += std::to_string(counter.bumps); });
     scene.Tap(centre);
     EXPECT_EQ(counter.bumps, 2);
     EXPECT_EQ(clicked, "front 2");
 
     AuthoredCheck check;
-    front->onClick.push_back({Ref<Component>(counter), "Explode"});
-    front->onClick.push_back({});
+    front->onPress.push_back({Ref<Component>(counter), "Explode"});
+    front->onPress.push_back({});
     front->CheckAuthored(check);
     EXPECT_EQ(check.errors(), (std::vector<std::string>{
-                                  "onClick[2].operation: Counter has no operation \"Explode\"",
-                                  "onClick[3].target: no component to call",
+                                  "onPress[2].operation: Counter has no operation \"Explode\"",
+                                  "onPress[3].target: no component to call",
                               }));
 }
 
 TEST_F(PressTest, AHigherSortingOrderCanvasIsOnTopWhateverItsAge) {
-    GameObject& overlay = scene.engine.scene.CreateObject("overlay");
-    overlay.AddComponent<RectTransform>();
-    overlay.AddComponent<Canvas>().sortingOrder = -1;
-    scene.Widget("cover", &overlay, {0, 0}, {1080, 1920}).AddComponent<Image>();
+    SceneObject& overlay = scene.engine.scene.CreateObject("overlay");
+    overlay.AttachComponent<UiBox>();
+    overlay.AttachComponent<Canvas>().sortingOrder = -1;
+    scene.Widget("cover", &overlay, {0, 0}, {1080, 1920}).AttachComponent<Image>();
     scene.Tap(centre);
     EXPECT_EQ(clicked, "front ");
 
-    overlay.GetComponent<Canvas>()->sortingOrder = 1;
+    overlay.FindComponent<Canvas>()->sortingOrder = 1;
     scene.Tap(centre);
     EXPECT_EQ(clicked, "front ");
-    EXPECT_EQ(scene.ui.TopmostAt(centre)->gameObject().name, "cover");
+    EXPECT_EQ(scene.ui.TopmostAt(centre)->sceneObject().name, "cover");
 }
 
 TEST_F(PressTest, AWorldCanvasIsDrawnInItsPlaneButNeverPressed) {
     // A gate's requirement label: a canvas lying in the level, in world units.
-    GameObject& gate = scene.engine.scene.CreateObject("gate");
-    gate.AddComponent<RectTransform>().sizeDelta = {4, 2};
-    gate.AddComponent<Canvas>().worldSpace = true;
+    SceneObject& gate = scene.engine.scene.CreateObject("gate");
+    gate.AttachComponent<UiBox>().addedSize = {4, 2};
+    gate.AttachComponent<Canvas>().worldSpace = true;
     gate.transform.SetPosition({540, 960, 5});
-    GameObject& label = scene.Widget("label", &gate, {1, 0}, {2, 1});
-    label.AddComponent<Image>();
-    label.AddComponent<stackyard::Button>().AddListener([this] { clicked += "label "; });
+    SceneObject& label = scene.Widget("label", &gate, {1, 0}, {2, 1});
+    label.AttachComponent<Image>();
+    label.AttachComponent<stackyard::Button>().AddListener([this] { clicked += "label "; });
     scene.engine.RunFrame();
     const UiDrawItem& item = scene.ui.drawList().back();
     EXPECT_TRUE(item.canvas->worldSpace);

@@ -4,7 +4,7 @@
 
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBox.h"
 #include "platform/ui/UiSystem.h"
 
 namespace stackyard {
@@ -15,19 +15,19 @@ class UiTestScene {
 public:
     UiTestScene() : ui(engine.AddSystem<UiSystem>(engine)) {
         engine.input.SetScreenSize({1080, 1920});
-        GameObject& object = engine.scene.CreateObject("Canvas");
-        object.AddComponent<RectTransform>();
-        canvas = &object.AddComponent<Canvas>();
+        SceneObject& object = engine.scene.CreateObject("Canvas");
+        object.AttachComponent<UiBox>();
+        canvas = &object.AttachComponent<Canvas>();
         canvas->matchWidthOrHeight = 0.0f;
     }
 
-    GameObject& Widget(const std::string& name, GameObject* parent = nullptr,
-                       glm::vec2 position = {0, 0}, glm::vec2 size = {100, 100}) {
-        GameObject& object =
-            engine.scene.CreateObject(name, parent ? parent : &canvas->gameObject());
-        auto& rect = object.AddComponent<RectTransform>();
-        rect.anchoredPosition = position;
-        rect.sizeDelta = size;
+    SceneObject& Widget(const std::string& name, SceneObject* parent = nullptr,
+                        glm::vec2 position = {0, 0}, glm::vec2 size = {100, 100}) {
+        SceneObject& object =
+            engine.scene.CreateObject(name, parent ? parent : &canvas->sceneObject());
+        auto& rect = object.AttachComponent<UiBox>();
+        rect.offset = position;
+        rect.addedSize = size;
         return object;
     }
 

@@ -12,15 +12,15 @@ namespace {
 
 TEST(WidgetTest, ASliderFollowsTheDragAndDrivesItsFill) {
     UiTestScene scene;
-    GameObject& object = scene.Widget("slider", nullptr, {0, 0}, {400, 40});  // x 340..740
-    auto& slider = object.AddComponent<Slider>();
+    SceneObject& object = scene.Widget("slider", nullptr, {0, 0}, {400, 40});  // x 340..740
+    auto& slider = object.AttachComponent<Slider>();
     slider.minValue = 0;
     slider.maxValue = 10;
     slider.wholeNumbers = true;
-    auto& fill = *scene.Widget("fill", &object).GetComponent<RectTransform>();
-    fill.anchorMin = {0, 0};
-    fill.anchorMax = {1, 1};
-    fill.sizeDelta = {0, 0};
+    auto& fill = *scene.Widget("fill", &object).FindComponent<UiBox>();
+    fill.anchorLow = {0, 0};
+    fill.anchorHigh = {1, 1};
+    fill.addedSize = {0, 0};
     slider.fillRect = fill;
     std::vector<float> heard;
     slider.AddListener([&](float v) { heard.push_back(v); });
@@ -41,11 +41,11 @@ TEST(WidgetTest, ASliderFollowsTheDragAndDrivesItsFill) {
 
 TEST(WidgetTest, ADropdownStepsThroughItsOptionsIntoItsCaption) {
     UiTestScene scene;
-    GameObject& object = scene.Widget("country", nullptr, {0, 0}, {300, 80});
-    auto& dropdown = object.AddComponent<Dropdown>();
+    SceneObject& object = scene.Widget("country", nullptr, {0, 0}, {300, 80});
+    auto& dropdown = object.AttachComponent<Dropdown>();
     dropdown.options = {"TR", "DE", "US"};
     dropdown.value = 2;
-    auto& caption = scene.Widget("caption", &object).AddComponent<Text>();
+    auto& caption = scene.Widget("caption", &object).AttachComponent<Text>();
     dropdown.captionText = caption;
     scene.engine.RunFrame();
     EXPECT_EQ(caption.text, "US");
@@ -58,11 +58,11 @@ TEST(WidgetTest, ADropdownStepsThroughItsOptionsIntoItsCaption) {
 
 TEST(WidgetTest, AnInputFieldTakesTypingOnlyWhileFocused) {
     UiTestScene scene;
-    GameObject& object = scene.Widget("nick", nullptr, {0, 0}, {300, 80});
-    auto& field = object.AddComponent<InputField>();
+    SceneObject& object = scene.Widget("nick", nullptr, {0, 0}, {300, 80});
+    auto& field = object.AttachComponent<InputField>();
     field.placeholder = "Nickname";
-    field.characterLimit = 4;
-    auto& shown = scene.Widget("text", &object).AddComponent<Text>();
+    field.maxLength = 4;
+    auto& shown = scene.Widget("text", &object).AttachComponent<Text>();
     field.textComponent = shown;
     field.Append("ignored");
     scene.engine.RunFrame();

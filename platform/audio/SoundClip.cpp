@@ -1,0 +1,169 @@
+#include "platform/audio/SoundClip.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+namespace stackyard {
+
+namespace {
+
+uint16_t U16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t U32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+constexpr uint16_t kPcm = 1;
+constexpr uint16_t kFloat = 3;
+constexpr uint16_t kExtensible = 0xFFFE;
+
+struct Format {
+    uint16_t code = 0;
+    int channels = 0;
+    int sampleRate = 0;
+    int blockAlign = 0;
+    int bits = 0;
+};
+
+float Sample(const uint8_t* p, const Format& format) {
+    if (format.code == kFloat) {
+        if (format.bits == 64) {
+            double value;
+            std::memcpy(&value, p, sizeof value);
+            return static_cast<float>(value);
+        }
+        float value;
+        std::memcpy(&value, p, sizeof value);
+        return value;
+    }
+    switch (format.bits) {
+        case 8:
+            return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
+        case 16:
+            return static_cast<float>(static_cast<int16_t>(U16(p))) / 32768.0f;
+        case 24: {
+            int32_t value = p[0] | (p[1] << 8) | (p[2] << 16);
+            if (value & 0x800000) {
+                value -= 0x1000000;
+            }
+            return static_cast<float>(value) / 8388608.0f;
+        }
+        default:
+            return static_cast<float>(static_cast<int32_t>(U32(p))) / 2147483648.0f;
+    }
+}
+
+}  // namespace
+
+double SoundClip::duration() const {
+    return sampleRate > 0 ? static_cast<double>(frameNumber()) / sampleRate : 0.0;
+}
+
+std::string SoundClip::Load() {
+    const std::string& shown = path.path.empty() ? path.file : path.path;
+    std::ifstream file(path.file.empty() ? path.path : path.file, std::ios::binary);
+    if (!file) {
+        sampleRate = channels = 0;
+        samples.clear();
+        return shown + ": cannot open the sound file";
+    }
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                     std::istreambuf_iterator<char>());
+    return LoadFromMemory(bytes, shown);
+}
+
+bool SoundClip::EnsureLoaded(std::string* error) {
+    if (!loaded() && !loadTried_ && !(path.path.empty() && path.file.empty())) {
+        loadTried_ = true;
+        std::string problem = Load();
+        if (!problem.empty() && error) {
+            *error = std::move(problem);
+        }
+    }
+    return loaded() && !samples.empty();
+}
+
+std::string SoundClip::LoadFromMemory(std::span<const uint8_t> bytes, const std::string& source) {
+    sampleRate = channels = 0;
+    samples.clear();
+    auto fail = [&](const std::string& problem) { return source + ": " + problem; };
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+        return fail("not a WAV file (no RIFF/WAVE header)");
+    }
+
+    std::optional<Format> format;
+    std::span<const uint8_t> data;
+    bool haveData = false;
+    size_t offset = 12;
+    while (offset + 8 <= bytes.size()) {
+        const uint8_t* header = bytes.data() + offset;
+        const std::string id(reinterpret_cast<const char*>(header), 4);
+        const size_t size = U32(header + 4);
+        const size_t body = offset + 8;
+        const size_t available = bytes.size() - body;
+        if (id == "fmt ") {
+            if (size < 16 || size > available) {
+                return fail("broken fmt chunk");
+            }
+            const uint8_t* p = bytes.data() + body;
+            Format f{U16(p), U16(p + 2), static_cast<int>(U32(p + 4)), U16(p + 12), U16(p + 14)};
+            if (f.code == kExtensible) {
+                if (size < 40) {
+                    return fail("broken fmt chunk");
+                }
+                f.code = U16(p + 24);  // the sub-format GUID starts with the real code
+            }
+            format = f;
+        } else if (id == "data") {
+            // Streaming writers leave the size unset; take what is there.
+            data = bytes.subspan(body, std::min(size, available));
+            haveData = true;
+        }
+        if (size > available) {
+            break;
+        }
+        offset = body + size + (size & 1);  // chunks are padded to even sizes
+    }
+    if (!format) {
+        return fail("no fmt chunk");
+    }
+    if (!haveData) {
+        return fail("no data chunk");
+    }
+    const Format& f = *format;
+    const bool pcm =
+        f.code == kPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
+    const bool floating = f.code == kFloat && (f.bits == 32 || f.bits == 64);
+    if (!pcm && !floating) {
+        return fail("unsupported sample format " + std::to_string(f.code) + " with " +
+                    std::to_string(f.bits) + " bits (expected 8/16/24/32-bit PCM or float)");
+    }
+    if (f.channels < 1 || f.channels > 8) {
+        return fail("unsupported channel count " + std::to_string(f.channels));
+    }
+    if (f.sampleRate < 1000 || f.sampleRate > 384000) {
+        return fail("unsupported sample rate " + std::to_string(f.sampleRate));
+    }
+    const int bytesPerSample = f.bits / 8;
+    if (f.blockAlign != f.channels * bytesPerSample) {
+        return fail("block size " + std::to_string(f.blockAlign) + " does not match " +
+                    std::to_string(f.channels) + " channels of " + std::to_string(f.bits) +
+                    " bits");
+    }
+    const size_t frames = data.size() / static_cast<size_t>(f.blockAlign);
+    samples.resize(frames * static_cast<size_t>(f.channels));
+    for (size_t i = 0; i < samples.size(); ++i) {
+        samples[i] = Sample(data.data() + i * static_cast<size_t>(bytesPerSample), f);
+    }
+    sampleRate = f.sampleRate;
+    channels = f.channels;
+    return {};
+}
+
+}  // namespace stackyard

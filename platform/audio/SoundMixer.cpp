@@ -1,0 +1,101 @@
+#include "platform/audio/SoundMixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/SoundClip.h"
+
+namespace stackyard {
+
+SoundMixer::SoundMixer(int sampleRate, int channels)
+    : sampleRate_(std::max(sampleRate, 1)), channels_(std::max(channels, 1)) {}
+
+SoundMixer::VoiceId SoundMixer::Play(std::shared_ptr<const SoundClip> clip, float volume,
+                                     bool loop) {
+    if (!clip || !clip->loaded() || clip->frameNumber() == 0) {
+        return 0;
+    }
+    const VoiceId id = nextId_++;
+    voices_.push_back({id, std::move(clip), volume, loop, 0.0});
+    return id;
+}
+
+void SoundMixer::Stop(VoiceId voice) {
+    std::erase_if(voices_, [voice](const Voice& v) { return v.id == voice; });
+}
+
+void SoundMixer::StopAll() {
+    voices_.clear();
+}
+
+bool SoundMixer::IsPlaying(VoiceId voice) const {
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [voice](const Voice& v) { return v.id == voice; });
+}
+
+void SoundMixer::Advance(Voice& voice, double frames) const {
+    voice.position += frames;
+    const double length = static_cast<double>(voice.clip->frameNumber());
+    if (voice.loop && voice.position >= length) {
+        voice.position = std::fmod(voice.position, length);
+    }
+}
+
+void SoundMixer::Mix(std::span<float> out) {
+    std::fill(out.begin(), out.end(), 0.0f);
+    const size_t frames = out.size() / static_cast<size_t>(channels_);
+    for (Voice& voice : voices_) {
+        const SoundClip& clip = *voice.clip;
+        const size_t length = clip.frameNumber();
+        const int clipChannels = clip.channels;
+        const double step = static_cast<double>(clip.sampleRate) / sampleRate_;
+        auto at = [&](size_t frame, int channel) {
+            return clip
+                .samples[frame * static_cast<size_t>(clipChannels) + static_cast<size_t>(channel)];
+        };
+        for (size_t f = 0; f < frames && voice.position < static_cast<double>(length); ++f) {
+            const size_t index = static_cast<size_t>(voice.position);
+            const float frac = static_cast<float>(voice.position - static_cast<double>(index));
+            size_t next = index + 1;
+            if (next >= length) {
+                next = voice.loop ? 0 : index;
+            }
+            for (int c = 0; c < channels_; ++c) {
+                float sample;
+                if (clipChannels == 1) {
+                    sample = at(index, 0) + (at(next, 0) - at(index, 0)) * frac;
+                } else if (channels_ == 1) {
+                    // Down to mono: the average of every clip channel.
+                    float sum = 0.0f;
+                    for (int k = 0; k < clipChannels; ++k) {
+                        sum += at(index, k) + (at(next, k) - at(index, k)) * frac;
+                    }
+                    sample = sum / static_cast<float>(clipChannels);
+                } else {
+                    const int k = std::min(c, clipChannels - 1);
+                    sample = at(index, k) + (at(next, k) - at(index, k)) * frac;
+                }
+                out[f * static_cast<size_t>(channels_) + static_cast<size_t>(c)] +=
+                    sample * voice.volume;
+            }
+            Advance(voice, step);
+        }
+    }
+    for (float& sample : out) {
+        sample = std::clamp(sample, -1.0f, 1.0f);
+    }
+    std::erase_if(voices_, [](const Voice& v) {
+        return !v.loop && v.position >= static_cast<double>(v.clip->frameNumber());
+    });
+}
+
+void SoundMixer::Skip(size_t frames) {
+    for (Voice& voice : voices_) {
+        Advance(voice, static_cast<double>(frames) * voice.clip->sampleRate / sampleRate_);
+    }
+    std::erase_if(voices_, [](const Voice& v) {
+        return !v.loop && v.position >= static_cast<double>(v.clip->frameNumber());
+    });
+}
+
+}  // namespace stackyard

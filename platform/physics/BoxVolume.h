@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace stackyard {
+
+// A box of `size` (full extents) about `center`.
+class BoxVolume : public Collider {
+    STACKYARD_COMPONENT(BoxVolume)
+public:
+    glm::vec3 size{1.0f};
+
+    ColliderShape shape() const override;
+    void CheckAuthored(AuthoredCheck& check) const override;
+
+    static void Describe(Describer<BoxVolume>& d) {
+        DescribeCollider(d);
+        d.Field("size", &BoxVolume::size);
+    }
+};
+
+}  // namespace stackyard
