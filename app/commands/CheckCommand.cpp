@@ -23,8 +23,8 @@ int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         err << "stackyard check: unknown option \"" << args[0] << "\"; " << UsageLine() << "\n";
         return kExitUsage;
     }
-    const std::filesystem::path dir =
-        FindContentFolder(args.empty() ? std::nullopt : std::optional<std::filesystem::path>(args[0]));
+    const std::filesystem::path dir = FindContentFolder(
+        args.empty() ? std::nullopt : std::optional<std::filesystem::path>(args[0]));
     ComponentRegistry components;
     AssetRegistry assets;
     RegisterAllTypes(components, assets);

@@ -41,8 +41,7 @@ const CommandText kCommandTexts[] = {
      "  --trace FILE     JSON lines of what a player would see\n"
      "  --content DIR    the content tree (default: see below)\n"
      "  --data-dir DIR   keep the store in DIR/store.db (default: in memory)\n"},
-    {"shot", kShotArguments,
-     "  one frame of a simulated run rendered to PNG, no display needed\n",
+    {"shot", kShotArguments, "  one frame of a simulated run rendered to PNG, no display needed\n",
      "  --out FILE      the PNG to write\n"
      "  --at SECONDS    the game time of the frame (default 0)\n"
      "  --size WxH      the picture's size in pixels (default 540x960)\n"
@@ -80,7 +79,8 @@ std::string HelpText() {
     }
     text += "\n";
     text += kContentSearch;
-    text += "\n  --help, --version\n\nexit status: 0 ok, 1 the command failed, 2 bad command line\n";
+    text +=
+        "\n  --help, --version\n\nexit status: 0 ok, 1 the command failed, 2 bad command line\n";
     return text;
 }
 

@@ -8,8 +8,8 @@
 
 #include "app/CommandLine.h"
 #include "app/commands/ArgumentReader.h"
-#include "app/render/FrameRenderer.h"
 #include "app/commands/HelpText.h"
+#include "app/render/FrameRenderer.h"
 #include "app/render/GlWindow.h"
 #include "app/runtime/ContentFolder.h"
 #include "app/runtime/DataFolder.h"

@@ -142,10 +142,10 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             << ",\"simulatedSeconds\":" << JsonFixed(simulated, 3)
             << ",\"wallSeconds\":" << JsonFixed(wall, 3) << ",\"coins\":" << coins << "}\n";
     } else {
-        out << "summary: " << Counted(sim->results().size(), "level") << ": " << complete << " complete, "
-            << fail << " fail, " << timeout << " timeout; " << JsonFixed(simulated, 1)
-            << " s simulated in " << JsonFixed(wall, 2) << " s (" << JsonFixed(speed, 0)
-            << "x real time); coins " << coins << "\n";
+        out << "summary: " << Counted(sim->results().size(), "level") << ": " << complete
+            << " complete, " << fail << " fail, " << timeout << " timeout; "
+            << JsonFixed(simulated, 1) << " s simulated in " << JsonFixed(wall, 2) << " s ("
+            << JsonFixed(speed, 0) << "x real time); coins " << coins << "\n";
     }
     return timeout > 0 ? kExitFailed : kExitOk;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,12 +33,14 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
-    std::string Failure(const char* what) const;
+    class Buffer;
+    std::string Failure(int code) const;
 
     std::filesystem::path path_;     // as asked
     std::filesystem::path target_;   // the file finally written: path_ with symlinks followed
     std::filesystem::path writing_;  // target_ itself, or the temporary file beside it
-    std::ofstream stream_;
+    std::unique_ptr<Buffer> buffer_;
+    std::ostream stream_;
     bool inPlace_ = false;
     bool committed_ = false;
 };

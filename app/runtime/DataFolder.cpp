@@ -37,8 +37,8 @@ DataStore OpenDataStore(const std::filesystem::path& folder, bool required,
     auto store = std::make_unique<SqliteStore>(
         folder / "store.db", [warnings](const std::string& line) { (*warnings)(line); });
     if (required && !store->IsDurable()) {
-        data.error = warnings->held.empty() ? folder.string() + ": no usable store"
-                                            : warnings->held.front();
+        data.error =
+            warnings->held.empty() ? folder.string() + ": no usable store" : warnings->held.front();
         return data;
     }
     warnings->opening = false;

@@ -160,8 +160,8 @@ void InputScript::BeforeFrame(Engine& engine) {
                     // Not on screen now: a person would find nothing to tap.
                     if (warn) {
                         warn(source_ + ":" + std::to_string(event.line) + ": tap-button " +
-                             event.name + ": not on screen at " +
-                             JsonFixed(engine.time.time, 2) + " s; skipped");
+                             event.name + ": not on screen at " + JsonFixed(engine.time.time, 2) +
+                             " s; skipped");
                     }
                     continue;
                 }

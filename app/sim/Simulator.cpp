@@ -3,10 +3,10 @@
 #include <iostream>
 #include <map>
 
-#include "app/sim/Autopilot.h"
-#include "app/sim/InputScript.h"
 #include "app/runtime/ContentFolder.h"
 #include "app/runtime/DataFolder.h"
+#include "app/sim/Autopilot.h"
+#include "app/sim/InputScript.h"
 #include "app/sim/Json.h"
 #include "game/carriers/PlayerDisplay.h"
 #include "game/flow/LevelManager.h"
