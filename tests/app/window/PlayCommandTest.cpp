@@ -110,9 +110,10 @@ TEST(PlayCommand, ADataFolderGivenThatCantBeUsedIsRefused) {
                                  out, err),
                   kExitFailed)
             << folder;
-        EXPECT_THAT(err.str(), ::testing::StartsWith("stackyard play: ")) << folder;
-        EXPECT_THAT(err.str(), ::testing::HasSubstr(folder)) << folder;
-        EXPECT_EQ(std::count(err.str().begin(), err.str().end(), '\n'), 1) << err.str();
+        const std::string said = err.str();
+        EXPECT_THAT(said, ::testing::StartsWith("stackyard play: ")) << folder;
+        EXPECT_THAT(said, ::testing::HasSubstr(folder)) << folder;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
     std::filesystem::remove(file);
 }
