@@ -121,9 +121,13 @@ bool OutputFile::Open(std::string& error) {
         error = path_.string() + ": is a folder, not a file";
         return false;
     }
-    writing_ = inPlace_ ? target_
-                        : target_.parent_path() / ("." + target_.filename().string() + ".tmp-" +
-                                                   std::to_string(::getpid()));
+    // Appended piece by piece: GCC 12 at -O2 warns falsely (-Wrestrict) on a
+    // chain of string additions.
+    std::string temporary = ".";
+    temporary += target_.filename().string();
+    temporary += ".tmp-";
+    temporary += std::to_string(::getpid());
+    writing_ = inPlace_ ? target_ : target_.parent_path() / temporary;
     if (!inPlace_) {
         std::error_code ignored;
         fs::remove(writing_, ignored);  // left by an earlier run that was killed
