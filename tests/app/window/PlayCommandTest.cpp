@@ -101,7 +101,8 @@ TEST(PlayCommand, AClickStartsTheLevelAndTheSoundChoiceIsKept) {
 
 // Refused before any window opens, as sim and shot refuse the same folders.
 TEST(PlayCommand, ADataFolderGivenThatCantBeUsedIsRefused) {
-    const auto file = std::filesystem::temp_directory_path() / "stackyard-play-a-file";
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("stackyard-play-a-file-" + std::to_string(getpid()));
     std::ofstream(file) << "not a folder";
     for (const std::string& folder :
          {file.string(), std::string("/proc/1"), std::string("/dev/full")}) {
@@ -122,7 +123,8 @@ TEST(PlayCommand, ADataFolderGivenThatCantBeUsedIsRefused) {
 // Only the default folder may fall back on memory: the game plays, and says so
 // on stderr and in the window.
 TEST(PlayCommand, AnUnusableDefaultFolderPlaysOnInMemoryAndSaysSo) {
-    const auto file = std::filesystem::temp_directory_path() / "stackyard-play-xdg-file";
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("stackyard-play-xdg-file-" + std::to_string(getpid()));
     std::ofstream(file) << "not a folder";
     const char* home = getenv("XDG_DATA_HOME");
     const std::string kept = home ? home : "";
