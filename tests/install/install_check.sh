@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # `cmake --install` of a build into a fresh prefix, then the installed program
 # run from a folder that is neither the repository nor the build: it must find
-# its content in PREFIX/share/stackyard. Where dpkg-deb and dpkg-shlibdeps are,
+# its content in PREFIX/share/stackyard, and fail when its output can't be written. Where dpkg-deb and dpkg-shlibdeps are,
 # the Debian package too: its files and its declared dependencies.
 #   tests/install/install_check.sh BUILD_DIR
 set -euo pipefail
@@ -18,6 +18,14 @@ checked=$("$program" check)
 grep -q "^$work/prefix/share/stackyard/content: valid" <<<"$checked" ||
     { echo "check from $work: $checked"; exit 1; }
 test -f "$work/prefix/share/stackyard/README.md"
+# Output that can't be written is a failure too.
+if [[ -w /dev/full ]]; then
+    if "$program" sim --levels 1 >/dev/full 2>"$work/err"; then
+        echo "sim >/dev/full exited 0"; exit 1
+    fi
+    grep -q "^stackyard: can't write the output to stdout$" "$work/err" ||
+        { echo "sim >/dev/full said: $(cat "$work/err")"; exit 1; }
+fi
 
 if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
     cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
