@@ -57,6 +57,8 @@ FrameRenderer::Stats FrameRenderer::stats() const {
     stats.drawCalls = scene_->stats().drawCalls + ui_->stats().drawCalls;
     stats.instances = scene_->stats().instances;
     stats.uiQuads = ui_->stats().quads;
+    stats.particles = scene_->stats().particles;
+    stats.shadows = scene_->stats().shadows;
     return stats;
 }
 

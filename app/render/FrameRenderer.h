@@ -38,6 +38,8 @@ public:
         int drawCalls = 0;
         int instances = 0;
         int uiQuads = 0;
+        int particles = 0;
+        int shadows = 0;
     };
     Stats stats() const;
 
