@@ -15,6 +15,7 @@ namespace {
 
 // Page storage can be switched off (or throw in private windows): both calls
 // answer "nothing there" / "refused" instead.
+// clang-format off
 EM_JS(char*, ReadPageStorage, (const char* key), {
     let text = null;
     try {
@@ -22,7 +23,7 @@ EM_JS(char*, ReadPageStorage, (const char* key), {
     } catch (error) {
         text = null;
     }
-    if (text == = null) {
+    if (text === null) {
         return 0;
     }
     const size = lengthBytesUTF8(text) + 1;
@@ -39,6 +40,7 @@ EM_JS(int, WritePageStorage, (const char* key, const char* text), {
         return 0;
     }
 });
+// clang-format on
 
 }  // namespace
 

@@ -35,6 +35,7 @@ namespace {
 
 constexpr const char* kCanvas = "#canvas";
 
+// clang-format off
 EM_JS(void, ConsoleWarn, (const char* line), { console.warn(UTF8ToString(line)); });
 EM_JS(void, ConsoleError, (const char* line), { console.error(UTF8ToString(line)); });
 EM_JS(void, PageEvent, (const char* json), {
@@ -47,6 +48,7 @@ EM_JS(void, Vibrate, (int milliseconds), {
         navigator.vibrate(milliseconds);
     }
 });
+// clang-format on
 
 // Every progression event goes to the page too (its test hook keeps them).
 class PageAnalytics : public Analytics {
