@@ -64,9 +64,11 @@ public:
 // navigator.vibrate where the browser has it (Android); elsewhere only counted.
 class PageHaptics : public Haptics {
 public:
-    void HeavyImpact() override {
-        Haptics::HeavyImpact();
-        Vibrate(60);
+    void Impact(ImpactStrength strength) override {
+        Haptics::Impact(strength);
+        Vibrate(strength == ImpactStrength::Heavy    ? 60
+                : strength == ImpactStrength::Medium ? 30
+                                                     : 12);
     }
 };
 
