@@ -1,14 +1,13 @@
 #include "app/commands/PlayCommand.h"
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
 
 #include <SDL2/SDL.h>
 
 #include "app/CommandLine.h"
 #include "app/commands/ArgumentReader.h"
 #include "app/commands/HelpText.h"
+#include "app/host/FrameLoop.h"
 #include "app/render/FrameRenderer.h"
 #include "app/render/GlWindow.h"
 #include "app/runtime/ContentFolder.h"
@@ -17,16 +16,10 @@
 #include "app/window/AppOverlay.h"
 #include "app/window/SdlAudioBackend.h"
 #include "app/window/SdlHaptics.h"
-#include "app/window/WindowInput.h"
+#include "app/window/WindowHost.h"
 #include "platform/store/SqliteStore.h"
 
 namespace stackyard::app {
-
-namespace {
-
-constexpr int kDefaultFrameRate = 60;
-
-}  // namespace
 
 int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::optional<std::filesystem::path> contentDir;
@@ -133,69 +126,8 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     renderer.SetSearchRoot(session->contentDir());
     renderer.SetWarn(warn);
 
-    WindowInput input;
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point last = Clock::now();
-    bool wasBackground = false;
-    bool screenSaverOff = false;
-    for (;;) {
-        input.SetSizes(window->windowSize(), window->drawableSize());
-        WindowInput::Actions actions;
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            input.Handle(event, engine.input, actions);
-        }
-        if (actions.quit) {
-            break;
-        }
-        if (actions.toggleSound) {
-            toggleSound();
-        }
-        if (actions.toggleFps) {
-            overlay.ToggleFps();
-        }
-        overlay.SetSoundOn(!sound.muted());
-        if (input.background()) {
-            // Paused: no frames, no sound, little CPU, until the window is back.
-            if (!wasBackground) {
-                sound.SetPaused(true);
-                wasBackground = true;
-            }
-            SDL_WaitEventTimeout(nullptr, 100);
-            last = Clock::now();
-            continue;
-        }
-        if (wasBackground) {
-            sound.SetPaused(false);
-            wasBackground = false;
-        }
-        if (engine.application.neverSleep != screenSaverOff) {
-            screenSaverOff = engine.application.neverSleep;
-            screenSaverOff ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
-        }
-
-        const glm::ivec2 drawable = window->drawableSize();
-        engine.input.SetScreenSize(glm::vec2(drawable));
-        const Clock::time_point now = Clock::now();
-        const double delta = std::chrono::duration<double>(now - last).count();
-        last = now;
-        engine.RunFrame(delta);
-        if (engine.application.quitRequested) {
-            break;
-        }
-        renderer.Draw(engine, drawable);
-        window->Present();
-
-        const int rate = engine.application.targetFrameRate > 0 ? engine.application.targetFrameRate
-                                                                : kDefaultFrameRate;
-        const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(
-                                        std::chrono::duration<double>(1.0 / rate));
-        const auto remaining = frameEnd - Clock::now();
-        if (remaining > std::chrono::milliseconds(1)) {
-            SDL_Delay(static_cast<Uint32>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(remaining).count()));
-        }
-    }
+    WindowHost host(*window, renderer, sound, overlay, toggleSound);
+    FrameLoop(engine, host).Run();
     out << "stackyard play: bye\n";
     return kExitOk;
 }

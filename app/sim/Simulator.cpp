@@ -113,6 +113,7 @@ std::unique_ptr<Simulator> Simulator::Open(SimOptions options, std::ostream* tra
         std::move(engine.analytics),
         [self](ProgressionStatus status) { self->OnProgression(static_cast<int>(status)); });
     sim->driver_ = std::move(driver);
+    sim->loop_ = std::make_unique<FrameLoop>(engine, static_cast<FrameHost&>(*sim));
     sim->options_ = std::move(options);
     if (trace) {
         sim->AttachTrace(*trace);
@@ -185,12 +186,22 @@ LevelResult Simulator::MakeResult(const std::string& outcome) {
 }
 
 bool Simulator::Step() {
-    if (finished_) {
-        return false;
+    if (!finished_ && !loop_->RunOneFrame()) {
+        finished_ = true;
     }
-    Engine& engine = session_->engine();
+    return !finished_;
+}
+
+HostVerdict Simulator::Input(Engine& engine) {
     driver_->BeforeFrame(engine);
-    engine.RunFrame();
+    return HostVerdict::Run;
+}
+
+double Simulator::FrameSeconds(const Engine& engine) {
+    return engine.fixedFrameTime();
+}
+
+HostVerdict Simulator::AfterFrame(Engine& engine) {
     if (engine.store && pending_) {
         // Coins after the frame, so the outcome's own rewards are counted.
         pending_->coins = engine.store->GetInt("Money");
@@ -204,8 +215,7 @@ bool Simulator::Step() {
         lastProgress_ = engine.time.time;
         Report(std::move(result));
         if (static_cast<int>(results_.size()) >= options_.levels) {
-            finished_ = true;
-            return false;
+            return HostVerdict::Stop;
         }
     }
     const double sinceProgress = engine.time.time - lastProgress_;
@@ -214,14 +224,9 @@ bool Simulator::Step() {
         result.coins = engine.store->GetInt("Money");
         result.seconds = sinceProgress;
         Report(std::move(result));
-        finished_ = true;
-        return false;
+        return HostVerdict::Stop;
     }
-    if (engine.application.quitRequested) {
-        finished_ = true;
-        return false;
-    }
-    return true;
+    return HostVerdict::Run;
 }
 
 void Simulator::Report(LevelResult result) {

@@ -10,6 +10,8 @@
 
 #include <glm/glm.hpp>
 
+#include "app/host/FrameHost.h"
+#include "app/host/FrameLoop.h"
 #include "app/runtime/GameSession.h"
 #include "app/sim/InputDriver.h"
 #include "app/sim/TraceWriter.h"
@@ -49,10 +51,10 @@ struct LevelResult {
     std::vector<Pieces> pieces;
 };
 
-// The game headless at a fixed 1/60 s a frame: a driver (the autopilot or a
-// script) writes the pointer before each frame, and the outcome of each level
-// is read from the analytics events the game sends.
-class Simulator {
+// The game headless at a fixed 1/60 s a frame, as a host of the frame loop: a
+// driver (the autopilot or a script) writes the pointer before each frame, and
+// the outcome of each level is read from the analytics events the game sends.
+class Simulator : private FrameHost {
 public:
     // nullptr with `errors` when the content, the script or the store can't be had.
     static std::unique_ptr<Simulator> Open(SimOptions options, std::ostream* trace,
@@ -80,6 +82,9 @@ public:
 
 private:
     Simulator() = default;
+    HostVerdict Input(Engine& engine) override;
+    double FrameSeconds(const Engine& engine) override;
+    HostVerdict AfterFrame(Engine& engine) override;
     void OnProgression(int status);
     LevelResult MakeResult(const std::string& outcome);
     // Traces the outcome, keeps it and tells onLevel.
@@ -89,6 +94,7 @@ private:
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<TraceWriter> trace_;
     std::unique_ptr<InputDriver> driver_;
+    std::unique_ptr<FrameLoop> loop_;
     std::vector<LevelResult> results_;
     std::optional<LevelResult> pending_;  // decided this frame, reported after it
     double levelStart_ = 0.0;
