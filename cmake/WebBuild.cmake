@@ -23,6 +23,7 @@ endfunction()
 add_library(glm::glm INTERFACE IMPORTED)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 add_library(SQLite::SQLite3 INTERFACE IMPORTED)  # the browser has a store of its own
+add_library(PkgConfig::STB INTERFACE IMPORTED)   # compiled in app/web/StbLibrary.cpp
 web_library(PkgConfig::BULLET BulletDynamics BulletCollision LinearMath)
 set_target_properties(PkgConfig::BULLET PROPERTIES
     INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${WEB_DEPS}/src/bullet3-3.24/src"
