@@ -1,6 +1,5 @@
 #pragma once
 
-#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,13 +18,9 @@ public:
             Error(std::string(field) + " must name " + std::string(what));
         }
     }
-    // A number as an error shows it: the shortest form that reads back the same
-    // ("1.05", "1e+30").
-    static std::string Number(float value) {
-        char text[32];
-        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-        return std::string(text, end);
-    }
+    // A number as an error shows it: six significant digits at most ("1.05",
+    // "1e+30").
+    static std::string Number(float value);
     const std::vector<std::string>& errors() const { return errors_; }
     bool ok() const { return errors_.empty(); }
 
