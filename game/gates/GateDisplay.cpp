@@ -235,6 +235,18 @@ PropTyper* GateDisplay::TypingOf(size_t index) const {
     return typing.Get();
 }
 
+glm::vec3 GateDisplay::AuthoredScaleOf(size_t index) {
+    if (authoredScales_.size() != pieceList.size()) {
+        authoredScales_.assign(pieceList.size(), {});
+    }
+    auto& [piece, scale] = authoredScales_[index];
+    if (!(piece == pieceList[index])) {
+        piece = pieceList[index];
+        scale = piece ? piece->transform.localScale() : glm::vec3(1.0f);
+    }
+    return scale;
+}
+
 bool GateDisplay::Unpainted(size_t index) const {
     const SceneObject* piece = pieceList[index].Get();
     const PropTyper* typing = piece && piece->activeFlag() ? TypingOf(index) : nullptr;
@@ -411,7 +423,10 @@ GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* e
         const PropTyper* needed = TypingOf(nextIndex);
         bool inside = false;
         if (item && needed && needed->myIndex == item->myIndex) {
-            startScale = next->transform.localScale();
+            // A piece matched again while still growing grows from zero once
+            // more, to the scale it was authored with, not the one reached so far.
+            startScale = AuthoredScaleOf(nextIndex);
+            engine().tweens.Kill(*next);
             next->transform.SetLocalScale(glm::vec3(0.0f));
             engine().tweens.LocalScale(*next, startScale, boingDuration);
             const Renderer* look = item->FindComponent<Renderer>();

@@ -197,6 +197,30 @@ TEST(GateDeliveryTest, WalkingOutBetweenStepsCostsOneItemAndTheNextEntryOnlyReop
     EXPECT_FALSE(d.gate->opening);
 }
 
+// Out and back in while the piece still grows: placed again, it grows from
+// zero to the scale it was authored with, not to the one it had reached.
+TEST(GateDeliveryTest, APieceMatchedAgainWhileGrowingEndsAtItsAuthoredScale) {
+    DeliveryWorld d({{kBrick, 0}, {kBrick, 1}});
+    const glm::vec3 authored{1.5f, 2.0f, 0.5f};
+    d.PieceAt(1).transform.SetLocalScale(authored);
+    d.Carry({kBrick, kBrick, kBrick});
+    d.Enter();
+    d.w.engine.RunFrame();
+    d.Leave();
+    d.w.engine.RunSeconds(0.1);  // the second step took piece 1 and found the carrier gone
+    const glm::vec3 midway = d.PieceAt(1).transform.localScale();
+    EXPECT_GT(midway.y, 0.0f);
+    EXPECT_LT(midway.y, authored.y);
+    d.Enter();  // only clears the open delivery
+    d.Leave();
+    d.Enter();  // places piece 1 again, well within boingDuration
+    d.w.engine.RunSeconds(0.5);
+    d.Leave();
+    EXPECT_EQ(d.Filled(), (Filled{true, true}));
+    EXPECT_EQ(d.PieceAt(1).transform.localScale(), authored);
+    EXPECT_EQ(d.gate->startScale, authored);
+}
+
 TEST(GateDeliveryTest, AnEmptyHandedEntryOpensAndClosesAtOnceAndDoesNothingElse) {
     DeliveryWorld d({{kBrick, 0}});
     const size_t sounds = d.Sounds();
