@@ -27,6 +27,9 @@ struct SimOptions {
     // Simulated seconds a level may take before the run gives up on it.
     double levelTimeLimit = 600.0;
     glm::vec2 screenSize{540.0f, 960.0f};
+    // Off for a run of thousands of levels watched through onLevel: results()
+    // then stays empty instead of growing with every level.
+    bool keepResults = true;
 };
 
 // One decided (or abandoned) level.
@@ -80,6 +83,7 @@ private:
     std::unique_ptr<TraceWriter> trace_;
     std::unique_ptr<InputDriver> driver_;
     std::vector<LevelResult> results_;
+    int reported_ = 0;                    // levels reported, kept or not
     std::optional<LevelResult> pending_;  // decided this frame, reported after it
     double levelStart_ = 0.0;
     double lastProgress_ = 0.0;
