@@ -378,6 +378,7 @@ Routine GateDisplay::OpenRoad(int Count, Ref<PlayerDisplay> _player, Ref<EnemyDi
     const LevelManager* levels = LevelManager::instance.Get();
     const float budget = static_cast<float>(Count) * (levels ? levels->wallOpenCount : 0.0f);
     const bool byPlayer = static_cast<bool>(_player);
+    bool foundComplete = false;
     for (int step = 0; budget > static_cast<float>(step); ++step) {
         // The routine runs on its carrier, so a carrier gone means it is stopping too.
         PlayerDisplay* player = byPlayer ? _player.Get() : nullptr;
@@ -390,6 +391,7 @@ Routine GateDisplay::OpenRoad(int Count, Ref<PlayerDisplay> _player, Ref<EnemyDi
             co_return;  // `opening` stays set: the next entry only clears it
         }
         if (outcome == Step::Completed) {
+            foundComplete = true;
             continue;  // found at the start of a step, so no wait
         }
         co_await WaitSeconds{kStepSeconds};
@@ -398,6 +400,16 @@ Routine GateDisplay::OpenRoad(int Count, Ref<PlayerDisplay> _player, Ref<EnemyDi
         }
     }
     opening = false;
+    // A material gate is found complete when a step begins, so the step that
+    // places the last piece does not end the level. An opponent fetches
+    // nothing for a full gate, though: when its delivery placed the last piece
+    // with its last step, no later step would ever come and the level would
+    // run for ever. Its gate is looked at once more as the delivery ends.
+    if (!byPlayer && _enemy && !paint && !foundComplete && !pieceList.empty() &&
+        NextPieceIndex() == kNoPiece) {
+        OpponentCompleted();
+        WriteText();
+    }
 }
 
 GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* enemy) {

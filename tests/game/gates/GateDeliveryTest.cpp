@@ -270,6 +270,41 @@ TEST(GateDeliveryTest, AnOpponentFillingItsGateLosesTheLevelUnlessItIsDecided) {
     }
 }
 
+// A material gate is found complete when a step begins (the player's last
+// piece waits for a later step, above). An opponent fetches nothing for a full
+// gate, so a delivery of exactly the items left would leave its gate full and
+// the level running for ever (the "Two Floors" stall): its gate is looked at
+// once more as the delivery ends.
+TEST(GateDeliveryTest, AnOpponentsDeliveryThatFillsItsGateWithItsLastItemFailsTheLevel) {
+    for (int carried : {2, 3}) {  // bricks for a gate of two: exactly enough, one to spare
+        SCOPED_TRACE(carried);
+        DeliveryWorld d({{kBrick, 0}});
+        SceneObject& body = d.w.engine.scene.CreateObject("Opponent");
+        body.SetActiveFlag(false);
+        auto& enemy = body.AttachComponent<EnemyDisplay>();
+        enemy.myIndex = 7;  // no gate of its own to adopt
+        AddSlots(body, enemy, 3);
+        body.SetActiveFlag(true);
+        SceneObject& site = d.w.engine.scene.CreateObject("OpponentSite");
+        site.SetActiveFlag(false);
+        GateDisplay& gate = AddGate(site, {{kBrick, 0}, {kBrick, 1}}, false, 7);
+        site.SetActiveFlag(true);
+        d.w.engine.RunSeconds(0.25);
+        testing::Carry(enemy, std::vector<int>(static_cast<size_t>(carried), kBrick), d.Looks());
+        enemy.inside = true;
+        enemy.StartRoutine(gate.OpenRoad(carried, nullptr, &enemy));
+        d.w.engine.RunSeconds(0.5);
+        EXPECT_TRUE(gate.pieceList[1]->activeFlag());
+        EXPECT_FALSE(gate.opening);
+        EXPECT_EQ(CarriedStack::OccupiedCount(enemy.myCollectPos), carried - 2);
+        EXPECT_FALSE(d.w.game->isGameRunning);
+        const auto events = d.w.Events();
+        EXPECT_EQ(std::count(events.begin(), events.end(),
+                             Event{ProgressionStatus::Fail, "Fail The Game"}),
+                  1);
+    }
+}
+
 TEST(GateDeliveryTest, PaintOfTheNeededColourPaintsThePieceAndOtherPaintPaysCoins) {
     struct Case {
         const char* name;
