@@ -11,7 +11,7 @@ SoundMixer::VoiceId RecordingAudioBackend::Play(const PlayRequest& request) {
     if (keepRequests) {
         requests.push_back(request);
     }
-    return mixer.Play(request.clip, request.volume, request.loop);
+    return mixer.Play(request.clip, request.volume, request.loop, request.pitch);
 }
 
 void RecordingAudioBackend::Advance(double frameTime) {
