@@ -234,3 +234,40 @@ test("without WebGL 2 the page says so and downloads nothing", async () => {
   assert.deepEqual(errorsOf(lines), []);
   await context.close();
 });
+
+test("a hidden page runs no frames and picks up again when shown", async () => {
+  const { context, page, lines } = await openPage();
+  await load(page);
+  const setHidden = (hidden) => page.evaluate((value) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  const hiddenAt = (await probe(page)).frame;
+  await new Promise((resolve) => setTimeout(resolve, 700));
+  assert.ok((await probe(page)).frame - hiddenAt <= 1, "no frames while hidden");
+  await setHidden(false);
+  await waitForFrames(page, 5);
+  assert.deepEqual(errorsOf(lines), []);
+  await context.close();
+});
+
+test("a save the browser refuses is reported once and the game plays on", async () => {
+  const { context, page, lines } = await openPage(PHONE, () => {
+    Storage.prototype.setItem = function () {
+      throw new DOMException("full", "QuotaExceededError");
+    };
+  });
+  await load(page);
+  let state = await probe(page);
+  const sound = centreOf(state, "SoundToggle", PHONE.deviceScaleFactor);
+  for (const muted of [true, false]) {
+    await page.touchscreen.tap(sound.x, sound.y);
+    await page.waitForFunction((m) => window.stackyard.probe().muted === m, { timeout: 10000, polling: 50 }, muted);
+  }
+  await waitForFrames(page, 5);
+  const refused = lines.filter((l) => /refused to save progress/.test(l.text));
+  assert.equal(refused.length, 1, JSON.stringify(lines));
+  assert.deepEqual(errorsOf(lines), []);
+  await context.close();
+});
