@@ -124,8 +124,10 @@ test("a touch on TAP TO PLAY starts the level and a drag moves the player", asyn
   await load(page);
   const menu = await probe(page);
   const at = centreOf(menu, "TapToPlay", PHONE.deviceScaleFactor);
+  assert.equal(await page.evaluate(() => window.stackyard.audioState()), "none", "no sound before a touch");
   await page.touchscreen.tap(at.x, at.y);
   await page.waitForFunction(() => window.stackyard.probe().running, { timeout: 20000, polling: 50 });
+  await page.waitForFunction(() => window.stackyard.audioState() === "running", { timeout: 10000, polling: 50 });
   const events = await page.evaluate(() => window.stackyard.events);
   assert.ok(events.some((e) => e.event === "progression" && e.status === "start"),
     `a start event was reported: ${JSON.stringify(events)}`);

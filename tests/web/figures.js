@@ -5,7 +5,8 @@
 //   - frames a second of the standard level (8 s into level 1) at 540x960 with
 //     the browser's frame-rate limit off, software-rendered (SwiftShader);
 //   - the game logic alone: the wasm simulator under node against the native
-//     one (eight levels, seed 1, median wall time of 5 runs).
+//     one (40 levels, seed 1, median wall time of 5 runs; long enough for
+//     V8 to have tiered the wasm up, as in a played session).
 "use strict";
 const path = require("node:path");
 const fs = require("node:fs");
@@ -93,7 +94,7 @@ async function frameRate(base) {
 function simSeconds(command, args) {
   const walls = [];
   for (let i = 0; i < 5; i++) {
-    const out = execFileSync(command, [...args, "sim", "--levels", "8", "--seed", "1", "--json"], { cwd: root, encoding: "utf8" });
+    const out = execFileSync(command, [...args, "sim", "--levels", "40", "--seed", "1", "--json"], { cwd: root, encoding: "utf8" });
     walls.push(JSON.parse(out).wallSeconds);
   }
   return median(walls);
@@ -132,7 +133,7 @@ function simSeconds(command, args) {
   const wasm = path.join(root, "build", "web", "cmake", "app", "web", "stackyard-sim.js");
   const nativeWall = simSeconds(native, []);
   const wasmWall = simSeconds("node", [wasm]);
-  console.log(`game logic, 8 levels seed 1: native ${nativeWall.toFixed(3)} s, wasm under node ` +
+  console.log(`game logic, 40 levels seed 1: native ${nativeWall.toFixed(3)} s, wasm under node ` +
     `${wasmWall.toFixed(3)} s: ${(wasmWall / nativeWall).toFixed(2)}x`);
 })().catch((error) => {
   console.error(`figures: ${error.message}`);

@@ -182,6 +182,9 @@
     if (!document.hidden) fit();
   });
 
+  hook.audioState = function () {
+    return audio ? audio.state : "none";
+  };
   hook.probe = function () {
     return hook.started ? JSON.parse(Module.UTF8ToString(Module._stackyard_probe())) : null;
   };
