@@ -202,10 +202,11 @@ def draw_sprites(root):
 # Carriers
 
 def stack_slots(count, prefix, height0=0.35, step=0.2):
-    """Stack slots on the back, one above the other, free (inactive)."""
+    """Stack slots on the back, one above the other, free (inactive); each shows
+    the model of the kind it carries."""
     return [obj("%s%02d" % (prefix, i), id="%s%02d" % (prefix, i), active=False,
                 pos=(0, height0 + step * i, 0), scale=(0.55, 0.18, 0.4),
-                comps=[mesh("Cube", "Brick"), comp("PropTyper")])
+                comps=[prop_model("Brick"), comp("PropTyper"), kind_look()])
             for i in range(count)]
 
 
@@ -227,14 +228,7 @@ def tank(prefix):
 def character_body(prefix, body_material):
     """A capsule body with a visor that shows where it faces, under a look that
     squashes on pick-ups and deliveries; a dust trail and a shadow beside it."""
-    return [
-        look([
-            obj("Body", id=prefix + "Body", pos=(0, 0.9, 0), scale=(0.8, 0.9, 0.8),
-                comps=[mesh("Capsule", body_material, id=prefix + "BodyMesh")]),
-            obj("Visor", pos=(0, 1.35, 0.33), scale=(0.5, 0.16, 0.14), comps=[mesh("Cube", "Visor")]),
-        ]),
-        dust_trail(),
-    ]
+    return [look([character_model(prefix, body_material)]), dust_trail()]
 
 
 def confetti():
@@ -255,6 +249,7 @@ def player_template():
             comp("Animator", controller="RunnerAnimator"),
             comp("AnimatorDisplay"),
             shadow(0.62, 0.38),
+            comp("CarryPose", look="youBodyMesh"),
             comp("PlayerDisplay", movementSpeed=PLAYER_MOVEMENT_SPEED, myIndex=1, myFloor=0,
                  maxCollectCount=PLAYER_MAX_COLLECT, fillExponent=1, myMesh="youBodyMesh",
                  myTank="youTank", paintFill="youFillMesh", myMoneyText="moneyPoint",
@@ -290,6 +285,7 @@ def opponent_template(name, colour_material, index):
             comp("CapsuleVolume", isTrigger=True, radius=0.4, height=1.8, center=[0, 0.9, 0]),
             comp("Animator", controller="OpponentAnimator", followRootMotion=False),
             shadow(0.62, 0.38),
+            comp("CarryPose", look=prefix + "BodyMesh"),
             comp("EnemyDisplay", myIndex=index, myFloor=0, myMesh=prefix + "BodyMesh",
                  myTank=prefix + "Tank", paintFill=prefix + "FillMesh",
                  myCollectPos=[s["id"] for s in slots]),
@@ -313,6 +309,38 @@ def emitter(mesh_name, colours, **fields):
 
 def shadow(radius, strength, lift=0.0):
     return comp("BlobShadow", radius=radius, strength=strength, lift=lift)
+
+
+# Headwear tells the carriers apart as much as their colours do.
+HEADWEAR = {"you": "HardHat", "rosa": "Hair", "milo": "Beanie"}
+KIND_PARTS = ["Brick", "Bar", "Plank"]  # by kind index: brick, metal, wood
+
+
+def models_assets():
+    return {"assets": [
+        {"name": "Character", "type": "Model", "fields": {"path": "models/character.glb"}},
+        {"name": "Props", "type": "Model", "fields": {"path": "models/props.glb"}},
+    ]}
+
+
+def character_model(prefix, body_material):
+    """The builder model in the carrier's colour, wearing its own headwear; the
+    animator above picks its clips, and CarryPose raises its arms."""
+    wear = HEADWEAR[prefix]
+    return obj("Body", id=prefix + "Body", comps=[
+        comp("ModelRenderer", id=prefix + "BodyMesh", model="Character", material=body_material,
+             hiddenParts=[h for h in HEADWEAR.values() if h != wear])])
+
+
+def prop_model(part, material=None):
+    fields = dict(model="Props", part=part)
+    if material:
+        fields["material"] = material
+    return comp("ModelRenderer", **fields)
+
+
+def kind_look():
+    return comp("KindLook", parts=KIND_PARTS)
 
 
 def look(children):
@@ -356,7 +384,7 @@ def material_prop_template():
     scale = (0.8, 0.42, 0.55)
     return {"root": obj(
         "MaterialProp", tag="Collect", scale=scale,
-        comps=[mesh("Cube", "Brick"),
+        comps=[prop_model("Brick"), kind_look(),
                box_collider(size=(1.1 / scale[0], 1.2 / scale[1], 1.1 / scale[2]), trigger=True),
                comp("PropTyper"),
                comp("PropDisplay", startScale=list(scale)),
@@ -367,7 +395,7 @@ def paint_prop_template():
     scale = (0.62, 0.32, 0.62)
     return {"root": obj(
         "PaintProp", tag="Collect", scale=scale,
-        comps=[mesh("Cylinder", "Bucket"),
+        comps=[prop_model("Bucket", "Bucket"),
                box_collider(size=(1.1 / scale[0], 1.2 / scale[1], 1.1 / scale[2]), trigger=True),
                comp("PropTyper", myIndex=3),
                shadow(0.85, 0.3, lift=PROP_SHADOW_LIFT),
@@ -600,10 +628,7 @@ def zone(ids, kind, pos, slots=(3, 3), spacing=1.05, count_extra=3, colour=None,
 
 
 def tree(pos, s=1.0):
-    return obj("Tree", pos=pos, comps=[shadow(1.1 * s, 0.3)], children=[
-        obj("Trunk", pos=(0, 0.6 * s, 0), scale=(0.3 * s, 0.6 * s, 0.3 * s), comps=[mesh("Cylinder", "Trunk")]),
-        obj("Crown", pos=(0, 1.7 * s, 0), scale=(1.4 * s, 1.5 * s, 1.4 * s), comps=[mesh("Sphere", "Leaves")]),
-    ])
+    return obj("Tree", pos=pos, scale=(s, s, s), comps=[prop_model("Tree", "Leaves"), shadow(1.1, 0.3)])
 
 
 def ground(width, z0, z1, walls=True, wall_h=1.0):
@@ -1173,6 +1198,7 @@ def generate(out, only_level=None, carriers="all", versus=False):
     write_json(out, "assets/materials.json", materials(), HEADER)
     write_json(out, "assets/animators.json", animators(), HEADER)
     write_json(out, "assets/sounds.json", sounds(), HEADER)
+    write_json(out, "assets/models.json", models_assets(), HEADER)
     write_json(out, "assets/sprites.json", sprites_assets(), HEADER)
     draw_sprites(out)
     write_json(out, "templates/player.json", player_template(), HEADER)

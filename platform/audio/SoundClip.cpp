@@ -5,6 +5,8 @@
 #include <iterator>
 #include <optional>
 
+#include "platform/scene/AuthoredCheck.h"
+
 namespace stackyard {
 
 namespace {
@@ -75,6 +77,16 @@ std::string SoundClip::Load() {
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)),
                                      std::istreambuf_iterator<char>());
     return LoadFromMemory(bytes, shown);
+}
+
+void SoundClip::CheckAuthored(AuthoredCheck& check) {
+    if (loaded() || (path.path.empty() && path.file.empty())) {
+        return;
+    }
+    loadTried_ = true;
+    if (std::string problem = Load(); !problem.empty()) {
+        check.Error(problem);
+    }
 }
 
 bool SoundClip::EnsureLoaded(std::string* error) {

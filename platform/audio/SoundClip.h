@@ -35,6 +35,9 @@ public:
     // bad file is reported once however often it is played.
     bool EnsureLoaded(std::string* error);
 
+    // Content loading reads the file here, so a broken WAV is a content error.
+    void CheckAuthored(AuthoredCheck& check) override;
+
     bool loaded() const { return sampleRate > 0 && channels > 0; }
     size_t frameNumber() const { return channels > 0 ? samples.size() / channels : 0; }
     double duration() const;

@@ -62,12 +62,19 @@ struct ComponentRecord {
     bool failed = false;  // some field of it was not as written: its own check is skipped
 };
 
+struct AssetRecord {
+    Asset* asset;
+    std::string path;
+    bool failed = false;  // some field of it was not as written: its own check is skipped
+};
+
 struct FileState {
     const ContentFile* source = nullptr;
     bool holdsObjects = true;  // scene and template files; asset files have no ids
     std::unordered_map<std::string, IdTarget> ids;
     std::vector<PendingRef> refs;
     std::deque<ComponentRecord> components;
+    std::deque<AssetRecord> assets;
 };
 
 const std::initializer_list<std::string_view> kObjectKeys = {
@@ -453,6 +460,7 @@ private:
             return;
         }
         content_->assets_.emplace(asset->name, asset);
+        file.assets.push_back({asset.get(), path});
         const json* fields = Member(value, "fields");
         if (!fields) {
             return;
@@ -471,7 +479,8 @@ private:
                       std::string(type->name) + " has no field " + Quoted(it.key()));
                 continue;
             }
-            ReadValue(file, it.value(), *field->type, field->In(self), fieldPath, assetFailed_);
+            ReadValue(file, it.value(), *field->type, field->In(self), fieldPath,
+                      file.assets.back().failed);
         }
     }
 
@@ -811,6 +820,20 @@ private:
 
     void RunChecks() {
         for (FileState& file : states_) {
+            for (AssetRecord& record : file.assets) {
+                if (record.failed) {
+                    continue;
+                }
+                AuthoredCheck check;
+                record.asset->CheckAuthored(check);
+                for (const std::string& message : check.errors()) {
+                    Error(file, record.path,
+                          std::string(record.asset->type().name) + " " +
+                              Quoted(record.asset->name) + ": " + message);
+                }
+            }
+        }
+        for (FileState& file : states_) {
             for (ComponentRecord& record : file.components) {
                 if (record.failed) {
                     continue;  // its values are not as written; the field errors say why
@@ -832,7 +855,6 @@ private:
     ContentErrors errors_;
     std::deque<FileState> states_;
     std::unordered_map<std::string, std::string> assetOrigins_;
-    bool assetFailed_ = false;  // assets have no check of their own to skip
 };
 
 ContentLoader::ContentLoader(const ComponentRegistry& components, const AssetRegistry& assets)

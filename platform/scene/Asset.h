@@ -10,6 +10,7 @@
 namespace stackyard {
 
 class AssetType;
+class AuthoredCheck;
 
 // Shared authored data (materials, clips, sprites, controllers...). Referenced by
 // name from content, shared between every object that uses it.
@@ -18,6 +19,9 @@ public:
     virtual ~Asset() = default;
     virtual std::string_view assetType() const = 0;
     virtual const AssetType& type() const = 0;
+    // Checks the authored values once content is loaded; an asset made from a
+    // file (a model, a sound) reads and checks the file here.
+    virtual void CheckAuthored(AuthoredCheck& /*check*/) {}
     std::string name;
 };
 
