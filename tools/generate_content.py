@@ -80,7 +80,8 @@ def materials():
     # Each building site's own model materials: its owner tints them.
     for index in (1, 2, 3):
         assets.append(("Site%d" % index, "#b8b8b8"))
-    return {"assets": [{"name": n, "type": "Material", "fields": {"color": c}} for n, c in assets]}
+    return {"assets": [{"name": n, "type": "Material", "fields": {"color": c}} for n, c in assets]
+            + theme_materials()}
 
 
 def blend(a, b, t):
@@ -920,6 +921,80 @@ def levels():
 
 
 # ---------------------------------------------------------------------------
+# Themes: each level's palette (ground, path, walls, grass, leaves) and the
+# props round its yard. Applied to the finished level, so the layouts above
+# stay as they are; the props stand outside the walls, with no collider.
+
+THEMES = {
+    "Yard": dict(materials={}, decor=["Tree", "Bush"], sky="#9fd3f0"),
+    "Autumn": dict(materials={"Ground": "AutumnGround", "Path": "AutumnPath", "Wall": "AutumnWall",
+                              "Grass": "AutumnGrass", "Leaves": "AutumnLeaves"},
+                   decor=["Tree", "Bush", "Rock"]),
+    "Snow": dict(materials={"Ground": "SnowGround", "Path": "SnowPath", "Wall": "SnowWall",
+                            "Grass": "SnowGrass", "Leaves": "SnowLeaves"},
+                 decor=["Tree", "Rock"]),
+}
+THEME_COLOURS = [
+    ("AutumnGround", "#d9b98a"), ("AutumnPath", "#f0dfbf"), ("AutumnWall", "#9a6a4a"),
+    ("AutumnGrass", "#b98a3e"), ("AutumnLeaves", "#d8702c"),
+    ("SnowGround", "#dfe6ee"), ("SnowPath", "#f8fbff"), ("SnowWall", "#8d9bb0"),
+    ("SnowGrass", "#f2f6fb"), ("SnowLeaves", "#3d6b58"),
+    ("Stone", "#9a9a94"), ("Shrub", "#4f8f3a"),
+]
+# Which theme each level wears, by level number.
+LEVEL_THEMES = {1: "Yard", 2: "Autumn", 3: "Yard", 4: "Snow", 5: "Yard", 6: "Autumn", 7: "Snow", 8: "Autumn"}
+
+
+def theme_materials():
+    return [{"name": n, "type": "Material", "fields": {"color": c}} for n, c in THEME_COLOURS]
+
+
+def _recolour(node, swaps):
+    for component in node.get("components", []):
+        fields = component.get("fields", {})
+        if fields.get("material") in swaps:
+            fields["material"] = swaps[fields["material"]]
+    for child in node.get("children", []):
+        _recolour(child, swaps)
+
+
+def _yard_bounds(root):
+    for child in root.get("children", []):
+        if child.get("name") == "Ground":
+            (x, _, z), (w, _, d) = child["transform"]["position"], child["transform"]["scale"]
+            return w, z - d / 2, z + d / 2
+    return None
+
+
+def decor_prop(kind, pos, s, turn):
+    material = {"Tree": "Leaves", "Bush": "Shrub", "Rock": "Stone"}[kind]
+    return obj(kind, pos=pos, rot=(0, turn, 0), scale=(s, s, s),
+               comps=[prop_model(kind, material), shadow(0.8 if kind != "Tree" else 1.1, 0.3)])
+
+
+def themed(level, theme_name):
+    """The level in a theme's palette, with a few of its props between the
+    trees on each side of the yard."""
+    theme = THEMES[theme_name]
+    root = level["root"]
+    _recolour(root, theme["materials"])
+    bounds = _yard_bounds(root)
+    if bounds:
+        width, z0, z1 = bounds
+        kinds = theme["decor"]
+        i = 0
+        z = z0 + 5.5
+        while z < z1:
+            for side in (-1, 1):
+                kind = kinds[(i * 5 + 1) % len(kinds)]
+                x = side * (width / 2 + 1.4 + 0.6 * ((i * 3) % 4))
+                root["children"].append(decor_prop(kind, (x, 0, z), 0.7 + 0.1 * (i % 4), (i * 47) % 360))
+                i += 1
+            z += 7.0
+    return level
+
+
+# ---------------------------------------------------------------------------
 # The scene
 
 def button(name, id, label, size, pos, colour, on_click, anchor=(0.5, 0), label_size=34, extra=(), children=(),
@@ -1189,7 +1264,8 @@ HEADER = "Written by tools/generate_content.py; edit that and run it again."
 
 
 def generate(out, only_level=None, carriers="all", versus=False):
-    level_map = levels()
+    level_map = {path: themed(data, LEVEL_THEMES.get(int(path[-7:-5]), "Yard"))
+                 for path, data in levels().items()}
     files = sorted(level_map)
     if only_level is not None:
         files = [files[only_level - 1]]

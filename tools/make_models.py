@@ -426,6 +426,25 @@ def props():
 # Writing .glb
 
 
+def welded(m):
+    """The mesh with identical vertices (place, normal and colour) shared, so a
+    flat quad costs four vertices rather than six: a software rasteriser shades
+    every vertex it is given."""
+    out = Mesh()
+    seen = {}
+    for i in m.indices:
+        key = (tuple(round(c, 5) for c in m.positions[i]), tuple(round(c, 4) for c in m.normals[i]),
+               tuple(round(c, 4) for c in m.colours[i]))
+        index = seen.get(key)
+        if index is None:
+            index = seen[key] = len(out.positions)
+            out.positions.append(m.positions[i])
+            out.normals.append(m.normals[i])
+            out.colours.append(m.colours[i])
+        out.indices.append(index)
+    return out
+
+
 class Glb:
     def __init__(self):
         self.binary = bytearray()
@@ -457,6 +476,7 @@ class Glb:
         return len(self.doc["accessors"]) - 1
 
     def mesh(self, name, m):
+        m = welded(m)
         assert len(m.positions) < 65536, name
         prim = {"attributes": {
             "POSITION": self.accessor(m.positions, "VEC3", target=34962, bounds=True),
