@@ -67,7 +67,7 @@ Measured RenderInChild() {
     if (!window || !renderer.Init(error)) {
         return result;
     }
-    renderer.SetSearchRoot(options.contentDir);
+    renderer.SetSearchRoot(sim->session().contentDir());
     const glm::ivec2 size = window->drawableSize();
     std::vector<double> times;
     for (int frame = 0; frame < kWarmUpFrames + kTimedFrames; ++frame) {

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -15,6 +13,7 @@
 #define TINYGLTF_NO_FS
 #include <tiny_gltf.h>
 
+#include "platform/content/ContentFiles.h"
 #include "platform/scene/AuthoredCheck.h"
 
 namespace stackyard {
@@ -458,21 +457,33 @@ std::string Model::LoadFromMemory(std::span<const uint8_t> bytes, const std::str
 }
 
 std::string Model::Load() {
-    std::ifstream in(path.file, std::ios::binary);
-    if (!in) {
-        return path.path + ": cannot be read";
+    std::string problem;
+    const auto bytes = ReadDataFile(path.file, problem);
+    if (!bytes) {
+        return (path.path.empty() ? path.file : path.path) + ": " + problem;
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    return LoadFromMemory(bytes, path.path);
+    return LoadFromMemory(*bytes, path.path.empty() ? path.file : path.path);
 }
 
-void Model::CheckAuthored(AuthoredCheck& check) {
-    if (path.empty()) {
+bool Model::EnsureLoaded(std::string* error) {
+    if (!loaded() && !loadTried_ && !path.file.empty()) {
+        loadTried_ = true;
+        std::string problem = Load();
+        if (!problem.empty() && error) {
+            *error = std::move(problem);
+        }
+    }
+    return loaded();
+}
+
+void Model::CheckAuthored(AuthoredCheck& check) const {
+    if (path.file.empty()) {
         check.Error("path must name a .glb file");
         return;
     }
-    if (std::string error = Load(); !error.empty()) {
+    Model reading;
+    reading.path = path;
+    if (std::string error = reading.Load(); !error.empty()) {
         check.Error(error);
     }
 }

@@ -58,9 +58,10 @@ struct ModelClip {
 // A model read from a binary glTF 2.0 file (.glb) with everything inside it:
 // triangle meshes with positions, normals and optional vertex colours, a tree
 // of parts, and clips that key the parts' placements (linear or step). The
-// file is read and checked when content is loaded; a broken, truncated or
-// unsupported file is one error naming it. A model can reach nothing outside
-// its own file: external buffers and images are refused.
+// file is checked when content is loaded (a broken, truncated or unsupported
+// file is one error naming it) and read for use the first time something asks
+// for it. A model can reach nothing outside its own file: external buffers and
+// images are refused.
 class Model : public Asset {
     STACKYARD_ASSET(Model)
 public:
@@ -76,13 +77,22 @@ public:
     // is left empty.
     std::string LoadFromMemory(std::span<const uint8_t> bytes, const std::string& source);
 
+    // Reads `path` the first time it is asked (never again after a failure);
+    // false while the model has nothing to show. `error` gets that first
+    // failure only.
+    bool EnsureLoaded(std::string* error = nullptr);
+
     bool loaded() const { return !nodes.empty(); }
     int FindNode(std::string_view name) const;
     const ModelClip* FindClip(std::string_view name) const;
 
-    void CheckAuthored(AuthoredCheck& check) override;
+    // The named file must read whole as a model this reader accepts.
+    void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<Model>& d) { d.Field("path", &Model::path); }
+
+private:
+    bool loadTried_ = false;
 };
 
 // The placement a clip gives each of a model's parts at `seconds` (looping),

@@ -18,9 +18,9 @@ void ModelRenderer::OnActivate() {
 
 void ModelRenderer::CheckAuthored(AuthoredCheck& check) const {
     check.Require("model", static_cast<bool>(model), "a model to draw");
-    // The model's own file is read and checked with the model asset; names of
-    // parts and clips are looked up only once it has loaded.
-    if (!model || !model->loaded()) {
+    // The model's own file is checked with the model asset; names of parts and
+    // clips are looked up only in a model that reads.
+    if (!model || !model->EnsureLoaded()) {
         return;
     }
     if (!part.empty() && model->FindNode(part) < 0) {
@@ -59,7 +59,7 @@ void ModelRenderer::FindPlaying(std::vector<Playing>& out) const {
 
 void ModelRenderer::OnFrame() {
     const Model* shown = model.get();
-    if (!shown || shown->clips.empty()) {
+    if (!shown || !model->EnsureLoaded() || shown->clips.empty()) {
         return;
     }
     const float seconds = static_cast<float>(engine().time.frameTime) * clipSpeed;
@@ -81,7 +81,7 @@ void ModelRenderer::OnFrame() {
 
 void ModelRenderer::Pose() const {
     const Model* shown = model.get();
-    if (!shown || !shown->loaded()) {
+    if (!shown || !model->EnsureLoaded()) {
         matrices_.clear();
         drawn_.clear();
         posedModel_ = nullptr;

@@ -19,9 +19,9 @@ public:
     virtual ~Asset() = default;
     virtual std::string_view assetType() const = 0;
     virtual const AssetType& type() const = 0;
-    // Checks the authored values once content is loaded; an asset made from a
-    // file (a model, a sound) reads and checks the file here.
-    virtual void CheckAuthored(AuthoredCheck& /*check*/) {}
+    // Reports what is wrong with its authored values and the files they name,
+    // as components do; the content loader runs it once the tree is read.
+    virtual void CheckAuthored(AuthoredCheck& /*check*/) const {}
     std::string name;
 };
 

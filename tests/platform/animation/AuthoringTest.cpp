@@ -2,8 +2,6 @@
 // descriptions: a character controller, a material, a clip and a shop canvas.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioTypes.h"
@@ -15,8 +13,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiBox.h"
 #include "platform/ui/UiTypes.h"
-#include "tests/platform/TempDir.h"
-#include "tests/platform/audio/WavBytes.h"
 
 namespace stackyard {
 namespace {
@@ -55,15 +51,8 @@ TEST(AuthoringTest, PresentationTypesLoadFromContentFiles) {
     ContentFiles files;
     files.Add("assets/presentation.json", kAssets);
     files.Add("scene.json", kScene);
-    // Clips are read when content loads, so the file must be a real WAV.
-    test::TempDir dir;
-    WavBytes wav;
-    wav.data = WavBytes::Pcm16({0.0f, 0.5f, -0.5f});
-    const std::vector<uint8_t> bytes = wav.Bytes();
-    std::ofstream(dir.Path() / "collect.wav", std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    files.Add("audio/collect.wav", (dir.Path() / "collect.wav").string());
+    const std::string wav = std::string(STACKYARD_FIXTURES) + "/../../content/audio/collect.wav";
+    files.Add("audio/collect.wav", wav);
     ContentLoadResult result = ContentLoader(components, assets).Load(files);
     ASSERT_TRUE(result.ok()) << (result.errors.empty() ? "" : result.errors[0].ToString());
 
@@ -72,8 +61,7 @@ TEST(AuthoringTest, PresentationTypesLoadFromContentFiles) {
     EXPECT_TRUE(controller->Validate().empty());
     EXPECT_EQ(controller->states[1].blend[1].motion, "Run");
     auto clip = result.content->FindAsset<SoundClip>("Collect");
-    EXPECT_EQ(clip->path.file, (dir.Path() / "collect.wav").string());
-    EXPECT_EQ(clip->frameNumber(), 3u);  // read as content loaded
+    EXPECT_EQ(clip->path.file, wav);
 
     Engine engine;
     result.content->InstantiateScene(engine.scene);
