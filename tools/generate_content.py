@@ -945,6 +945,46 @@ THEME_COLOURS = [
 LEVEL_THEMES = {1: "Yard", 2: "Autumn", 3: "Yard", 4: "Snow", 5: "Yard", 6: "Autumn", 7: "Snow", 8: "Autumn"}
 
 
+# Four more layouts, cycled after the first eight. Tuned like TUNING, apart
+# from it, so the race's own tuning there stays in one place.
+EXTRA_TUNING = {
+    9: dict(gate_z=36.0, rival_dz=-5.1),
+    10: dict(gate_z=32.0, rival_dz=-3.0),
+    11: dict(gate_z=42.0, rival_dz=-2.0, paint_cols=2, paint_rows=1, paint_z=12.0),
+    12: dict(gate_z=33.0, rival_dz=-9.8, deck_z0=28.0, player_up=1.0),
+}
+LEVEL_THEMES.update({9: "Snow", 10: "Autumn", 11: "Yard", 12: "Snow"})
+
+
+def h_long_hut():
+    # 10 brick, 5 wood: a long, low house
+    return House(4, 1, block=0.7, height=0.5).layer(perimeter(4, 1), 0).layer(
+        [(0, 0), (3, 0)], 0).layer(slab(4, 1), 2)
+
+
+def extra_levels():
+    t = EXTRA_TUNING
+    L = {}
+    # Two rows of zones: bricks near the start, wood far up by the houses.
+    L[9] = standard_level(9, "Level 09 Long Row", same(h_long_hut()),
+                          mirrored([0], z=6.0, gap=3.0) + mirrored([2], z=20.0, gap=3.0),
+                          extras=lambda ids: [you_sign((0, 2.6, t[9]["gate_z"] + 2.6))], **t[9])
+    # Metal in the middle of the yard, bricks out on the flanks, fences of crates between.
+    L[10] = standard_level(10, "Level 10 Scrap Yard", same(h_tin_roof()),
+                           [dict(kind=1, pos=(0.0, 0, 12.0), slots=(3, 2)),
+                            dict(kind=0, pos=(-6.5, 0, 8.0), slots=(2, 3)),
+                            dict(kind=0, pos=(6.5, 0, 8.0), slots=(2, 3))],
+                           width=20.0,
+                           extras=lambda ids: [obstacle_spawner(ids, (0, 0, 0), [((-3.6, 0, 17.0), 90), ((3.6, 0, 17.0), 90)]),
+                                               coin_sign((0, 0.5, 3.0))], **t[10])
+    # The paint waits half-way up the yard rather than at the start.
+    L[11] = standard_level(11, "Level 11 Paint Stop", paint_sites(h_paint_cottage), paint_zones(t[11]), paint=True,
+                           extras=lambda ids: [you_sign((0, 2.6, t[11]["gate_z"] + 2.4))], **site_tuning(t[11]))
+    # A second two-floor yard: a deeper ground floor and the deck further back.
+    L[12] = two_floor_level(12, **t[12])
+    return {"levels/level%02d.json" % n: data for n, data in L.items()}
+
+
 def theme_materials():
     return [{"name": n, "type": "Material", "fields": {"color": c}} for n, c in THEME_COLOURS]
 
@@ -1265,7 +1305,7 @@ HEADER = "Written by tools/generate_content.py; edit that and run it again."
 
 def generate(out, only_level=None, carriers="all", versus=False):
     level_map = {path: themed(data, LEVEL_THEMES.get(int(path[-7:-5]), "Yard"))
-                 for path, data in levels().items()}
+                 for path, data in {**levels(), **extra_levels()}.items()}
     files = sorted(level_map)
     if only_level is not None:
         files = [files[only_level - 1]]
@@ -1309,11 +1349,12 @@ def main():
         level, key = where.split(".", 1)
         TUNING[int(level)][key] = float(value)
     if args.only_level is not None or args.versus or args.carriers != "all":
-        # A tree beside the real one: the same audio, the chosen variations.
+        # A tree beside the real one: the same audio and models, the chosen variations.
         os.makedirs(out, exist_ok=True)
-        src = os.path.join(here, "..", "content", "audio")
-        if os.path.isdir(src):
-            shutil.copytree(src, os.path.join(out, "audio"), dirs_exist_ok=True)
+        for data in ("audio", "models"):
+            src = os.path.join(here, "..", "content", data)
+            if os.path.isdir(src):
+                shutil.copytree(src, os.path.join(out, data), dirs_exist_ok=True)
     generate(out, args.only_level, args.carriers, args.versus)
 
 

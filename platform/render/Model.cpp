@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>  // tinygltf's writers need it, though nothing here writes
 
 #include <glm/gtc/matrix_transform.hpp>
 
