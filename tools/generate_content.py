@@ -937,8 +937,8 @@ THEMES = {
 THEME_COLOURS = [
     ("AutumnGround", "#d9b98a"), ("AutumnPath", "#f0dfbf"), ("AutumnWall", "#9a6a4a"),
     ("AutumnGrass", "#b98a3e"), ("AutumnLeaves", "#d8702c"),
-    ("SnowGround", "#dfe6ee"), ("SnowPath", "#f8fbff"), ("SnowWall", "#8d9bb0"),
-    ("SnowGrass", "#f2f6fb"), ("SnowLeaves", "#3d6b58"),
+    ("SnowGround", "#b9c5d2"), ("SnowPath", "#e9eff6"), ("SnowWall", "#7d8ba0"),
+    ("SnowGrass", "#dfe7ef"), ("SnowLeaves", "#3d6b58"),
     ("Stone", "#9a9a94"), ("Shrub", "#4f8f3a"),
 ]
 # Which theme each level wears, by level number.
