@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/FloatText.h"
+
 namespace stackyard {
 
 // Collects the problems a component finds in its own authored values. The
@@ -18,9 +20,9 @@ public:
             Error(std::string(field) + " must name " + std::string(what));
         }
     }
-    // A number as an error shows it: six significant digits at most ("1.05",
-    // "1e+30").
-    static std::string Number(float value);
+    // A number as an error shows it: the shortest form that reads back the same
+    // ("1.05", "1e+30").
+    static std::string Number(float value) { return ShortestFloatText(value); }
     const std::vector<std::string>& errors() const { return errors_; }
     bool ok() const { return errors_.empty(); }
 
