@@ -165,8 +165,8 @@ void Autopilot::BeforeFrame(Engine& engine) {
         tapPending_ = false;
         return;
     }
-    const GameManager* game = GameManager::instance.Get();
-    const LevelManager* levels = LevelManager::instance.Get();
+    const GameManager* game = engine.scene.TheOne<GameManager>();
+    const LevelManager* levels = engine.scene.TheOne<LevelManager>();
     if (!game || !levels) {
         return;
     }
@@ -186,14 +186,14 @@ bool Autopilot::TapButtons(Engine& engine) {
     if (engine.time.time < nextTap_) {
         return false;
     }
-    const CanvasManager* canvas = CanvasManager::instance.Get();
+    const CanvasManager* canvas = engine.scene.TheOne<CanvasManager>();
     if (!canvas) {
         return false;
     }
     std::vector<Ref<SceneObject>> buttons{canvas->nextLevelButton, canvas->retryLevelButton};
     // Before a level, a person buys what the coins allow: the shop's buttons
     // come ahead of tap-to-play, and one bought is no longer pressable.
-    if (const LevelManager* levels = LevelManager::instance.Get()) {
+    if (const LevelManager* levels = engine.scene.TheOne<LevelManager>()) {
         const int coins = engine.store->GetInt("Money");
         for (const Ref<ButtonDisplay>& entry : levels->buttonList) {
             const ButtonDisplay* shop = entry.Get();
@@ -217,7 +217,7 @@ bool Autopilot::TapButtons(Engine& engine) {
 }
 
 std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const PlayerDisplay& player) {
-    const LevelManager* levels = LevelManager::instance.Get();
+    const LevelManager* levels = engine.scene.TheOne<LevelManager>();
     const GateDisplay* gate = player.myGate.Get();
     if (!levels || !gate) {
         return std::nullopt;
@@ -379,11 +379,12 @@ const std::vector<Autopilot::ZoneCircle>& Autopilot::ZoneCircles(const LevelMana
     return zones_;
 }
 
-glm::vec2 Autopilot::Detour(glm::vec2 from, glm::vec2 to, const GateDisplay* ownGate) {
+glm::vec2 Autopilot::Detour(const Engine& engine, glm::vec2 from, glm::vec2 to,
+                            const GateDisplay* ownGate) {
     // Every zone picks up whatever walks in, and the player's own gate takes
     // whatever is carried in: the way to anything else goes round them. Aim
     // past the nearest one the straight line crosses.
-    const LevelManager* levels = LevelManager::instance.Get();
+    const LevelManager* levels = engine.scene.TheOne<LevelManager>();
     if (!levels) {
         return to;
     }
@@ -469,7 +470,7 @@ void Autopilot::Steer(Engine& engine, const PlayerDisplay& player) {
             const bool toGate =
                 gate && glm::distance(*target_, gate->transform().position()) < 1e-3f;
             const glm::vec2 way =
-                Detour({here.x, here.z}, {target_->x, target_->z}, toGate ? nullptr : gate);
+                Detour(engine, {here.x, here.z}, {target_->x, target_->z}, toGate ? nullptr : gate);
             waypoint_ = glm::vec3(way.x, here.y, way.y);
         }
     }

@@ -45,7 +45,8 @@ private:
     std::optional<glm::vec3> ChooseTarget(Engine& engine, const PlayerDisplay& player);
     // Where to head (x, z) on the way from `from` to `to`, round the zones and
     // (when given) the player's own gate.
-    glm::vec2 Detour(glm::vec2 from, glm::vec2 to, const GateDisplay* ownGate);
+    glm::vec2 Detour(const Engine& engine, glm::vec2 from, glm::vec2 to,
+                     const GateDisplay* ownGate);
     struct ZoneCircle {
         Ref<ZoneDisplay> zone;
         glm::vec2 centre;

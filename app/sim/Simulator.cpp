@@ -9,6 +9,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
 #include "game/materials/PropTyper.h"
+#include "platform/scene/Scene.h"
 #include "platform/store/SqliteStore.h"
 
 namespace stackyard::app {
@@ -119,7 +120,7 @@ LevelResult Simulator::MakeResult(const std::string& outcome) {
     result.outcome = outcome;
     result.seconds = engine.time.time - levelStart_;
     // Pieces by carrier, in the order the level registered its gates.
-    const LevelManager* levels = LevelManager::instance.Get();
+    const LevelManager* levels = engine.scene.TheOne<LevelManager>();
     const PlayerDisplay* player = levels ? levels->_player.Get() : nullptr;
     std::map<int, size_t> byIndex;
     if (levels) {

@@ -146,7 +146,7 @@ void PlayerDisplay::CollectEffect(AssetRef<Material> targetMaterial, Ref<PropTyp
     if (!paint) {
         SceneObject* slot = CarriedStack::LowestFreeSlot(myCollectPos);
         if (slot) {
-            if (LevelManager* levels = LevelManager::instance.Get()) {
+            if (LevelManager* levels = scene().TheOne<LevelManager>()) {
                 levels->PlayCollect();
             }
             FillSlot(engine(), *slot, targetMaterial, takeProp);

@@ -59,8 +59,8 @@ constexpr int kPaintDrawMin = 65;
 constexpr int kPaintDrawMax = 99 + 1;
 constexpr int kPaintLeaveLevel = 2;
 
-bool Running() {
-    GameManager* game = GameManager::instance.Get();
+bool Running(const Scene& scene) {
+    GameManager* game = scene.TheOne<GameManager>();
     return game && game->isGameRunning;
 }
 }  // namespace
@@ -112,7 +112,7 @@ void EnemyDisplay::Idle() {
 
 void EnemyDisplay::GateChanger() {
     engine().log.Debug("Gate Changer");
-    LevelManager* levels = LevelManager::instance.Get();
+    LevelManager* levels = scene().TheOne<LevelManager>();
     if (!myGate && levels) {
         for (const Ref<SceneObject>& entry : levels->gateList) {
             SceneObject* object = entry.Get();
@@ -165,7 +165,7 @@ int EnemyDisplay::OccupiedSlots() const {
 
 SceneObject* EnemyDisplay::ChooseTarget() const {
     const GateDisplay* gate = myGate.Get();
-    LevelManager* levels = LevelManager::instance.Get();
+    LevelManager* levels = scene().TheOne<LevelManager>();
     if (!gate || !levels) {
         return nullptr;
     }
@@ -217,14 +217,14 @@ void EnemyDisplay::WalkTo(const glm::vec3& destination) {
 
 Routine EnemyDisplay::Movement() {
     // Waiting for the level.
-    while (!Running()) {
+    while (!Running(scene())) {
         co_await WaitSeconds{kDecisionSeconds};
     }
     co_await NextPhysicsStep{};
 
     for (;;) {
         // Deciding.
-        if (!Running()) {
+        if (!Running(scene())) {
             // The level is decided: this opponent's pick-ups and deliveries end too.
             StopAllRoutines();
             Idle();

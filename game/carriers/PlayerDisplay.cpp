@@ -68,11 +68,11 @@ void PlayerDisplay::OnCreate() {
 }
 
 void PlayerDisplay::OnFirstFrame() {
-    if (LevelManager* levels = LevelManager::instance.Get()) {
+    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
         levels->_player = this;
     }
     GateChanger();
-    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+    if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
         if (Text* banner = canvas->goNextFloorText.Get()) {
             banner->sceneObject().SetActiveFlag(false);
         }
@@ -80,7 +80,7 @@ void PlayerDisplay::OnFirstFrame() {
 }
 
 void PlayerDisplay::OnFrame() {
-    const GameManager* game = GameManager::instance.Get();
+    const GameManager* game = scene().TheOne<GameManager>();
     if (!game || !game->isGameRunning || waitInput) {
         return;
     }
@@ -142,7 +142,7 @@ void PlayerDisplay::RecoverFromFall() {
     if (transform().position().y >= gate->transform().position().y - kFallDepth) {
         return;
     }
-    const LevelManager* levels = LevelManager::instance.Get();
+    const LevelManager* levels = scene().TheOne<LevelManager>();
     const SceneObject* spawns = levels ? levels->personSpawnPositions.Get() : nullptr;
     const SceneObject* spawn = spawns ? spawns->GetChild(kRespawnPoint) : nullptr;
     if (!spawn) {
@@ -193,7 +193,7 @@ void PlayerDisplay::OnOverlapEnd(Collider& other) {
 }
 
 void PlayerDisplay::GateChanger() {
-    LevelManager* levels = LevelManager::instance.Get();
+    LevelManager* levels = scene().TheOne<LevelManager>();
     // A gate once held stays, whatever floor the player reaches later.
     if (!myGate && levels) {
         for (const Ref<SceneObject>& entry : levels->gateList) {
@@ -246,7 +246,7 @@ Routine PlayerDisplay::Finish() {
     co_await WaitSeconds{kFinishRunOn};  // running on past the line
     FingerUp();
     co_await WaitSeconds{kFinishPause};
-    if (GameManager* game = GameManager::instance.Get()) {
+    if (GameManager* game = scene().TheOne<GameManager>()) {
         game->LevelComplete();
     }
 }

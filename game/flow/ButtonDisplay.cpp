@@ -4,6 +4,7 @@
 
 #include "game/carriers/PlayerDisplay.h"
 #include "game/flow/LevelManager.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 
 namespace stackyard {
@@ -22,7 +23,7 @@ void ButtonDisplay::ResetMe() {
     if (used) {
         return;
     }
-    LevelManager* levels = LevelManager::instance.Get();
+    LevelManager* levels = scene().TheOne<LevelManager>();
     if (Button* button = FindComponent<Button>(); button && levels) {
         button->interactable = levels->myMoney >= myPrice;
     }
@@ -32,7 +33,7 @@ void ButtonDisplay::ResetMe() {
 }
 
 void ButtonDisplay::ButtonAction() {
-    LevelManager* levels = LevelManager::instance.Get();
+    LevelManager* levels = scene().TheOne<LevelManager>();
     if (!levels) {
         return;
     }

@@ -8,9 +8,7 @@
 namespace stackyard {
 
 void GameManager::OnCreate() {
-    if (!instance) {
-        instance = this;
-    } else if (instance.Get() != this) {
+    if (!scene().ClaimTheOne(*this)) {
         scene().Destroy(sceneObject());
     }
     engine().application.targetFrameRate = 60;
@@ -21,7 +19,7 @@ void GameManager::StartGame() {
     engine().log.Debug("Start Game");
     isGameRunning = true;
     if (handActive) {
-        if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+        if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
             if (SceneObject* hand = canvas->handIcon.Get()) {
                 hand->SetActiveFlag(true);
             }
@@ -36,10 +34,10 @@ void GameManager::LevelComplete() {
     }
     engine().analytics->ProgressionEvent(ProgressionStatus::Complete, "Complate The Game");
     isGameRunning = false;
-    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+    if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
         canvas->OpenFinishRect(true);
     }
-    if (LevelManager* levels = LevelManager::instance.Get()) {
+    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
         if (PlayerDisplay* player = levels->_player.Get()) {
             if (SceneObject* confetti = player->confettiVfx.Get()) {
                 confetti->SetActiveFlag(true);
@@ -54,7 +52,7 @@ void GameManager::LevelFail() {
     }
     engine().analytics->ProgressionEvent(ProgressionStatus::Fail, "Fail The Game");
     isGameRunning = false;
-    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+    if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
         canvas->OpenFinishRect(false);
     }
 }

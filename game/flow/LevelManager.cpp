@@ -58,9 +58,7 @@ void LevelManager::Describe(Describer<LevelManager>& d) {
 }
 
 void LevelManager::OnCreate() {
-    if (!instance) {
-        instance = this;
-    } else if (instance.Get() != this) {
+    if (!scene().ClaimTheOne(*this)) {
         scene().Destroy(sceneObject());
     }
     source = FindComponent<SoundPlayer>();
@@ -198,7 +196,7 @@ void LevelManager::SpawnLevel() {
             shop->used = false;
         }
     }
-    if (GameManager* game = GameManager::instance.Get()) {
+    if (GameManager* game = scene().TheOne<GameManager>()) {
         game->isGameRunning = false;
     }
 
@@ -254,7 +252,7 @@ void LevelManager::SpawnLevel() {
     // 8-13: labels, shop and panels.
     WriteMoney();
     ResetButtons();
-    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+    if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
         if (Text* label = canvas->levelText.Get()) {
             label->text = "Level " + std::to_string(level + 1);
         }
@@ -273,7 +271,7 @@ void LevelManager::SpawnLevel() {
 void LevelManager::WriteMoney() {
     myMoney = engine().store->GetInt(kMoneyKey);
     const std::string shown = std::to_string(myMoney) + "$";
-    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+    if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
         if (RichText* label = canvas->coinText.Get()) {
             label->text = shown;
         }

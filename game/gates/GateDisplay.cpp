@@ -93,33 +93,33 @@ void Tint(const Ref<Image>& image, const Color& color) {
 }
 
 // Moves the player's progress bar a share of the way toward `value`.
-void MoveBar(float value) {
-    CanvasManager* canvas = CanvasManager::instance.Get();
+void MoveBar(const Scene& scene, float value) {
+    CanvasManager* canvas = scene.TheOne<CanvasManager>();
     if (Image* bar = canvas ? canvas->playerFillImage.Get() : nullptr) {
         bar->fillFraction += kBarShare * (value - bar->fillFraction);
     }
 }
 
 // The player has filled its gate: a full bar, the run stopped, the level won.
-void PlayerCompleted(PlayerDisplay& player) {
-    CanvasManager* canvas = CanvasManager::instance.Get();
+void PlayerCompleted(const Scene& scene, PlayerDisplay& player) {
+    CanvasManager* canvas = scene.TheOne<CanvasManager>();
     if (Image* bar = canvas ? canvas->playerFillImage.Get() : nullptr) {
         bar->fillFraction = 1.0f;
     }
     player.FingerUp();
-    if (GameManager* game = GameManager::instance.Get()) {
+    if (GameManager* game = scene.TheOne<GameManager>()) {
         game->LevelComplete();
     }
 }
 
-void OpponentCompleted() {
-    if (GameManager* game = GameManager::instance.Get()) {
+void OpponentCompleted(const Scene& scene) {
+    if (GameManager* game = scene.TheOne<GameManager>()) {
         game->LevelFail();
     }
 }
 
-void PayForMisfit() {
-    if (LevelManager* levels = LevelManager::instance.Get()) {
+void PayForMisfit(const Scene& scene) {
+    if (LevelManager* levels = scene.TheOne<LevelManager>()) {
         levels->CallMoney();
     }
 }
@@ -175,7 +175,7 @@ void GateDisplay::CheckAuthored(AuthoredCheck& check) const {
 }
 
 void GateDisplay::OnFirstFrame() {
-    LevelManager* levels = LevelManager::instance.Get();
+    LevelManager* levels = scene().TheOne<LevelManager>();
     if (levels) {
         levels->gateList.emplace_back(sceneObject());
     }
@@ -183,7 +183,7 @@ void GateDisplay::OnFirstFrame() {
     if (myFloor != 0) {
         myIndex = 0;
     }
-    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+    if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
         if (Text* caption = canvas->fillAreaTypeText.Get()) {
             const bool odd = levels && levels->level % 2 != 0;
             caption->text = paint ? "Paint" : odd ? "BUILDING" : "ROOF";
@@ -299,7 +299,7 @@ void GateDisplay::WriteText() {
         // The first unpainted piece in list order names the colour, not the lowest.
         if (firstUnpainted) {
             const int colour = firstUnpainted->colorIndex;
-            const LevelManager* levels = LevelManager::instance.Get();
+            const LevelManager* levels = scene().TheOne<LevelManager>();
             if (levels && colour >= 0 &&
                 static_cast<size_t>(colour) < levels->houseColorList.size()) {
                 Tint(brick, levels->houseColorList[static_cast<size_t>(colour)]);
@@ -334,7 +334,7 @@ void GateDisplay::WriteText() {
     }
 
     // Only the player's gate points at the supply zones.
-    LevelManager* levels = LevelManager::instance.Get();
+    LevelManager* levels = scene().TheOne<LevelManager>();
     if (myIndex != 1 || !levels) {
         return;
     }
@@ -363,7 +363,7 @@ Routine GateDisplay::OpenRoad(int Count, Ref<PlayerDisplay> _player, Ref<EnemyDi
         co_return;
     }
     opening = true;
-    const LevelManager* levels = LevelManager::instance.Get();
+    const LevelManager* levels = scene().TheOne<LevelManager>();
     const float budget = static_cast<float>(Count) * (levels ? levels->wallOpenCount : 0.0f);
     const bool byPlayer = static_cast<bool>(_player);
     for (int step = 0; budget > static_cast<float>(step); ++step) {
@@ -394,9 +394,9 @@ GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* e
         const size_t nextIndex = NextPieceIndex();
         if (nextIndex == kNoPiece) {
             if (player) {
-                PlayerCompleted(*player);
+                PlayerCompleted(scene(), *player);
             } else {
-                OpponentCompleted();
+                OpponentCompleted(scene());
             }
             WriteText();
             return Step::Completed;
@@ -419,12 +419,12 @@ GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* e
                 renderer->SetMaterial(look->assetMaterial);
             }
             if (player) {
-                if (LevelManager* sounds = LevelManager::instance.Get()) {
+                if (LevelManager* sounds = scene().TheOne<LevelManager>()) {
                     sounds->PlayDrop();
                 }
                 player->CloseMyBricks(false, nullptr);
                 openingValue += pieceShare;
-                MoveBar(openingValue);
+                MoveBar(scene(), openingValue);
                 inside = player->inside;
             } else {
                 enemy->CloseMyBricks(false, nullptr);
@@ -440,7 +440,7 @@ GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* e
         }
         if (player) {
             player->CloseMyBricks(false, nullptr);
-            PayForMisfit();
+            PayForMisfit(scene());
             inside = player->inside;
         } else {
             enemy->CloseMyBricks(false, nullptr);
@@ -462,7 +462,7 @@ GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* e
         if (player) {
             player->CloseMyBricks(true, prop);
             openingValue += pieceShare;
-            MoveBar(openingValue);
+            MoveBar(scene(), openingValue);
             inside = player->inside;
         } else {
             enemy->CloseMyBricks(true, prop);
@@ -476,7 +476,7 @@ GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* e
     }
     if (player) {
         player->CloseMyBricks(true, prop);
-        PayForMisfit();
+        PayForMisfit(scene());
         inside = player->inside;
     } else {
         enemy->CloseMyBricks(true, prop);
@@ -488,16 +488,16 @@ GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* e
 void GateDisplay::AfterPaintStep(PlayerDisplay* player, EnemyDisplay* enemy) {
     if (NextPaintPieceIndex() == kNoPiece) {
         if (player) {
-            PlayerCompleted(*player);
+            PlayerCompleted(scene(), *player);
         } else if (enemy) {
-            OpponentCompleted();
+            OpponentCompleted(scene());
         }
     }
     WriteText();
 }
 
 void GateDisplay::OpenBlocks() {
-    LevelManager* levels = LevelManager::instance.Get();
+    LevelManager* levels = scene().TheOne<LevelManager>();
     for (const Ref<SceneObject>& entry : myBlocksList) {
         SceneObject* block = entry.Get();
         if (!block) {

@@ -32,7 +32,7 @@ void PropDisplay::OnFirstFrame() {
     if (actived) {
         return;
     }
-    if (LevelManager* levels = LevelManager::instance.Get()) {
+    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
         levels->propList.emplace_back(sceneObject());
     }
     actived = true;

@@ -59,7 +59,7 @@ EnemyDisplay* WinningOpponent(const LevelManager& levels) {
 }  // namespace
 
 void VersusMode::TapToPlay() {
-    IoCanvasManager* canvas = IoCanvasManager::instance.Get();
+    IoCanvasManager* canvas = scene().TheOne<IoCanvasManager>();
     if (!versus || !canvas) {
         StartPlay();
         return;
@@ -77,7 +77,7 @@ Routine VersusMode::CountThenPlay(Ref<IoCanvasManager> canvas) {
     // The canvas lowers waitIOPlayer at "GO !"; a wait that was cut short (its
     // canvas hidden or gone) starts play as well, so a race never hangs.
     for (;;) {
-        GameManager* game = GameManager::instance.Get();
+        GameManager* game = scene().TheOne<GameManager>();
         if (!wait.IsRunning() || !game || !game->waitIOPlayer) {
             break;
         }
@@ -89,9 +89,9 @@ Routine VersusMode::CountThenPlay(Ref<IoCanvasManager> canvas) {
 }
 
 void VersusMode::StartPlay() {
-    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+    if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
         canvas->TapToPlayButtonClick();
-    } else if (GameManager* game = GameManager::instance.Get()) {
+    } else if (GameManager* game = scene().TheOne<GameManager>()) {
         game->StartGame();
     }
 }
@@ -100,7 +100,7 @@ void VersusMode::OnFrame() {
     if (!racing) {
         return;
     }
-    GameManager* game = GameManager::instance.Get();
+    GameManager* game = scene().TheOne<GameManager>();
     if (game && game->isGameRunning) {
         return;
     }
@@ -108,7 +108,7 @@ void VersusMode::OnFrame() {
     // The flag also falls without an outcome (a spawn, FinishTheGame); only
     // the main canvas's finish panel tells a decided level, and its next-level
     // button a won one.
-    CanvasManager* canvas = CanvasManager::instance.Get();
+    CanvasManager* canvas = scene().TheOne<CanvasManager>();
     SceneObject* finish = canvas ? canvas->finishRect.Get() : nullptr;
     if (!finish || !finish->activeFlag()) {
         return;
@@ -118,8 +118,8 @@ void VersusMode::OnFrame() {
 }
 
 void VersusMode::ShowWinner(bool playerWon) {
-    IoCanvasManager* canvas = IoCanvasManager::instance.Get();
-    LevelManager* levels = LevelManager::instance.Get();
+    IoCanvasManager* canvas = scene().TheOne<IoCanvasManager>();
+    LevelManager* levels = scene().TheOne<LevelManager>();
     if (!canvas) {
         return;
     }

@@ -136,9 +136,9 @@ public:
     void Start() {
         engine.scene.Instantiate(sceneTemplate.root());
         engine.RunFrame();
-        game = GameManager::instance.Get();
-        levels = LevelManager::instance.Get();
-        canvas = CanvasManager::instance.Get();
+        game = engine.scene.TheOne<GameManager>();
+        levels = engine.scene.TheOne<LevelManager>();
+        canvas = engine.scene.TheOne<CanvasManager>();
         if (!game || !levels || !canvas) {
             throw std::runtime_error("the fixture scene has no managers");
         }
