@@ -7,6 +7,7 @@
 #include "game/gates/GateDisplay.h"
 #include "game/materials/PropDisplay.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/ColorTween.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 
@@ -58,6 +59,8 @@ constexpr int kUnloadDrawMax = 18 + 1;
 constexpr int kPaintDrawMin = 65;
 constexpr int kPaintDrawMax = 99 + 1;
 constexpr int kPaintLeaveLevel = 2;
+constexpr int kPaintPerProp = 5;
+constexpr float kTankColourSeconds = 1.0f;
 
 bool Running(const Scene& scene) {
     GameManager* game = scene.TheOne<GameManager>();
@@ -110,48 +113,39 @@ void EnemyDisplay::Idle() {
     }
 }
 
-void EnemyDisplay::GateChanger() {
+void EnemyDisplay::BeforeGateChoice() {
     engine().log.Debug("Gate Changer");
-    LevelManager* levels = scene().TheOne<LevelManager>();
-    if (!myGate && levels) {
-        for (const Ref<SceneObject>& entry : levels->gateList) {
-            SceneObject* object = entry.Get();
-            if (!object || !object->activeInTree()) {
-                continue;
-            }
-            GateDisplay* gate = object->FindComponent<GateDisplay>();
-            if (gate && gate->myFloor == myFloor && gate->myIndex == myIndex) {
-                myGate = gate;
-                break;
-            }
-        }
+}
+
+void EnemyDisplay::HoldGate(GateDisplay& gate) {
+    gate._enemyDisplay = this;
+}
+
+float EnemyDisplay::AddPaintPortion() {
+    paintFillValue += kPaintPerProp;
+    return static_cast<float>(paintFillValue);
+}
+
+void EnemyDisplay::AfterPaintPortionAdded(const Color& paintColour) {
+    if (MorphRenderer* tank = paintFill.Get()) {
+        TweenColor(engine().tweens, tank->material(), paintColour, kTankColourSeconds);
     }
-    GateDisplay* gate = myGate.Get();
-    if (!gate) {
-        return;
+}
+
+float EnemyDisplay::TakePaintStep() {
+    paintFillValue -= 1;
+    return static_cast<float>(paintFillValue);
+}
+
+void EnemyDisplay::GateCompleted() {
+    if (GameManager* game = scene().TheOne<GameManager>()) {
+        game->LevelFail();
     }
-    gate->_enemyDisplay = this;
-    if (Renderer* body = myMesh.Get()) {
-        myMaterial = body->assetMaterial;
-    }
-    for (const AssetRef<Material>& material : gate->myMaterialsList) {
-        if (material && myMaterial) {
-            material->color = myMaterial->color;
-        }
-    }
-    if (gate->paint) {
-        if (MorphRenderer* fill = paintFill.Get()) {
-            fill->sceneObject().SetActiveFlag(false);
-        }
-        if (SceneObject* tank = myTank.Get()) {
-            tank->SetActiveFlag(true);
-        }
-        paint = true;
-    } else {
-        if (SceneObject* tank = myTank.Get()) {
-            tank->SetActiveFlag(false);
-        }
-        paint = false;
+}
+
+void EnemyDisplay::TookProp(SceneObject& prop) {
+    if (target == &prop) {
+        target = nullptr;
     }
 }
 
@@ -298,11 +292,11 @@ void EnemyDisplay::OnOverlapBegin(Collider& other) {
         }
         if (!paint) {
             if (OccupiedSlots() < static_cast<int>(myCollectPos.size())) {
-                StartRoutine(prop->Collected(nullptr, this));
+                StartRoutine(prop->Collected(this));
                 target = nullptr;
             }
         } else if (paintFillValue <= kMostPaintTaken) {
-            StartRoutine(prop->Collected(nullptr, this));
+            StartRoutine(prop->Collected(this));
         }
         return;
     }
@@ -314,7 +308,7 @@ void EnemyDisplay::OnOverlapBegin(Collider& other) {
         inside = true;
         const int count = paint ? paintFillValue : OccupiedSlots();
         if (GateDisplay* gate = myGate.Get()) {
-            StartRoutine(gate->OpenRoad(count, nullptr, this));
+            StartRoutine(gate->OpenRoad(count, this));
         }
     }
 }

@@ -23,6 +23,8 @@ constexpr float kRespawnBack = 7.5f;  // put back this far before the floor chec
 constexpr int kRespawnPoint = 1;      // the player's spawn point
 constexpr double kFinishRunOn = 1.0;
 constexpr double kFinishPause = 0.3;
+constexpr int kPaintPerProp = 5;
+constexpr float kBarShare = 0.1f;  // each filled piece moves the bar this share of the way
 }  // namespace
 
 void PlayerDisplay::Describe(Describer<PlayerDisplay>& d) {
@@ -163,7 +165,7 @@ void PlayerDisplay::OnOverlapBegin(Collider& other) {
         const bool room = paint ? paintFillValue < kFullTank
                                 : CarriedStack::OccupiedCount(myCollectPos) < maxCollectCount;
         if (room) {
-            StartRoutine(prop->Collected(this, nullptr));
+            StartRoutine(prop->Collected(this));
         }
         return;
     }
@@ -180,7 +182,7 @@ void PlayerDisplay::OnOverlapBegin(Collider& other) {
         } else {
             count = CarriedStack::OccupiedCount(myCollectPos);
         }
-        StartRoutine(gate->OpenRoad(count, this, nullptr));
+        StartRoutine(gate->OpenRoad(count, this));
     }
 }
 
@@ -192,49 +194,77 @@ void PlayerDisplay::OnOverlapEnd(Collider& other) {
     }
 }
 
-void PlayerDisplay::GateChanger() {
-    LevelManager* levels = scene().TheOne<LevelManager>();
-    // A gate once held stays, whatever floor the player reaches later.
-    if (!myGate && levels) {
-        for (const Ref<SceneObject>& entry : levels->gateList) {
-            SceneObject* object = entry.Get();
-            GateDisplay* gate = object ? object->FindComponent<GateDisplay>() : nullptr;
-            if (gate && object->activeInTree() && gate->myFloor == myFloor &&
-                gate->myIndex == myIndex) {
-                myGate = gate;
-                break;
-            }
+void PlayerDisplay::HoldGate(GateDisplay& gate) {
+    gate._playerDisplay = this;
+}
+
+void PlayerDisplay::BeforeSlotFilled() {
+    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
+        levels->PlayCollect();
+    }
+}
+
+void PlayerDisplay::AfterMaterialCollect(bool slotFilled) {
+    // A prop that found no slot was used up for nothing: time to deliver, even
+    // when the body has fewer slots than the limit allows.
+    if (!slotFilled || CarriedStack::OccupiedCount(myCollectPos) >= maxCollectCount) {
+        ShowGateArrow(true);
+    }
+}
+
+void PlayerDisplay::AfterMaterialTaken() {
+    ShowGateArrow(false);
+}
+
+float PlayerDisplay::AddPaintPortion() {
+    paintFillValue += static_cast<float>(kPaintPerProp / exponent());  // whole units only
+    return paintFillValue;
+}
+
+float PlayerDisplay::TakePaintStep() {
+    paintFillValue += -1.0f / static_cast<float>(exponent());
+    return paintFillValue;
+}
+
+void PlayerDisplay::DeliveredToPiece(GateDisplay& gate, bool paint, float pieceShare) {
+    if (!paint) {
+        if (LevelManager* sounds = scene().TheOne<LevelManager>()) {
+            sounds->PlayDrop();
         }
     }
+    gate.openingValue += pieceShare;
+    MoveBar(gate.openingValue);
+}
+
+void PlayerDisplay::DeliveredMisfit() {
+    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
+        levels->CallMoney();
+    }
+}
+
+void PlayerDisplay::GateCompleted() {
+    // A full bar, the run stopped, the level won.
+    CanvasManager* canvas = scene().TheOne<CanvasManager>();
+    if (Image* bar = canvas ? canvas->playerFillImage.Get() : nullptr) {
+        bar->fillFraction = 1.0f;
+    }
+    FingerUp();
+    if (GameManager* game = scene().TheOne<GameManager>()) {
+        game->LevelComplete();
+    }
+}
+
+void PlayerDisplay::MoveBar(float value) {
+    CanvasManager* canvas = scene().TheOne<CanvasManager>();
+    if (Image* bar = canvas ? canvas->playerFillImage.Get() : nullptr) {
+        bar->fillFraction += kBarShare * (value - bar->fillFraction);
+    }
+}
+
+void PlayerDisplay::ShowGateArrow(bool shown) {
     GateDisplay* gate = myGate.Get();
-    if (!gate) {
-        return;
-    }
-    gate->_playerDisplay = this;
-    if (Renderer* body = myMesh.Get()) {
-        myMaterial = body->material();
-    }
-    if (myMaterial) {
-        for (const AssetRef<Material>& material : gate->myMaterialsList) {
-            if (material) {
-                material->color = myMaterial->color;
-            }
-        }
-    }
-    SceneObject* tank = myTank.Get();
-    if (gate->paint) {
-        if (MorphRenderer* fill = paintFill.Get()) {
-            fill->sceneObject().SetActiveFlag(false);
-        }
-        if (tank) {
-            tank->SetActiveFlag(true);
-        }
-        paint = true;
-    } else {
-        if (tank) {
-            tank->SetActiveFlag(false);
-        }
-        paint = false;
+    if (SceneObject* arrow = gate ? gate->arrow.Get() : nullptr) {
+        arrow->SetActiveFlag(shown);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/carriers/CarriedStack.h"
+#include "game/carriers/Carrier.h"
 #include "game/carriers/EnemyDisplay.h"
 #include "game/carriers/PlayerDisplay.h"
 #include "game/flow/GameManager.h"
@@ -19,7 +20,6 @@ namespace {
 constexpr double kSetPieceDelay = 0.2;
 constexpr double kStepSeconds = 0.05;
 constexpr float kLabelSlideSeconds = 1.0f;
-constexpr float kBarShare = 0.1f;  // each filled piece moves the bar this share of the way
 constexpr size_t kMarkerCount = 3;
 
 // World heights of pieces, reading each parent's placement once for a run of
@@ -89,38 +89,6 @@ void Write(const Ref<RichText>& label, const std::string& text) {
 void Tint(const Ref<Image>& image, const Color& color) {
     if (Image* shown = image.Get()) {
         shown->color = color;
-    }
-}
-
-// Moves the player's progress bar a share of the way toward `value`.
-void MoveBar(const Scene& scene, float value) {
-    CanvasManager* canvas = scene.TheOne<CanvasManager>();
-    if (Image* bar = canvas ? canvas->playerFillImage.Get() : nullptr) {
-        bar->fillFraction += kBarShare * (value - bar->fillFraction);
-    }
-}
-
-// The player has filled its gate: a full bar, the run stopped, the level won.
-void PlayerCompleted(const Scene& scene, PlayerDisplay& player) {
-    CanvasManager* canvas = scene.TheOne<CanvasManager>();
-    if (Image* bar = canvas ? canvas->playerFillImage.Get() : nullptr) {
-        bar->fillFraction = 1.0f;
-    }
-    player.FingerUp();
-    if (GameManager* game = scene.TheOne<GameManager>()) {
-        game->LevelComplete();
-    }
-}
-
-void OpponentCompleted(const Scene& scene) {
-    if (GameManager* game = scene.TheOne<GameManager>()) {
-        game->LevelFail();
-    }
-}
-
-void PayForMisfit(const Scene& scene) {
-    if (LevelManager* levels = scene.TheOne<LevelManager>()) {
-        levels->CallMoney();
     }
 }
 
@@ -353,8 +321,8 @@ void GateDisplay::WriteText() {
     }
 }
 
-Routine GateDisplay::OpenRoad(int Count, Ref<PlayerDisplay> _player, Ref<EnemyDisplay> _enemy) {
-    if (!_player && !_enemy) {
+Routine GateDisplay::OpenRoad(int Count, Ref<Carrier> carrier) {
+    if (!carrier) {
         co_return;  // nobody delivers
     }
     // A start while a delivery is open only closes it: the next entry delivers.
@@ -365,15 +333,13 @@ Routine GateDisplay::OpenRoad(int Count, Ref<PlayerDisplay> _player, Ref<EnemyDi
     opening = true;
     const LevelManager* levels = scene().TheOne<LevelManager>();
     const float budget = static_cast<float>(Count) * (levels ? levels->wallOpenCount : 0.0f);
-    const bool byPlayer = static_cast<bool>(_player);
     for (int step = 0; budget > static_cast<float>(step); ++step) {
         // The routine runs on its carrier, so a carrier gone means it is stopping too.
-        PlayerDisplay* player = byPlayer ? _player.Get() : nullptr;
-        EnemyDisplay* enemy = byPlayer ? nullptr : _enemy.Get();
-        if (!player && !enemy) {
+        Carrier* deliverer = carrier.Get();
+        if (!deliverer) {
             co_return;
         }
-        const Step outcome = DeliverOne(player, enemy);
+        const Step outcome = DeliverOne(*deliverer);
         if (outcome == Step::CarrierLeft) {
             co_return;  // `opening` stays set: the next entry only clears it
         }
@@ -382,34 +348,28 @@ Routine GateDisplay::OpenRoad(int Count, Ref<PlayerDisplay> _player, Ref<EnemyDi
         }
         co_await WaitSeconds{kStepSeconds};
         if (paint) {
-            AfterPaintStep(_player.Get(), _enemy.Get());
+            AfterPaintStep(carrier.Get());
         }
     }
     opening = false;
 }
 
-GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* enemy) {
+GateDisplay::Step GateDisplay::DeliverOne(Carrier& carrier) {
     const float pieceShare = pieceList.empty() ? 0.0f : 1.0f / static_cast<float>(pieceList.size());
     if (!paint) {
         const size_t nextIndex = NextPieceIndex();
         if (nextIndex == kNoPiece) {
-            if (player) {
-                PlayerCompleted(scene(), *player);
-            } else {
-                OpponentCompleted(scene());
-            }
+            carrier.GateCompleted();
             WriteText();
             return Step::Completed;
         }
-        const auto& slots = player ? player->myCollectPos : enemy->myCollectPos;
         // With nothing left on the carrier the previous item is reused.
-        if (SceneObject* top = CarriedStack::TopOccupiedSlot(slots)) {
+        if (SceneObject* top = CarriedStack::TopOccupiedSlot(carrier.myCollectPos)) {
             prop = top->FindComponent<PropTyper>();
         }
         SceneObject* next = pieceList[nextIndex].Get();
         const PropTyper* item = prop.Get();
         const PropTyper* needed = TypingOf(nextIndex);
-        bool inside = false;
         if (item && needed && needed->myIndex == item->myIndex) {
             startScale = next->transform.localScale();
             next->transform.SetLocalScale(glm::vec3(0.0f));
@@ -418,80 +378,45 @@ GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* e
             if (Renderer* renderer = next->FindComponent<Renderer>(); renderer && look) {
                 renderer->SetMaterial(look->assetMaterial);
             }
-            if (player) {
-                if (LevelManager* sounds = scene().TheOne<LevelManager>()) {
-                    sounds->PlayDrop();
-                }
-                player->CloseMyBricks(false, nullptr);
-                openingValue += pieceShare;
-                MoveBar(scene(), openingValue);
-                inside = player->inside;
-            } else {
-                enemy->CloseMyBricks(false, nullptr);
-                inside = enemy->inside;
-            }
+            carrier.CloseMyBricks(false, nullptr);
+            carrier.DeliveredToPiece(*this, false, pieceShare);
             // A carrier that left keeps the raised bar; the piece stays hidden, growing.
-            if (!inside) {
+            if (!carrier.inside) {
                 return Step::CarrierLeft;
             }
             next->SetActiveFlag(true);
             WriteText();
             return Step::Wait;
         }
-        if (player) {
-            player->CloseMyBricks(false, nullptr);
-            PayForMisfit(scene());
-            inside = player->inside;
-        } else {
-            enemy->CloseMyBricks(false, nullptr);
-            inside = enemy->inside;
-        }
-        return inside ? Step::Wait : Step::CarrierLeft;
+        carrier.CloseMyBricks(false, nullptr);
+        carrier.DeliveredMisfit();
+        return carrier.inside ? Step::Wait : Step::CarrierLeft;
     }
 
     const size_t next = NextPaintPieceIndex();
-    const auto& paints = player ? player->paintTypeList : enemy->paintTypeList;
-    if (!paints.empty()) {
-        prop = paints.back();  // the paint collected last
+    if (!carrier.paintTypeList.empty()) {
+        prop = carrier.paintTypeList.back();  // the paint collected last
     }
     PropTyper* item = prop.Get();
     PropTyper* needed = next == kNoPiece ? nullptr : TypingOf(next);
-    bool inside = false;
     if (item && needed && item->colorIndex == needed->colorIndex) {
         needed->PaintMe();
-        if (player) {
-            player->CloseMyBricks(true, prop);
-            openingValue += pieceShare;
-            MoveBar(scene(), openingValue);
-            inside = player->inside;
-        } else {
-            enemy->CloseMyBricks(true, prop);
-            inside = enemy->inside;
-        }
-        if (!inside) {
+        carrier.CloseMyBricks(true, prop);
+        carrier.DeliveredToPiece(*this, true, pieceShare);
+        if (!carrier.inside) {
             return Step::CarrierLeft;
         }
         WriteText();
         return Step::Wait;
     }
-    if (player) {
-        player->CloseMyBricks(true, prop);
-        PayForMisfit(scene());
-        inside = player->inside;
-    } else {
-        enemy->CloseMyBricks(true, prop);
-        inside = enemy->inside;
-    }
-    return inside ? Step::Wait : Step::CarrierLeft;
+    carrier.CloseMyBricks(true, prop);
+    carrier.DeliveredMisfit();
+    return carrier.inside ? Step::Wait : Step::CarrierLeft;
 }
 
-void GateDisplay::AfterPaintStep(PlayerDisplay* player, EnemyDisplay* enemy) {
-    if (NextPaintPieceIndex() == kNoPiece) {
-        if (player) {
-            PlayerCompleted(scene(), *player);
-        } else if (enemy) {
-            OpponentCompleted(scene());
-        }
+void GateDisplay::AfterPaintStep(Carrier* carrier) {
+    if (NextPaintPieceIndex() == kNoPiece && carrier) {
+        carrier->GateCompleted();
     }
     WriteText();
 }

@@ -231,7 +231,7 @@ TEST(GateDeliveryTest, AnOpponentFillingItsGateLosesTheLevelUnlessItIsDecided) {
             d.w.game->LevelComplete();
         }
         enemy.inside = true;
-        enemy.StartRoutine(gate.OpenRoad(2, nullptr, &enemy));
+        enemy.StartRoutine(gate.OpenRoad(2, &enemy));
         d.w.engine.RunSeconds(0.2);
         EXPECT_TRUE(gate.pieceList[0]->activeFlag());
         const auto events = d.w.Events();
