@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/carriers/CarriedStack.h"
+#include "game/carriers/PaintTank.h"
 #include "game/carriers/PlayerDisplay.h"
 #include "game/flow/ButtonDisplay.h"
 #include "game/flow/GameManager.h"
@@ -13,6 +14,7 @@
 #include "game/gates/GateDisplay.h"
 #include "game/materials/PropDisplay.h"
 #include "game/materials/ZoneDisplay.h"
+#include "game/order/HeightOrder.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -34,7 +36,6 @@ constexpr float kArrived = 0.3f;     // metres: close enough to a target
 constexpr float kKeepChoice = 0.4f;  // squared-distance bonus of the prop already chosen
 constexpr float kZoneMargin = 1.2f;  // metres kept from a zone's outer slots
 constexpr float kGateMargin = 1.5f;  // metres kept from the own gate's pieces
-constexpr float kFullTank = 100.0f;
 
 // The button of a widget object if a tap at its centre would press it now
 // (shown, on top, interactable).
@@ -60,8 +61,20 @@ int KindOf(const SceneObject& object, bool paint) {
     return paint ? typing->colorIndex : typing->myIndex;
 }
 
+// The kinds of (height, kind) entries given in list order, in the game's
+// building order.
+std::vector<int> KindsLowestFirst(std::vector<std::pair<float, int>>& entries) {
+    HeightOrder::SortLowestFirst(entries, [](const auto& entry) { return entry.first; });
+    std::vector<int> kinds;
+    kinds.reserve(entries.size());
+    for (const auto& [height, kind] : entries) {
+        kinds.push_back(kind);
+    }
+    return kinds;
+}
+
 // The kinds (colours on a paint gate) of the unfilled pieces, in the order the
-// gate fills them: lowest first, equal heights in list order.
+// gate fills them.
 std::vector<int> NeededKinds(const GateDisplay& gate) {
     std::vector<std::pair<float, int>> open;
     for (const Ref<SceneObject>& entry : gate.pieceList) {
@@ -76,14 +89,7 @@ std::vector<int> NeededKinds(const GateDisplay& gate) {
             open.emplace_back(piece->transform.position().y, KindOf(*piece, gate.paint));
         }
     }
-    std::stable_sort(open.begin(), open.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<int> kinds;
-    kinds.reserve(open.size());
-    for (const auto& [height, kind] : open) {
-        kinds.push_back(kind);
-    }
-    return kinds;
+    return KindsLowestFirst(open);
 }
 
 // The carried kinds from the bottom of the stack up.
@@ -95,13 +101,7 @@ std::vector<int> StackKinds(const PlayerDisplay& player) {
             slots.emplace_back(slot->transform.position().y, KindOf(*slot, false));
         }
     }
-    std::stable_sort(slots.begin(), slots.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<int> kinds;
-    for (const auto& [height, kind] : slots) {
-        kinds.push_back(kind);
-    }
-    return kinds;
+    return KindsLowestFirst(slots);
 }
 
 // How many pieces the finished load should fill: the stack is emptied from
@@ -252,7 +252,7 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const PlayerDis
         for (const Ref<PropTyper>& typing : player.paintTypeList) {
             mixed = mixed || (typing && typing->colorIndex != colour);
         }
-        if (player.paintFillValue >= kFullTank || mixed || (carried > 0 && carried >= wanted)) {
+        if (PaintTank::Full(player.tankLevel()) || mixed || (carried > 0 && carried >= wanted)) {
             return gatePosition;
         }
         wantedKind = colour;

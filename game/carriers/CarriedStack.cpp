@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/materials/PropDisplay.h"
+#include "game/order/HeightOrder.h"
 
 namespace stackyard {
 
@@ -12,34 +13,28 @@ bool Occupied(const SceneObject& slot) {
     return slot.activeFlag();
 }
 
-// Walks the slots and keeps the one `better` prefers; a strict comparison keeps
-// the earlier slot among equal heights.
-template <class Better>
-SceneObject* PickSlot(const std::vector<Ref<SceneObject>>& slots, bool occupied, Better better) {
-    SceneObject* chosen = nullptr;
-    float chosenHeight = 0.0f;
-    for (const Ref<SceneObject>& entry : slots) {
-        SceneObject* slot = entry.Get();
-        if (!slot || Occupied(*slot) != occupied) {
-            continue;
-        }
-        const float height = slot->transform.position().y;
-        if (!chosen || better(height, chosenHeight)) {
-            chosen = slot;
-            chosenHeight = height;
-        }
-    }
-    return chosen;
+float HeightOf(const std::vector<Ref<SceneObject>>& slots, size_t i) {
+    return slots[i]->transform.position().y;
+}
+
+SceneObject* SlotAt(const std::vector<Ref<SceneObject>>& slots, size_t i) {
+    return i == HeightOrder::kNoEntry ? nullptr : slots[i].Get();
 }
 
 }  // namespace
 
 SceneObject* CarriedStack::LowestFreeSlot(const std::vector<Ref<SceneObject>>& slots) {
-    return PickSlot(slots, false, [](float height, float best) { return height < best; });
+    return SlotAt(
+        slots, HeightOrder::Lowest(
+                   slots.size(), [&](size_t i) { return slots[i] && !Occupied(*slots[i].Get()); },
+                   [&](size_t i) { return HeightOf(slots, i); }));
 }
 
 SceneObject* CarriedStack::TopOccupiedSlot(const std::vector<Ref<SceneObject>>& slots) {
-    return PickSlot(slots, true, [](float height, float best) { return height > best; });
+    return SlotAt(slots,
+                  HeightOrder::Highest(
+                      slots.size(), [&](size_t i) { return slots[i] && Occupied(*slots[i].Get()); },
+                      [&](size_t i) { return HeightOf(slots, i); }));
 }
 
 int CarriedStack::OccupiedCount(const std::vector<Ref<SceneObject>>& slots) {

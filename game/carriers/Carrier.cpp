@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/carriers/CarriedStack.h"
+#include "game/carriers/PaintTank.h"
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
 #include "platform/render/ColorTween.h"
@@ -14,8 +15,6 @@ namespace {
 
 constexpr float kSlotGrowSeconds = 0.2f;
 constexpr float kTankColourSeconds = 1.0f;
-constexpr float kTankTakesUpTo = 95.0f;  // a paint finds room up to this level
-constexpr float kFullWeight = 100.0f;
 
 void SetShown(const Ref<SceneObject>& object, bool shown) {
     if (SceneObject* target = object.Get()) {
@@ -86,14 +85,14 @@ void Carrier::CollectEffect(AssetRef<Material> targetMaterial, Ref<PropTyper> ta
         AfterMaterialCollect(slot != nullptr);
         return;
     }
-    if (tankLevel() <= kTankTakesUpTo) {
+    if (!PaintTank::Full(tankLevel())) {
         ShowFillBody(paintFill, true);
         const float level = AddPaintPortion();
         AfterPaintPortionAdded(paintColour);
         SetFillWeight(paintFill, level);
     } else {
         SetShown(GateArrow(myGate), true);
-        SetFillWeight(paintFill, kFullWeight);
+        SetFillWeight(paintFill, PaintTank::kFullWeight);
     }
     paintTypeList.push_back(takeProp);
     TweenTankToTopPaint(engine(), paintFill, paintTypeList);

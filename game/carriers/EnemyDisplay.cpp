@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "game/carriers/PaintTank.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
@@ -50,7 +51,6 @@ namespace {
 constexpr double kDecisionSeconds = 0.1;
 constexpr double kUnloadSecondsPerUnit = 0.15;
 constexpr float kStandTolerance = 0.2f;
-constexpr int kMostPaintTaken = 98;
 // The draws take every value from 10 to 18 and from 65 to 99: with n units the
 // chance to unload is (n - 10) / 9, certain from 19; with paint p, (p - 64) / 35,
 // certain from 99. Range excludes its upper bound, hence the + 1.
@@ -295,7 +295,7 @@ void EnemyDisplay::OnOverlapBegin(Collider& other) {
                 StartRoutine(prop->Collected(this));
                 target = nullptr;
             }
-        } else if (paintFillValue <= kMostPaintTaken) {
+        } else if (paintFillValue <= PaintTank::kOpponentPicksUpTo) {
             StartRoutine(prop->Collected(this));
         }
         return;

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/carriers/CarriedStack.h"
+#include "game/carriers/PaintTank.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
@@ -17,7 +18,6 @@
 namespace stackyard {
 
 namespace {
-constexpr float kFullTank = 99.0f;    // paint props are refused from here on
 constexpr float kFallDepth = 10.0f;   // below the gate's height: fallen off
 constexpr float kRespawnBack = 7.5f;  // put back this far before the floor checkpoint
 constexpr int kRespawnPoint = 1;      // the player's spawn point
@@ -162,7 +162,7 @@ void PlayerDisplay::OnOverlapBegin(Collider& other) {
             return;
         }
         // The mode decides which limit applies, not the prop's own kind.
-        const bool room = paint ? paintFillValue < kFullTank
+        const bool room = paint ? paintFillValue < PaintTank::kPlayerPicksBelow
                                 : CarriedStack::OccupiedCount(myCollectPos) < maxCollectCount;
         if (room) {
             StartRoutine(prop->Collected(this));

@@ -9,6 +9,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/materials/ZoneDisplay.h"
+#include "game/order/HeightOrder.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
@@ -44,28 +45,19 @@ private:
     glm::mat4 toWorld_{1.0f};
 };
 
-constexpr size_t kNoPiece = static_cast<size_t>(-1);
+constexpr size_t kNoPiece = HeightOrder::kNoEntry;
 
-// The index of the lowest piece passing `open` (given the index and the
-// piece), by world height; a strict comparison keeps the earlier piece among
-// equal heights.
+// The index of the lowest piece passing `open` (given the index and the piece).
 template <class Open>
 size_t LowestPiece(const std::vector<Ref<SceneObject>>& pieces, Open open) {
     HeightReader heightOf;
-    size_t lowest = kNoPiece;
-    float lowestHeight = 0.0f;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const SceneObject* piece = pieces[i].Get();
-        if (!piece || !open(i, *piece)) {
-            continue;
-        }
-        const float height = heightOf(*piece);
-        if (lowest == kNoPiece || height < lowestHeight) {
-            lowest = i;
-            lowestHeight = height;
-        }
-    }
-    return lowest;
+    return HeightOrder::Lowest(
+        pieces.size(),
+        [&](size_t i) {
+            const SceneObject* piece = pieces[i].Get();
+            return piece && open(i, *piece);
+        },
+        [&](size_t i) { return heightOf(*pieces[i].Get()); });
 }
 
 int CountActive(const std::vector<Ref<SceneObject>>& pieces) {
