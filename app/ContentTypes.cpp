@@ -4,6 +4,7 @@
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/navigation/NavigationTypes.h"
+#include "platform/particles/ParticleTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/AssetType.h"
@@ -21,6 +22,7 @@ void RegisterAllTypes(ComponentRegistry& components, AssetRegistry& assets) {
     RegisterNavigationTypes(components);
     RegisterSplineTypes(components);
     RegisterRenderTypes(components, assets);
+    RegisterParticleTypes(components);
     RegisterUiTypes(components, assets);
     RegisterAudioTypes(components, assets);
     RegisterAnimationTypes(components, assets);

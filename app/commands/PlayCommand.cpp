@@ -6,9 +6,12 @@
 
 #include "app/CommandLine.h"
 #include "app/commands/ArgumentReader.h"
+#include "app/commands/HelpText.h"
 #include "app/host/FrameLoop.h"
 #include "app/render/FrameRenderer.h"
 #include "app/render/GlWindow.h"
+#include "app/runtime/ContentFolder.h"
+#include "app/runtime/DataFolder.h"
 #include "app/runtime/GameSession.h"
 #include "app/window/AppOverlay.h"
 #include "app/window/SdlAudioBackend.h"
@@ -19,7 +22,7 @@
 namespace stackyard::app {
 
 int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::filesystem::path contentDir = "content";
+    std::optional<std::filesystem::path> contentDir;
     std::string dataDir;
     glm::ivec2 size{540, 960};
     uint64_t seed =
@@ -41,9 +44,27 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
             reader.Unknown();
         }
     }
+    if (reader.helpAsked()) {
+        out << CommandHelp("play");
+        return kExitOk;
+    }
     if (reader.failed()) {
         err << reader.error() << "; usage: stackyard play " << kPlayArguments << "\n";
         return kExitUsage;
+    }
+
+    const auto warn = [&err](const std::string& line) {
+        err << "stackyard play: " << line << "\n";
+    };
+    // Before the window: a data folder given that can't be used is an error;
+    // only the default one falls back on keeping progress in memory.
+    const std::filesystem::path dataFolder = dataDir.empty()
+                                                 ? SqliteStore::DefaultPath(nullptr).parent_path()
+                                                 : std::filesystem::path(dataDir);
+    DataStore data = OpenDataStore(dataFolder, !dataDir.empty(), warn);
+    if (!data.store) {
+        err << "stackyard play: " << data.error << "\n";
+        return kExitFailed;
     }
 
     // Touches arrive as touches; SDL's mouse copies of them would press twice.
@@ -59,21 +80,13 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         return kExitFailed;
     }
 
-    const auto warn = [&err](const std::string& line) {
-        err << "stackyard play: " << line << "\n";
-    };
-    const std::filesystem::path storeFile = dataDir.empty()
-                                                ? SqliteStore::DefaultPath(nullptr)
-                                                : std::filesystem::path(dataDir) / "store.db";
-    std::error_code folderError;
-    std::filesystem::create_directories(storeFile.parent_path(), folderError);
+    const bool inMemory = !data.store->IsDurable();
     SessionOptions options;
-    options.contentDir = contentDir;
+    options.contentDir = FindContentFolder(contentDir);
     options.seed = seed;
     options.screenSize = glm::vec2(window->drawableSize());
-    options.store = std::make_unique<SqliteStore>(storeFile, warn);
-    options.analytics =
-        std::make_unique<JsonLinesAnalytics>(storeFile.parent_path() / "analytics.jsonl", warn);
+    options.store = std::move(data.store);
+    options.analytics = std::make_unique<JsonLinesAnalytics>(dataFolder / "analytics.jsonl", warn);
     options.haptics = std::make_unique<SdlHaptics>();
     std::string audioError;
     auto audio = std::make_unique<SdlAudioBackend>(audioError);
@@ -99,6 +112,11 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         engine.store->SetInt(kSoundMutedKey, sound.muted() ? 1 : 0);
     };
     AppOverlay overlay(engine, !sound.muted(), toggleSound);  // its label follows each frame
+    if (inMemory) {
+        overlay.ShowNotice("Progress is not saved this time: " +
+                           (data.openWarnings.empty() ? std::string("no usable store")
+                                                      : data.openWarnings.front()));
+    }
 
     FrameRenderer renderer;
     if (!renderer.Init(error)) {

@@ -1,11 +1,13 @@
 #include "app/commands/SimCommand.h"
 
 #include <chrono>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/CommandLine.h"
 #include "app/commands/ArgumentReader.h"
+#include "app/commands/HelpText.h"
+#include "app/output/OutputFile.h"
 #include "app/sim/Json.h"
 #include "app/sim/Simulator.h"
 
@@ -51,6 +53,10 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     while (reader.Next()) {
         if (reader.Is("--levels")) {
             reader.Int(options.levels, 1, 10000);
+        } else if (reader.Is("--max-seconds")) {
+            if (reader.Seconds(options.levelTimeLimit, 86400.0) && options.levelTimeLimit <= 0) {
+                reader.Fail("--max-seconds needs a number of seconds above 0");
+            }
         } else if (reader.Is("--json")) {
             json = true;
         } else if (reader.Is("--trace")) {
@@ -59,27 +65,42 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             reader.Unknown();
         }
     }
+    if (reader.helpAsked()) {
+        out << CommandHelp("sim");
+        return kExitOk;
+    }
     if (reader.failed()) {
         err << reader.error() << "; usage: stackyard sim " << kSimArguments << "\n";
         return kExitUsage;
     }
-
-    std::ofstream traceFile;
     if (!tracePath.empty()) {
-        traceFile.open(tracePath, std::ios::binary | std::ios::trunc);
-        if (!traceFile) {
-            err << "stackyard sim: can't write the trace file " << tracePath << "\n";
+        const std::string refused = RefuseOutputOverInputs("sim", "--trace", tracePath, options);
+        if (!refused.empty()) {
+            err << refused << "\n";
             return kExitFailed;
         }
     }
+
+    options.warn = [&err](const std::string& line) { err << "stackyard sim: " << line << "\n"; };
     std::vector<std::string> errors;
-    auto sim = Simulator::Open(options, traceFile.is_open() ? &traceFile : nullptr, errors);
+    auto sim = Simulator::Open(options, nullptr, errors);
     if (!sim) {
         for (const std::string& error : errors) {
             err << error << "\n";
         }
         err << "stackyard sim: can't start the game\n";
         return kExitFailed;
+    }
+    // Opened only now that the script, the content and the store have been read.
+    std::optional<OutputFile> trace;
+    if (!tracePath.empty()) {
+        std::string error;
+        trace.emplace(tracePath);
+        if (!trace->Open(error)) {
+            err << "stackyard sim: " << error << "\n";
+            return kExitFailed;
+        }
+        sim->AttachTrace(trace->stream());
     }
     if (!json) {
         sim->onLevel = [&out](const LevelResult& result) {
@@ -90,6 +111,13 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     const auto started = std::chrono::steady_clock::now();
     sim->RunToEnd();
+    if (trace) {
+        std::string error;
+        if (!trace->Commit(error)) {
+            err << "stackyard sim: " << error << "\n";
+            return kExitFailed;
+        }
+    }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double simulated = sim->engine().time.time;
@@ -114,10 +142,10 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             << ",\"simulatedSeconds\":" << JsonFixed(simulated, 3)
             << ",\"wallSeconds\":" << JsonFixed(wall, 3) << ",\"coins\":" << coins << "}\n";
     } else {
-        out << "summary: " << sim->results().size() << " levels: " << complete << " complete, "
-            << fail << " fail, " << timeout << " timeout; " << JsonFixed(simulated, 1)
-            << " s simulated in " << JsonFixed(wall, 2) << " s (" << JsonFixed(speed, 0)
-            << "x real time); coins " << coins << "\n";
+        out << "summary: " << Counted(sim->results().size(), "level") << ": " << complete
+            << " complete, " << fail << " fail, " << timeout << " timeout; "
+            << JsonFixed(simulated, 1) << " s simulated in " << JsonFixed(wall, 2) << " s ("
+            << JsonFixed(speed, 0) << "x real time); coins " << coins << "\n";
     }
     return timeout > 0 ? kExitFailed : kExitOk;
 }

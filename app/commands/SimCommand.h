@@ -6,15 +6,16 @@
 
 namespace stackyard::app {
 
-// `stackyard sim [--seed N] [--levels N] [--script FILE] [--json] [--trace FILE]
-// [--content DIR] [--data-dir DIR]`: plays the game headless and prints a line
-// per level and a summary (or one JSON document with --json). Exit 0 when every
-// level was decided, 1 when one ran out of time or the content is bad, 2 for
-// bad arguments.
+// `stackyard sim [--seed N] [--levels N] [--script FILE] [--max-seconds N]
+// [--json] [--trace FILE] [--content DIR] [--data-dir DIR]`: plays the game
+// headless and prints a line per level and a summary (or one JSON document with
+// --json). Exit 0 when every level was decided, 1 when one was left undecided
+// past --max-seconds, the content is bad or an output could not be written, 2
+// for bad arguments.
 int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 inline constexpr const char* kSimArguments =
-    "[--seed N] [--levels N] [--script FILE] [--json] [--trace FILE] [--content DIR] "
-    "[--data-dir DIR]";
+    "[--seed N] [--levels N] [--script FILE] [--max-seconds N] [--json] [--trace FILE] "
+    "[--content DIR] [--data-dir DIR]";
 
 }  // namespace stackyard::app

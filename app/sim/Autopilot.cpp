@@ -425,7 +425,10 @@ glm::vec2 Autopilot::Detour(const Engine& engine, glm::vec2 from, glm::vec2 to,
     const glm::vec2 along = line / length;
     float nearest = length;
     glm::vec2 waypoint = to;
-    for (const auto& [centre, radius] : obstacles) {
+    for (const auto& obstacle : obstacles) {
+        // Plain names, not a structured binding: the lambda below uses them.
+        const glm::vec2 centre = obstacle.first;
+        const float radius = obstacle.second;
         if (radius <= 0.0f || glm::distance(centre, to) < radius ||
             glm::distance(centre, from) < radius) {
             continue;  // going into it, or already in it

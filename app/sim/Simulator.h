@@ -19,16 +19,21 @@
 namespace stackyard::app {
 
 struct SimOptions {
-    std::filesystem::path contentDir = "content";
+    // Found as FindContentFolder does when not given.
+    std::optional<std::filesystem::path> contentDir;
     // The store lives in DIR/store.db when given; otherwise in memory, so a
     // run never touches a player's save and always starts from the same state.
     std::optional<std::filesystem::path> dataDir;
     uint64_t seed = 1;
     int levels = 1;
     std::optional<std::filesystem::path> script;  // the autopilot plays without one
-    // Simulated seconds a level may take before the run gives up on it.
+    // Simulated seconds a level may go undecided (from the run's start or the
+    // last outcome) before the run gives up on it as a timeout.
     double levelTimeLimit = 600.0;
     glm::vec2 screenSize{540.0f, 960.0f};
+    // Where the store's warnings (a failed save, a damaged file moved aside)
+    // and the script's go; stderr when empty.
+    std::function<void(const std::string&)> warn;
 };
 
 // One decided (or abandoned) level.
@@ -56,8 +61,13 @@ public:
                                            std::vector<std::string>& errors);
     ~Simulator();
 
-    // Runs one frame; false once the run is over (levels done, time limit, or
-    // a script that ran out long ago).
+    // Starts the trace now (before the first frame: the same trace as one
+    // given to Open), so a command opens its output only once every input
+    // has been read.
+    void AttachTrace(std::ostream& trace);
+
+    // Runs one frame; false once the run is over (levels done, or a level left
+    // undecided past the time limit).
     bool Step();
     // Frames until the game clock reaches `seconds` or the run ends.
     void RunUntil(double seconds);

@@ -4,6 +4,7 @@
 
 #include "game/carriers/CarriedStack.h"
 #include "game/carriers/PaintTank.h"
+#include "game/feedback/FeedbackManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
 #include "platform/render/ColorTween.h"
@@ -76,11 +77,13 @@ void RemoveFirst(std::vector<Ref<PropTyper>>& paints, const Ref<PropTyper>& prop
 
 void Carrier::CollectEffect(AssetRef<Material> targetMaterial, Ref<PropTyper> takeProp, bool paint,
                             Color paintColour) {
+    BeforeCollect(takeProp);
     if (!paint) {
         SceneObject* slot = CarriedStack::LowestFreeSlot(myCollectPos);
         if (slot) {
             BeforeSlotFilled();
             FillSlot(engine(), *slot, targetMaterial, takeProp);
+            AfterSlotFilled(*slot, takeProp);
         }
         AfterMaterialCollect(slot != nullptr);
         return;
@@ -94,6 +97,7 @@ void Carrier::CollectEffect(AssetRef<Material> targetMaterial, Ref<PropTyper> ta
         SetShown(GateArrow(myGate), true);
         SetFillWeight(paintFill, PaintTank::kFullWeight);
     }
+    AfterPaintCollected(takeProp);
     paintTypeList.push_back(takeProp);
     TweenTankToTopPaint(engine(), paintFill, paintTypeList);
 }
@@ -120,6 +124,23 @@ void Carrier::CloseMyBricks(bool paint, Ref<PropTyper> prop) {
         TweenTankToTopPaint(engine(), paintFill, paintTypeList);
         RemoveFirst(paintTypeList, prop);
     }
+}
+
+void Carrier::UnitFits(bool /*paint*/, glm::vec3 where) {
+    if (FeedbackManager* feedback = scene().TheOne<FeedbackManager>()) {
+        feedback->Delivered(sceneObject(), where, byPlayer());
+    }
+}
+
+void Carrier::ShowPickUp(glm::vec3 where) {
+    if (FeedbackManager* feedback = scene().TheOne<FeedbackManager>()) {
+        feedback->PickedUp(sceneObject(), where, byPlayer());
+    }
+}
+
+glm::vec3 Carrier::PickUpPoint(const Ref<PropTyper>& taken, const SceneObject& fallback) {
+    const PropTyper* prop = taken.Get();
+    return prop ? prop->transform().position() : fallback.transform.position();
 }
 
 void Carrier::GateChanger() {

@@ -47,6 +47,9 @@ public:
     void GateChanger();
 
     // The gate's delivery, at the points where it differs by carrier.
+    // A unit about to leave the load fits the next piece, at `where`: the
+    // delivery's feedback.
+    virtual void UnitFits(bool paint, glm::vec3 where);
     // A unit filled (or painted) the gate's next piece `gate`, `pieceShare` of the whole.
     virtual void DeliveredToPiece(GateDisplay& /*gate*/, bool /*paint*/, float /*pieceShare*/) {}
     // A unit did not fit and was used up.
@@ -58,15 +61,20 @@ public:
 
     // The paint level, whatever the kind keeps it as.
     virtual float tankLevel() const = 0;
+    // The player's own character (the feedback tells the two apart).
+    virtual bool byPlayer() const = 0;
 
 protected:
     // The load's steps that differ between the player and an opponent.
+    virtual void BeforeCollect(const Ref<PropTyper>& /*taken*/) {}
     virtual void BeforeSlotFilled() {}
+    virtual void AfterSlotFilled(SceneObject& /*slot*/, const Ref<PropTyper>& /*taken*/) {}
     virtual void AfterMaterialCollect(bool /*slotFilled*/) {}
     virtual void AfterMaterialTaken() {}
     // Adds one prop's portion of paint to the level; the new level.
     virtual float AddPaintPortion() = 0;
     virtual void AfterPaintPortionAdded(const Color& /*paintColour*/) {}
+    virtual void AfterPaintCollected(const Ref<PropTyper>& /*taken*/) {}
     // Takes one delivery step of paint off the level; the new level.
     virtual float TakePaintStep() = 0;
     // The gate choice's steps.
@@ -74,6 +82,11 @@ protected:
     virtual void HoldGate(GateDisplay& gate) = 0;
     // The body's material that the gate's pieces take the colour of.
     virtual AssetRef<Material> BodyMaterial(Renderer& body) const = 0;
+
+    // Tells the scene's feedback (if any) of a pick-up shown at `where`.
+    void ShowPickUp(glm::vec3 where);
+    // Where a pick-up shows: at the prop taken, else at `fallback`.
+    static glm::vec3 PickUpPoint(const Ref<PropTyper>& taken, const SceneObject& fallback);
 };
 
 }  // namespace stackyard

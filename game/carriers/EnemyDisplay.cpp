@@ -121,6 +121,10 @@ void EnemyDisplay::HoldGate(GateDisplay& gate) {
     gate._enemyDisplay = this;
 }
 
+void EnemyDisplay::BeforeCollect(const Ref<PropTyper>& taken) {
+    ShowPickUp(PickUpPoint(taken, sceneObject()));
+}
+
 float EnemyDisplay::AddPaintPortion() {
     paintFillValue += kPaintPerProp;
     return static_cast<float>(paintFillValue);

@@ -30,6 +30,7 @@ public:
     void GateCompleted() override;
     void TookProp(SceneObject& prop) override;
     float tankLevel() const override { return static_cast<float>(paintFillValue); }
+    bool byPlayer() const override { return false; }
 
     void OnCreate() override;
     void OnActivate() override;
@@ -44,6 +45,7 @@ public:
 protected:
     // The opponent's paint comes 5 a prop (the tank tinted to it at once) and
     // goes 1 a step; its choice of gate is logged.
+    void BeforeCollect(const Ref<PropTyper>& taken) override;
     float AddPaintPortion() override;
     void AfterPaintPortionAdded(const Color& paintColour) override;
     float TakePaintStep() override;

@@ -204,6 +204,14 @@ void PlayerDisplay::BeforeSlotFilled() {
     }
 }
 
+void PlayerDisplay::AfterSlotFilled(SceneObject& slot, const Ref<PropTyper>& taken) {
+    ShowPickUp(PickUpPoint(taken, slot));
+}
+
+void PlayerDisplay::AfterPaintCollected(const Ref<PropTyper>& taken) {
+    ShowPickUp(PickUpPoint(taken, sceneObject()));
+}
+
 void PlayerDisplay::AfterMaterialCollect(bool slotFilled) {
     // A prop that found no slot was used up for nothing: time to deliver, even
     // when the body has fewer slots than the limit allows.
@@ -226,12 +234,16 @@ float PlayerDisplay::TakePaintStep() {
     return paintFillValue;
 }
 
-void PlayerDisplay::DeliveredToPiece(GateDisplay& gate, bool paint, float pieceShare) {
+void PlayerDisplay::UnitFits(bool paint, glm::vec3 where) {
     if (!paint) {
         if (LevelManager* sounds = scene().TheOne<LevelManager>()) {
             sounds->PlayDrop();
         }
     }
+    Carrier::UnitFits(paint, where);
+}
+
+void PlayerDisplay::DeliveredToPiece(GateDisplay& gate, bool /*paint*/, float pieceShare) {
     gate.openingValue += pieceShare;
     MoveBar(gate.openingValue);
 }

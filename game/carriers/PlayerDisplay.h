@@ -44,7 +44,9 @@ public:
     void DeliveredToPiece(GateDisplay& gate, bool paint, float pieceShare) override;
     void DeliveredMisfit() override;
     void GateCompleted() override;
+    void UnitFits(bool paint, glm::vec3 where) override;
     float tankLevel() const override { return paintFillValue; }
+    bool byPlayer() const override { return true; }
 
     static void Describe(Describer<PlayerDisplay>& d);
 
@@ -52,6 +54,8 @@ protected:
     // The player's load plays the collect sound and shows the gate's arrow when
     // it is full; paint comes 5 / fillExponent a prop and goes 1 / fillExponent a step.
     void BeforeSlotFilled() override;
+    void AfterSlotFilled(SceneObject& slot, const Ref<PropTyper>& taken) override;
+    void AfterPaintCollected(const Ref<PropTyper>& taken) override;
     void AfterMaterialCollect(bool slotFilled) override;
     void AfterMaterialTaken() override;
     float AddPaintPortion() override;

@@ -1,6 +1,7 @@
 #include "game/flow/GameManager.h"
 
 #include "game/carriers/PlayerDisplay.h"
+#include "game/feedback/FeedbackManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/scene/Engine.h"
@@ -34,6 +35,9 @@ void GameManager::LevelComplete() {
     }
     engine().analytics->ProgressionEvent(ProgressionStatus::Complete, "Complate The Game");
     isGameRunning = false;
+    if (FeedbackManager* feedback = scene().TheOne<FeedbackManager>()) {
+        feedback->Won();
+    }
     if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
         canvas->OpenFinishRect(true);
     }
@@ -52,6 +56,9 @@ void GameManager::LevelFail() {
     }
     engine().analytics->ProgressionEvent(ProgressionStatus::Fail, "Fail The Game");
     isGameRunning = false;
+    if (FeedbackManager* feedback = scene().TheOne<FeedbackManager>()) {
+        feedback->Lost();
+    }
     if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
         canvas->OpenFinishRect(false);
     }

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "game/carriers/CarriedStack.h"
 #include "game/carriers/EnemyDisplay.h"
 #include "game/carriers/PlayerDisplay.h"
+#include "game/feedback/FeedbackManager.h"
 #include "game/flow/ButtonDisplay.h"
 #include "game/flow/GameManager.h"
 #include "game/gates/GateDisplay.h"
@@ -302,6 +304,11 @@ void LevelManager::CallMoney() {
             break;
         }
     }
+    if (FeedbackManager* feedback = scene().TheOne<FeedbackManager>()) {
+        const PlayerDisplay* player = _player.Get();
+        feedback->MisfitPaid(player ? player->transform().position() + glm::vec3(0.0f, 1.6f, 0.0f)
+                                    : glm::vec3(0.0f));
+    }
     myMoney += kReward;
     engine().store->SetInt(kMoneyKey, myMoney);
     WriteMoney();
@@ -323,7 +330,10 @@ void LevelManager::ResetButtons() {
 
 void LevelManager::PlayCollect() {
     if (SoundPlayer* speaker = source.Get(); speaker && sound01) {
-        speaker->PlayOverlapping(sound01);
+        // Higher with every piece already on the back: the stack is heard growing.
+        const PlayerDisplay* player = _player.Get();
+        const int carried = player ? CarriedStack::OccupiedCount(player->myCollectPos) : 0;
+        speaker->PlayOverlapping(sound01, 1.0f, FeedbackManager::PickUpPitch(carried));
     }
 }
 

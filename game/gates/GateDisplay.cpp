@@ -6,6 +6,7 @@
 #include "game/carriers/Carrier.h"
 #include "game/carriers/EnemyDisplay.h"
 #include "game/carriers/PlayerDisplay.h"
+#include "game/feedback/FeedbackManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/materials/ZoneDisplay.h"
@@ -370,6 +371,7 @@ GateDisplay::Step GateDisplay::DeliverOne(Carrier& carrier) {
             if (Renderer* renderer = next->FindComponent<Renderer>(); renderer && look) {
                 renderer->SetMaterial(look->assetMaterial);
             }
+            carrier.UnitFits(false, next->transform.position());
             carrier.CloseMyBricks(false, nullptr);
             carrier.DeliveredToPiece(*this, false, pieceShare);
             // A carrier that left keeps the raised bar; the piece stays hidden, growing.
@@ -393,6 +395,7 @@ GateDisplay::Step GateDisplay::DeliverOne(Carrier& carrier) {
     PropTyper* needed = next == kNoPiece ? nullptr : TypingOf(next);
     if (item && needed && item->colorIndex == needed->colorIndex) {
         needed->PaintMe();
+        carrier.UnitFits(true, needed->transform().position());
         carrier.CloseMyBricks(true, prop);
         carrier.DeliveredToPiece(*this, true, pieceShare);
         if (!carrier.inside) {
