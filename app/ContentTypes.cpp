@@ -1,6 +1,7 @@
 #include "app/ContentTypes.h"
 
 #include "game/GameTypes.h"
+#include "game/flow/RequiredManagers.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/navigation/NavigationTypes.h"
@@ -27,6 +28,7 @@ void RegisterAllTypes(ComponentRegistry& components, AssetRegistry& assets) {
     RegisterAudioTypes(components, assets);
     RegisterAnimationTypes(components, assets);
     RegisterGameTypes(components, assets);
+    DeclareRequiredManagers(components);
 }
 
 }  // namespace stackyard::app

@@ -445,9 +445,11 @@ glm::vec2 Autopilot::Detour(const Engine& engine, glm::vec2 from, glm::vec2 to,
         if (glm::dot(out, side) > 0.0f) {
             out = -out;
         }
+        // A plain copy: clang before 16 can't capture a structured binding.
+        const glm::vec2 ownCentre = centre;
         const auto blocked = [&](glm::vec2 point) {
             for (const auto& [otherCentre, otherRadius] : obstacles) {
-                if (otherCentre != centre && glm::distance(point, otherCentre) < otherRadius) {
+                if (otherCentre != ownCentre && glm::distance(point, otherCentre) < otherRadius) {
                     return true;
                 }
             }

@@ -59,8 +59,8 @@ AppOverlay::AppOverlay(Engine& engine, bool soundOn, std::function<void()> toggl
     band.anchorLow = {0, 1};
     band.anchorHigh = {1, 1};
     band.pivot = {0.5f, 1};
-    band.offset = {0, -100};
-    band.addedSize = {-48, 120};
+    band.offset = {0, -160};  // below the level and coin counters
+    band.addedSize = {-48, 100};
     notice.AttachComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.6f};
     SceneObject& noticeLine = scene.CreateObject("Line", &notice);
     noticeLine.AttachComponent<UiBox>().Stretch();

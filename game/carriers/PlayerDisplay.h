@@ -12,6 +12,10 @@ class GateDisplay;
 class PlayerDisplay : public Carrier {
     STACKYARD_COMPONENT(PlayerDisplay)
 public:
+    // Bounds of the authored load values (content/README.md, "Limits").
+    static constexpr int kMaxFillExponent = 5;
+    static constexpr int kMaxCollectLimit = 1000;
+
     float sensivity = 0.01f;
     Ref<PlayerDisplay> player;
     Ref<AnimatorDisplay> _animatorDisplay;
@@ -33,6 +37,7 @@ public:
     // the run ends a second later and the level is won 0.3 s after that.
     Routine Finish();
 
+    void CheckAuthored(AuthoredCheck& check) const override;
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnFrame() override;

@@ -39,6 +39,10 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
     for package in libsdl2 libsqlite3 libbullet libgles2 libegl1 libgl1-mesa-dri fonts-dejavu-core; do
         grep -q "$package" <<<"$depends" || { echo "$deb: Depends lacks $package: $depends"; exit 1; }
     done
+    # Its own layout plays too (unpacked, not installed: this machine is left alone).
+    dpkg-deb -x "$deb" "$work/unpacked"
+    "$work/unpacked/usr/bin/stackyard" sim --levels 1 | grep -q "^summary: 1 level: " ||
+        { echo "the packaged stackyard did not play"; exit 1; }
     echo "package: $(basename "$deb"), Depends: $depends"
 else
     echo "no dpkg-deb/dpkg-shlibdeps here: the Debian package is not checked"
