@@ -128,10 +128,21 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const GameView&
     }
     const bool paint = player.paint;
     const int carried = player.carried;
-    if (player.inside && carried > 0) {
-        return std::nullopt;  // delivering: stand still until the load is used
-    }
     const glm::vec3 gatePosition = gate.position;
+    if (player.inside && carried > 0) {
+        if (gate.delivering) {
+            return std::nullopt;  // delivering: stand still until the load is used
+        }
+        // In the gate with a load and no delivery running: the entry only
+        // closed a delivery left open, and only the next entry delivers. Out
+        // of the gate's reach, on the side it stands, and back in.
+        const ZoneCircle& circle = GateCircle(gate);
+        const glm::vec3 at = player.position;
+        glm::vec2 away{at.x - circle.centre.x, at.z - circle.centre.y};
+        away = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec2(0.0f, -1.0f);
+        const glm::vec2 out = circle.centre + away * (circle.radius + 1.0f);
+        return glm::vec3(out.x, at.y, out.y);
+    }
 
     // What to fetch next. The gate takes the top of the stack first, so a load
     // for the next L pieces is picked up in reverse: the last of them first.
@@ -247,6 +258,23 @@ const std::vector<Autopilot::ZoneCircle>& Autopilot::ZoneCircles(
     return zones_;
 }
 
+const Autopilot::ZoneCircle& Autopilot::GateCircle(const GameView::Gate& gate) {
+    if (!gate_ || !(gate_ == gate.object)) {
+        gate_ = gate.object;
+        gateCircle_ = CircleAround(gate.piecePositions, kGateMargin);
+        // Its trigger volume is what takes the load; it may reach further.
+        for (const GameView::TriggerBox& volume : gate.triggers) {
+            const glm::vec3 half = volume.halfExtents;
+            const float reach = std::sqrt(half.x * half.x + half.z * half.z) + kGateMargin;
+            if (reach > gateCircle_.radius) {
+                gateCircle_.centre = {volume.centre.x, volume.centre.z};
+                gateCircle_.radius = reach;
+            }
+        }
+    }
+    return gateCircle_;
+}
+
 glm::vec2 Autopilot::Detour(const GameView& view, glm::vec2 from, glm::vec2 to,
                             const GameView::Gate* ownGate) {
     // Every zone picks up whatever walks in, and the player's own gate takes
@@ -266,20 +294,8 @@ glm::vec2 Autopilot::Detour(const GameView& view, glm::vec2 from, glm::vec2 to,
         }
     }
     if (ownGate) {
-        if (!gate_ || !(gate_ == ownGate->object)) {
-            gate_ = ownGate->object;
-            gateCircle_ = CircleAround(ownGate->piecePositions, kGateMargin);
-            // Its trigger volume is what takes the load; it may reach further.
-            for (const GameView::TriggerBox& volume : ownGate->triggers) {
-                const glm::vec3 half = volume.halfExtents;
-                const float reach = std::sqrt(half.x * half.x + half.z * half.z) + kGateMargin;
-                if (reach > gateCircle_.radius) {
-                    gateCircle_.centre = {volume.centre.x, volume.centre.z};
-                    gateCircle_.radius = reach;
-                }
-            }
-        }
-        obstacles.emplace_back(gateCircle_.centre, gateCircle_.radius);
+        const ZoneCircle& circle = GateCircle(*ownGate);
+        obstacles.emplace_back(circle.centre, circle.radius);
     }
     const glm::vec2 along = line / length;
     float nearest = length;

@@ -52,6 +52,8 @@ private:
     };
     // The circle (x, z) round the points, `margin` wider; radius 0 for none.
     static ZoneCircle CircleAround(const std::vector<glm::vec3>& points, float margin);
+    // The circle round the player's own gate: its pieces and its trigger volume.
+    const ZoneCircle& GateCircle(const GameView::Gate& gate);
     const std::vector<ZoneCircle>& ZoneCircles(const std::vector<GameView::Zone>& zones);
     void Hold(Engine& engine, glm::vec2 direction);
     void Release(Engine& engine);

@@ -193,7 +193,7 @@ void PlayerDisplay::OnOverlapBegin(Collider& other) {
         int count = 0;
         if (paint) {
             engine().log.Debug("Start Paint");
-            count = fillExponent * static_cast<int>(std::trunc(paintFillValue));
+            count = paintResolution() * static_cast<int>(std::trunc(paintFillValue));
         } else {
             count = CarriedStack::OccupiedCount(myCollectPos);
         }
@@ -240,12 +240,12 @@ void PlayerDisplay::AfterMaterialTaken() {
 }
 
 float PlayerDisplay::AddPaintPortion() {
-    paintFillValue += static_cast<float>(kPaintPerProp / exponent());  // whole units only
+    paintFillValue += static_cast<float>(kPaintPerProp / paintResolution());  // whole units only
     return paintFillValue;
 }
 
 float PlayerDisplay::TakePaintStep() {
-    paintFillValue += -1.0f / static_cast<float>(exponent());
+    paintFillValue += -1.0f / static_cast<float>(paintResolution());
     return paintFillValue;
 }
 

@@ -27,6 +27,8 @@ public:
     glm::vec2 movementVector{0.0f};
     bool waitInput = false;
     int fillExponent = 1;
+    // fillExponent as every use reads it: at least 1, whatever was authored.
+    int paintResolution() const { return fillExponent < 1 ? 1 : fillExponent; }
     int maxCollectCount = 0;
     float paintFillValue = 0.0f;
     Ref<SceneObject> confettiVfx;
@@ -51,6 +53,7 @@ public:
     void GateCompleted() override;
     void UnitFits(bool paint, glm::vec3 where) override;
     float tankLevel() const override { return paintFillValue; }
+    bool ComesBackToAFullGate() const override { return true; }
     bool byPlayer() const override { return true; }
 
     static void Describe(Describer<PlayerDisplay>& d);
@@ -69,7 +72,6 @@ protected:
     AssetRef<Material> BodyMaterial(Renderer& body) const override { return body.material(); }
 
 private:
-    int exponent() const { return fillExponent > 1 ? fillExponent : 1; }
     // Moves the progress bar a share of the way toward `value`.
     void MoveBar(float value);
     void ShowGateArrow(bool shown);

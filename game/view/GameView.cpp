@@ -107,6 +107,7 @@ GameView::Gate GameView::Describe(const GateDisplay& gate, const PlayerDisplay* 
     seen.paint = gate.paint;
     seen.players = player && gate.myIndex == player->myIndex;
     seen.position = gate.transform().position();
+    seen.delivering = gate.opening;
     std::vector<std::pair<float, int>> open;
     for (const Ref<SceneObject>& entry : gate.pieceList) {
         const SceneObject* piece = entry.Get();

@@ -59,6 +59,7 @@ public:
         std::vector<glm::vec3> piecePositions;
         std::vector<TriggerBox> triggers;
         std::optional<glm::vec3> onward;  // where the way to the next floor starts
+        bool delivering = false;          // a delivery into it is running
     };
     struct Prop {
         Ref<const SceneObject> object;
