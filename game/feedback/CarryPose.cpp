@@ -1,0 +1,42 @@
+#include "game/feedback/CarryPose.h"
+
+#include <algorithm>
+
+#include "game/carriers/CarriedStack.h"
+#include "game/carriers/Carrier.h"
+#include "platform/scene/AuthoredCheck.h"
+#include "platform/scene/Engine.h"
+
+namespace stackyard {
+
+namespace {
+
+bool Carries(const Carrier& carrier) {
+    return CarriedStack::OccupiedCount(carrier.myCollectPos) > 0 || carrier.tankLevel() > 0.0f;
+}
+
+}  // namespace
+
+void CarryPose::CheckAuthored(AuthoredCheck& check) const {
+    check.Require("look", static_cast<bool>(look), "the carrier's model renderer");
+}
+
+void CarryPose::OnFrame() {
+    ModelRenderer* model = look.Get();
+    if (!model) {
+        return;
+    }
+    bool carrying = false;
+    if (const Carrier* carrier = FindComponent<Carrier>()) {
+        carrying = Carries(*carrier);
+    }
+    // A whole-body act (a win dance, a slump) has the arms to itself.
+    if (!model->clip.empty()) {
+        carrying = false;
+    }
+    const float step = static_cast<float>(engine().time.frameTime) / std::max(easeSeconds, 0.01f);
+    model->overlayClip = clip;
+    model->overlayWeight = std::clamp(model->overlayWeight + (carrying ? step : -step), 0.0f, 1.0f);
+}
+
+}  // namespace stackyard
