@@ -36,9 +36,7 @@ void CanvasManager::Describe(Describer<CanvasManager>& d) {
 }
 
 void CanvasManager::OnCreate() {
-    if (!instance) {
-        instance = this;
-    } else if (instance.Get() != this) {
+    if (!scene().ClaimTheOne(*this)) {
         scene().Destroy(sceneObject());
     }
     if (SceneObject* menu = mainMenuRect.Get()) {
@@ -73,13 +71,13 @@ void CanvasManager::TapToPlayButtonClick() {
     if (SceneObject* tutorial = tutorialRect.Get()) {
         tutorial->SetActiveFlag(false);
     }
-    if (GameManager* game = GameManager::instance.Get()) {
+    if (GameManager* game = scene().TheOne<GameManager>()) {
         game->StartGame();
     }
 }
 
 void CanvasManager::NextLevel() {
-    LevelManager* levels = LevelManager::instance.Get();
+    LevelManager* levels = scene().TheOne<LevelManager>();
     if (!levels) {
         return;
     }
@@ -88,7 +86,7 @@ void CanvasManager::NextLevel() {
 }
 
 void CanvasManager::RestartGame() {
-    if (LevelManager* levels = LevelManager::instance.Get()) {
+    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
         levels->SpawnLevel();
     }
 }
@@ -127,7 +125,7 @@ Routine CanvasManager::OpenNextFloorText() {
     object.SetActiveFlag(true);
     co_await engine().tweens.LocalScale(object, glm::vec3(1.0f), kBannerSeconds);
     for (;;) {
-        GameManager* game = GameManager::instance.Get();
+        GameManager* game = scene().TheOne<GameManager>();
         if (!banner || !game || !game->isGameRunning || !banner->sceneObject().activeFlag()) {
             co_return;
         }
