@@ -30,6 +30,11 @@ bool SqliteStore::HasKey(const std::string& key) const {
     return values_.HasKey(key);
 }
 
+// Nothing is ever written to a file here, so nothing waits for one.
+bool SqliteStore::SaveWaiting() {
+    return unsaved_.empty();
+}
+
 void SqliteStore::Report(const std::string& line) const {
     if (warn_) {
         warn_(line);
