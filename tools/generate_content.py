@@ -51,6 +51,9 @@ PLAYER_MAX_COLLECT = 10
 OPPONENT_SLOTS = 20
 OPPONENT_SPEED = 2.8             # metres a second
 OPPONENT_ACCELERATION = 10.0
+# The rivals' human slips (EnemyDisplay): a pause before setting off for a new
+# prop, and now and then a prop of a kind their house does not need next.
+RIVALS = dict(speed=2.4, hesitateChance=0.5, hesitateSeconds=0.6, wrongPickChance=0.03)
 WALL_OPEN_COUNT = 1.05
 CARRY_PRICE, SPEED_PRICE = 150, 100
 CAMERA_DISTANCE, CAMERA_HEIGHT = 11.5, 13.0
@@ -254,7 +257,7 @@ def opponent_template(name, colour_material, index):
     return {"root": obj(
         name, id=prefix, tag="Enemy",
         comps=[
-            comp("NavAgent", speed=OPPONENT_SPEED, acceleration=OPPONENT_ACCELERATION,
+            comp("NavAgent", speed=RIVALS["speed"], acceleration=OPPONENT_ACCELERATION,
                  turnSpeed=720, arrivalDistance=0.05, radius=0.4, height=1.8),
             comp("DynamicBody", kinematic=True, useGravity=False),
             # A trigger, so opponents reach props and sites without shoving the player.
@@ -262,7 +265,8 @@ def opponent_template(name, colour_material, index):
             comp("Animator", controller="OpponentAnimator", followRootMotion=False),
             comp("EnemyDisplay", myIndex=index, myFloor=0, myMesh=prefix + "BodyMesh",
                  myTank=prefix + "Tank", paintFill=prefix + "FillMesh",
-                 myCollectPos=[s["id"] for s in slots]),
+                 myCollectPos=[s["id"] for s in slots], hesitateChance=RIVALS["hesitateChance"],
+                 hesitateSeconds=RIVALS["hesitateSeconds"], wrongPickChance=RIVALS["wrongPickChance"]),
         ],
         children=character_body(prefix, colour_material) + [
             obj("Stack", pos=(0, 0, -0.62), children=slots),
@@ -744,15 +748,18 @@ def paint_sites(make):
 # zones the rivals' sites stand (rival_dz, negative: nearer). The zones stand in
 # one row, so no carrier walks through one zone on its way between another and
 # its site. Tuned with tools/measure_race.py.
+# Seconds each of 3, 2, 1 shows before GO.
+COUNTDOWN_STEP = 0.79
+
 TUNING = {
     1: dict(gate_z=30.0, rival_dz=-2.1),
     2: dict(gate_z=30.0, rival_dz=-1.5),
-    3: dict(gate_z=42.0, rival_dz=0.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
-    4: dict(gate_z=30.0, rival_dz=-1.2),
-    5: dict(gate_z=31.0, rival_dz=-7.5, deck_z0=26.0, player_up=1.0),
-    6: dict(gate_z=30.0, rival_dz=13.0),
-    7: dict(gate_z=40.0, rival_dz=8.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
-    8: dict(gate_z=32.0, rival_dz=6.5),
+    3: dict(gate_z=42.0, rival_dz=16.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
+    4: dict(gate_z=30.0, rival_dz=-5.0),
+    5: dict(gate_z=31.0, rival_dz=-9.0, deck_z0=26.0, player_up=1.0),
+    6: dict(gate_z=30.0, rival_dz=5.0),
+    7: dict(gate_z=40.0, rival_dz=14.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
+    8: dict(gate_z=32.0, rival_dz=1.0),
 }
 
 
@@ -923,6 +930,9 @@ def main_canvas():
                ]),
         widget("TutorialSteps", stretch(), id="tutorialSteps", children=step_panels),
     ])
+    # 3, 2, 1, GO between the tap and the start: nobody moves before GO.
+    countdown = widget("Countdown", rect((0.5, 0.5), size=(400, 200), pos=(0, 140)),
+                       [text("3", 140, "#ffe08a", id="countdownText")], active=False)
     finish = widget("Finish", stretch(), id="finish", active=False,
                     comps=[image("#0b1a2ccc"), comp("FadeGroup", alpha=0.0)], children=[
         widget("Headline", rect((0.5, 0.5), size=(500, 90), pos=(0, 180)),
@@ -949,14 +959,15 @@ def main_canvas():
              tutorialRect="tutorial", mainMenuRect="mainMenu", inGameRect="inGame", finishRect="finish",
              handIcon="handIcon", levelText="levelText", coinText="coinText", coinScreenText="coinScreenText",
              finishInfoText="finishInfo", playerFillImage="progressFill", goNextFloorText="floorBanner",
-             fillAreaTypeText="stageCaption"),
+             fillAreaTypeText="stageCaption", countdownText="countdownText",
+             countdownStepSeconds=COUNTDOWN_STEP),
         comp("TutorialManager", id="tutorialManager", tutorialSteps="tutorialSteps"),
         # What the buttons show and hide beside what the canvas does itself.
         comp("ActiveSwitch", id="hideMenu", target="mainMenu"),
         comp("ActiveSwitch", id="showInGame", target="inGame"),
         comp("ActiveSwitch", id="hideFinish", target="finish"),
         comp("ActiveSwitch", id="resetCurtain", target="finishCurtain"),
-    ], children=[hud, menu, tutorial, in_game, finish])
+    ], children=[hud, menu, tutorial, in_game, countdown, finish])
 
 
 def slider(name, id, colour, pos, width=300, value=0.0, label=None, anchor=(0.5, 1), height=24, handle=(26, 34)):
@@ -1117,14 +1128,18 @@ def main():
     parser.add_argument("--carriers", choices=["all", "player", "rivals"], default="all")
     # A tree with the versus canvas and mode switched on (the shipped one has them off).
     parser.add_argument("--versus", action="store_true")
-    # For tuning: override a TUNING value, e.g. --set 3.rival_dz=-2.5 (repeatable).
+    # For tuning: override a TUNING value, e.g. --set 3.rival_dz=-2.5, or a
+    # RIVALS one, --set rivals.hesitateChance=0.3 (repeatable).
     parser.add_argument("--set", action="append", default=[], metavar="LEVEL.KEY=VALUE")
     args = parser.parse_args()
     out = os.path.abspath(args.out)
     for setting in args.set:
         where, value = setting.split("=", 1)
         level, key = where.split(".", 1)
-        TUNING[int(level)][key] = float(value)
+        if level == "rivals":
+            RIVALS[key] = float(value)
+        else:
+            TUNING[int(level)][key] = float(value)
     if args.only_level is not None or args.versus or args.carriers != "all":
         # A tree beside the real one: the same audio, the chosen variations.
         os.makedirs(out, exist_ok=True)

@@ -15,11 +15,13 @@ commands:
   play   [--content DIR] [--data-dir DIR] [--size WxH] [--seed N]
          the game in a window: drag to steer, tap the buttons; F3 shows the
          frame rate, M turns the sound on or off, Escape quits
-  sim    [--seed N] [--levels N] [--script FILE] [--json] [--trace FILE]
-         [--content DIR] [--data-dir DIR]
+  sim    [--seed N] [--levels N] [--script FILE] [--autopilot novice|expert]
+         [--control stdio] [--json] [--trace FILE] [--content DIR] [--data-dir DIR]
          the game headless and deterministic at 1/60 s a frame, played by the
-         autopilot (or by a script of timed input events); a line per level and
-         a summary; --trace writes JSON lines of what a player would see
+         autopilot (expert by default; novice plays as a first-time player),
+         a script of timed input events, or a bot on standard input and output
+         (--control stdio, see the README); a line per level and a summary;
+         --trace writes JSON lines of what a player would see
   shot   --out FILE [--at SECONDS] [--size WxH] [--seed N] [--script FILE]
          [--content DIR] [--data-dir DIR]
          one frame of a simulated run rendered to PNG, no display needed

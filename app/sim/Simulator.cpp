@@ -3,8 +3,10 @@
 #include <map>
 
 #include "app/sim/Autopilot.h"
+#include "app/sim/BotControl.h"
 #include "app/sim/InputScript.h"
 #include "app/sim/Json.h"
+#include "app/sim/NoviceAutopilot.h"
 #include "game/carriers/PlayerDisplay.h"
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
@@ -41,7 +43,9 @@ std::unique_ptr<Simulator> Simulator::Open(SimOptions options, std::ostream* tra
                                            std::vector<std::string>& errors) {
     std::unique_ptr<Simulator> sim(new Simulator());
     std::unique_ptr<InputDriver> driver;
-    if (options.script) {
+    if (options.controlIn && options.controlOut) {
+        driver = std::make_unique<BotControl>(*options.controlIn, *options.controlOut);
+    } else if (options.script) {
         std::string error;
         auto script = InputScript::Load(*options.script, error);
         if (!script) {
@@ -49,8 +53,14 @@ std::unique_ptr<Simulator> Simulator::Open(SimOptions options, std::ostream* tra
             return nullptr;
         }
         driver = std::make_unique<InputScript>(std::move(*script));
-    } else {
+    } else if (options.autopilot == "novice") {
+        driver = std::make_unique<NoviceAutopilot>(options.seed);
+    } else if (options.autopilot == "expert") {
         driver = std::make_unique<Autopilot>(options.seed);
+    } else {
+        errors.push_back("unknown autopilot \"" + options.autopilot +
+                         "\" (expected novice or expert)");
+        return nullptr;
     }
 
     SessionOptions session;
@@ -160,6 +170,10 @@ bool Simulator::Step() {
     }
     Engine& engine = session_->engine();
     driver_->BeforeFrame(engine);
+    if (driver_->endsRun()) {
+        finished_ = true;
+        return false;
+    }
     engine.RunFrame();
     if (engine.store && pending_) {
         // Coins after the frame, so the outcome's own rewards are counted.

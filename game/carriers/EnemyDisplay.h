@@ -41,6 +41,13 @@ public:
     Ref<SceneObject> myProp;
     Ref<MorphRenderer> paintFill;
     Ref<SceneObject> myTank;
+    // Human slips, both off (0) unless authored: the chance, at each new
+    // target, of standing still for about hesitateSeconds (half to one and a
+    // half times) before setting off, and of going for the nearest prop of a
+    // kind the gate does not need next.
+    float hesitateChance = 0.0f;
+    float hesitateSeconds = 0.0f;
+    float wrongPickChance = 0.0f;
 
     // The carried load (stack slots and paint tank); only these two change it.
     void CollectEffect(AssetRef<Material> targetMaterial, Ref<PropTyper> takeProp, bool paint,
@@ -66,7 +73,8 @@ private:
     void Run();
     void Idle();
     // The prop to walk to for the gate's next piece; none when nothing matches.
-    SceneObject* ChooseTarget() const;
+    // With `wrongKind`, the nearest prop of any other kind (colour) instead.
+    SceneObject* ChooseTarget(bool wrongKind = false) const;
     int OccupiedSlots() const;
     bool NearStandPoint() const;
     void WalkTo(const glm::vec3& destination);

@@ -12,6 +12,8 @@ namespace {
 constexpr float kFinishFadeSeconds = 2.0f;
 constexpr float kBannerSeconds = 1.0f;
 constexpr float kBannerPulseScale = 1.25f;
+constexpr int kCountdownFrom = 3;
+constexpr float kCountdownPop = 1.4f;  // each number pops in from this scale
 }  // namespace
 
 void CanvasManager::Describe(Describer<CanvasManager>& d) {
@@ -30,6 +32,8 @@ void CanvasManager::Describe(Describer<CanvasManager>& d) {
         .Field("playerFillImage", &CanvasManager::playerFillImage)
         .Field("goNextFloorText", &CanvasManager::goNextFloorText)
         .Field("fillAreaTypeText", &CanvasManager::fillAreaTypeText)
+        .Field("countdownText", &CanvasManager::countdownText)
+        .Field("countdownStepSeconds", &CanvasManager::countdownStepSeconds)
         .Operation("TapToPlayButtonClick", &CanvasManager::TapToPlayButtonClick)
         .Operation("NextLevel", &CanvasManager::NextLevel)
         .Operation("RestartGame", &CanvasManager::RestartGame);
@@ -63,6 +67,9 @@ void CanvasManager::CheckAuthored(AuthoredCheck& check) const {
     check.Require("playerFillImage", static_cast<bool>(playerFillImage), kWidget);
     check.Require("goNextFloorText", static_cast<bool>(goNextFloorText), kWidget);
     check.Require("fillAreaTypeText", static_cast<bool>(fillAreaTypeText), kWidget);
+    if (countdownText && !(countdownStepSeconds > 0.0f)) {
+        check.Error("countdownStepSeconds must be greater than 0 when there is a countdown");
+    }
     if (const SceneObject* finish = finishRect.Get();
         finish && !finish->FindComponent<FadeGroup>()) {
         check.Error("finishRect needs a FadeGroup for its fade");
@@ -73,8 +80,46 @@ void CanvasManager::TapToPlayButtonClick() {
     if (SceneObject* tutorial = tutorialRect.Get()) {
         tutorial->SetActiveFlag(false);
     }
+    if (countingDown_) {
+        return;
+    }
+    if (countdownText) {
+        StartRoutine(Countdown());
+        return;
+    }
     if (GameManager* game = GameManager::instance.Get()) {
         game->StartGame();
+    }
+}
+
+Routine CanvasManager::Countdown() {
+    Ref<Text> label = countdownText;
+    countingDown_ = true;
+    label->sceneObject().SetActiveFlag(true);
+    for (int n = kCountdownFrom; n >= 1; --n) {
+        if (!label) {
+            countingDown_ = false;
+            co_return;
+        }
+        label->text = std::to_string(n);
+        label->sceneObject().transform.SetLocalScale(glm::vec3(kCountdownPop));
+        engine().tweens.LocalScale(label->sceneObject(), glm::vec3(1.0f),
+                                   countdownStepSeconds * 0.5f);
+        co_await WaitSeconds{countdownStepSeconds};
+    }
+    countingDown_ = false;
+    if (!label) {
+        co_return;
+    }
+    label->text = "GO";
+    label->sceneObject().transform.SetLocalScale(glm::vec3(kCountdownPop));
+    engine().tweens.LocalScale(label->sceneObject(), glm::vec3(1.0f), countdownStepSeconds * 0.5f);
+    if (GameManager* game = GameManager::instance.Get()) {
+        game->StartGame();
+    }
+    co_await WaitSeconds{countdownStepSeconds};
+    if (label) {
+        label->sceneObject().SetActiveFlag(false);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/physics/DynamicBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/AuthoredCheck.h"
+#include "platform/ui/Text.h"
 #include "tests/game/GameWorld.h"
 
 namespace stackyard {
@@ -33,6 +34,41 @@ TEST(GameFlowTest, StartRaisesTheFlagLogsAndReportsEveryTime) {
     EXPECT_THAT(w.engine.log.Lines(), ElementsAre("Start Game", "Start Game"));
     EXPECT_THAT(w.Events(), ElementsAre(Event{ProgressionStatus::Start, "Start The Game"},
                                         Event{ProgressionStatus::Start, "Start The Game"}));
+}
+
+// With a countdown label the tap counts 3, 2, 1 and starts at GO; a second
+// tap meanwhile starts nothing more, and the label goes once the run is on.
+TEST(GameFlowTest, CountdownStartsTheLevelAtGoAndOnlyOnce) {
+    GameWorld w;
+    w.Start();
+    SceneObject& label = w.canvas->sceneObject().AddChild("Countdown");
+    label.SetActiveFlag(false);
+    w.canvas->countdownText = &label.AttachComponent<Text>();
+    w.canvas->countdownStepSeconds = 0.5f;
+
+    w.canvas->TapToPlayButtonClick();
+    EXPECT_TRUE(w.canvas->countingDown());
+    EXPECT_FALSE(w.game->isGameRunning);
+    EXPECT_TRUE(label.activeFlag());
+    EXPECT_EQ(w.canvas->countdownText->text, "3");
+    EXPECT_FALSE(w.canvas->tutorialRect->activeFlag());
+    w.canvas->TapToPlayButtonClick();  // ignored while counting
+
+    std::vector<std::string> shown{w.canvas->countdownText->text};
+    for (int frame = 0; frame < 90 && !w.game->isGameRunning; ++frame) {
+        w.engine.RunFrame();
+        if (shown.back() != w.canvas->countdownText->text) {
+            shown.push_back(w.canvas->countdownText->text);
+        }
+    }
+    EXPECT_THAT(shown, ElementsAre("3", "2", "1", "GO"));
+    EXPECT_TRUE(w.game->isGameRunning);
+    EXPECT_FALSE(w.canvas->countingDown());
+    EXPECT_NEAR(w.engine.time.time, 1.5, 0.05);
+    w.engine.RunSeconds(0.6);
+    EXPECT_FALSE(label.activeFlag());
+    EXPECT_THAT(w.engine.log.Lines(), ElementsAre("Start Game"));
+    EXPECT_THAT(w.Events(), ElementsAre(Event{ProgressionStatus::Start, "Start The Game"}));
 }
 
 TEST(GameFlowTest, FirstOutcomeWinsAndLaterOnesChangeNothing) {
