@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -46,7 +47,8 @@ LevelResult PlayFirstLevel(uint64_t seed, const std::optional<std::filesystem::p
 // The player taps to play and then stands still: the opponents fetch what their
 // gates need, deliver, and the first full gate fails the level.
 TEST(RaceTest, OpponentsBuildTheirGatesAndTheFirstFullOneFailsAnIdlePlayersLevel) {
-    const auto script = std::filesystem::temp_directory_path() / "stackyard-idle-player.txt";
+    const auto script = std::filesystem::temp_directory_path() /
+                        ("stackyard-idle-player-" + std::to_string(getpid()) + ".txt");
     // The last event only keeps the script going: a move without a press steers nothing.
     std::ofstream(script) << "0.5 tap-button TapToPlay\n290 move 270 100\n";
     const LevelResult result = PlayFirstLevel(1, script);

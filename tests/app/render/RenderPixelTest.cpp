@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -235,7 +236,8 @@ TEST_F(RenderPixelTest, ButtonsLookPressedWhileHeldAndDimmedWhenNotInteractable)
 
 TEST_F(RenderPixelTest, ImagesShowTheirSpriteTheRightWayUp) {
     // Two rows: red on top, blue below.
-    const auto file = std::filesystem::temp_directory_path() / "stackyard-sprite-test.png";
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("stackyard-sprite-test-" + std::to_string(getpid()) + ".png");
     const std::vector<unsigned char> rgba{255, 0, 0, 255, 0, 0, 255, 255};
     std::string error;
     ASSERT_TRUE(WritePng(file, {1, 2}, rgba, error)) << error;

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -17,7 +18,8 @@ namespace stackyard::app {
 namespace {
 
 TEST(ShotCommand, RendersAMomentOfARunToAPngOfTheAskedSize) {
-    const auto png = std::filesystem::temp_directory_path() / "stackyard-shot-test.png";
+    const auto png = std::filesystem::temp_directory_path() /
+                     ("stackyard-shot-test-" + std::to_string(getpid()) + ".png");
     std::filesystem::remove(png);
     std::ostringstream out, err;
     {

@@ -27,7 +27,8 @@ namespace {
 // The window loop on SDL's offscreen driver: it starts the game, runs frames,
 // and leaves on a quit event (what closing the window or Ctrl-C sends).
 TEST(PlayCommand, AClickStartsTheLevelAndTheSoundChoiceIsKept) {
-    const auto data = std::filesystem::temp_directory_path() / "stackyard-play-test";
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("stackyard-play-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(data);
     {
         // The player turned the sound off last time.
@@ -143,7 +144,8 @@ TEST(PlayCommand, OpensARealWindowOnAnXServer) {
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
     });
-    const auto data = std::filesystem::temp_directory_path() / "stackyard-play-x-test";
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("stackyard-play-x-test-" + std::to_string(getpid()));
     std::ostringstream out, err;
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_disable();  // Mesa and libX11 keep start-up allocations
