@@ -27,6 +27,7 @@
 #include "game/ui/CanvasManager.h"
 #include "game/ui/CanvasTemplate.h"
 #include "game/ui/Disable.h"
+#include "game/ui/FinishReport.h"
 #include "game/ui/IoCanvasManager.h"
 #include "game/ui/TapTutorail.h"
 #include "game/ui/TutorialManager.h"
@@ -55,6 +56,7 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<TutorialManager>();
     components.Add<TapTutorail>();
     components.Add<Disable>();
+    components.Add<FinishReport>();
     components.Add<VersusMode>();
     components.Add<ObstacleDisplay>();
     components.Add<AimLineManager>();

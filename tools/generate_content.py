@@ -48,12 +48,13 @@ PLAYER_MOVEMENT_SPEED = 1.5      # "yDir" while a finger is down (the shop's spe
 RUN_PACE = 1.6                   # metres a second per unit of "yDir"
 PLAYER_SLOTS = 30                # the carry boost raises maxCollectCount to 30
 PLAYER_MAX_COLLECT = 10
-OPPONENT_SLOTS = 20
 OPPONENT_SPEED = 2.8             # metres a second
 OPPONENT_ACCELERATION = 10.0
 # The rivals' human slips (EnemyDisplay): a pause before setting off for a new
 # prop, and now and then a prop of a kind their house does not need next.
-RIVALS = dict(speed=2.4, hesitateChance=0.5, hesitateSeconds=0.6, wrongPickChance=0.03)
+# Twelve slots: an opponent heads home once it holds 11 or 12 (it never does
+# with 10 or fewer), so how many trips a house takes hardly varies.
+RIVALS = dict(slots=12, speed=2.4, hesitateChance=0.5, hesitateSeconds=0.6, wrongPickChance=0.03)
 WALL_OPEN_COUNT = 1.05
 CARRY_PRICE, SPEED_PRICE = 150, 100
 CAMERA_DISTANCE, CAMERA_HEIGHT = 11.5, 13.0
@@ -253,7 +254,7 @@ def player_template():
 
 def opponent_template(name, colour_material, index):
     prefix = name.lower()
-    slots = stack_slots(OPPONENT_SLOTS, prefix + "Slot")
+    slots = stack_slots(int(RIVALS["slots"]), prefix + "Slot")
     return {"root": obj(
         name, id=prefix, tag="Enemy",
         comps=[
@@ -754,12 +755,12 @@ COUNTDOWN_STEP = 0.79
 TUNING = {
     1: dict(gate_z=30.0, rival_dz=-2.1),
     2: dict(gate_z=30.0, rival_dz=-1.5),
-    3: dict(gate_z=42.0, rival_dz=16.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
+    3: dict(gate_z=42.0, rival_dz=28.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
     4: dict(gate_z=30.0, rival_dz=-5.0),
-    5: dict(gate_z=31.0, rival_dz=-9.0, deck_z0=26.0, player_up=1.0),
-    6: dict(gate_z=30.0, rival_dz=5.0),
+    5: dict(gate_z=31.0, rival_dz=-17.0, deck_z0=26.0, player_up=1.0),
+    6: dict(gate_z=30.0, rival_dz=-5.0),
     7: dict(gate_z=40.0, rival_dz=14.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
-    8: dict(gate_z=32.0, rival_dz=1.0),
+    8: dict(gate_z=32.0, rival_dz=-6.0),
 }
 
 
@@ -808,7 +809,8 @@ def levels():
                           **t[4])
     L[5] = two_floor_level(5, **t[5])
     # Fences spring up beside the way to the player's house as it comes near.
-    L[6] = standard_level(6, "Level 06 Workshop", same(h_workshop()), mirrored([0, 2, 1]), width=22.0,
+    L[6] = standard_level(6, "Level 06 Workshop", same(h_workshop()), mirrored([0, 2, 1]),
+                          width=22.0,
                           extras=lambda ids: [obstacle_spawner(ids, (0, 0, t[6]["gate_z"] - 5.5),
                                                                [((-3.2, 0, 0), 90), ((3.2, 0, 0), 90),
                                                                 ((-3.2, 0, -3.0), 90), ((3.2, 0, -3.0), 90)],
@@ -816,7 +818,8 @@ def levels():
                                               coin_sign((-9.0, 0.5, 15)), coin_sign((9.0, 0.5, 15))], **t[6])
     L[7] = standard_level(7, "Level 07 Colour Street", paint_sites(h_paint_street), paint_zones(t[7]), paint=True,
                           **site_tuning(t[7]))
-    L[8] = standard_level(8, "Level 08 Big House", same(h_big_house()), mirrored([0, 2, 1]), width=22.0,
+    L[8] = standard_level(8, "Level 08 Big House", same(h_big_house()), mirrored([0, 2, 1]),
+                          width=22.0,
                           extras=lambda ids: [coin_sign((0, 0.5, 3.0))], **t[8])
     return {"levels/level%02d.json" % n: data for n, data in L.items()}
 
@@ -934,11 +937,13 @@ def main_canvas():
     countdown = widget("Countdown", rect((0.5, 0.5), size=(400, 200), pos=(0, 140)),
                        [text("3", 140, "#ffe08a", id="countdownText")], active=False)
     finish = widget("Finish", stretch(), id="finish", active=False,
-                    comps=[image("#0b1a2ccc"), comp("FadeGroup", alpha=0.0)], children=[
-        widget("Headline", rect((0.5, 0.5), size=(500, 90), pos=(0, 180)),
+                    comps=[image("#0b1a2cf0"), comp("FadeGroup", alpha=0.0)], children=[
+        widget("Headline", rect((0.5, 0.5), size=(500, 90), pos=(0, 200)),
                [text("Congratulations", 52, "#ffe08a", id="finishInfo")]),
-        widget("Coins", rect((0.5, 0.5), size=(400, 40), pos=(0, 100)),
-               [text("Coins are kept for the shop", 22, "#dfe8f2")]),
+        widget("Coins", rect((0.5, 0.5), size=(400, 48), pos=(0, 130)),
+               [text("+0$ earned", 34, "#ffd75e", id="finishCoins")]),
+        widget("Detail", rect((0.5, 0.5), size=(500, 40), pos=(0, 75)),
+               [text("", 26, "#dfe8f2", id="finishDetail")]),
         button("NextLevel", "nextLevel", "NEXT LEVEL", (360, 104), (0, -60), "#2fbf71",
                [press("hideFinish", "Deactivate"), press("resetCurtain", "Activate"),
                 press("canvasManager", "NextLevel")],
@@ -961,6 +966,7 @@ def main_canvas():
              finishInfoText="finishInfo", playerFillImage="progressFill", goNextFloorText="floorBanner",
              fillAreaTypeText="stageCaption", countdownText="countdownText",
              countdownStepSeconds=COUNTDOWN_STEP),
+        comp("FinishReport", headline="finishInfo", coins="finishCoins", detail="finishDetail"),
         comp("TutorialManager", id="tutorialManager", tutorialSteps="tutorialSteps"),
         # What the buttons show and hide beside what the canvas does itself.
         comp("ActiveSwitch", id="hideMenu", target="mainMenu"),

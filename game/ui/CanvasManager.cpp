@@ -2,6 +2,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/ui/FinishReport.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/FadeGroup.h"
@@ -87,6 +88,13 @@ void CanvasManager::TapToPlayButtonClick() {
         StartRoutine(Countdown());
         return;
     }
+    StartWithoutCountdown();
+}
+
+void CanvasManager::StartWithoutCountdown() {
+    if (SceneObject* tutorial = tutorialRect.Get()) {
+        tutorial->SetActiveFlag(false);
+    }
     if (GameManager* game = GameManager::instance.Get()) {
         game->StartGame();
     }
@@ -160,6 +168,9 @@ void CanvasManager::OpenFinishRect(bool isSuccess) {
             TweenAlpha(engine().tweens, *group, 1.0f, kFinishFadeSeconds);
         }
         finish->SetActiveFlag(true);
+    }
+    if (FinishReport* report = FindComponent<FinishReport>()) {
+        report->Show(isSuccess);
     }
 }
 

@@ -40,6 +40,9 @@ public:
 
     // Starts the level, after the countdown when there is one.
     void TapToPlayButtonClick();
+    // The same without the countdown: for a start that was counted already
+    // (the versus overlay's own 3-2-1).
+    void StartWithoutCountdown();
     // True from the tap until GO.
     bool countingDown() const { return countingDown_; }
     void NextLevel();

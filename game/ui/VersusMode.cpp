@@ -90,7 +90,8 @@ Routine VersusMode::CountThenPlay(Ref<IoCanvasManager> canvas) {
 
 void VersusMode::StartPlay() {
     if (CanvasManager* canvas = CanvasManager::instance.Get()) {
-        canvas->TapToPlayButtonClick();
+        // The versus overlay counted down already; without it the canvas does.
+        versus ? canvas->StartWithoutCountdown() : canvas->TapToPlayButtonClick();
     } else if (GameManager* game = GameManager::instance.Get()) {
         game->StartGame();
     }

@@ -2,6 +2,7 @@
 
 #include "game/carriers/EnemyDisplay.h"
 #include "game/gates/GateDisplay.h"
+#include "game/ui/FinishReport.h"
 #include "platform/physics/BoxVolume.h"
 #include "platform/physics/DynamicBody.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -69,6 +70,40 @@ TEST(GameFlowTest, CountdownStartsTheLevelAtGoAndOnlyOnce) {
     EXPECT_FALSE(label.activeFlag());
     EXPECT_THAT(w.engine.log.Lines(), ElementsAre("Start Game"));
     EXPECT_THAT(w.Events(), ElementsAre(Event{ProgressionStatus::Start, "Start The Game"}));
+}
+
+// The finish report beside the canvas: the headline, the coins this level
+// earned counted up from what the player had at the start, and on a win the
+// next level's name, on a loss how close the race was.
+TEST(GameFlowTest, FinishReportTellsTheOutcomeTheCoinsEarnedAndWhatIsNext) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        GameWorld w;
+        w.Start();
+        SceneObject& canvasObject = w.canvas->sceneObject();
+        auto& report = canvasObject.AttachComponent<FinishReport>();
+        report.headline = w.canvas->finishInfoText;
+        report.coins = &canvasObject.AddChild("Coins").AttachComponent<Text>();
+        report.detail = &canvasObject.AddChild("Detail").AttachComponent<Text>();
+        report.countSeconds = 0.5f;
+        w.engine.store->SetInt("Money", 40);
+        w.engine.RunFrame();
+        w.canvas->TapToPlayButtonClick();
+        w.engine.store->SetInt("Money", 70);  // 30 earned during the level
+        won ? w.game->LevelComplete() : w.game->LevelFail();
+        EXPECT_EQ(w.canvas->finishInfoText->text, won ? "Level 1 complete" : "Level failed");
+        w.engine.RunSeconds(0.25);
+        const std::string halfway = report.coins->text;
+        w.engine.RunSeconds(0.5);
+        EXPECT_NE(halfway, "+30$ earned") << "counted up, not shown at once";
+        EXPECT_EQ(report.coins->text, "+30$ earned");
+        if (won) {
+            EXPECT_THAT(report.detail->text, ::testing::StartsWith("Next: "));
+        } else {
+            EXPECT_THAT(report.detail->text, ::testing::StartsWith("Your house "));
+            EXPECT_THAT(report.detail->text, ::testing::HasSubstr(", winner "));
+        }
+    }
 }
 
 TEST(GameFlowTest, FirstOutcomeWinsAndLaterOnesChangeNothing) {
