@@ -58,6 +58,9 @@ RIVALS = dict(slots=12, speed=2.4, hesitateChance=0.5, hesitateSeconds=0.6, wron
 WALL_OPEN_COUNT = 1.05
 CARRY_PRICE, SPEED_PRICE = 150, 100
 CAMERA_DISTANCE, CAMERA_HEIGHT = 11.5, 13.0
+# Metres ahead of the player the camera looks: the houses sit below the HUD
+# strip instead of under it.
+CAMERA_LOOK_AHEAD = 6.0
 
 
 def materials():
@@ -248,7 +251,7 @@ def player_template():
     camera = obj("Camera", tag="MainCamera", pos=(0, CAMERA_HEIGHT, -CAMERA_DISTANCE), rot=(52, 0, 0),
                  comps=[comp("Camera", fieldOfView=60, farClip=200, backgroundColor="#9fd3f0"),
                         comp("SmoothFollow", target="you", distance=CAMERA_DISTANCE, height=CAMERA_HEIGHT,
-                             heightDamping=3.0, rotationDamping=0.0)])
+                             heightDamping=3.0, rotationDamping=0.0, lookAhead=CAMERA_LOOK_AHEAD)])
     return {"root": obj("PlayerRig", children=[you, camera])}
 
 
@@ -444,16 +447,17 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
     markers = []
     for k, kind_name in enumerate(["BRICKS", "METAL", "WOOD"]):
         mid = ids("marker")
-        if index == 1:
-            # Over the player's own house: what to fetch next.
-            markers.append(world_label("Needs" + KIND_NAMES[k], None,
-                                       "NEEDS <color=%s><b>%s</b></color>" % (blend(KIND_COLOURS[k], "#000000", 0.15),
-                                                                             kind_name),
-                                       0.6, (0, top + 0.55, (depth0 + back) / 2), active=False, width=5.0))
-            markers[-1]["id"] = mid
-        else:
-            # The rivals' sites keep their markers to themselves.
-            markers.append(obj("Needs" + KIND_NAMES[k], id=mid, active=False))
+        # The player's sign (below) says more than one kind at a time; the
+        # markers stay, empty, for the gate to show and hide.
+        markers.append(obj("Needs" + KIND_NAMES[k], id=mid, active=False))
+    sign_comps, signs = [], []
+    if index == 1:
+        # Over the player's own house: what it takes next, in the order it takes it.
+        sign_text = ids("signText")
+        signs.append(world_label("NextSign", sign_text, "", 0.6, (0, top + 0.2, depth0 - 1.0), width=6.0))
+        sign_comps.append(comp("NextKindsSign", gate=g, label=sign_text, runs=2,
+                               kindNames=["BRICKS", "METAL", "WOOD", "PAINT"],
+                               kindColors=[blend(c, "#000000", 0.15) for c in KIND_COLOURS] + ["#d0489a"]))
     arrow_id = ids("arrow")
     stand_id = ids("stand")
     volume_depth = back + b / 2 + 1.2
@@ -481,12 +485,12 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
         obj("Stand", id=stand_id, pos=(0, 0, 0.2)),
         # Over the doorstep: bring the load here.
         pin("Arrow", "GoPin", (0, 1.2, 0.2), id=arrow_id),
-        *labels, *markers, *extra_children,
+        *labels, *markers, *signs, *extra_children,
     ]
     return obj("Site%d" % index, id=g, tag="Gate", pos=pos, comps=[
         box_collider(size=(width + 1.4, 2.4, volume_depth + 0.8), center=(0, 1.2, volume_depth / 2 - 0.4 + 0.1),
                      trigger=True),
-        comp("GateDisplay", **fields)], children=children)
+        comp("GateDisplay", **fields), *sign_comps], children=children)
 
 
 def zone(ids, kind, pos, slots=(3, 3), spacing=1.05, count_extra=3, colour=None, label_rot=(40, 0, 0)):
@@ -909,11 +913,9 @@ def main_canvas():
         sid = "stepSwitch%d" % i
         step_panels.append(widget(
             "Step%d" % i, rect((0.5, 0), pivot=(0.5, 0), size=(510, 96), pos=(0, 16)),
+            # Done by doing it (TutorialByDoing), not by a button.
             [image("#000000b3", raycast=False), comp("ActiveSwitch", id=sid)],
-            children=[widget("Text", rect((0, 0), (1, 1), size=(-130, -8), pos=(-55, 0)), [text(line, 23)]),
-                      button("Ok", None, "OK", (96, 64), (-60, 0), "#2fbf71",
-                             [press("tutorialManager", "ComplateTutorialAction"), press(sid, "Deactivate")],
-                             anchor=(1, 0.5), label_size=30)],
+            children=[widget("Text", rect((0, 0), (1, 1), size=(-20, -8)), [text(line, 23)])],
             active=False))
     in_game = widget("InGame", stretch(), id="inGame", active=False, children=[
         # The player's progress, with the stage of the building written on it.
@@ -968,6 +970,8 @@ def main_canvas():
              countdownStepSeconds=COUNTDOWN_STEP),
         comp("FinishReport", headline="finishInfo", coins="finishCoins", detail="finishDetail"),
         comp("TutorialManager", id="tutorialManager", tutorialSteps="tutorialSteps"),
+        # Steps: the first pick-up, the first piece built, then the sign read.
+        comp("TutorialByDoing", stepDoneBy=[0, 1, 2], readSeconds=4.0),
         # What the buttons show and hide beside what the canvas does itself.
         comp("ActiveSwitch", id="hideMenu", target="mainMenu"),
         comp("ActiveSwitch", id="showInGame", target="inGame"),
