@@ -960,7 +960,7 @@ def main_canvas():
     ])
     return obj("MainCanvas", id="mainCanvas", comps=[
         stretch(),
-        comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.0, sortingOrder=0),
+        comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.0, fitsInside=True, sortingOrder=0),
         comp("CanvasManager", id="canvasManager",
              tapToPlayButton="tapToPlay", nextLevelButton="nextLevel", retryLevelButton="retryLevel",
              tutorialRect="tutorial", mainMenuRect="mainMenu", inGameRect="inGame", finishRect="finish",
@@ -1054,7 +1054,7 @@ def versus_canvas(shown=False):
     # Off unless the versus mode is on: its start panel would cover the menu.
     return obj("VersusCanvas", active=shown, comps=[
         stretch(),
-        comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.0, sortingOrder=10),
+        comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.0, fitsInside=True, sortingOrder=10),
         comp("IoCanvasManager", flagsImageList=[n for n, _ in FLAGS], nickList=["Rosa", "Milo", "Ayse", "Bo", "Kit"],
              countryDropDown="vsCountry", mainMenuRect="vsMenu", startRect="vsStart", inGameRect="vsInGame",
              finishRect="vsWinner", tapToPlayButton="vsTap", nextLevelButton="vsNext", retryLevelButton="vsRetry",
