@@ -1,9 +1,11 @@
 #include "app/ContentTypes.h"
 
 #include "game/GameTypes.h"
+#include "game/flow/RequiredManagers.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/navigation/NavigationTypes.h"
+#include "platform/particles/ParticleTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/AssetType.h"
@@ -21,10 +23,12 @@ void RegisterAllTypes(ComponentRegistry& components, AssetRegistry& assets) {
     RegisterNavigationTypes(components);
     RegisterSplineTypes(components);
     RegisterRenderTypes(components, assets);
+    RegisterParticleTypes(components);
     RegisterUiTypes(components, assets);
     RegisterAudioTypes(components, assets);
     RegisterAnimationTypes(components, assets);
     RegisterGameTypes(components, assets);
+    DeclareRequiredManagers(components);
 }
 
 }  // namespace stackyard::app

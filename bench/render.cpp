@@ -38,6 +38,8 @@ struct Measured {
     double medianSeconds = 0;
     int drawCalls = 0;
     int instances = 0;
+    int particles = 0;
+    int shadows = 0;
     int uiQuads = 0;
     bool ok = false;
 };
@@ -65,7 +67,7 @@ Measured RenderInChild() {
     if (!window || !renderer.Init(error)) {
         return result;
     }
-    renderer.SetSearchRoot(options.contentDir);
+    renderer.SetSearchRoot(sim->session().contentDir());
     const glm::ivec2 size = window->drawableSize();
     std::vector<double> times;
     for (int frame = 0; frame < kWarmUpFrames + kTimedFrames; ++frame) {
@@ -84,6 +86,8 @@ Measured RenderInChild() {
     const FrameRenderer::Stats stats = renderer.stats();
     result.drawCalls = stats.drawCalls;
     result.instances = stats.instances;
+    result.particles = stats.particles;
+    result.shadows = stats.shadows;
     result.uiQuads = stats.uiQuads;
     result.ok = true;
     return result;
@@ -143,6 +147,8 @@ void BM_RenderStandardLevel(benchmark::State& state) {
     state.counters["draw_calls"] = measured.drawCalls;
     state.counters["instances"] = measured.instances;
     state.counters["ui_quads"] = measured.uiQuads;
+    state.counters["particles"] = measured.particles;
+    state.counters["shadows"] = measured.shadows;
     state.SetLabel(threads > 0 ? "LP_NUM_THREADS=" + std::to_string(threads)
                                : "all cores (" + std::to_string(UsableCores()) + ")");
 }

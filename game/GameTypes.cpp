@@ -12,6 +12,10 @@
 #include "game/carriers/EnemyDisplay.h"
 #include "game/carriers/PlayerDisplay.h"
 #include "game/carriers/TriggerCleaner.h"
+#include "game/feedback/CameraPunch.h"
+#include "game/feedback/FeedbackManager.h"
+#include "game/feedback/SquashStretch.h"
+#include "game/feedback/StackSway.h"
 #include "game/flow/ButtonDisplay.h"
 #include "game/flow/FinishPlatform.h"
 #include "game/flow/GameManager.h"
@@ -71,6 +75,10 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<Quit>();
     components.Add<SmoothFollow>();
     components.Add<FpsCounter>();
+    components.Add<FeedbackManager>();
+    components.Add<SquashStretch>();
+    components.Add<StackSway>();
+    components.Add<CameraPunch>();
     assets.Add<CanvasTemplate>();
 }
 

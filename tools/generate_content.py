@@ -129,7 +129,34 @@ def sounds():
     return {"assets": [
         {"name": "Collect", "type": "SoundClip", "fields": {"path": "audio/collect.wav", "volume": 0.8}},
         {"name": "Drop", "type": "SoundClip", "fields": {"path": "audio/drop.wav", "volume": 0.9}},
-    ]}
+    ] + feedback_sounds()}
+
+
+# The sounds FeedbackManager plays, all from tools/make_sounds.
+FEEDBACK_SOUNDS = [("Coins", "coins", 0.8), ("Win", "win", 0.9), ("Fail", "fail", 0.9),
+                   ("Click", "click", 0.6), ("Beep", "beep", 0.7), ("Go", "go", 0.8),
+                   ("Music", "music", 1.0)]
+MUSIC_VOLUME = 0.35
+
+
+def feedback_sounds():
+    return [{"name": name, "type": "SoundClip", "fields": {"path": "audio/%s.wav" % file, "volume": volume}}
+            for name, file, volume in FEEDBACK_SOUNDS]
+
+
+def feedback_objects():
+    """The feedback manager (effects and haptics) and the music, which loops from
+    the start; the sound toggle mutes both with everything else."""
+    feedback = obj("Feedback", comps=[
+        comp("SoundPlayer", id="feedbackSource", volume=1.0),
+        comp("FeedbackManager", source="feedbackSource", coinSound="Coins", winSound="Win",
+             failSound="Fail", clickSound="Click", countdownSound="Beep", goSound="Go",
+             pickUpPop="pickUpPop", deliverySparkles="deliverySparkles", misfitPuff="misfitPuff",
+             winCoins="winCoins"),
+    ], children=feedback_effects())
+    music = obj("Music", comps=[comp("SoundPlayer", clip="Music", volume=MUSIC_VOLUME, loop=True,
+                                     playOnAwake=True)])
+    return [feedback, music]
 
 
 FLAGS = [("FlagBlue", ["#2f6fe4", "#ffffff", "#2f6fe4"]),
@@ -205,24 +232,24 @@ def tank(prefix):
 
 
 def character_body(prefix, body_material):
-    """A capsule body with a visor that shows where it faces."""
+    """A capsule body with a visor that shows where it faces, under a look that
+    squashes on pick-ups and deliveries; a dust trail and a shadow beside it."""
     return [
-        obj("Body", id=prefix + "Body", pos=(0, 0.9, 0), scale=(0.8, 0.9, 0.8),
-            comps=[mesh("Capsule", body_material, id=prefix + "BodyMesh")]),
-        obj("Visor", pos=(0, 1.35, 0.33), scale=(0.5, 0.16, 0.14), comps=[mesh("Cube", "Visor")]),
+        look([
+            obj("Body", id=prefix + "Body", pos=(0, 0.9, 0), scale=(0.8, 0.9, 0.8),
+                comps=[mesh("Capsule", body_material, id=prefix + "BodyMesh")]),
+            obj("Visor", pos=(0, 1.35, 0.33), scale=(0.5, 0.16, 0.14), comps=[mesh("Cube", "Visor")]),
+        ]),
+        dust_trail(),
     ]
 
 
 def confetti():
-    bits = []
-    for i in range(18):
-        a = i * 2.4
-        r = 0.6 + 0.35 * (i % 3)
-        mat = ["Coral", "Sunflower", "Mint", "Sky", "Plum"][i % 5]
-        bits.append(obj("Bit%02d" % i, pos=(math.cos(a) * r, 2.2 + 0.25 * (i % 4), math.sin(a) * r),
-                        rot=(i * 37 % 90, i * 53 % 180, i * 29 % 90), scale=(0.16, 0.04, 0.1),
-                        comps=[mesh("Cube", mat)]))
-    return obj("Confetti", id="confetti", active=False, children=bits)
+    """Shown when the player wins: one burst of confetti from above the head."""
+    return obj("Confetti", id="confetti", active=False, pos=(0, 2.4, 0), comps=[
+        emitter("Cube", CONFETTI_COLOURS, burstCount=90, burstOnActivate=True, lifetime=2.4,
+                lifetimeJitter=0.3, speed=8.0, speedJitter=0.6, spread=55, gravity=6.0, drag=1.6,
+                startSize=0.16, endSize=0.12, spinSpeed=720, maxParticles=120, seed=7)])
 
 
 def player_template():
@@ -234,13 +261,14 @@ def player_template():
             comp("CharacterBody"),
             comp("Animator", controller="RunnerAnimator"),
             comp("AnimatorDisplay"),
+            shadow(0.62, 0.38),
             comp("PlayerDisplay", movementSpeed=PLAYER_MOVEMENT_SPEED, myIndex=1, myFloor=0,
                  maxCollectCount=PLAYER_MAX_COLLECT, fillExponent=1, myMesh="youBodyMesh",
                  myTank="youTank", paintFill="youFillMesh", myMoneyText="moneyPoint",
                  confettiVfx="confetti", myCollectPos=[s["id"] for s in slots]),
         ],
         children=character_body("you", "PlayerBody") + [
-            obj("Stack", pos=(0, 0, -0.62), children=slots),
+            obj("Stack", pos=(0, 0, -0.62), comps=[comp("StackSway")], children=slots),
             tank("you"),
             obj("MoneyPoint", id="moneyPoint", pos=(0, 2.7, 0)),
             confetti(),
@@ -251,7 +279,8 @@ def player_template():
     camera = obj("Camera", tag="MainCamera", pos=(0, CAMERA_HEIGHT, -CAMERA_DISTANCE), rot=(52, 0, 0),
                  comps=[comp("Camera", fieldOfView=60, farClip=200, backgroundColor="#9fd3f0"),
                         comp("SmoothFollow", target="you", distance=CAMERA_DISTANCE, height=CAMERA_HEIGHT,
-                             heightDamping=3.0, rotationDamping=0.0, lookAhead=CAMERA_LOOK_AHEAD)])
+                             heightDamping=3.0, rotationDamping=0.0, lookAhead=CAMERA_LOOK_AHEAD),
+                        comp("CameraPunch")])
     return {"root": obj("PlayerRig", children=[you, camera])}
 
 
@@ -267,15 +296,64 @@ def opponent_template(name, colour_material, index):
             # A trigger, so opponents reach props and sites without shoving the player.
             comp("CapsuleVolume", isTrigger=True, radius=0.4, height=1.8, center=[0, 0.9, 0]),
             comp("Animator", controller="OpponentAnimator", followRootMotion=False),
+            shadow(0.62, 0.38),
             comp("EnemyDisplay", myIndex=index, myFloor=0, myMesh=prefix + "BodyMesh",
                  myTank=prefix + "Tank", paintFill=prefix + "FillMesh",
                  myCollectPos=[s["id"] for s in slots], hesitateChance=RIVALS["hesitateChance"],
                  hesitateSeconds=RIVALS["hesitateSeconds"], wrongPickChance=RIVALS["wrongPickChance"]),
         ],
         children=character_body(prefix, colour_material) + [
-            obj("Stack", pos=(0, 0, -0.62), children=slots),
+            obj("Stack", pos=(0, 0, -0.62), comps=[comp("StackSway")], children=slots),
             tank(prefix),
         ])}
+
+
+# ---------------------------------------------------------------------------
+# Feel: particles, shadows, squash and sway
+
+CONFETTI_COLOURS = ["#ef6f6c", "#f4c542", "#4fc98a", "#5aa9e6", "#9b4fd6", "#ffffff"]
+PROP_SHADOW_LIFT = -0.19  # a prop's pivot is its middle, 0.22 up; the pad's top is 0.03 up
+
+
+def emitter(mesh_name, colours, **fields):
+    return comp("ParticleEmitter", mesh=mesh_name, colors=colours, **fields)
+
+
+def shadow(radius, strength, lift=0.0):
+    return comp("BlobShadow", radius=radius, strength=strength, lift=lift)
+
+
+def look(children):
+    """A character's drawn parts, which squash and stretch about the feet."""
+    return obj("Look", comps=[comp("SquashStretch")], children=children)
+
+
+def dust_trail():
+    """Puffs kicked up behind the feet, a few every metre run."""
+    return obj("Dust", pos=(0, 0.08, -0.25), comps=[
+        emitter("Sphere", ["#e9dfc870", "#f2ebdc60"], perMetre=2.2, burstCount=0, lifetime=0.5,
+                lifetimeJitter=0.4, speed=0.7, spread=70, gravity=-0.6, drag=2.5,
+                startSize=0.16, endSize=0.42, radius=0.15, maxParticles=40)])
+
+
+def feedback_effects():
+    """The world-space emitters FeedbackManager bursts where things happen."""
+    return [
+        obj("PickUpPop", id="pickUpPop", comps=[
+            emitter("Sphere", ["#ffffff", "#fff2b8"], burstCount=8, lifetime=0.35, speed=3.2,
+                    spread=75, gravity=7.0, startSize=0.17, endSize=0.0, seed=11)]),
+        obj("DeliverySparkles", id="deliverySparkles", comps=[
+            emitter("Cube", ["#fff6b0", "#ffffff", "#ffd24a"], burstCount=10, lifetime=0.55,
+                    speed=3.6, spread=80, gravity=4.0, drag=1.0, startSize=0.13, endSize=0.02,
+                    spinSpeed=540, seed=13)]),
+        obj("MisfitPuff", id="misfitPuff", comps=[
+            emitter("Sphere", ["#efe9dec0", "#f4c542d0"], burstCount=12, lifetime=0.55, speed=2.2,
+                    spread=180, drag=3.0, startSize=0.3, endSize=0.5, seed=17)]),
+        obj("WinCoins", id="winCoins", comps=[
+            emitter("Cylinder", ["#f4c542", "#ffd86a"], burstCount=16, lifetime=1.2, speed=7.5,
+                    speedJitter=0.3, spread=60, gravity=13.0, startSize=0.2, endSize=0.16,
+                    spinSpeed=600, seed=19)]),
+    ]
 
 
 # ---------------------------------------------------------------------------
@@ -289,7 +367,8 @@ def material_prop_template():
         comps=[mesh("Cube", "Brick"),
                box_collider(size=(1.1 / scale[0], 1.2 / scale[1], 1.1 / scale[2]), trigger=True),
                comp("PropTyper"),
-               comp("PropDisplay", startScale=list(scale))])}
+               comp("PropDisplay", startScale=list(scale)),
+               shadow(0.75, 0.3, lift=PROP_SHADOW_LIFT)])}
 
 
 def paint_prop_template():
@@ -299,6 +378,7 @@ def paint_prop_template():
         comps=[mesh("Cylinder", "Bucket"),
                box_collider(size=(1.1 / scale[0], 1.2 / scale[1], 1.1 / scale[2]), trigger=True),
                comp("PropTyper", myIndex=3),
+               shadow(0.85, 0.3, lift=PROP_SHADOW_LIFT),
                comp("PropDisplay", startScale=list(scale), paint=True, myPaintMesh="paintMesh")],
         children=[obj("Paint", pos=(0, 1.0, 0), scale=(0.86, 0.35, 0.86),
                       comps=[comp("MorphRenderer", id="paintMesh", mesh="Sphere",
@@ -529,7 +609,7 @@ def zone(ids, kind, pos, slots=(3, 3), spacing=1.05, count_extra=3, colour=None,
 
 
 def tree(pos, s=1.0):
-    return obj("Tree", pos=pos, children=[
+    return obj("Tree", pos=pos, comps=[shadow(1.1 * s, 0.3)], children=[
         obj("Trunk", pos=(0, 0.6 * s, 0), scale=(0.3 * s, 0.6 * s, 0.3 * s), comps=[mesh("Cylinder", "Trunk")]),
         obj("Crown", pos=(0, 1.7 * s, 0), scale=(1.4 * s, 1.5 * s, 1.4 * s), comps=[mesh("Sphere", "Leaves")]),
     ])
@@ -1095,7 +1175,8 @@ def scene(level_files, carriers="all", versus=False):
              sound01="Collect", sound02="Drop"),
     ], children=[obj("SpawnPoints", id="spawnPoints", children=spawns)])
     light = obj("Sun", pos=(0, 20, 0), rot=(55, -35, 0), comps=[comp("Light", intensity=1.05, color="#fff4e0")])
-    return {"objects": [managers, level_manager, light, main_canvas(), versus_canvas(versus)]}
+    return {"objects": [managers, level_manager, light, main_canvas(), versus_canvas(versus)]
+            + feedback_objects()}
 
 
 # ---------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "app/commands/ArgumentReader.h"
 
+#include "app/output/OutputFile.h"
+#include "app/runtime/ContentFolder.h"
 #include "app/sim/Simulator.h"
 
 #include <charconv>
@@ -23,6 +25,10 @@ bool ArgumentReader::Next() {
         return false;
     }
     option_ = args_[next_++];
+    if (option_ == "--help" || option_ == "-h") {
+        helpAsked_ = true;
+        return false;
+    }
     if (option_.size() < 3 || option_.rfind("--", 0) != 0) {
         Fail("unexpected argument \"" + option_ + "\"");
         return false;
@@ -150,6 +156,27 @@ bool ReadRunOption(ArgumentReader& reader, SimOptions& options) {
         return false;
     }
     return true;
+}
+
+std::string RefuseOutputOverInputs(const std::string& command, const char* option,
+                                   const std::string& output, SimOptions& options) {
+    options.contentDir = FindContentFolder(options.contentDir);
+    RunInputs inputs;
+    inputs.folders.push_back(*options.contentDir);
+    if (options.script) {
+        inputs.files.push_back(*options.script);
+    }
+    if (options.dataDir) {
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            inputs.files.push_back(*options.dataDir / (std::string("store.db") + suffix));
+        }
+    }
+    const std::string overlap = OutputOverlap(output, inputs);
+    if (overlap.empty()) {
+        return {};
+    }
+    return "stackyard " + command + ": " + option + " " + overlap +
+           "; refusing to overwrite an input";
 }
 
 }  // namespace stackyard::app

@@ -15,8 +15,10 @@ public:
     ArgumentReader(std::string command, const std::vector<std::string>& args)
         : command_(std::move(command)), args_(args) {}
 
-    // Steps to the next option; false at the end or after an error.
+    // Steps to the next option; false at the end, after an error, or at
+    // --help (or -h), which helpAsked() then tells.
     bool Next();
+    bool helpAsked() const { return helpAsked_; }
     const std::string& option() const { return option_; }
     bool Is(const char* name) const { return option_ == name; }
 
@@ -39,11 +41,18 @@ private:
     size_t next_ = 0;
     std::string option_;
     std::string error_;
+    bool helpAsked_ = false;
 };
 
 struct SimOptions;
 // The options sim and shot share (--seed, --script, --content, --data-dir):
 // reads the current one into `options` and returns true if it was one of them.
 bool ReadRunOption(ArgumentReader& reader, SimOptions& options);
+
+// What a run of `options` reads (its content folder found, when not given): an
+// output path must be none of it. Empty when `output` is fine, else the
+// command's one-line error.
+std::string RefuseOutputOverInputs(const std::string& command, const char* option,
+                                   const std::string& output, SimOptions& options);
 
 }  // namespace stackyard::app

@@ -2,6 +2,8 @@
 
 #include "app/CommandLine.h"
 #include "app/ContentTypes.h"
+#include "app/commands/HelpText.h"
+#include "app/runtime/ContentFolder.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/scene/AssetType.h"
 #include "platform/scene/ComponentType.h"
@@ -9,6 +11,10 @@
 namespace stackyard::app {
 
 int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        out << CommandHelp("check");
+        return kExitOk;
+    }
     if (args.size() > 1) {
         err << "stackyard check: too many arguments; " << UsageLine() << "\n";
         return kExitUsage;
@@ -17,7 +23,8 @@ int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::o
         err << "stackyard check: unknown option \"" << args[0] << "\"; " << UsageLine() << "\n";
         return kExitUsage;
     }
-    const std::filesystem::path dir = args.empty() ? "content" : args[0];
+    const std::filesystem::path dir = FindContentFolder(
+        args.empty() ? std::nullopt : std::optional<std::filesystem::path>(args[0]));
     ComponentRegistry components;
     AssetRegistry assets;
     RegisterAllTypes(components, assets);
@@ -36,9 +43,10 @@ int CheckContent(const std::filesystem::path& dir, const ComponentRegistry& comp
         return kExitFailed;
     }
     const Content& content = *result.content;
-    out << dir.string() << ": valid (" << content.scene().root().children().size()
-        << " scene objects, " << content.templates().size() << " templates, "
-        << content.assets().size() << " assets)\n";
+    out << dir.string() << ": valid ("
+        << Counted(content.scene().root().children().size(), "scene object") << ", "
+        << Counted(content.templates().size(), "template") << ", "
+        << Counted(content.assets().size(), "asset") << ")\n";
     return kExitOk;
 }
 

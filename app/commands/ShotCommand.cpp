@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/commands/ArgumentReader.h"
+#include "app/commands/HelpText.h"
 #include "app/render/FrameRenderer.h"
 #include "app/render/GlWindow.h"
 #include "app/sim/Simulator.h"
@@ -26,6 +27,10 @@ int ShotCommand(const std::vector<std::string>& args, std::ostream& out, std::os
             reader.Unknown();
         }
     }
+    if (reader.helpAsked()) {
+        out << CommandHelp("shot");
+        return kExitOk;
+    }
     if (!reader.failed() && outPath.empty()) {
         reader.Fail("--out FILE is required");
     }
@@ -33,7 +38,13 @@ int ShotCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         err << reader.error() << "; usage: stackyard shot " << kShotArguments << "\n";
         return kExitUsage;
     }
+    const std::string refused = RefuseOutputOverInputs("shot", "--out", outPath, options);
+    if (!refused.empty()) {
+        err << refused << "\n";
+        return kExitFailed;
+    }
     options.screenSize = glm::vec2(size);
+    options.warn = [&err](const std::string& line) { err << "stackyard shot: " << line << "\n"; };
     options.levelTimeLimit = at + 1.0;  // a shot never gives up before its moment
 
     std::vector<std::string> errors;

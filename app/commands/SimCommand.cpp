@@ -1,12 +1,14 @@
 #include "app/commands/SimCommand.h"
 
 #include <chrono>
-#include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/CommandLine.h"
 #include "app/commands/ArgumentReader.h"
+#include "app/commands/HelpText.h"
+#include "app/output/OutputFile.h"
 #include "app/sim/Json.h"
 #include "app/sim/Simulator.h"
 
@@ -59,6 +61,10 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     while (reader.Next()) {
         if (reader.Is("--levels")) {
             reader.Int(options.levels, 1, 10000);
+        } else if (reader.Is("--max-seconds")) {
+            if (reader.Seconds(options.levelTimeLimit, 86400.0) && options.levelTimeLimit <= 0) {
+                reader.Fail("--max-seconds needs a number of seconds above 0");
+            }
         } else if (reader.Is("--json")) {
             json = true;
         } else if (reader.Is("--autopilot")) {
@@ -78,6 +84,10 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             reader.Unknown();
         }
     }
+    if (reader.helpAsked()) {
+        out << CommandHelp("sim");
+        return kExitOk;
+    }
     if (!reader.failed() && !control.empty() && (options.script || autopilotGiven)) {
         reader.Fail("--control plays instead of --script and --autopilot: give one of them");
     }
@@ -88,15 +98,15 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << reader.error() << "; usage: stackyard sim " << kSimArguments << "\n";
         return kExitUsage;
     }
-
-    std::ofstream traceFile;
     if (!tracePath.empty()) {
-        traceFile.open(tracePath, std::ios::binary | std::ios::trunc);
-        if (!traceFile) {
-            err << "stackyard sim: can't write the trace file " << tracePath << "\n";
+        const std::string refused = RefuseOutputOverInputs("sim", "--trace", tracePath, options);
+        if (!refused.empty()) {
+            err << refused << "\n";
             return kExitFailed;
         }
     }
+
+    options.warn = [&err](const std::string& line) { err << "stackyard sim: " << line << "\n"; };
     if (!control.empty()) {
         // Standard output carries the protocol: JSON lines only.
         options.controlIn = &in;
@@ -104,13 +114,24 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         json = true;
     }
     std::vector<std::string> errors;
-    auto sim = Simulator::Open(options, traceFile.is_open() ? &traceFile : nullptr, errors);
+    auto sim = Simulator::Open(options, nullptr, errors);
     if (!sim) {
         for (const std::string& error : errors) {
             err << error << "\n";
         }
         err << "stackyard sim: can't start the game\n";
         return kExitFailed;
+    }
+    // Opened only now that the script, the content and the store have been read.
+    std::optional<OutputFile> trace;
+    if (!tracePath.empty()) {
+        std::string error;
+        trace.emplace(tracePath);
+        if (!trace->Open(error)) {
+            err << "stackyard sim: " << error << "\n";
+            return kExitFailed;
+        }
+        sim->AttachTrace(trace->stream());
     }
     if (!json) {
         sim->onLevel = [&out](const LevelResult& result) {
@@ -121,6 +142,13 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     const auto started = std::chrono::steady_clock::now();
     sim->RunToEnd();
+    if (trace) {
+        std::string error;
+        if (!trace->Commit(error)) {
+            err << "stackyard sim: " << error << "\n";
+            return kExitFailed;
+        }
+    }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double simulated = sim->engine().time.time;
@@ -141,15 +169,15 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             separator = ",";
         }
         out << "{" << (control.empty() ? "" : "\"over\":true,") << "\"seed\":" << options.seed
-            << ",\"levels\":[" << levels.str() << "],\"complete\":" << complete
-            << ",\"fail\":" << fail << ",\"timeout\":" << timeout
+            << ",\"levels\":[" << levels.str()
+            << "],\"complete\":" << complete << ",\"fail\":" << fail << ",\"timeout\":" << timeout
             << ",\"simulatedSeconds\":" << JsonFixed(simulated, 3)
             << ",\"wallSeconds\":" << JsonFixed(wall, 3) << ",\"coins\":" << coins << "}\n";
     } else {
-        out << "summary: " << sim->results().size() << " levels: " << complete << " complete, "
-            << fail << " fail, " << timeout << " timeout; " << JsonFixed(simulated, 1)
-            << " s simulated in " << JsonFixed(wall, 2) << " s (" << JsonFixed(speed, 0)
-            << "x real time); coins " << coins << "\n";
+        out << "summary: " << Counted(sim->results().size(), "level") << ": " << complete
+            << " complete, " << fail << " fail, " << timeout << " timeout; "
+            << JsonFixed(simulated, 1) << " s simulated in " << JsonFixed(wall, 2) << " s ("
+            << JsonFixed(speed, 0) << "x real time); coins " << coins << "\n";
     }
     if (const std::string error = sim->driverError(); !error.empty()) {
         err << "stackyard sim: " << error << "\n";

@@ -1,10 +1,10 @@
 #include "app/render/FrameRenderer.h"
 
-#include <cerrno>
 #include <cstring>
 
 #include <stb/stb_image_write.h>
 
+#include "app/output/OutputFile.h"
 #include "app/render/Gl.h"
 #include "app/render/SceneDrawer.h"
 #include "app/render/UiDrawer.h"
@@ -57,6 +57,8 @@ FrameRenderer::Stats FrameRenderer::stats() const {
     stats.drawCalls = scene_->stats().drawCalls + ui_->stats().drawCalls;
     stats.instances = scene_->stats().instances;
     stats.uiQuads = ui_->stats().quads;
+    stats.particles = scene_->stats().particles;
+    stats.shadows = scene_->stats().shadows;
     return stats;
 }
 
@@ -76,11 +78,17 @@ std::vector<unsigned char> FrameRenderer::ReadPixels(glm::ivec2 size) {
 
 bool WritePng(const std::filesystem::path& file, glm::ivec2 size,
               const std::vector<unsigned char>& rgba, std::string& error) {
-    if (!stbi_write_png(file.string().c_str(), size.x, size.y, 4, rgba.data(), size.x * 4)) {
-        error = "can't write " + file.string() + ": " + std::strerror(errno);
+    std::string png;
+    const auto append = [](void* bytes, void* data, int length) {
+        static_cast<std::string*>(bytes)->append(static_cast<const char*>(data),
+                                                 static_cast<size_t>(length));
+    };
+    if (!stbi_write_png_to_func(append, &png, size.x, size.y, 4, rgba.data(), size.x * 4)) {
+        error = file.string() + ": can't encode the picture";
         return false;
     }
-    return true;
+    OutputFile out(file);
+    return out.Open(error) && out.WriteAll(png, error);
 }
 
 }  // namespace stackyard::app

@@ -38,6 +38,8 @@ public:
         int drawCalls = 0;
         int instances = 0;
         int uiQuads = 0;
+        int particles = 0;
+        int shadows = 0;
     };
     Stats stats() const;
 
@@ -49,7 +51,8 @@ private:
     std::unique_ptr<UiDrawer> ui_;
 };
 
-// Writes RGBA pixels (top row first) as a PNG; false with `error` set.
+// Writes RGBA pixels (top row first) as a PNG (whole, or not at all: see
+// OutputFile); false with `error` set.
 bool WritePng(const std::filesystem::path& file, glm::ivec2 size,
               const std::vector<unsigned char>& rgba, std::string& error);
 

@@ -65,6 +65,34 @@ void main() {
 }
 )";
 
+// A shadow is a square on the ground, faded to a soft disc in the fragment shader.
+const char* kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCenterRadius;
+layout(location = 2) in float aStrength;
+uniform mat4 uViewProjection;
+out vec2 vAt;
+out float vStrength;
+void main() {
+    vAt = aCorner;
+    vStrength = aStrength;
+    vec3 world = aCenterRadius.xyz + vec3(aCorner.x, 0.0, aCorner.y) * aCenterRadius.w;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* kShadowFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vAt;
+in float vStrength;
+out vec4 fragColor;
+void main() {
+    float d = length(vAt);
+    float a = vStrength * (1.0 - smoothstep(0.35, 1.0, d));
+    fragColor = vec4(0.05, 0.04, 0.08, a);
+}
+)";
+
 constexpr PrimitiveMesh kKinds[] = {PrimitiveMesh::Cube,     PrimitiveMesh::Sphere,
                                     PrimitiveMesh::Cylinder, PrimitiveMesh::Capsule,
                                     PrimitiveMesh::Plane,    PrimitiveMesh::Quad};
@@ -89,11 +117,15 @@ SceneDrawer::~SceneDrawer() {
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteVertexArrays(1, &lineVao_);
     glDeleteBuffers(1, &lineBuffer_);
+    glDeleteVertexArrays(1, &shadowVao_);
+    glDeleteBuffers(1, &shadowCorners_);
+    glDeleteBuffers(1, &shadowInstances_);
 }
 
 bool SceneDrawer::Init(std::string& error) {
     if (!lit_.Build(kLitVertex, kColorFragment, error) ||
-        !flat_.Build(kFlatVertex, kColorFragment, error)) {
+        !flat_.Build(kFlatVertex, kColorFragment, error) ||
+        !shadow_.Build(kShadowVertex, kShadowFragment, error)) {
         return false;
     }
     litViewProjection_ = lit_.Uniform("uViewProjection");
@@ -103,6 +135,7 @@ bool SceneDrawer::Init(std::string& error) {
     litGround_ = lit_.Uniform("uGround");
     litBottom_ = lit_.Uniform("uBottom");
     flatViewProjection_ = flat_.Uniform("uViewProjection");
+    shadowViewProjection_ = shadow_.Uniform("uViewProjection");
 
     glGenBuffers(1, &instanceBuffer_);
     for (int k = 0; k < kMeshKinds; ++k) {
@@ -154,6 +187,24 @@ bool SceneDrawer::Init(std::string& error) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float),
                           reinterpret_cast<const void*>(3 * sizeof(float)));
+
+    glGenVertexArrays(1, &shadowVao_);
+    glBindVertexArray(shadowVao_);
+    const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glGenBuffers(1, &shadowCorners_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowCorners_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glGenBuffers(1, &shadowInstances_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowInstances_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 5 * sizeof(float),
+                          reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(2, 1);
     glBindVertexArray(0);
     return true;
 }
@@ -223,19 +274,13 @@ void SceneDrawer::Draw(const RenderList& list, glm::ivec2 viewport, glm::mat4& v
         if (fill <= 0.0f || color.a <= 0.0f) {
             continue;
         }
-        const glm::mat4& model = mesh.world;
-        Queued queued;
-        queued.depth = glm::dot(glm::vec3(model[3]) - eye, viewForward);
-        std::memcpy(queued.instance.model, glm::value_ptr(model), sizeof queued.instance.model);
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-        std::memcpy(queued.instance.normal, glm::value_ptr(normal), sizeof queued.instance.normal);
-        queued.instance.color[0] = color.r;
-        queued.instance.color[1] = color.g;
-        queued.instance.color[2] = color.b;
-        queued.instance.color[3] = color.a;
-        queued.instance.fill = fill;
-        const auto slot = static_cast<size_t>(MeshSlot(mesh.mesh));
-        (color.a < 1.0f ? translucent_ : opaque_)[slot].push_back(queued);
+        const float rgba[4] = {color.r, color.g, color.b, color.a};
+        Queue(mesh.world, MeshSlot(mesh.mesh), rgba, fill, eye, viewForward);
+    }
+    for (const RenderList::Speck& speck : list.specks) {
+        const float rgba[4] = {speck.color.r, speck.color.g, speck.color.b, speck.color.a};
+        Queue(speck.world, MeshSlot(speck.mesh), rgba, 1.0f, eye, viewForward);
+        ++stats_.particles;
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -257,6 +302,11 @@ void SceneDrawer::Draw(const RenderList& list, glm::ivec2 viewport, glm::mat4& v
         std::sort(queue.begin(), queue.end(),
                   [](const Queued& a, const Queued& b) { return a.depth < b.depth; });
         DrawInstances(k, queue);
+    }
+
+    if (!list.shadows.empty()) {
+        DrawShadows(list, viewProjection);
+        lit_.Use();
     }
 
     if (!lineVertices_.empty()) {
@@ -285,6 +335,45 @@ void SceneDrawer::Draw(const RenderList& list, glm::ivec2 viewport, glm::mat4& v
         glDepthMask(GL_TRUE);
     }
     glBindVertexArray(0);
+}
+
+void SceneDrawer::Queue(const glm::mat4& model, int slot, const float color[4], float fill,
+                        const glm::vec3& eye, const glm::vec3& viewForward) {
+    Queued queued;
+    queued.depth = glm::dot(glm::vec3(model[3]) - eye, viewForward);
+    std::memcpy(queued.instance.model, glm::value_ptr(model), sizeof queued.instance.model);
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    std::memcpy(queued.instance.normal, glm::value_ptr(normal), sizeof queued.instance.normal);
+    std::memcpy(queued.instance.color, color, sizeof queued.instance.color);
+    queued.instance.fill = fill;
+    (color[3] < 1.0f ? translucent_ : opaque_)[static_cast<size_t>(slot)].push_back(queued);
+}
+
+void SceneDrawer::DrawShadows(const RenderList& list, const glm::mat4& viewProjection) {
+    shadowUpload_.clear();
+    for (const RenderList::Shadow& shadow : list.shadows) {
+        // A hair above the ground it lies on, so it never fights it for depth.
+        shadowUpload_.insert(shadowUpload_.end(),
+                             {shadow.center.x, shadow.center.y + 0.015f, shadow.center.z,
+                              shadow.radius, shadow.strength});
+    }
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    shadow_.Use();
+    glUniformMatrix4fv(shadowViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glBindVertexArray(shadowVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, shadowInstances_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(shadowUpload_.size() * sizeof(float)),
+                 shadowUpload_.data(), GL_STREAM_DRAW);
+    const auto count = static_cast<GLsizei>(list.shadows.size());
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+    ++stats_.drawCalls;
+    stats_.shadows += count;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
 }
 
 void SceneDrawer::DrawInstances(int mesh, std::vector<Queued>& queue) {

@@ -20,7 +20,9 @@ namespace stackyard::app {
 // (one draw per mesh kind, opaque front to back so depth testing rejects hidden
 // pixels early, translucent back to front), skinned meshes with their first
 // blend shape as a fill from the bottom up, and line renderers as camera-facing
-// ribbons in one draw. Lighting is per vertex (one directional light and a
+// ribbons in one draw. Particles join the mesh instances of their kind; blob
+// shadows are soft discs laid on the ground in one instanced draw after the
+// opaque meshes, blended, never writing depth. Lighting is per vertex (one directional light and a
 // sky/ground ambient): fill rate is what a software rasteriser runs out of.
 class SceneDrawer {
 public:
@@ -38,6 +40,8 @@ public:
         int drawCalls = 0;
         int instances = 0;
         int lineSegments = 0;
+        int particles = 0;
+        int shadows = 0;
     };
     const Stats& stats() const { return stats_; }
 
@@ -63,12 +67,21 @@ private:
 
     void DrawInstances(int mesh, std::vector<Queued>& queue);
     void DrawLines(const std::vector<float>& vertices, const glm::mat4& viewProjection);
+    void DrawShadows(const RenderList& list, const glm::mat4& viewProjection);
+    void Queue(const glm::mat4& model, int slot, const float color[4], float fill,
+               const glm::vec3& eye, const glm::vec3& viewForward);
 
     ShaderProgram lit_;
     ShaderProgram flat_;
     GLint litViewProjection_ = -1, litToLight_ = -1, litLightColor_ = -1, litSky_ = -1,
           litGround_ = -1, litBottom_ = -1;
     GLint flatViewProjection_ = -1;
+    ShaderProgram shadow_;
+    GLint shadowViewProjection_ = -1;
+    GLuint shadowVao_ = 0;
+    GLuint shadowCorners_ = 0;
+    GLuint shadowInstances_ = 0;
+    std::vector<float> shadowUpload_;
     std::array<MeshBuffers, kMeshKinds> meshes_{};
     GLuint instanceBuffer_ = 0;
     GLuint lineVao_ = 0;

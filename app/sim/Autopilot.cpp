@@ -424,7 +424,10 @@ glm::vec2 Autopilot::Detour(glm::vec2 from, glm::vec2 to, const GateDisplay* own
     const glm::vec2 along = line / length;
     float nearest = length;
     glm::vec2 waypoint = to;
-    for (const auto& [centre, radius] : obstacles) {
+    for (const auto& obstacle : obstacles) {
+        // Plain names, not a structured binding: the lambda below uses them.
+        const glm::vec2 centre = obstacle.first;
+        const float radius = obstacle.second;
         if (radius <= 0.0f || glm::distance(centre, to) < radius ||
             glm::distance(centre, from) < radius) {
             continue;  // going into it, or already in it
@@ -441,9 +444,11 @@ glm::vec2 Autopilot::Detour(glm::vec2 from, glm::vec2 to, const GateDisplay* own
         if (glm::dot(out, side) > 0.0f) {
             out = -out;
         }
+        // A plain copy: clang before 16 can't capture a structured binding.
+        const glm::vec2 ownCentre = centre;
         const auto blocked = [&](glm::vec2 point) {
             for (const auto& [otherCentre, otherRadius] : obstacles) {
-                if (otherCentre != centre && glm::distance(point, otherCentre) < otherRadius) {
+                if (otherCentre != ownCentre && glm::distance(point, otherCentre) < otherRadius) {
                     return true;
                 }
             }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/sim/Json.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/UiBox.h"
 
@@ -36,6 +37,7 @@ bool Finite(float value) {
 std::optional<InputScript> InputScript::Parse(const std::string& text, const std::string& source,
                                               std::string& error) {
     InputScript script;
+    script.source_ = source;
     std::istringstream lines(text);
     std::string line;
     int number = 0;
@@ -113,13 +115,22 @@ std::optional<InputScript> InputScript::Parse(const std::string& text, const std
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file,
                                              std::string& error) {
-    std::ifstream in(file);
+    std::error_code statError;
+    if (std::filesystem::is_directory(file, statError)) {
+        error = file.string() + ": can't read the script: it is a folder";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = file.string() + ": can't read the script";
         return std::nullopt;
     }
     std::stringstream text;
     text << in.rdbuf();
+    if (in.bad()) {
+        error = file.string() + ": can't read the script";
+        return std::nullopt;
+    }
     return Parse(text.str(), file.string(), error);
 }
 
@@ -146,7 +157,13 @@ void InputScript::BeforeFrame(Engine& engine) {
                 SceneObject* widget = engine.scene.Find(event.name);
                 const UiBox* rect = widget ? widget->FindComponent<UiBox>() : nullptr;
                 if (!rect) {
-                    continue;  // not on screen now: a person would find nothing to tap
+                    // Not on screen now: a person would find nothing to tap.
+                    if (warn) {
+                        warn(source_ + ":" + std::to_string(event.line) + ": tap-button " +
+                             event.name + ": not on screen at " + JsonFixed(engine.time.time, 2) +
+                             " s; skipped");
+                    }
+                    continue;
                 }
                 at = rect->screenRect().center();
             }

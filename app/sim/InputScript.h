@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,11 +40,15 @@ public:
     static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& error);
 
     void BeforeFrame(Engine& engine) override;
+    // Told of a tap-button whose widget is not on screen when its time comes
+    // (the tap is skipped, as a person would find nothing to tap).
+    std::function<void(const std::string&)> warn;
     bool finished() const override { return next_ >= events_.size() && !releasePending_; }
     const std::vector<Event>& events() const { return events_; }
 
 private:
     std::vector<Event> events_;
+    std::string source_;
     size_t next_ = 0;
     bool releasePending_ = false;
     glm::vec2 releaseAt_{0.0f};

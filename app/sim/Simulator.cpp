@@ -1,24 +1,24 @@
 #include "app/sim/Simulator.h"
 
+#include <iostream>
 #include <map>
 
+#include "app/runtime/ContentFolder.h"
+#include "app/runtime/DataFolder.h"
 #include "app/sim/Autopilot.h"
 #include "app/sim/BotControl.h"
+#include "app/sim/NoviceAutopilot.h"
 #include "app/sim/InputScript.h"
 #include "app/sim/Json.h"
-#include "app/sim/NoviceAutopilot.h"
 #include "game/carriers/PlayerDisplay.h"
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
 #include "game/materials/PropTyper.h"
-#include "platform/store/SqliteStore.h"
+#include "platform/ui/UiBox.h"
 
 namespace stackyard::app {
 
 namespace {
-
-// A script run that has run out ends after this long without an outcome.
-constexpr double kScriptGrace = 10.0;
 
 // Tells the simulator of each progression event, then passes it on.
 class ObservedAnalytics : public Analytics {
@@ -35,6 +35,26 @@ private:
     std::function<void(ProgressionStatus)> see_;
 };
 
+// Every name of an object with a widget rectangle, in the scene and in every
+// template the game may instantiate.
+bool NamesWidget(const GameSession& session, const std::string& name) {
+    std::vector<const SceneObject*> stack{&session.content().scene().root()};
+    for (const auto& entry : session.content().templates()) {
+        stack.push_back(&entry.second->root());
+    }
+    while (!stack.empty()) {
+        const SceneObject* object = stack.back();
+        stack.pop_back();
+        if (object->name == name && object->FindComponent<UiBox>()) {
+            return true;
+        }
+        for (const auto& child : object->children()) {
+            stack.push_back(child.get());
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 Simulator::~Simulator() = default;
@@ -42,16 +62,50 @@ Simulator::~Simulator() = default;
 std::unique_ptr<Simulator> Simulator::Open(SimOptions options, std::ostream* trace,
                                            std::vector<std::string>& errors) {
     std::unique_ptr<Simulator> sim(new Simulator());
-    std::unique_ptr<InputDriver> driver;
-    if (options.controlIn && options.controlOut) {
-        driver = std::make_unique<BotControl>(*options.controlIn, *options.controlOut);
-    } else if (options.script) {
+    if (!options.warn) {
+        options.warn = [](const std::string& line) { std::cerr << line << "\n"; };
+    }
+    std::optional<InputScript> script;
+    if (options.script) {
         std::string error;
-        auto script = InputScript::Load(*options.script, error);
+        script = InputScript::Load(*options.script, error);
         if (!script) {
             errors.push_back(error);
             return nullptr;
         }
+    }
+
+    SessionOptions session;
+    session.contentDir = FindContentFolder(options.contentDir);
+    session.seed = options.seed;
+    session.screenSize = options.screenSize;
+    if (options.dataDir) {
+        DataStore data = OpenDataStore(*options.dataDir, true, options.warn);
+        if (!data.store) {
+            errors.push_back(data.error);
+            return nullptr;
+        }
+        session.store = std::move(data.store);
+    }
+    sim->session_ = GameSession::Open(std::move(session), errors);
+    if (!sim->session_) {
+        return nullptr;
+    }
+    std::unique_ptr<InputDriver> driver;
+    if (options.controlIn && options.controlOut) {
+        driver = std::make_unique<BotControl>(*options.controlIn, *options.controlOut);
+    } else if (script) {
+        // A widget no scene or template has is a typo, not a moment when it
+        // happens to be off screen.
+        for (const InputScript::Event& event : script->events()) {
+            if (event.action == "tap-button" && !NamesWidget(*sim->session_, event.name)) {
+                errors.push_back(options.script->string() + ":" + std::to_string(event.line) +
+                                 ": tap-button: no widget named \"" + event.name +
+                                 "\" in the content");
+                return nullptr;
+            }
+        }
+        script->warn = options.warn;
         driver = std::make_unique<InputScript>(std::move(*script));
     } else if (options.autopilot == "novice") {
         driver = std::make_unique<NoviceAutopilot>(options.seed);
@@ -62,47 +116,24 @@ std::unique_ptr<Simulator> Simulator::Open(SimOptions options, std::ostream* tra
                          "\" (expected novice or expert)");
         return nullptr;
     }
-
-    SessionOptions session;
-    session.contentDir = options.contentDir;
-    session.seed = options.seed;
-    session.screenSize = options.screenSize;
-    if (options.dataDir) {
-        std::error_code error;
-        std::filesystem::create_directories(*options.dataDir, error);
-        if (error) {
-            errors.push_back(options.dataDir->string() +
-                             ": can't create the data folder: " + error.message());
-            return nullptr;
-        }
-        std::vector<std::string> warnings;
-        auto store = std::make_unique<SqliteStore>(
-            *options.dataDir / "store.db",
-            [&warnings](const std::string& line) { warnings.push_back(line); });
-        if (!store->IsDurable()) {
-            errors.push_back(warnings.empty() ? options.dataDir->string() + ": no usable store"
-                                              : warnings.front());
-            return nullptr;
-        }
-        session.store = std::move(store);
-    }
-    sim->session_ = GameSession::Open(std::move(session), errors);
-    if (!sim->session_) {
-        return nullptr;
-    }
     Engine& engine = sim->session_->engine();
     engine.SetFixedFrameTime(1.0 / 60.0);
     Simulator* self = sim.get();
     engine.analytics = std::make_unique<ObservedAnalytics>(
         std::move(engine.analytics),
         [self](ProgressionStatus status) { self->OnProgression(static_cast<int>(status)); });
-    if (trace) {
-        sim->trace_ = std::make_unique<TraceWriter>(*trace);
-        sim->trace_->Attach(engine);
-    }
     sim->driver_ = std::move(driver);
+    sim->loop_ = std::make_unique<FrameLoop>(engine, static_cast<FrameHost&>(*sim));
     sim->options_ = std::move(options);
+    if (trace) {
+        sim->AttachTrace(*trace);
+    }
     return sim;
+}
+
+void Simulator::AttachTrace(std::ostream& trace) {
+    trace_ = std::make_unique<TraceWriter>(trace);
+    trace_->Attach(session_->engine());
 }
 
 void Simulator::OnProgression(int status) {
@@ -165,16 +196,23 @@ LevelResult Simulator::MakeResult(const std::string& outcome) {
 }
 
 bool Simulator::Step() {
-    if (finished_) {
-        return false;
-    }
-    Engine& engine = session_->engine();
-    driver_->BeforeFrame(engine);
-    if (driver_->endsRun()) {
+    if (!finished_ && !loop_->RunOneFrame()) {
         finished_ = true;
-        return false;
     }
-    engine.RunFrame();
+    return !finished_;
+}
+
+HostVerdict Simulator::Input(Engine& engine) {
+    driver_->BeforeFrame(engine);
+    // A bot that hung up or sent a malformed line ends the run.
+    return driver_->endsRun() ? HostVerdict::Stop : HostVerdict::Run;
+}
+
+double Simulator::FrameSeconds(const Engine& engine) {
+    return engine.fixedFrameTime();
+}
+
+HostVerdict Simulator::AfterFrame(Engine& engine) {
     if (engine.store && pending_) {
         // Coins after the frame, so the outcome's own rewards are counted.
         pending_->coins = engine.store->GetInt("Money");
@@ -188,25 +226,18 @@ bool Simulator::Step() {
         lastProgress_ = engine.time.time;
         Report(std::move(result));
         if (static_cast<int>(results_.size()) >= options_.levels) {
-            finished_ = true;
-            return false;
+            return HostVerdict::Stop;
         }
     }
     const double sinceProgress = engine.time.time - lastProgress_;
-    if (sinceProgress > options_.levelTimeLimit ||
-        (driver_->finished() && sinceProgress > kScriptGrace && options_.script)) {
+    if (sinceProgress > options_.levelTimeLimit) {
         LevelResult result = MakeResult("timeout");
         result.coins = engine.store->GetInt("Money");
         result.seconds = sinceProgress;
         Report(std::move(result));
-        finished_ = true;
-        return false;
+        return HostVerdict::Stop;
     }
-    if (engine.application.quitRequested) {
-        finished_ = true;
-        return false;
-    }
-    return true;
+    return HostVerdict::Run;
 }
 
 void Simulator::Report(LevelResult result) {

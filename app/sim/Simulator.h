@@ -11,6 +11,8 @@
 
 #include <glm/glm.hpp>
 
+#include "app/host/FrameHost.h"
+#include "app/host/FrameLoop.h"
 #include "app/runtime/GameSession.h"
 #include "app/sim/InputDriver.h"
 #include "app/sim/TraceWriter.h"
@@ -18,7 +20,8 @@
 namespace stackyard::app {
 
 struct SimOptions {
-    std::filesystem::path contentDir = "content";
+    // Found as FindContentFolder does when not given.
+    std::optional<std::filesystem::path> contentDir;
     // The store lives in DIR/store.db when given; otherwise in memory, so a
     // run never touches a player's save and always starts from the same state.
     std::optional<std::filesystem::path> dataDir;
@@ -31,9 +34,13 @@ struct SimOptions {
     // A bot on these streams plays instead (BotControl), when both are given.
     std::istream* controlIn = nullptr;
     std::ostream* controlOut = nullptr;
-    // Simulated seconds a level may take before the run gives up on it.
+    // Simulated seconds a level may go undecided (from the run's start or the
+    // last outcome) before the run gives up on it as a timeout.
     double levelTimeLimit = 600.0;
     glm::vec2 screenSize{540.0f, 960.0f};
+    // Where the store's warnings (a failed save, a damaged file moved aside)
+    // and the script's go; stderr when empty.
+    std::function<void(const std::string&)> warn;
 };
 
 // One decided (or abandoned) level.
@@ -51,18 +58,23 @@ struct LevelResult {
     std::vector<Pieces> pieces;
 };
 
-// The game headless at a fixed 1/60 s a frame: a driver (the autopilot or a
-// script) writes the pointer before each frame, and the outcome of each level
-// is read from the analytics events the game sends.
-class Simulator {
+// The game headless at a fixed 1/60 s a frame, as a host of the frame loop: a
+// driver (the autopilot or a script) writes the pointer before each frame, and
+// the outcome of each level is read from the analytics events the game sends.
+class Simulator : private FrameHost {
 public:
     // nullptr with `errors` when the content, the script or the store can't be had.
     static std::unique_ptr<Simulator> Open(SimOptions options, std::ostream* trace,
                                            std::vector<std::string>& errors);
     ~Simulator();
 
-    // Runs one frame; false once the run is over (levels done, time limit, or
-    // a script that ran out long ago).
+    // Starts the trace now (before the first frame: the same trace as one
+    // given to Open), so a command opens its output only once every input
+    // has been read.
+    void AttachTrace(std::ostream& trace);
+
+    // Runs one frame; false once the run is over (levels done, or a level left
+    // undecided past the time limit).
     bool Step();
     // Frames until the game clock reaches `seconds` or the run ends.
     void RunUntil(double seconds);
@@ -79,6 +91,9 @@ public:
 
 private:
     Simulator() = default;
+    HostVerdict Input(Engine& engine) override;
+    double FrameSeconds(const Engine& engine) override;
+    HostVerdict AfterFrame(Engine& engine) override;
     void OnProgression(int status);
     LevelResult MakeResult(const std::string& outcome);
     // Traces the outcome, keeps it and tells onLevel.
@@ -88,6 +103,7 @@ private:
     std::unique_ptr<GameSession> session_;
     std::unique_ptr<TraceWriter> trace_;
     std::unique_ptr<InputDriver> driver_;
+    std::unique_ptr<FrameLoop> loop_;
     std::vector<LevelResult> results_;
     std::optional<LevelResult> pending_;  // decided this frame, reported after it
     double levelStart_ = 0.0;

@@ -36,10 +36,13 @@ public:
         : inner_(std::move(inner)), trace_(trace) {}
     int GetInt(const std::string& key) const override { return inner_->GetInt(key); }
     bool HasKey(const std::string& key) const override { return inner_->HasKey(key); }
+    // Written once the store has taken the value, and flushed: a run killed at any moment leaves a
+    // trace whose store lines are writes the store had acknowledged.
     void SetInt(const std::string& key, int value) override {
+        inner_->SetInt(key, value);
         trace_.Write("store",
                      ",\"key\":" + JsonString(key) + ",\"value\":" + std::to_string(value));
-        inner_->SetInt(key, value);
+        trace_.Flush();
     }
 
 private:
@@ -89,6 +92,10 @@ void TraceWriter::Write(const std::string& type, const std::string& fields) {
     const double time = engine_ ? engine_->time.time : 0.0;
     out_ << "{\"frame\":" << frame << ",\"t\":" << JsonFixed(time, 3)
          << ",\"type\":" << JsonString(type) << fields << "}\n";
+}
+
+void TraceWriter::Flush() {
+    out_.flush();
 }
 
 void TraceWriter::Refresh() {

@@ -21,7 +21,8 @@ namespace stackyard::app {
 //   {"frame":12,"t":0.200,"type":"log","line":"Start Game"}
 //   "analytics" (status, name), "store" (key, value), "panel" (object, shown),
 //   "label" (object, text), and whatever the simulator adds ("outcome").
-// Log lines, analytics events and store writes are written as they happen;
+// Log lines, analytics events and store writes are written as they happen (a
+// store write once the store returns, flushed to the file at once);
 // panels and labels are compared once a frame (Poll) in scene order. Nothing
 // in it depends on the wall clock or on addresses, so a seed and a script give
 // the same bytes.
@@ -37,6 +38,8 @@ public:
     // One line of the given type; `fields` is the JSON members after it
     // (",\"key\":value..."), or empty.
     void Write(const std::string& type, const std::string& fields);
+    // Hands what was written to the file, so a killed process leaves it behind.
+    void Flush();
 
     // Object names from the root down, "Canvas/Finish/Next".
     static std::string PathOf(const SceneObject& object);

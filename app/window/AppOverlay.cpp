@@ -54,8 +54,36 @@ AppOverlay::AppOverlay(Engine& engine, bool soundOn, std::function<void()> toggl
     soundLabel_ = text;
     SetSoundOn(soundOn);
 
+    SceneObject& notice = scene.CreateObject("Notice", &root);
+    UiBox& band = notice.AttachComponent<UiBox>();
+    band.anchorLow = {0, 1};
+    band.anchorHigh = {1, 1};
+    band.pivot = {0.5f, 1};
+    band.offset = {0, -160};  // below the level and coin counters
+    band.addedSize = {-48, 100};
+    notice.AttachComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.6f};
+    SceneObject& noticeLine = scene.CreateObject("Line", &notice);
+    noticeLine.AttachComponent<UiBox>().Stretch();
+    auto& noticeText = noticeLine.AttachComponent<Text>();
+    noticeText.fontSize = 28;
+    noticeText.color = {1.0f, 0.85f, 0.4f, 1.0f};
+    notice_ = noticeText;
+    notice.SetActiveFlag(false);
+
     scene.KeepAcrossScenes(root);
     root.SetActiveFlag(true);
+}
+
+void AppOverlay::ShowNotice(const std::string& line) {
+    if (Text* text = notice_.Get()) {
+        text->text = line;
+        text->sceneObject().parent()->SetActiveFlag(true);
+    }
+}
+
+std::string AppOverlay::notice() const {
+    const Text* text = notice_.Get();
+    return text && text->sceneObject().activeInTree() ? text->text : std::string();
 }
 
 void AppOverlay::SetSoundOn(bool on) {

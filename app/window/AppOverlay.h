@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/scene/Ref.h"
 
@@ -20,12 +21,18 @@ public:
     AppOverlay(Engine& engine, bool soundOn, std::function<void()> toggleSound);
 
     void SetSoundOn(bool on);
+    // A line across the top of the window (why progress is not being saved),
+    // shown until the window closes.
+    void ShowNotice(const std::string& line);
+    // The notice's text; empty when none is shown.
+    std::string notice() const;
     void ToggleFps();
     bool fpsShown() const;
 
 private:
     Ref<SceneObject> fps_;
     Ref<Text> soundLabel_;
+    Ref<Text> notice_;
 };
 
 }  // namespace stackyard::app

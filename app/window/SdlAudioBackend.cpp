@@ -52,7 +52,7 @@ void SdlAudioBackend::Callback(void* self, uint8_t* stream, int length) {
 
 SoundMixer::VoiceId SdlAudioBackend::Play(const PlayRequest& request) {
     std::lock_guard lock(mutex_);
-    return mixer_->Play(request.clip, request.volume, request.loop);
+    return mixer_->Play(request.clip, request.volume, request.loop, request.pitch);
 }
 
 void SdlAudioBackend::Stop(SoundMixer::VoiceId voice) {

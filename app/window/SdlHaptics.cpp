@@ -29,10 +29,21 @@ SdlHaptics::~SdlHaptics() {
     }
 }
 
-void SdlHaptics::HeavyImpact() {
-    Haptics::HeavyImpact();
-    if (device_) {
-        SDL_HapticRumblePlay(device_, 1.0f, 60);  // a short, strong thud
+void SdlHaptics::Impact(ImpactStrength strength) {
+    Haptics::Impact(strength);
+    if (!device_) {
+        return;
+    }
+    switch (strength) {
+        case ImpactStrength::Light:
+            SDL_HapticRumblePlay(device_, 0.25f, 15);  // a tick
+            break;
+        case ImpactStrength::Medium:
+            SDL_HapticRumblePlay(device_, 0.55f, 30);  // a bump
+            break;
+        case ImpactStrength::Heavy:
+            SDL_HapticRumblePlay(device_, 1.0f, 60);  // a short, strong thud
+            break;
     }
 }
 

@@ -15,7 +15,7 @@ public:
     SdlHaptics(const SdlHaptics&) = delete;
     SdlHaptics& operator=(const SdlHaptics&) = delete;
 
-    void HeavyImpact() override;
+    void Impact(ImpactStrength strength) override;
     bool hasDevice() const { return device_ != nullptr; }
 
 private:

@@ -26,6 +26,7 @@ void AimLineManager::Describe(Describer<AimLineManager>& d) {
         .Field("point2YPosition", &AimLineManager::point2YPosition)
         .Field("pointList", &AimLineManager::pointList)
         .Field("spherePrefab", &AimLineManager::spherePrefab)
+        .Instantiated()
         .Field("sphereList", &AimLineManager::sphereList)
         .Field("gravity", &AimLineManager::gravity)
         .Field("flightTime", &AimLineManager::flightTime)
@@ -59,6 +60,11 @@ void AimLineManager::CheckAuthored(AuthoredCheck& check) const {
     }
     if (vertexCount > 0.0f && !spherePrefab) {
         check.Error("spherePrefab must name the marker template");
+    }
+    // One marker is instantiated per vertex at the first frame.
+    if (!(vertexCount >= 0.0f) || vertexCount > kMaxVertexCount) {
+        check.Error("vertexCount " + AuthoredCheck::Number(vertexCount) + " is outside 0 to " +
+                    AuthoredCheck::Number(kMaxVertexCount));
     }
 }
 

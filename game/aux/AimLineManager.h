@@ -21,6 +21,8 @@ public:
     Ref<SceneObject> endPoint;
     Ref<SceneObject> target;
     Ref<PolylineRenderer> _lineRenderer;
+    // The most vertices (and markers) an arc may have (content/README.md, "Limits").
+    static constexpr float kMaxVertexCount = 1000.0f;
     float vertexCount = 0.0f;
     float point2YPosition = 0.0f;
     std::vector<glm::vec3> pointList;

@@ -13,6 +13,7 @@ void ObstacleDisplay::Describe(Describer<ObstacleDisplay>& d) {
     d.Field("_playerDisplay", &ObstacleDisplay::_playerDisplay)
         .Field("spawnPositions", &ObstacleDisplay::spawnPositions)
         .Field("spawnObjectPrefabList", &ObstacleDisplay::spawnObjectPrefabList)
+        .Instantiated()
         .Field("obstacleObjectList", &ObstacleDisplay::obstacleObjectList)
         .Field("obstacleStartPos", &ObstacleDisplay::obstacleStartPos)
         .Field("obstacleEndPos", &ObstacleDisplay::obstacleEndPos)

@@ -4,6 +4,7 @@
 
 #include "game/carriers/EnemyDisplay.h"
 #include "game/carriers/PlayerDisplay.h"
+#include "game/feedback/FeedbackManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
 #include "game/materials/PropDisplay.h"
@@ -103,6 +104,12 @@ void RemoveFirst(std::vector<Ref<PropTyper>>& paints, const Ref<PropTyper>& prop
     }
 }
 
+// Where a pick-up shows: at the prop taken, else at the slot it lands in.
+glm::vec3 PickUpPoint(const Ref<PropTyper>& taken, const SceneObject& fallback) {
+    const PropTyper* prop = taken.Get();
+    return prop ? prop->transform().position() : fallback.transform.position();
+}
+
 }  // namespace
 
 SceneObject* CarriedStack::LowestFreeSlot(const std::vector<Ref<SceneObject>>& slots) {
@@ -150,6 +157,9 @@ void PlayerDisplay::CollectEffect(AssetRef<Material> targetMaterial, Ref<PropTyp
                 levels->PlayCollect();
             }
             FillSlot(engine(), *slot, targetMaterial, takeProp);
+            if (FeedbackManager* feedback = FeedbackManager::instance.Get()) {
+                feedback->PickedUp(sceneObject(), PickUpPoint(takeProp, *slot), true);
+            }
         }
         // A prop that found no slot was used up for nothing: time to deliver, even
         // when the body has fewer slots than the limit allows.
@@ -165,6 +175,9 @@ void PlayerDisplay::CollectEffect(AssetRef<Material> targetMaterial, Ref<PropTyp
     } else {
         SetShown(GateArrow(myGate), true);
         SetFillWeight(paintFill, kFullWeight);
+    }
+    if (FeedbackManager* feedback = FeedbackManager::instance.Get()) {
+        feedback->PickedUp(sceneObject(), PickUpPoint(takeProp, sceneObject()), true);
     }
     paintTypeList.push_back(takeProp);
     TweenTankToTopPaint(engine(), paintFill, paintTypeList);
@@ -198,6 +211,9 @@ void PlayerDisplay::CloseMyBricks(bool paint, Ref<PropTyper> prop) {
 
 void EnemyDisplay::CollectEffect(AssetRef<Material> targetMaterial, Ref<PropTyper> takeProp,
                                  bool paint, Color targetColor) {
+    if (FeedbackManager* feedback = FeedbackManager::instance.Get()) {
+        feedback->PickedUp(sceneObject(), PickUpPoint(takeProp, sceneObject()), false);
+    }
     if (!paint) {
         if (SceneObject* slot = CarriedStack::LowestFreeSlot(myCollectPos)) {
             FillSlot(engine(), *slot, targetMaterial, takeProp);

@@ -14,6 +14,10 @@ class GateDisplay;
 class PlayerDisplay : public Component {
     STACKYARD_COMPONENT(PlayerDisplay)
 public:
+    // Bounds of the authored load values (content/README.md, "Limits").
+    static constexpr int kMaxFillExponent = 5;
+    static constexpr int kMaxCollectLimit = 1000;
+
     float movementSpeed = 0.0f;
     float sensivity = 0.01f;
     int myIndex = 0;
@@ -60,6 +64,7 @@ public:
     // the run ends a second later and the level is won 0.3 s after that.
     Routine Finish();
 
+    void CheckAuthored(AuthoredCheck& check) const override;
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnFrame() override;

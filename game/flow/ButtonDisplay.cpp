@@ -4,6 +4,7 @@
 
 #include "game/carriers/PlayerDisplay.h"
 #include "game/flow/LevelManager.h"
+#include "platform/scene/AuthoredCheck.h"
 #include "platform/ui/Button.h"
 
 namespace stackyard {
@@ -16,6 +17,13 @@ void ButtonDisplay::Describe(Describer<ButtonDisplay>& d) {
         .Field("used", &ButtonDisplay::used)
         .Operation("ResetMe", &ButtonDisplay::ResetMe)
         .Operation("ButtonAction", &ButtonDisplay::ButtonAction);
+}
+
+void ButtonDisplay::CheckAuthored(AuthoredCheck& check) const {
+    if (myPrice < 0) {
+        check.Error("myPrice " + std::to_string(myPrice) +
+                    " is negative: buying would add coins instead of taking them");
+    }
 }
 
 void ButtonDisplay::ResetMe() {

@@ -17,6 +17,8 @@ public:
     Ref<Text> myPriceText;
     bool used = false;
 
+    void CheckAuthored(AuthoredCheck& check) const override;
+
     void ResetMe();
     void ButtonAction();
 

@@ -1,6 +1,7 @@
 #include "game/flow/GameManager.h"
 
 #include "game/carriers/PlayerDisplay.h"
+#include "game/feedback/FeedbackManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/scene/Engine.h"
@@ -36,6 +37,9 @@ void GameManager::LevelComplete() {
     }
     engine().analytics->ProgressionEvent(ProgressionStatus::Complete, "Complate The Game");
     isGameRunning = false;
+    if (FeedbackManager* feedback = FeedbackManager::instance.Get()) {
+        feedback->Won();
+    }
     if (CanvasManager* canvas = CanvasManager::instance.Get()) {
         canvas->OpenFinishRect(true);
     }
@@ -54,6 +58,9 @@ void GameManager::LevelFail() {
     }
     engine().analytics->ProgressionEvent(ProgressionStatus::Fail, "Fail The Game");
     isGameRunning = false;
+    if (FeedbackManager* feedback = FeedbackManager::instance.Get()) {
+        feedback->Lost();
+    }
     if (CanvasManager* canvas = CanvasManager::instance.Get()) {
         canvas->OpenFinishRect(false);
     }

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 
+#include "game/carriers/CarriedStack.h"
 #include "game/carriers/EnemyDisplay.h"
 #include "game/carriers/PlayerDisplay.h"
+#include "game/feedback/FeedbackManager.h"
 #include "game/flow/ButtonDisplay.h"
 #include "game/flow/GameManager.h"
 #include "game/gates/GateDisplay.h"
@@ -29,7 +31,9 @@ void LevelManager::Describe(Describer<LevelManager>& d) {
         .Field("personList", &LevelManager::personList)
         .Field("levelList", &LevelManager::levelList)
         .Field("personPrefabList", &LevelManager::personPrefabList)
+        .Instantiated()
         .Field("levelPrefabsList", &LevelManager::levelPrefabsList)
+        .Instantiated()
         .Field("level", &LevelManager::level)
         .Field("personSpawnPositions", &LevelManager::personSpawnPositions)
         .Field("wallOpenCount", &LevelManager::wallOpenCount)
@@ -41,6 +45,7 @@ void LevelManager::Describe(Describer<LevelManager>& d) {
         .Field("houseMaterialList", &LevelManager::houseMaterialList)
         .Field("materialMode", &LevelManager::materialMode)
         .Field("moneyPrefab", &LevelManager::moneyPrefab)
+        .Instantiated()
         .Field("moneyList", &LevelManager::moneyList)
         .Field("_player", &LevelManager::_player)
         .Field("zoneList", &LevelManager::zoneList)
@@ -104,6 +109,12 @@ void LevelManager::CheckAuthored(AuthoredCheck& check) const {
     if (!moneyPrefab) {
         check.Error("moneyPrefab names no coin template");
     }
+    // A delivery takes steps while the carried count times this exceeds the
+    // steps taken: at 0 nothing is ever delivered, and a huge one never ends.
+    if (!(wallOpenCount > 0.0f) || wallOpenCount > kMaxWallOpenCount) {
+        check.Error("wallOpenCount " + AuthoredCheck::Number(wallOpenCount) +
+                    " is outside 0 (excluded) to " + AuthoredCheck::Number(kMaxWallOpenCount));
+    }
     CheckLevels(check);
 }
 
@@ -125,6 +136,12 @@ std::optional<CarrierSeat> SeatOf(const SceneObject& carrier) {
 
 std::string Entry(const char* list, size_t i, const SceneObject& object) {
     return std::string(list) + "[" + std::to_string(i) + "] (" + object.name + ")";
+}
+
+// Whether the carrier template is an opponent (it walks to its gate's stand point).
+bool IsOpponent(const SceneObject& carrier) {
+    return carrier.FindInTree<PlayerDisplay>(true) == nullptr &&
+           carrier.FindInTree<EnemyDisplay>(true) != nullptr;
 }
 }  // namespace
 
@@ -149,7 +166,14 @@ void LevelManager::CheckLevels(AuthoredCheck& check) const {
             bool found = false;
             for (const GateDisplay* gate : gates) {
                 const int index = gate->myFloor != 0 ? 0 : gate->myIndex;
-                found = found || (index == seat->index && gate->myFloor == seat->floor);
+                const bool taken = index == seat->index && gate->myFloor == seat->floor;
+                if (taken && !found && IsOpponent(*carrier) && !gate->myPersonPos) {
+                    check.Error(Entry("levelPrefabsList", i, *level) + ": gate \"" +
+                                gate->sceneObject().name + "\" of " +
+                                Entry("personPrefabList", j, *carrier) +
+                                " has no myPersonPos, the point its opponent stands on to deliver");
+                }
+                found = found || taken;
             }
             if (!found) {
                 check.Error(Entry("levelPrefabsList", i, *level) + " has no gate with myIndex " +
@@ -169,6 +193,7 @@ void LevelManager::CheckLevels(AuthoredCheck& check) const {
                 }
             }
         }
+        const int highestLabel = highest;
         for (const ZoneDisplay* zone : level->FindAllInTree<ZoneDisplay>(true)) {
             if (zone->myIndex == kPaint && !zone->brick && !zone->metal && !zone->wood) {
                 highest = std::max(highest, zone->colorIndex);
@@ -178,6 +203,14 @@ void LevelManager::CheckLevels(AuthoredCheck& check) const {
             check.Error(Entry("levelPrefabsList", i, *level) + " paints with colour index " +
                         std::to_string(highest) + " but " + colourList + " has " +
                         std::to_string(colours) + " entries");
+        }
+        // The gates' requirement images are tinted from houseColorList whichever
+        // way the pieces are painted.
+        if (materialMode && highestLabel >= static_cast<int>(houseColorList.size())) {
+            check.Error(Entry("levelPrefabsList", i, *level) +
+                        " labels its gates with colour index " + std::to_string(highestLabel) +
+                        " but houseColorList has " + std::to_string(houseColorList.size()) +
+                        " entries");
         }
     }
 }
@@ -304,6 +337,11 @@ void LevelManager::CallMoney() {
             break;
         }
     }
+    if (FeedbackManager* feedback = FeedbackManager::instance.Get()) {
+        const PlayerDisplay* player = _player.Get();
+        feedback->MisfitPaid(player ? player->transform().position() + glm::vec3(0.0f, 1.6f, 0.0f)
+                                    : glm::vec3(0.0f));
+    }
     myMoney += kReward;
     engine().store->SetInt(kMoneyKey, myMoney);
     WriteMoney();
@@ -325,7 +363,10 @@ void LevelManager::ResetButtons() {
 
 void LevelManager::PlayCollect() {
     if (SoundPlayer* speaker = source.Get(); speaker && sound01) {
-        speaker->PlayOverlapping(sound01);
+        // Higher with every piece already on the back: the stack is heard growing.
+        const PlayerDisplay* player = _player.Get();
+        const int carried = player ? CarriedStack::OccupiedCount(player->myCollectPos) : 0;
+        speaker->PlayOverlapping(sound01, 1.0f, FeedbackManager::PickUpPitch(carried));
     }
 }
 

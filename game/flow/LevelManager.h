@@ -22,6 +22,8 @@ public:
 
     // Each spawn makes exactly this many inactive coins.
     static constexpr int kCoinPoolSize = 50;
+    // The largest authored wallOpenCount (content/README.md, "Limits").
+    static constexpr float kMaxWallOpenCount = 100.0f;
 
     std::vector<Ref<SceneObject>> propList;
     std::vector<Ref<SceneObject>> gateList;

@@ -5,6 +5,7 @@
 #include "game/carriers/CarriedStack.h"
 #include "game/carriers/EnemyDisplay.h"
 #include "game/carriers/PlayerDisplay.h"
+#include "game/feedback/FeedbackManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/materials/ZoneDisplay.h"
@@ -422,11 +423,17 @@ GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* e
                 if (LevelManager* sounds = LevelManager::instance.Get()) {
                     sounds->PlayDrop();
                 }
+                if (FeedbackManager* feedback = FeedbackManager::instance.Get()) {
+                    feedback->Delivered(player->sceneObject(), next->transform.position(), true);
+                }
                 player->CloseMyBricks(false, nullptr);
                 openingValue += pieceShare;
                 MoveBar(openingValue);
                 inside = player->inside;
             } else {
+                if (FeedbackManager* feedback = FeedbackManager::instance.Get()) {
+                    feedback->Delivered(enemy->sceneObject(), next->transform.position(), false);
+                }
                 enemy->CloseMyBricks(false, nullptr);
                 inside = enemy->inside;
             }
@@ -459,6 +466,10 @@ GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* e
     bool inside = false;
     if (item && needed && item->colorIndex == needed->colorIndex) {
         needed->PaintMe();
+        if (FeedbackManager* feedback = FeedbackManager::instance.Get()) {
+            SceneObject& carrier = player ? player->sceneObject() : enemy->sceneObject();
+            feedback->Delivered(carrier, needed->transform().position(), player != nullptr);
+        }
         if (player) {
             player->CloseMyBricks(true, prop);
             openingValue += pieceShare;

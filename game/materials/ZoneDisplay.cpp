@@ -196,14 +196,27 @@ void ZoneDisplay::CheckAuthored(AuthoredCheck& check) const {
     if (kind < kBrick || kind > kPaint) {
         check.Error("myIndex " + std::to_string(myIndex) + " is no kind (0 to 3)");
     }
-    if (kind == kPaint ? !paintPropPrefab : !propPrefab) {
+    const SceneObject* prop = kind == kPaint ? paintPropPrefab.Get() : propPrefab.Get();
+    if (!prop) {
         check.Error(std::string(kind == kPaint ? "paintPropPrefab" : "propPrefab") +
                     " names no prop template");
+    } else if (kind == kPaint) {
+        // The pool's colour is set on each prop's paint mesh; without one every
+        // paint hands over white.
+        const PropDisplay* display = prop->FindComponent<PropDisplay>();
+        if (!display || !display->myPaintMesh) {
+            check.Error("paintPropPrefab (" + prop->name +
+                        ") needs a PropDisplay whose myPaintMesh names the paint mesh");
+        }
     }
     const int slotCount = slots ? static_cast<int>(slots->children().size()) : 0;
     if (spawnPropCount < slotCount) {
         check.Error("spawnPropCount " + std::to_string(spawnPropCount) + " is below the " +
                     std::to_string(slotCount) + " slots of spawnPositions");
+    }
+    if (spawnPropCount > kMaxSpawnPropCount) {
+        check.Error("spawnPropCount " + std::to_string(spawnPropCount) + " is above the limit of " +
+                    std::to_string(kMaxSpawnPropCount) + " props a zone");
     }
 }
 

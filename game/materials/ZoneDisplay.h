@@ -10,6 +10,9 @@ namespace stackyard {
 class ZoneDisplay : public Component {
     STACKYARD_COMPONENT(ZoneDisplay)
 public:
+    // The most props one zone may pool (content/README.md, "Limits").
+    static constexpr int kMaxSpawnPropCount = 1000;
+
     bool brick = false;
     bool metal = false;
     bool wood = false;
@@ -37,7 +40,9 @@ public:
             .Field("wood", &ZoneDisplay::wood)
             .Field("myTypeText", &ZoneDisplay::myTypeText)
             .Field("propPrefab", &ZoneDisplay::propPrefab)
+            .Instantiated()
             .Field("paintPropPrefab", &ZoneDisplay::paintPropPrefab)
+            .Instantiated()
             .Field("spawnPositions", &ZoneDisplay::spawnPositions)
             .Field("myPropList", &ZoneDisplay::myPropList)
             .Field("myIndex", &ZoneDisplay::myIndex)

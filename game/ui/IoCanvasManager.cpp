@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/feedback/FeedbackManager.h"
 #include "game/flow/GameManager.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
@@ -170,11 +171,17 @@ Routine IoCanvasManager::TimeCounter() {
     for (int count = kCountFrom; count > 0; --count) {
         SetWaitText(std::to_string(count));
         engine().haptics->HeavyImpact();
+        if (FeedbackManager* feedback = FeedbackManager::instance.Get()) {
+            feedback->CountdownBeep(false);
+        }
         co_await WaitSeconds{kCountSeconds};
     }
     co_await WaitSeconds{kCountSeconds};
     SetWaitText("GO !");
     engine().haptics->HeavyImpact();
+    if (FeedbackManager* feedback = FeedbackManager::instance.Get()) {
+        feedback->CountdownBeep(true);
+    }
 }
 
 }  // namespace stackyard

@@ -28,6 +28,10 @@ void TapTutorail::CheckAuthored(AuthoredCheck& check) const {
     if (!origin) {
         check.Error("origin must name the hands' resting place");
     }
+    if (!(offset >= 0.0f)) {
+        check.Error("offset " + AuthoredCheck::Number(offset) +
+                    " is negative: the hand would move against the drag");
+    }
 }
 
 glm::vec2 TapTutorail::DragOffset() const {

@@ -17,6 +17,7 @@ struct PlayRequest {
     bool oneShot = true;
     std::string source;  // the name of the object that played it
     double time = 0.0;   // engine time when it started
+    float pitch = 1.0f;  // playback speed: 2 is an octave up and half as long
 };
 
 // Where sounds go: the app's device output, or a recording for tests and traces.

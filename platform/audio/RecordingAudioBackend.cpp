@@ -9,7 +9,7 @@ RecordingAudioBackend::RecordingAudioBackend(int sampleRate, int channels)
 
 SoundMixer::VoiceId RecordingAudioBackend::Play(const PlayRequest& request) {
     requests.push_back(request);
-    return mixer.Play(request.clip, request.volume, request.loop);
+    return mixer.Play(request.clip, request.volume, request.loop, request.pitch);
 }
 
 void RecordingAudioBackend::Advance(double frameTime) {

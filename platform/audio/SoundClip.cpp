@@ -5,6 +5,9 @@
 #include <iterator>
 #include <optional>
 
+#include "platform/content/ContentFiles.h"
+#include "platform/scene/AuthoredCheck.h"
+
 namespace stackyard {
 
 namespace {
@@ -21,6 +24,7 @@ uint32_t U32(const uint8_t* p) {
 constexpr uint16_t kPcm = 1;
 constexpr uint16_t kFloat = 3;
 constexpr uint16_t kExtensible = 0xFFFE;
+constexpr size_t kUnsetSize = 0xFFFFFFFF;
 
 struct Format {
     uint16_t code = 0;
@@ -77,6 +81,29 @@ std::string SoundClip::Load() {
     return LoadFromMemory(bytes, shown);
 }
 
+void SoundClip::CheckAuthored(AuthoredCheck& check) const {
+    if (path.file.empty()) {
+        return;  // no sound named: the clip stays silent
+    }
+    const std::string& shown = path.path.empty() ? path.file : path.path;
+    std::string problem;
+    const auto bytes = ReadDataFile(path.file, problem);
+    if (!bytes) {
+        check.Error(shown + ": " + problem);
+        return;
+    }
+    SoundClip decoded;
+    size_t missing = 0;
+    if (std::string error = decoded.LoadFromMemory(*bytes, shown, &missing); !error.empty()) {
+        check.Error(error);
+    } else if (missing > 0) {
+        check.Error(shown + ": cut short: its data chunk lacks " + std::to_string(missing) +
+                    " of its bytes");
+    } else if (decoded.samples.empty()) {
+        check.Error(shown + ": holds no samples");
+    }
+}
+
 bool SoundClip::EnsureLoaded(std::string* error) {
     if (!loaded() && !loadTried_ && !(path.path.empty() && path.file.empty())) {
         loadTried_ = true;
@@ -88,9 +115,13 @@ bool SoundClip::EnsureLoaded(std::string* error) {
     return loaded() && !samples.empty();
 }
 
-std::string SoundClip::LoadFromMemory(std::span<const uint8_t> bytes, const std::string& source) {
+std::string SoundClip::LoadFromMemory(std::span<const uint8_t> bytes, const std::string& source,
+                                      size_t* missingBytes) {
     sampleRate = channels = 0;
     samples.clear();
+    if (missingBytes) {
+        *missingBytes = 0;
+    }
     auto fail = [&](const std::string& problem) { return source + ": " + problem; };
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
@@ -124,6 +155,9 @@ std::string SoundClip::LoadFromMemory(std::span<const uint8_t> bytes, const std:
             // Streaming writers leave the size unset; take what is there.
             data = bytes.subspan(body, std::min(size, available));
             haveData = true;
+            if (missingBytes && size > available && size != kUnsetSize) {
+                *missingBytes = size - available;
+            }
         }
         if (size > available) {
             break;

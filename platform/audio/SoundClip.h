@@ -27,13 +27,21 @@ public:
     // Reads the file. On failure the clip stays empty and the result is one line
     // naming the file (as content wrote it) and what is wrong; empty on success.
     std::string Load();
-    // Parses WAV bytes; `source` names them in the error.
-    std::string LoadFromMemory(std::span<const uint8_t> bytes, const std::string& source);
+    // Parses WAV bytes; `source` names them in the error. A data chunk cut short
+    // by the end of the file plays what is there; `missingBytes`, when given,
+    // receives how many bytes it lacks (0 when whole, or when its size was left
+    // unset by a streaming writer).
+    std::string LoadFromMemory(std::span<const uint8_t> bytes, const std::string& source,
+                               size_t* missingBytes = nullptr);
 
     // Loads `path` the first time it is asked; false when the clip has no
     // sound. `error` receives the load error on that first attempt only, so a
     // bad file is reported once however often it is played.
     bool EnsureLoaded(std::string* error);
+
+    // The named file must decode whole, with at least one sample, and stay
+    // within the size content files may have.
+    void CheckAuthored(AuthoredCheck& check) const override;
 
     bool loaded() const { return sampleRate > 0 && channels > 0; }
     size_t frameNumber() const { return channels > 0 ? samples.size() / channels : 0; }

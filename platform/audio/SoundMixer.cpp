@@ -10,13 +10,16 @@ namespace stackyard {
 SoundMixer::SoundMixer(int sampleRate, int channels)
     : sampleRate_(std::max(sampleRate, 1)), channels_(std::max(channels, 1)) {}
 
-SoundMixer::VoiceId SoundMixer::Play(std::shared_ptr<const SoundClip> clip, float volume,
-                                     bool loop) {
+SoundMixer::VoiceId SoundMixer::Play(std::shared_ptr<const SoundClip> clip, float volume, bool loop,
+                                     float pitch) {
     if (!clip || !clip->loaded() || clip->frameNumber() == 0) {
         return 0;
     }
     const VoiceId id = nextId_++;
-    voices_.push_back({id, std::move(clip), volume, loop, 0.0});
+    // Out-of-range pitches are clamped so a voice neither stalls nor skips whole clips.
+    const double rate =
+        std::isfinite(pitch) ? std::clamp(static_cast<double>(pitch), 0.25, 4.0) : 1.0;
+    voices_.push_back({id, std::move(clip), volume, loop, 0.0, rate});
     return id;
 }
 
@@ -48,7 +51,7 @@ void SoundMixer::Mix(std::span<float> out) {
         const SoundClip& clip = *voice.clip;
         const size_t length = clip.frameNumber();
         const int clipChannels = clip.channels;
-        const double step = static_cast<double>(clip.sampleRate) / sampleRate_;
+        const double step = static_cast<double>(clip.sampleRate) / sampleRate_ * voice.pitch;
         auto at = [&](size_t frame, int channel) {
             return clip
                 .samples[frame * static_cast<size_t>(clipChannels) + static_cast<size_t>(channel)];
@@ -91,7 +94,8 @@ void SoundMixer::Mix(std::span<float> out) {
 
 void SoundMixer::Skip(size_t frames) {
     for (Voice& voice : voices_) {
-        Advance(voice, static_cast<double>(frames) * voice.clip->sampleRate / sampleRate_);
+        Advance(voice,
+                static_cast<double>(frames) * voice.clip->sampleRate / sampleRate_ * voice.pitch);
     }
     std::erase_if(voices_, [](const Voice& v) {
         return !v.loop && v.position >= static_cast<double>(v.clip->frameNumber());

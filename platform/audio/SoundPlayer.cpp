@@ -26,10 +26,11 @@ AudioSystem* Ready(SoundPlayer& source, SoundClip* clip) {
 
 }  // namespace
 
-void SoundPlayer::PlayOverlapping(const AssetRef<SoundClip>& oneShot, float volumeScale) {
+void SoundPlayer::PlayOverlapping(const AssetRef<SoundClip>& oneShot, float volumeScale,
+                                  float pitch) {
     if (AudioSystem* system = Ready(*this, oneShot.get())) {
         system->backend().Play({oneShot, oneShot->volume * volume * volumeScale, false, true,
-                                sceneObject().name, engine().time.time});
+                                sceneObject().name, engine().time.time, pitch});
     }
 }
 

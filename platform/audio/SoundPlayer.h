@@ -19,7 +19,8 @@ public:
     bool playOnAwake = false;
     bool mute = false;
 
-    void PlayOverlapping(const AssetRef<SoundClip>& oneShot, float volumeScale = 1.0f);
+    void PlayOverlapping(const AssetRef<SoundClip>& oneShot, float volumeScale = 1.0f,
+                         float pitch = 1.0f);
     void Play();
     void Stop();
     bool isPlaying() const;

@@ -34,6 +34,22 @@ bool Inside(const fs::path& base, const fs::path& path) {
     return !relative.empty() && *relative.begin() != "..";
 }
 
+// What a folder entry that is not a regular file is, for errors.
+std::string NotRegular(const fs::file_status& status) {
+    switch (status.type()) {
+        case fs::file_type::fifo:
+            return "a named pipe (FIFO)";
+        case fs::file_type::character:
+            return "a character device";
+        case fs::file_type::block:
+            return "a block device";
+        case fs::file_type::socket:
+            return "a socket";
+        default:
+            return "not a regular file";
+    }
+}
+
 bool ReadText(const fs::path& file, std::string& text, std::string& problem) {
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
@@ -107,25 +123,37 @@ ContentFiles ContentFiles::Read(const fs::path& root) {
             ec.clear();
             continue;
         }
+        auto refuse = [&](std::string what) {
+            files.errors.push_back({relative, {}, what});
+            files.refused.emplace(relative, std::move(what));
+        };
         fs::path target = path;
         if (fs::is_symlink(status)) {
             // Content may name only what lies inside the folder.
             const fs::path resolved = fs::weakly_canonical(path, ec);
             if (ec || !Inside(base, resolved)) {
-                files.errors.push_back(
-                    {relative, {}, "is a symbolic link leading outside the content folder"});
+                std::error_code ignored;
+                const fs::file_status outside = fs::status(resolved, ignored);
+                refuse("is a symbolic link leading outside the content folder" +
+                       (fs::exists(outside) && !fs::is_regular_file(outside) &&
+                                !fs::is_directory(outside)
+                            ? ", to " + NotRegular(outside)
+                            : std::string()));
                 ec.clear();
                 continue;
             }
             status = fs::status(resolved, ec);
             if (ec || !fs::exists(status)) {
-                files.errors.push_back({relative, {}, "is a symbolic link to nothing"});
+                refuse("is a symbolic link to nothing");
                 ec.clear();
                 continue;
             }
             if (fs::is_directory(status)) {
-                files.errors.push_back(
-                    {relative, {}, "is a symbolic link to a folder; such links are not followed"});
+                refuse("is a symbolic link to a folder; such links are not followed");
+                continue;
+            }
+            if (!fs::is_regular_file(status)) {
+                refuse("is a symbolic link to " + NotRegular(status) + ", not to a regular file");
                 continue;
             }
             target = resolved;
@@ -134,7 +162,9 @@ ContentFiles ContentFiles::Read(const fs::path& root) {
             continue;
         }
         if (!fs::is_regular_file(status)) {
-            files.errors.push_back({relative, {}, "is not a regular file"});
+            const std::string what = NotRegular(status);
+            refuse(what == "not a regular file" ? "is not a regular file"
+                                                : "is " + what + ", not a regular file");
             continue;
         }
         found.emplace_back(relative, target);
@@ -162,6 +192,24 @@ ContentFiles ContentFiles::Read(const fs::path& root) {
             {std::string(kSceneFile), {}, "missing: the content tree has no scene"});
     }
     return files;
+}
+
+std::optional<std::vector<uint8_t>> ReadDataFile(const std::string& file, std::string& problem) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (ec || !fs::exists(status)) {
+        problem = "cannot be read: " + (ec ? ec.message() : std::string("no such file"));
+        return std::nullopt;
+    }
+    if (!fs::is_regular_file(status)) {
+        problem = "cannot be read: " + NotRegular(status);
+        return std::nullopt;
+    }
+    std::string text;
+    if (!ReadText(file, text, problem)) {
+        return std::nullopt;
+    }
+    return std::vector<uint8_t>(text.begin(), text.end());
 }
 
 std::optional<std::string> NormalContentPath(std::string_view written, std::string& problem) {

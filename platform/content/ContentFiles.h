@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -42,8 +43,17 @@ public:
     std::vector<ContentFile> templates;
     std::vector<ContentFile> assets;
     std::map<std::string, std::string, std::less<>> dataFiles;  // path -> file on disk
+    // Entries of the folder that are not usable files (a named pipe, a device, a
+    // link leading out), by path, with what they are: content naming one is told
+    // that rather than "no file".
+    std::map<std::string, std::string, std::less<>> refused;
     ContentErrors errors;
 };
+
+// The bytes of a data file the content names (ContentPath::file), for checking
+// or decoding it; nullopt with `problem` set when it cannot be read or is larger
+// than ContentFiles::kMaxFileBytes.
+std::optional<std::vector<uint8_t>> ReadDataFile(const std::string& file, std::string& problem);
 
 // The normal form of a path written in content ("audio/./hit.wav" ->
 // "audio/hit.wav"), or nullopt with `problem` set when it is empty, absolute,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <initializer_list>
@@ -54,6 +55,8 @@ struct PendingRef {
     void* field;
     std::string path;
     bool* failed;
+    // Set when the field is one whose target its component instantiates.
+    const SceneObject* spawner = nullptr;
 };
 
 struct ComponentRecord {
@@ -62,12 +65,27 @@ struct ComponentRecord {
     bool failed = false;  // some field of it was not as written: its own check is skipped
 };
 
+struct AssetRecord {
+    Asset* asset;
+    std::string path;
+    bool failed = false;  // some field of it was not as written: its own check is skipped
+};
+
+// A resolved reference of a field whose component instantiates its target.
+struct SpawnRef {
+    const SceneObject* spawner;  // the component's object
+    const SceneObject* target;   // what it copies: an object, or a template's root
+    std::string file;
+    std::string path;
+};
+
 struct FileState {
     const ContentFile* source = nullptr;
     bool holdsObjects = true;  // scene and template files; asset files have no ids
     std::unordered_map<std::string, IdTarget> ids;
     std::vector<PendingRef> refs;
     std::deque<ComponentRecord> components;
+    std::deque<AssetRecord> assets;
 };
 
 const std::initializer_list<std::string_view> kObjectKeys = {
@@ -109,6 +127,8 @@ public:
                     Resolve(file, ref);
                 }
             }
+            CheckSpawnCycles();
+            CheckSceneRequirements();
             RunChecks();
         } catch (const std::exception& e) {
             errors_.push_back({"(content)", {}, std::string("cannot be loaded: ") + e.what()});
@@ -135,6 +155,7 @@ private:
             FileState& state = NewState(*files_.scene, true);
             if (auto document = ReadJson(files_.scene->path, files_.scene->text, errors_)) {
                 ReadSceneFile(state, *document);
+                sceneRead_ = true;
             }
         }
         for (const ContentFile& file : files_.templates) {
@@ -412,7 +433,11 @@ private:
                 record.failed = true;
                 continue;
             }
+            reading_ = &object;
+            spawning_ = field->instantiated;
             ReadValue(file, it.value(), *field->type, field->In(self), fieldPath, record.failed);
+            reading_ = nullptr;
+            spawning_ = false;
         }
     }
 
@@ -453,6 +478,7 @@ private:
             return;
         }
         content_->assets_.emplace(asset->name, asset);
+        AssetRecord& record = file.assets.emplace_back(AssetRecord{asset.get(), path});
         const json* fields = Member(value, "fields");
         if (!fields) {
             return;
@@ -460,6 +486,7 @@ private:
         const std::string fieldsPath = JsonPathKey(path, "fields");
         if (!fields->is_object()) {
             Expected(file, fieldsPath, "an object of field values", *fields);
+            record.failed = true;
             return;
         }
         void* self = type->self(*asset);
@@ -469,9 +496,10 @@ private:
             if (!field) {
                 Error(file, fieldPath,
                       std::string(type->name) + " has no field " + Quoted(it.key()));
+                record.failed = true;
                 continue;
             }
-            ReadValue(file, it.value(), *field->type, field->In(self), fieldPath, assetFailed_);
+            ReadValue(file, it.value(), *field->type, field->In(self), fieldPath, record.failed);
         }
     }
 
@@ -583,7 +611,10 @@ private:
                         failed = true;
                         continue;
                     }
+                    const bool outer = spawning_;
+                    spawning_ = outer || inner->instantiated;
                     ReadValue(file, it.value(), *inner->type, inner->In(field), innerPath, failed);
+                    spawning_ = outer;
                 }
                 return;
             }
@@ -611,7 +642,11 @@ private:
         }
         auto found = files_.dataFiles.find(*normal);
         if (found == files_.dataFiles.end()) {
-            Error(file, path, "no file " + Quoted(*normal) + " in the content folder");
+            auto refused = files_.refused.find(*normal);
+            Error(file, path,
+                  refused != files_.refused.end()
+                      ? "path " + Quoted(*normal) + " cannot be used: it " + refused->second
+                      : "no file " + Quoted(*normal) + " in the content folder");
             failed = true;
             return;
         }
@@ -633,8 +668,14 @@ private:
                 failed = true;
                 return;
             }
-            file.refs.push_back(
-                PendingRef{RefKind::Id, value.get<std::string>(), {}, &type, field, path, &failed});
+            file.refs.push_back(PendingRef{RefKind::Id,
+                                           value.get<std::string>(),
+                                           {},
+                                           &type,
+                                           field,
+                                           path,
+                                           &failed,
+                                           spawning_ ? reading_ : nullptr});
             return;
         }
         const json* templatePath =
@@ -658,8 +699,14 @@ private:
             failed = true;
             return;
         }
-        file.refs.push_back(PendingRef{
-            RefKind::Template, *normal, {}, &type, field, JsonPathKey(path, "template"), &failed});
+        file.refs.push_back(PendingRef{RefKind::Template,
+                                       *normal,
+                                       {},
+                                       &type,
+                                       field,
+                                       JsonPathKey(path, "template"),
+                                       &failed,
+                                       spawning_ ? reading_ : nullptr});
     }
 
     void ReadAction(FileState& file, const json& value, const FieldType& type, void* field,
@@ -701,6 +748,11 @@ private:
                 if (target) {
                     SetEntity(ref, target->object, target->component, "id " + Quoted(ref.name),
                               fail);
+                    const SceneObject* object =
+                        target->object ? target->object : &target->component->sceneObject();
+                    if (ref.spawner) {
+                        spawnRefs_.push_back({ref.spawner, object, file.source->path, ref.path});
+                    }
                 }
                 return;
             }
@@ -712,6 +764,10 @@ private:
                                 "templates/**.json)");
                 }
                 SetEntity(ref, &found->root(), nullptr, "template " + Quoted(ref.name), fail);
+                if (ref.spawner) {
+                    spawnRefs_.push_back(
+                        {ref.spawner, &found->root(), file.source->path, ref.path});
+                }
                 return;
             }
             case RefKind::Asset: {
@@ -809,7 +865,162 @@ private:
 
     // --- authored checks ---------------------------------------------------------
 
+    // Instantiating an object copies its subtree, and every component in that
+    // copy that instantiates something does so in turn; a reference back into
+    // the tree being copied is remapped to the copy. So a spawning field must
+    // never lead, directly or through other templates, back to an object that
+    // holds it: that would copy without end. Each such cycle is reported once,
+    // at the first reference of it in file order.
+    void CheckSpawnCycles() {
+        // next[i]: the spawn references found inside what reference i copies.
+        std::vector<std::vector<size_t>> next(spawnRefs_.size());
+        for (size_t i = 0; i < spawnRefs_.size(); ++i) {
+            for (size_t j = 0; j < spawnRefs_.size(); ++j) {
+                if (Within(*spawnRefs_[j].spawner, *spawnRefs_[i].target)) {
+                    next[i].push_back(j);
+                }
+            }
+        }
+        std::vector<bool> reported(spawnRefs_.size(), false);
+        for (size_t start = 0; start < spawnRefs_.size(); ++start) {
+            if (reported[start]) {
+                continue;
+            }
+            // The shortest way from `start` back to itself, breadth first.
+            std::vector<size_t> cameFrom(spawnRefs_.size(), SIZE_MAX);
+            std::deque<size_t> queue{start};
+            bool closed = false;
+            size_t last = start;
+            while (!queue.empty() && !closed) {
+                const size_t at = queue.front();
+                queue.pop_front();
+                for (size_t to : next[at]) {
+                    if (to == start) {
+                        closed = true;
+                        last = at;
+                        break;
+                    }
+                    if (cameFrom[to] == SIZE_MAX && !reported[to]) {
+                        cameFrom[to] = at;
+                        queue.push_back(to);
+                    }
+                }
+            }
+            if (!closed) {
+                continue;
+            }
+            std::vector<size_t> cycle{last};
+            while (cycle.back() != start) {
+                cycle.push_back(cameFrom[cycle.back()]);
+            }
+            std::reverse(cycle.begin(), cycle.end());
+            const SpawnRef& first = spawnRefs_[start];
+            std::string chain;
+            for (size_t index : cycle) {
+                reported[index] = true;
+                chain += (chain.empty() ? "" : " -> ") + Describe(*spawnRefs_[index].target);
+            }
+            errors_.push_back(
+                {first.file, first.path,
+                 cycle.size() == 1
+                     ? "instantiates " + Describe(*first.target) +
+                           ", which holds this component: it would copy itself without end"
+                     : "instantiates " + chain +
+                           ", which instantiates this again: they would "
+                           "copy each other without end"});
+        }
+    }
+
+    static bool Within(const SceneObject& object, const SceneObject& tree) {
+        for (const SceneObject* at = &object; at; at = at->parent()) {
+            if (at == &tree) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // "template \"levels/a.json\"" for a template's root, else the object by
+    // name and file.
+    std::string Describe(const SceneObject& object) const {
+        const SceneObject* root = &object;
+        while (root->parent()) {
+            root = root->parent();
+        }
+        std::string file = std::string(ContentFiles::kSceneFile);
+        for (const auto& [path, held] : content_->templates_) {
+            if (&held->root() == root) {
+                file = path;
+            }
+        }
+        if (root == &object && file != ContentFiles::kSceneFile) {
+            return "template " + Quoted(file);
+        }
+        return "object " + Quoted(object.name) + " of " + file;
+    }
+
+    // The components the game declared it cannot run without must sit on an
+    // active object of the scene: an inactive one is never created.
+    void CheckSceneRequirements() {
+        const auto& required = components_.sceneRequirements();
+        if (required.empty() || !sceneRead_) {
+            return;
+        }
+        const FileState& scene = states_.front();
+        for (const SceneRequirement& requirement : required) {
+            const ComponentRecord* inactive = nullptr;
+            bool found = false;
+            for (const ComponentRecord& record : scene.components) {
+                if (!requirement.type->isInstance(record.component)) {
+                    continue;
+                }
+                if (ActiveInScene(record.component->sceneObject())) {
+                    found = true;
+                    break;
+                }
+                inactive = inactive ? inactive : &record;
+            }
+            if (found) {
+                continue;
+            }
+            const std::string name(requirement.type->name);
+            if (inactive) {
+                Error(scene, inactive->path,
+                      name +
+                          " is on an inactive object, so it never starts; the game needs an "
+                          "active " +
+                          name + ": " + requirement.role);
+            } else {
+                Error(scene, {},
+                      "the scene has no " + name + "; the game needs one: " + requirement.role);
+            }
+        }
+    }
+
+    static bool ActiveInScene(const SceneObject& object) {
+        for (const SceneObject* at = &object; at && at->parent(); at = at->parent()) {
+            if (!at->activeFlag()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     void RunChecks() {
+        for (FileState& file : states_) {
+            for (AssetRecord& record : file.assets) {
+                if (record.failed) {
+                    continue;
+                }
+                AuthoredCheck check;
+                record.asset->CheckAuthored(check);
+                for (const std::string& message : check.errors()) {
+                    Error(file, record.path,
+                          std::string(record.asset->assetType()) + " " +
+                              Quoted(record.asset->name) + ": " + message);
+                }
+            }
+        }
         for (FileState& file : states_) {
             for (ComponentRecord& record : file.components) {
                 if (record.failed) {
@@ -832,7 +1043,10 @@ private:
     ContentErrors errors_;
     std::deque<FileState> states_;
     std::unordered_map<std::string, std::string> assetOrigins_;
-    bool assetFailed_ = false;  // assets have no check of their own to skip
+    std::vector<SpawnRef> spawnRefs_;
+    const SceneObject* reading_ = nullptr;  // the object whose component's fields are read
+    bool spawning_ = false;                 // the field read is an instantiated one
+    bool sceneRead_ = false;                // the scene file parsed; it is the first file state
 };
 
 ContentLoader::ContentLoader(const ComponentRegistry& components, const AssetRegistry& assets)

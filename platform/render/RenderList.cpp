@@ -1,5 +1,12 @@
 #include "platform/render/RenderList.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/particles/ParticleEmitter.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MorphRenderer.h"
 #include "platform/render/PolylineRenderer.h"
@@ -34,6 +41,38 @@ RenderList RenderList::Collect(const Scene& scene) {
             continue;  // a renderer kind this list does not know how to draw
         }
         list.meshes.push_back(std::move(mesh));
+    }
+    for (const ParticleEmitter* emitter : scene.FindComponents<ParticleEmitter>()) {
+        if (!emitter->receivesCalls()) {
+            continue;
+        }
+        const PrimitiveMesh kind = emitter->meshKind();
+        for (const Particle& particle : emitter->particles()) {
+            const float size = emitter->SizeOf(particle);
+            const Color color = emitter->ColorOf(particle);
+            if (size <= 0.0f || color.a <= 0.0f) {
+                continue;
+            }
+            glm::mat4 world = glm::translate(glm::mat4(1.0f), particle.position);
+            world = glm::rotate(world, glm::radians(particle.angle), particle.spinAxis);
+            world = glm::scale(world, glm::vec3(size));
+            list.specks.push_back({world, kind, color});
+        }
+    }
+    for (const BlobShadow* shadow : scene.FindComponents<BlobShadow>()) {
+        if (!shadow->receivesCalls()) {
+            continue;
+        }
+        const Transform& t = shadow->transform();
+        float radius = shadow->radius;
+        if (shadow->followScale) {
+            const glm::vec3 scale = t.worldScale();
+            radius *= std::max(std::abs(scale.x), std::abs(scale.z));
+        }
+        if (radius > 1e-3f && shadow->strength > 0.0f) {
+            const glm::vec3 at = t.position();
+            list.shadows.push_back({{at.x, at.y + shadow->lift, at.z}, radius, shadow->strength});
+        }
     }
     for (const Light* light : scene.FindComponents<Light>()) {
         if (light->receivesCalls()) {

@@ -38,12 +38,28 @@ struct RenderList {
         float range = 10.0f;
     };
 
+    // A particle: a small primitive mesh, drawn with the meshes.
+    struct Speck {
+        glm::mat4 world{1.0f};
+        PrimitiveMesh mesh = PrimitiveMesh::Cube;
+        Color color;
+    };
+    // A soft round shadow lying flat at `center`.
+    struct Shadow {
+        glm::vec3 center{0.0f};
+        float radius = 0.5f;
+        float strength = 0.35f;
+    };
+
     std::vector<Mesh> meshes;
+    std::vector<Speck> specks;
+    std::vector<Shadow> shadows;
     std::vector<Line> lines;
     std::vector<LightSource> lights;
     const Camera* camera = nullptr;  // the main camera; nullptr draws nothing
 
-    // Active, enabled, visible renderers in scene order.
+    // Active, enabled, visible renderers in scene order; then every live particle of
+    // active emitters and every active shadow.
     static RenderList Collect(const Scene& scene);
 };
 

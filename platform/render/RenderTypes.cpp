@@ -1,5 +1,6 @@
 #include "platform/render/RenderTypes.h"
 
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -17,6 +18,7 @@ void RegisterRenderTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<PolylineRenderer>();
     components.Add<Camera>();
     components.Add<Light>();
+    components.Add<BlobShadow>();
     assets.Add<Material>();
 }
 

@@ -10,6 +10,7 @@
 namespace stackyard {
 
 class AssetType;
+class AuthoredCheck;
 
 // Shared authored data (materials, clips, sprites, controllers...). Referenced by
 // name from content, shared between every object that uses it.
@@ -18,6 +19,9 @@ public:
     virtual ~Asset() = default;
     virtual std::string_view assetType() const = 0;
     virtual const AssetType& type() const = 0;
+    // Reports what is wrong with its authored values and the files they name,
+    // as components do; the content loader runs it once the tree is read.
+    virtual void CheckAuthored(AuthoredCheck& /*check*/) const {}
     std::string name;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,13 @@ public:
         if (!set) {
             Error(std::string(field) + " must name " + std::string(what));
         }
+    }
+    // A number as an error shows it: the shortest form that reads back the same
+    // ("1.05", "1e+30").
+    static std::string Number(float value) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        return std::string(text, end);
     }
     const std::vector<std::string>& errors() const { return errors_; }
     bool ok() const { return errors_.empty(); }

@@ -94,18 +94,33 @@ struct FieldTraits<Ref<T>> {
     }
 };
 
-// Component types by name, for content files. Each layer adds its own.
+// A component type the scene must hold on an active object for the game to
+// run at all; `role` says what it is needed for.
+struct SceneRequirement {
+    const ComponentType* type;
+    std::string role;
+};
+
+// Component types by name, for content files. Each layer adds its own, and the
+// game declares which of them a scene cannot do without: the content loader
+// refuses a scene missing one.
 class ComponentRegistry {
 public:
     template <class C>
     void Add() {
         types_[std::string(C::kTypeName)] = &TypeOf<C>();
     }
+    template <class C>
+    void RequireInScene(std::string role) {
+        required_.push_back({&TypeOf<C>(), std::move(role)});
+    }
     const ComponentType* Find(std::string_view name) const;
     std::vector<const ComponentType*> All() const;
+    const std::vector<SceneRequirement>& sceneRequirements() const { return required_; }
 
 private:
     std::map<std::string, const ComponentType*, std::less<>> types_;
+    std::vector<SceneRequirement> required_;
 };
 
 }  // namespace stackyard

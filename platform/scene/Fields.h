@@ -212,6 +212,9 @@ struct FieldInfo {
     std::string name;
     const FieldType* type = nullptr;
     std::function<void*(void*)> access;
+    // The field names objects or templates that its owner copies into the scene
+    // (a level, a prop, a coin), so content must never make it name itself.
+    bool instantiated = false;
 
     void* In(void* owner) const { return access(owner); }
     const void* In(const void* owner) const { return access(const_cast<void*>(owner)); }
@@ -229,6 +232,12 @@ public:
         fields_.push_back(FieldInfo{
             std::string(name), &FieldTypeOf<T>(),
             [member](void* owner) -> void* { return &(static_cast<C*>(owner)->*member); }});
+        return *this;
+    }
+    // Marks the field described last as one whose objects or templates the owner
+    // instantiates (FieldInfo::instantiated).
+    Describer& Instantiated() {
+        fields_.back().instantiated = true;
         return *this;
     }
     Describer& Operation(std::string_view name, void (C::*operation)()) {

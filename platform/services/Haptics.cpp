@@ -4,10 +4,20 @@ namespace stackyard {
 
 Haptics::~Haptics() = default;
 
-void Haptics::HeavyImpact() {
-    ++heavyImpacts;
-    if (clock) {
-        pulseTimes.push_back(clock());
+void Haptics::Impact(ImpactStrength strength) {
+    switch (strength) {
+        case ImpactStrength::Light:
+            ++lightImpacts;
+            return;
+        case ImpactStrength::Medium:
+            ++mediumImpacts;
+            return;
+        case ImpactStrength::Heavy:
+            ++heavyImpacts;
+            if (clock) {
+                pulseTimes.push_back(clock());
+            }
+            return;
     }
 }
 

@@ -5,16 +5,24 @@
 
 namespace stackyard {
 
+// How hard a vibration pulse is: a tick, a bump, a thud.
+enum class ImpactStrength { Light, Medium, Heavy };
+
 // Vibration feedback. This base only records the pulses, which is all a desktop build or a test
-// can do; a phone backend overrides HeavyImpact to drive the motor as well.
+// can do; a phone backend overrides Impact to drive the motor as well.
 class Haptics {
 public:
     virtual ~Haptics();
 
-    virtual void HeavyImpact();
+    virtual void Impact(ImpactStrength strength);
+    void LightImpact() { Impact(ImpactStrength::Light); }
+    void MediumImpact() { Impact(ImpactStrength::Medium); }
+    void HeavyImpact() { Impact(ImpactStrength::Heavy); }
 
+    int lightImpacts = 0;
+    int mediumImpacts = 0;
     int heavyImpacts = 0;
-    // The clock's reading at each pulse; stays empty while no clock is set.
+    // The clock's reading at each heavy pulse; stays empty while no clock is set.
     std::vector<double> pulseTimes;
     std::function<double()> clock;
 };

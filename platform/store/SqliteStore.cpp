@@ -2,15 +2,16 @@
 
 #include <sqlite3.h>
 
-#include <array>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
+
+#include "platform/store/StoreFiles.h"
 
 namespace stackyard {
 
@@ -18,7 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Bumped whenever the table layout changes; a file with another version is not ours to read.
+// Bumped whenever the table layout changes. A file with a higher version comes from a newer
+// Stackyard: it is read but never written, so going back a version and forward again loses nothing.
 constexpr int kSchemaVersion = 1;
 
 // The kv table's columns, in the form CheckSchema reads them back from SQLite.
@@ -26,36 +28,55 @@ constexpr const char* kLayout = "key TEXT PRIMARY KEY, value INTEGER NOT NULL";
 
 // Long enough to ride out a checkpoint by another connection, short enough not to hang startup.
 constexpr int kBusyTimeoutMs = 2000;
+// While saves are failing each retry waits only briefly, so a held lock doesn't stall every frame
+// that saves.
+constexpr int kRetryBusyTimeoutMs = 100;
 
-// Siblings SQLite keeps beside the file; they belong to it and travel with it.
-constexpr std::array<const char*, 3> kSiblingSuffixes = {"-wal", "-shm", "-journal"};
+// Who is to blame when the file can't be used as it is.
+enum class Blame {
+    // The environment (locked, read-only, disk full, a directory or link in the way): nothing is
+    // touched and the file stays for the next launch.
+    Place,
+    // The file's contents: moving it aside helps.
+    File,
+    // A newer version's file: read, never written, never moved.
+    Newer,
+};
 
 struct OpenError {
-    // True when the file's contents are to blame (so moving it aside helps), false when the
-    // environment is (locked, read-only, disk full, no directory).
-    bool fileAtFault = false;
+    Blame blame = Blame::Place;
     std::string reason;
 };
 
-bool FileAtFault(int resultCode) {
+// Only damage SQLite itself recognises in the bytes condemns the file; everything else (cannot
+// open, I/O errors, locks, permissions, formats from a newer SQLite) leaves it where it is.
+Blame BlameFor(int resultCode) {
     switch (resultCode & 0xff) {
-        // Moving the file aside can't fix a failing disk; it stays for the next launch.
-        case SQLITE_IOERR:
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_READONLY:
-        case SQLITE_INTERRUPT:
-            return false;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return Blame::File;
         default:
-            return true;
+            return Blame::Place;
     }
 }
 
-OpenError SqliteError(sqlite3* db, int resultCode) {
-    return {FileAtFault(resultCode),
-            db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode)};
+// SQLite's message, saying so plainly when the disk is full: on a full disk SQLite often reports
+// only "disk I/O error" (growing the -shm or syncing fails) or "unable to open".
+std::string Describe(sqlite3* db, int resultCode, const fs::path& file) {
+    if (resultCode == SQLITE_CANTOPEN_SYMLINK) {
+        return "it is a symbolic link (the store does not follow links)";
+    }
+    const std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(resultCode);
+    const int primary = resultCode & 0xff;
+    const int systemError = db != nullptr ? sqlite3_system_errno(db) : 0;
+    const bool full =
+        primary == SQLITE_FULL || systemError == ENOSPC || systemError == EDQUOT ||
+        ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && store_files::DiskFull(file));
+    return full ? "the disk is full: " + message : message;
+}
+
+OpenError SqliteError(sqlite3* db, int resultCode, const fs::path& file) {
+    return {BlameFor(resultCode), Describe(db, resultCode, file)};
 }
 
 class Statement {
@@ -82,12 +103,37 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
                : std::string();
 }
 
+// A key as it appears in a warning: quoted, control characters escaped so a warning stays one line.
+std::string Quoted(const std::string& key) {
+    std::string quoted = "'";
+    for (const char c : key) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            quoted += "\\x";
+            quoted += kHex[(c >> 4) & 0xf];
+            quoted += kHex[c & 0xf];
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+std::string KeyList(const std::set<std::string>& keys) {
+    std::string list;
+    for (const std::string& key : keys) {
+        list += (list.empty() ? "" : ", ") + Quoted(key);
+    }
+    return list;
+}
+
 // Runs a statement expected to yield at most one row; `firstColumn` gets that row's first column.
-std::optional<OpenError> QueryOne(sqlite3* db, const char* sql, std::string* firstColumn) {
+std::optional<OpenError> QueryOne(sqlite3* db, const char* sql, std::string* firstColumn,
+                                  const fs::path& file) {
     Statement stmt;
     int rc = stmt.Prepare(db, sql);
     if (rc != SQLITE_OK) {
-        return SqliteError(db, rc);
+        return SqliteError(db, rc, file);
     }
     rc = sqlite3_step(stmt.Get());
     if (rc == SQLITE_ROW) {
@@ -97,36 +143,38 @@ std::optional<OpenError> QueryOne(sqlite3* db, const char* sql, std::string* fir
         rc = sqlite3_step(stmt.Get());
     }
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-        return SqliteError(db, rc);
+        return SqliteError(db, rc, file);
     }
     return std::nullopt;
 }
 
-std::optional<OpenError> Execute(sqlite3* db, const char* sql) {
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+std::optional<OpenError> Execute(sqlite3* db, const char* sql, const fs::path& file) {
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         return std::nullopt;
     }
-    OpenError error{FileAtFault(rc), message != nullptr ? message : sqlite3_errstr(rc)};
-    sqlite3_free(message);
-    return error;
+    return SqliteError(db, rc, file);
 }
 
-std::optional<OpenError> CreateSchema(sqlite3* db) {
+std::optional<OpenError> CreateSchema(sqlite3* db, const fs::path& file) {
     // Table and version in one transaction, so a crash can't leave a table without its version.
     const std::string sql = "BEGIN IMMEDIATE; CREATE TABLE kv(" + std::string(kLayout) +
                             "); PRAGMA user_version = " + std::to_string(kSchemaVersion) +
                             "; COMMIT;";
-    return Execute(db, sql.c_str());
+    auto error = Execute(db, sql.c_str(), file);
+    if (error && sqlite3_get_autocommit(db) == 0) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    return error;
 }
 
-std::optional<OpenError> CheckSchema(sqlite3* db) {
+// The kv table's layout, or a reason it is not ours.
+std::optional<OpenError> CheckLayout(sqlite3* db, const fs::path& file) {
     Statement columns;
     int rc = columns.Prepare(
         db, "SELECT name, upper(type), \"notnull\", pk FROM pragma_table_info('kv')");
     if (rc != SQLITE_OK) {
-        return SqliteError(db, rc);
+        return SqliteError(db, rc, file);
     }
     std::string layout;
     while ((rc = sqlite3_step(columns.Get())) == SQLITE_ROW) {
@@ -136,104 +184,61 @@ std::optional<OpenError> CheckSchema(sqlite3* db) {
                   (sqlite3_column_int(columns.Get(), 2) != 0 ? " NOT NULL" : "");
     }
     if (rc != SQLITE_DONE) {
-        return SqliteError(db, rc);
+        return SqliteError(db, rc, file);
     }
     if (layout != kLayout) {
-        return OpenError{true, layout.empty() ? "wrong schema: no kv table"
-                                              : "wrong schema: kv(" + layout + "), expected kv(" +
-                                                    kLayout + ")"};
-    }
-    std::string version;
-    if (auto error = QueryOne(db, "PRAGMA user_version", &version)) {
-        return error;
-    }
-    if (version != std::to_string(kSchemaVersion)) {
-        return OpenError{
-            true, "schema version " + version + ", expected " + std::to_string(kSchemaVersion)};
+        return OpenError{Blame::File, layout.empty() ? "wrong schema: no kv table"
+                                                     : "wrong schema: kv(" + layout +
+                                                           "), expected kv(" + kLayout + ")"};
     }
     return std::nullopt;
 }
 
-// Reads every row, refusing the file if any value couldn't have been written by SetInt.
-std::optional<OpenError> LoadValues(sqlite3* db, MemoryStore& values) {
+// Reads every row. A row SetInt couldn't have written costs only its own key: it is skipped with a
+// line in `notes` naming it, and reads as absent until the key is saved again.
+std::optional<OpenError> LoadValues(sqlite3* db, const fs::path& file, MemoryStore& values,
+                                    std::vector<std::string>& notes) {
     Statement rows;
     int rc = rows.Prepare(db, "SELECT key, value, typeof(key), typeof(value) FROM kv");
     if (rc != SQLITE_OK) {
-        return SqliteError(db, rc);
+        return SqliteError(db, rc, file);
     }
+    const std::string where = "store: " + file.string() + ": ";
+    const std::string skipped = "; it reads as 0 until it is saved again";
     while ((rc = sqlite3_step(rows.Get())) == SQLITE_ROW) {
         const std::string key = ColumnText(rows.Get(), 0);
-        if (ColumnText(rows.Get(), 2) != "text") {
-            return OpenError{true, "a key of type " + ColumnText(rows.Get(), 2)};
+        const std::string keyType = ColumnText(rows.Get(), 2);
+        const std::string valueType = ColumnText(rows.Get(), 3);
+        if (keyType != "text") {
+            notes.push_back(where + "skipped a key of type " + keyType + " (" + Quoted(key) +
+                            "), not text");
+            continue;
         }
-        if (ColumnText(rows.Get(), 3) != "integer") {
-            return OpenError{true, "key '" + key + "' holds a " + ColumnText(rows.Get(), 3) +
-                                       " value, not an integer"};
+        if (valueType != "integer") {
+            notes.push_back(where + "key " + Quoted(key) + " holds a " + valueType +
+                            " value, not an integer" + skipped);
+            continue;
         }
         const sqlite3_int64 value = sqlite3_column_int64(rows.Get(), 1);
         if (value < INT_MIN || value > INT_MAX) {
-            return OpenError{true, "key '" + key + "' holds " + std::to_string(value) +
-                                       ", outside the int range"};
+            notes.push_back(where + "key " + Quoted(key) + " holds " + std::to_string(value) +
+                            ", outside the int range" + skipped);
+            continue;
         }
         values.SetInt(key, static_cast<int>(value));
     }
     if (rc != SQLITE_DONE) {
-        return SqliteError(db, rc);
+        return SqliteError(db, rc, file);
     }
     return std::nullopt;
 }
 
-bool Exists(const fs::path& path) {
+// The file beside its folder's real path: links in the folders above are the user's business,
+// while the file itself is opened with SQLITE_OPEN_NOFOLLOW, which refuses any link on the path.
+fs::path OpenPath(const fs::path& file) {
     std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
-}
-
-fs::path WithSuffix(fs::path path, const std::string& suffix) {
-    path += suffix;
-    return path;
-}
-
-// The first <file>.corrupt-N not yet taken, so an earlier bad file is never overwritten.
-fs::path FreeAsidePath(const fs::path& file) {
-    for (int n = 1;; ++n) {
-        const fs::path candidate = WithSuffix(file, ".corrupt-" + std::to_string(n));
-        bool taken = Exists(candidate);
-        for (const char* suffix : kSiblingSuffixes) {
-            taken = taken || Exists(WithSuffix(candidate, suffix));
-        }
-        if (!taken) {
-            return candidate;
-        }
-    }
-}
-
-// Looks at the file before SQLite does: SQLite would create or reset the -wal and -shm beside a
-// file it can't read, destroying the very evidence that is about to be moved aside.
-std::optional<OpenError> CheckFileHeader(const fs::path& file) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(file, ec);
-    if (!fs::exists(status)) {
-        return std::nullopt;
-    }
-    if (!fs::is_regular_file(status)) {
-        return OpenError{true, "not a regular file"};
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return OpenError{true, "cannot read the file"};
-    }
-    static constexpr char kHeader[] = "SQLite format 3";  // 16 bytes with its terminating NUL
-    char header[sizeof kHeader] = {};
-    in.read(header, sizeof header);
-    const auto got = static_cast<size_t>(in.gcount());
-    // An empty file is how SQLite itself starts a new database.
-    if (got == 0 && in.eof()) {
-        return std::nullopt;
-    }
-    if (got != sizeof header || std::memcmp(header, kHeader, sizeof header) != 0) {
-        return OpenError{true, "file is not a database: no SQLite header"};
-    }
-    return std::nullopt;
+    const fs::path folder = fs::canonical(file.has_parent_path() ? file.parent_path() : ".", ec);
+    return ec ? file : folder / file.filename();
 }
 
 }  // namespace
@@ -250,61 +255,100 @@ struct SqliteStore::Connection {
         sqlite3_close(db);
     }
 
-    // Opens `file`, giving a new file its table, and checks every value in it.
-    std::optional<OpenError> Open(const fs::path& file, MemoryStore& values) {
-        if (auto error = CheckFileHeader(file)) {
-            return error;
+    // Opens `file`, giving a new file its table, and reads every value in it. On success, and for a
+    // newer version's file (Blame::Newer), `values` holds what could be read and `notes` a line for
+    // each key that couldn't.
+    std::optional<OpenError> Open(const fs::path& file, MemoryStore& values,
+                                  std::vector<std::string>& notes) {
+        // Looks at the file before SQLite does: SQLite would create or reset the -wal and -shm
+        // beside a file it can't read, destroying the very evidence that is about to be moved
+        // aside.
+        std::string reason;
+        switch (store_files::CheckHeader(file, reason)) {
+            case store_files::Header::Fine:
+                break;
+            case store_files::Header::NotADatabase:
+                return OpenError{Blame::File, reason};
+            case store_files::Header::Unreadable:
+                return OpenError{Blame::Place, reason};
         }
-        int rc =
-            sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc = sqlite3_open_v2(OpenPath(file).c_str(), &db,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                                 nullptr);
         if (rc != SQLITE_OK) {
-            return SqliteError(db, rc);
+            return OpenError{Blame::Place, Describe(db, rc, file)};
         }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // Until the file is known to be ours, closing must not checkpoint its WAL into it: a file
+        // left for a newer version or moved aside stays exactly as it was found.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         // A write-protected file opens read-only without complaint; every SetInt would then fail.
         if (sqlite3_db_readonly(db, "main") == 1) {
-            return OpenError{false, "the file is read-only"};
+            return OpenError{Blame::Place, "the file is read-only"};
         }
         // Catches damage past the header: broken pages, bad free lists, wrong page counts.
         std::string check;
-        if (auto error = QueryOne(db, "PRAGMA quick_check", &check)) {
+        if (auto error = QueryOne(db, "PRAGMA quick_check", &check, file)) {
             return error;
         }
         if (check != "ok") {
-            return OpenError{true, "quick_check failed: " + check};
+            return OpenError{Blame::File, "quick_check failed: " + check};
         }
         // Everything up to the journal switch only reads, so a file refused here is moved aside
-        // exactly as it was found.
-        std::string objects;
+        // (or left for its newer version) exactly as it was found.
+        std::string objectCount;
+        std::string versionText;
         if (auto error = QueryOne(db,
                                   "SELECT count(*) FROM sqlite_master "
                                   "WHERE substr(name, 1, 7) <> 'sqlite_'",
-                                  &objects)) {
+                                  &objectCount, file)) {
             return error;
         }
+        if (auto error = QueryOne(db, "PRAGMA user_version", &versionText, file)) {
+            return error;
+        }
+        const int objects = std::atoi(objectCount.c_str());
+        const int version = std::atoi(versionText.c_str());
         MemoryStore loaded;
-        if (objects == "1") {
-            if (auto error = CheckSchema(db)) {
+        // A higher version, or tables this version never makes: a newer Stackyard's store.
+        if (version > kSchemaVersion || (version == kSchemaVersion && objects > 1)) {
+            std::string what = "written by a newer version of Stackyard (schema version " +
+                               versionText +
+                               (objects > 1 ? ", tables this version does not know" : "") + ")";
+            if (CheckLayout(db, file)) {
+                what += " and its values can't be read by this version";
+            } else if (auto error = LoadValues(db, file, loaded, notes)) {
                 return error;
             }
-            if (auto error = LoadValues(db, loaded)) {
+            values = std::move(loaded);
+            return OpenError{Blame::Newer, what};
+        }
+        const bool fresh = objects == 0;
+        if (!fresh) {
+            if (auto error = CheckLayout(db, file)) {
                 return error;
             }
-        } else if (objects != "0") {
-            return OpenError{true,
-                             "wrong schema: " + objects + " tables or indexes, expected kv only"};
+            // Below our version (0 is SQLite's default): not a file any Stackyard wrote.
+            if (version != kSchemaVersion) {
+                return OpenError{Blame::File, "schema version " + versionText + ", expected " +
+                                                  std::to_string(kSchemaVersion)};
+            }
+            if (auto error = LoadValues(db, file, loaded, notes)) {
+                return error;
+            }
         }
         // WAL plus FULL sync: a commit is on disk when it returns, and a torn write can't
         // damage earlier commits.
-        if (auto error = QueryOne(db, "PRAGMA journal_mode = WAL", nullptr)) {
+        if (auto error = QueryOne(db, "PRAGMA journal_mode = WAL", nullptr, file)) {
             return error;
         }
-        if (auto error = Execute(db, "PRAGMA synchronous = FULL")) {
+        if (auto error = Execute(db, "PRAGMA synchronous = FULL", file)) {
             return error;
         }
-        if (objects == "0") {
-            if (auto error = CreateSchema(db)) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        if (fresh) {
+            if (auto error = CreateSchema(db, file)) {
                 return error;
             }
         }
@@ -314,7 +358,7 @@ struct SqliteStore::Connection {
                                "INSERT INTO kv(key, value) VALUES(?1, ?2) "
                                "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
         if (rc != SQLITE_OK) {
-            return SqliteError(db, rc);
+            return SqliteError(db, rc, file);
         }
         upsert = statement.Release();
         values = std::move(loaded);
@@ -324,9 +368,14 @@ struct SqliteStore::Connection {
 
 SqliteStore::SqliteStore(fs::path file, Warn warn)
     : file_(std::move(file)), warn_(std::move(warn)) {
+    OpenFile();
+}
+
+void SqliteStore::OpenFile() {
     const std::string where = file_.string();
+    const std::string inMemory = "; keeping progress in memory this session";
     if (file_.empty()) {
-        Report("store: no store file given; keeping progress in memory this session");
+        Report("store: no store file given" + inMemory);
         return;
     }
     if (file_.has_parent_path()) {
@@ -334,40 +383,57 @@ SqliteStore::SqliteStore(fs::path file, Warn warn)
         fs::create_directories(file_.parent_path(), ec);
         if (ec) {
             Report("store: cannot create directory " + file_.parent_path().string() + " for " +
-                   where + " (" + ec.message() + "); keeping progress in memory this session");
+                   where + " (" + ec.message() + ")" + inMemory);
             return;
         }
     }
-    const bool existed = Exists(file_);
+    // Anything but a regular file at the store's place or a sibling's (a link, a directory, a
+    // pipe) is the environment's doing: say what it is and touch nothing.
+    if (const std::optional<std::string> problem = store_files::CheckKinds(file_)) {
+        Report("store: cannot use " + where + ": " + *problem + "; nothing was changed" + inMemory);
+        return;
+    }
+    const bool existed = store_files::Exists(file_);
+    std::vector<std::string> notes;
     auto connection = std::make_unique<Connection>();
-    const std::optional<OpenError> error = connection->Open(file_, values_);
+    const std::optional<OpenError> error = connection->Open(file_, values_, notes);
+    if (!error || error->blame == Blame::Newer) {
+        for (const std::string& note : notes) {
+            Report(note);
+        }
+    }
     if (!error) {
         connection_ = std::move(connection);
         return;
     }
     connection.reset();
-    if (!existed || !error->fileAtFault) {
-        Report("store: cannot use " + where + " (" + error->reason +
-               "); keeping progress in memory this session");
+    if (error->blame == Blame::Newer) {
+        Report("store: " + where + " was " + error->reason +
+               "; reading it without writing to it, so progress this session is kept in memory "
+               "only");
+        return;
+    }
+    if (!existed || error->blame == Blame::Place) {
+        Report("store: cannot use " + where + " (" + error->reason + ")" + inMemory);
         return;
     }
 
     // The file is bad but may still be worth a look later: keep it, with its siblings, beside
     // the new one instead of deleting it.
-    const fs::path aside = FreeAsidePath(file_);
+    const fs::path aside = store_files::FreeAsidePath(file_);
     std::error_code ec;
     fs::rename(file_, aside, ec);
     if (ec) {
         Report("store: " + where + " is unusable (" + error->reason +
-               ") and could not be moved to " + aside.string() + " (" + ec.message() +
-               "); keeping progress in memory this session");
+               ") and could not be moved to " + aside.string() + " (" + ec.message() + ")" +
+               inMemory);
         return;
     }
     std::string siblingTrouble;
-    for (const char* suffix : kSiblingSuffixes) {
-        const fs::path sibling = WithSuffix(file_, suffix);
-        if (Exists(sibling)) {
-            fs::rename(sibling, WithSuffix(aside, suffix), ec);
+    for (const char* suffix : store_files::kSiblingSuffixes) {
+        const fs::path sibling = store_files::WithSuffix(file_, suffix);
+        if (store_files::Exists(sibling)) {
+            fs::rename(sibling, store_files::WithSuffix(aside, suffix), ec);
             if (ec) {
                 siblingTrouble +=
                     "; could not move " + sibling.string() + " (" + ec.message() + ")";
@@ -376,17 +442,27 @@ SqliteStore::SqliteStore(fs::path file, Warn warn)
     }
     const std::string moved = "store: " + where + " was unusable (" + error->reason +
                               "); moved it to " + aside.string() + siblingTrouble;
+    notes.clear();
     connection = std::make_unique<Connection>();
-    if (const std::optional<OpenError> fresh = connection->Open(file_, values_)) {
-        Report(moved + "; a new store there failed too (" + fresh->reason +
-               "), keeping progress in memory this session");
+    if (const std::optional<OpenError> fresh = connection->Open(file_, values_, notes)) {
+        Report(moved + "; a new store there failed too (" + fresh->reason + ")" + inMemory);
         return;
     }
     connection_ = std::move(connection);
     Report(moved + " and started a new empty store");
 }
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+    // One last try for values whose saves failed, so a lock released or space freed in the
+    // meantime still gets them on disk.
+    if (connection_ && !unsaved_.empty()) {
+        const std::string keys = KeyList(unsaved_);
+        if (!SaveUnsaved()) {
+            Report("store: " + keys + " never reached " + file_.string() +
+                   "; the values of this session are lost");
+        }
+    }
+}
 
 int SqliteStore::GetInt(const std::string& key) const {
     return values_.GetInt(key);
@@ -402,18 +478,49 @@ void SqliteStore::SetInt(const std::string& key, int value) {
     if (!connection_) {
         return;
     }
+    unsaved_.insert(key);
+    SaveUnsaved();
+}
+
+bool SqliteStore::SaveUnsaved() {
+    sqlite3* db = connection_->db;
     sqlite3_stmt* upsert = connection_->upsert;
-    sqlite3_reset(upsert);
-    sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(upsert, 2, value);
-    // Outside an explicit transaction the statement is its own transaction, committed (and with
-    // synchronous=FULL, synced) when step returns.
-    const int rc = sqlite3_step(upsert);
-    sqlite3_reset(upsert);
-    if (rc != SQLITE_DONE) {
-        Report("store: could not save '" + key + "' to " + file_.string() + " (" +
-               sqlite3_errmsg(connection_->db) + "); the value is kept in memory this session");
+    // One key is one statement, its own transaction; keys that waited go in with it atomically.
+    const bool batch = unsaved_.size() > 1;
+    int rc = batch ? sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) : SQLITE_OK;
+    for (auto key = unsaved_.begin(); rc == SQLITE_OK && key != unsaved_.end(); ++key) {
+        sqlite3_reset(upsert);
+        sqlite3_bind_text(upsert, 1, key->data(), static_cast<int>(key->size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(upsert, 2, values_.GetInt(*key));
+        // With synchronous=FULL the commit is synced before step (or COMMIT) returns.
+        const int step = sqlite3_step(upsert);
+        rc = step == SQLITE_DONE ? SQLITE_OK : step;
     }
+    sqlite3_reset(upsert);
+    if (batch && rc == SQLITE_OK) {
+        rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        const std::string reason = Describe(db, rc, file_);
+        if (sqlite3_get_autocommit(db) == 0) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
+        if (!savingFailed_) {
+            savingFailed_ = true;
+            sqlite3_busy_timeout(db, kRetryBusyTimeoutMs);
+            Report("store: could not save " + KeyList(unsaved_) + " to " + file_.string() + " (" +
+                   reason + "); keeping the values in memory and saving them with the next save");
+        }
+        return false;
+    }
+    if (savingFailed_) {
+        savingFailed_ = false;
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        Report("store: saving to " + file_.string() + " works again; " + KeyList(unsaved_) +
+               " written");
+    }
+    unsaved_.clear();
+    return true;
 }
 
 void SqliteStore::Report(const std::string& line) const {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/store/KeyValueStore.h"
@@ -11,8 +12,11 @@
 namespace stackyard {
 
 // The durable store: one SQLite file, every SetInt committed and synced before it returns, so a
-// phone killed mid-game keeps what was saved. A file that can't be trusted is moved aside with a
-// warning and replaced by a new empty one; if no file can be used at all, values live in memory.
+// phone killed mid-game keeps what was saved. A damaged file is moved aside with a warning and
+// replaced by a new empty one; a value that can't be read costs only its own key. A store written
+// by a newer version is read but never written. When the place can't be used (a link, a directory
+// in the way, locked, a full disk) nothing is touched and values live in memory this session.
+// A save that fails is one warning; the value stays in memory and is written with the next save.
 class SqliteStore : public KeyValueStore {
 public:
     using Warn = std::function<void(const std::string&)>;
@@ -28,8 +32,10 @@ public:
     void SetInt(const std::string& key, int value) override;
     bool HasKey(const std::string& key) const override;
 
-    // False once the store has fallen back to memory.
+    // False when values live in memory only: no usable file, or a newer version's file.
     bool IsDurable() const { return connection_ != nullptr; }
+    // Keys whose latest value is in memory but not yet in the file (saves are failing).
+    size_t UnsavedCount() const { return unsaved_.size(); }
     const std::filesystem::path& File() const { return file_; }
 
     // `overridePath` when non-empty, else $XDG_DATA_HOME/stackyard/store.db, else
@@ -40,12 +46,17 @@ private:
     struct Connection;
 
     void Report(const std::string& line) const;
+    void OpenFile();
+    // Writes every unsaved key in one transaction; false (reported once a streak) when it fails.
+    bool SaveUnsaved();
 
     std::filesystem::path file_;
     Warn warn_;
     std::unique_ptr<Connection> connection_;
     // Every value in the file, read once at open; reads never touch the disk.
     MemoryStore values_;
+    std::set<std::string> unsaved_;
+    bool savingFailed_ = false;
 };
 
 }  // namespace stackyard

@@ -1,6 +1,8 @@
 #include "platform/ui/Button.h"
 
 #include "platform/scene/AuthoredCheck.h"
+#include "platform/scene/Engine.h"
+#include "platform/ui/UiSystem.h"
 
 namespace stackyard {
 
@@ -26,6 +28,9 @@ bool Button::Click() {
     const auto listeners = listeners_;
     for (const auto& [id, listener] : listeners) {
         listener();
+    }
+    if (auto* ui = engine().FindSystem<UiSystem>()) {
+        ui->TellClicked(*this);
     }
     return true;
 }

@@ -11,7 +11,13 @@ namespace stackyard {
 class Sprite : public Asset {
     STACKYARD_ASSET(Sprite)
 public:
+    // The largest texture side every OpenGL ES 3.0 device takes.
+    static constexpr int kMaxSide = 2048;
+
     ContentPath image;  // the image file (PNG), a checked path inside the content tree
+
+    // The named file must be a PNG of at most kMaxSide pixels a side that decodes.
+    void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<Sprite>& d) { d.Field("image", &Sprite::image); }
 };

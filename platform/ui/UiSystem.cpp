@@ -119,4 +119,20 @@ void UiSystem::HandlePointer() {
     }
 }
 
+UiSystem::ClickListenerId UiSystem::AddClickListener(std::function<void(const Button&)> listener) {
+    clickListeners_.emplace_back(nextClickListener_, std::move(listener));
+    return nextClickListener_++;
+}
+
+void UiSystem::RemoveClickListener(ClickListenerId id) {
+    std::erase_if(clickListeners_, [id](const auto& entry) { return entry.first == id; });
+}
+
+void UiSystem::TellClicked(const Button& button) {
+    const auto listeners = clickListeners_;  // a listener may remove itself
+    for (const auto& [id, listener] : listeners) {
+        listener(button);
+    }
+}
+
 }  // namespace stackyard

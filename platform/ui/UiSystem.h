@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace stackyard {
 class Canvas;
 class Engine;
 class Graphic;
+class Button;
 class InputField;
 class UiBox;
 class Pressable;
@@ -58,6 +60,12 @@ public:
     const std::vector<UiDrawItem>& drawList() const;
     void MarkStale() { stale_ = true; }
 
+    // Told after every button click, whatever the button (a click sound, for one).
+    using ClickListenerId = int;
+    ClickListenerId AddClickListener(std::function<void(const Button&)> listener);
+    void RemoveClickListener(ClickListenerId id);
+    void TellClicked(const Button& button);
+
     // Canvases join while active (Canvas does this itself).
     void AddCanvas(Canvas& canvas);
     void RemoveCanvas(Canvas& canvas);
@@ -80,6 +88,8 @@ private:
     Ref<Pressable> pressed_;
     Ref<InputField> focused_;
     bool stale_ = false;
+    std::vector<std::pair<ClickListenerId, std::function<void(const Button&)>>> clickListeners_;
+    ClickListenerId nextClickListener_ = 1;
 };
 
 }  // namespace stackyard

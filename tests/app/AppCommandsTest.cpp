@@ -60,6 +60,20 @@ TEST(AppCommands, HelpNamesEveryCommandAndVersionIsOneLine) {
     EXPECT_THAT(version.out, ::testing::MatchesRegex("stackyard [0-9]+\\.[0-9]+\n"));
 }
 
+TEST(AppCommands, EachCommandHasItsOwnHelp) {
+    for (const char* command : {"play", "sim", "shot", "check"}) {
+        for (const char* flag : {"--help", "-h"}) {
+            const Result help = Stackyard({command, flag});
+            EXPECT_EQ(help.status, kExitOk) << command << " " << help.err;
+            EXPECT_THAT(help.out,
+                        ::testing::StartsWith(std::string("usage: stackyard ") + command + " "));
+            EXPECT_EQ(help.err, "");
+        }
+    }
+    EXPECT_THAT(Stackyard({"sim", "--help"}).out, ::testing::HasSubstr("--max-seconds N"));
+    EXPECT_EQ(Stackyard({"sim", "--levels", "3", "--help"}).status, kExitOk);
+}
+
 TEST(AppCommands, BadContentIsReportedNotPlayed) {
     const Result run = Stackyard({"sim", "--content", STACKYARD_FIXTURES "/content/bad"});
     EXPECT_EQ(run.status, kExitFailed);

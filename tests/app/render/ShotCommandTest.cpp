@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -48,6 +50,26 @@ TEST(ShotCommand, RendersAMomentOfARunToAPngOfTheAskedSize) {
     stbi_image_free(pixels);
     std::filesystem::remove(png);
     EXPECT_GT(colours.size(), 20u) << "a level with its UI, not a blank frame";
+}
+
+TEST(ShotCommand, AFailedWriteIsOneLineAndExitOne) {
+    if (access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    std::ostringstream out, err;
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();  // Mesa keeps start-up allocations (see RenderPixelTest)
+#endif
+    const int status =
+        RunCommandLine({"shot", "--content", STACKYARD_FIXTURES "/../app/fixtures/solo", "--out",
+                        "/dev/full", "--size", "90x160"},
+                       out, err);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    EXPECT_EQ(status, kExitFailed);
+    EXPECT_EQ(err.str(), "stackyard shot: /dev/full: can't write: No space left on device\n");
+    EXPECT_EQ(out.str(), "");
 }
 
 }  // namespace

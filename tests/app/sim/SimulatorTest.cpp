@@ -111,9 +111,10 @@ TEST(SimCommand, AScriptThatStopsPlayingTimesOutAndSaysSoInJson) {
     std::ofstream(script) << "0.5 tap-button TapToPlay\n";
     const auto trace = folder.path() / "trace.jsonl";
     std::ostringstream out, err;
-    const int status = RunCommandLine({"sim", "--content", kSolo.string(), "--script",
-                                       script.string(), "--json", "--trace", trace.string()},
-                                      out, err);
+    const int status =
+        RunCommandLine({"sim", "--content", kSolo.string(), "--script", script.string(),
+                        "--max-seconds", "30", "--json", "--trace", trace.string()},
+                       out, err);
     EXPECT_EQ(status, kExitFailed) << err.str();
     const std::string json = out.str();
     EXPECT_THAT(json, HasSubstr(R"("outcome":"timeout")"));

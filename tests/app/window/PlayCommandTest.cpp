@@ -15,6 +15,8 @@
 
 #include "app/CommandLine.h"
 #include "app/commands/PlayCommand.h"
+#include "app/window/AppOverlay.h"
+#include "platform/scene/Engine.h"
 #include "platform/store/SqliteStore.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -95,6 +97,73 @@ TEST(PlayCommand, AClickStartsTheLevelAndTheSoundChoiceIsKept) {
     EXPECT_THAT(written(), ::testing::HasSubstr(R"("status":"start","name":"Start The Game")"))
         << "the click reached the button and the level started";
     std::filesystem::remove_all(data);
+}
+
+// Refused before any window opens, as sim and shot refuse the same folders.
+TEST(PlayCommand, ADataFolderGivenThatCantBeUsedIsRefused) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("stackyard-play-a-file-" + std::to_string(getpid()));
+    std::ofstream(file) << "not a folder";
+    for (const std::string& folder :
+         {file.string(), std::string("/proc/1"), std::string("/dev/full")}) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCommandLine({"play", "--content", STACKYARD_FIXTURES "/../app/fixtures/solo",
+                                  "--data-dir", folder},
+                                 out, err),
+                  kExitFailed)
+            << folder;
+        const std::string said = err.str();
+        EXPECT_THAT(said, ::testing::StartsWith("stackyard play: ")) << folder;
+        EXPECT_THAT(said, ::testing::HasSubstr(folder)) << folder;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    std::filesystem::remove(file);
+}
+
+// Only the default folder may fall back on memory: the game plays, and says so
+// on stderr and in the window.
+TEST(PlayCommand, AnUnusableDefaultFolderPlaysOnInMemoryAndSaysSo) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("stackyard-play-xdg-file-" + std::to_string(getpid()));
+    std::ofstream(file) << "not a folder";
+    const char* home = getenv("XDG_DATA_HOME");
+    const std::string kept = home ? home : "";
+    setenv("XDG_DATA_HOME", file.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::thread closer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    std::ostringstream out, err;
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();  // Mesa keeps start-up allocations (see RenderPixelTest)
+#endif
+    const int status = RunCommandLine(
+        {"play", "--content", STACKYARD_FIXTURES "/../app/fixtures/solo", "--size", "270x480"}, out,
+        err);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    closer.join();
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+    home ? setenv("XDG_DATA_HOME", kept.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    std::filesystem::remove(file);
+    EXPECT_EQ(status, kExitOk) << err.str();
+    EXPECT_THAT(err.str(), ::testing::HasSubstr("keeping progress in memory this session"));
+}
+
+TEST(AppOverlay, ANoticeIsShownAcrossTheTopUntilTheWindowCloses) {
+    Engine engine;
+    AppOverlay overlay(engine, true, [] {});
+    EXPECT_EQ(overlay.notice(), "");
+    EXPECT_EQ(engine.scene.Find("Notice"), nullptr) << "hidden until there is something to say";
+    overlay.ShowNotice("Progress is not saved this time: store: cannot use it");
+    EXPECT_EQ(overlay.notice(), "Progress is not saved this time: store: cannot use it");
+    EXPECT_NE(engine.scene.Find("Notice"), nullptr);
 }
 
 // With no display SDL falls back on its offscreen driver; play must say there

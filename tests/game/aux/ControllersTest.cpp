@@ -89,6 +89,18 @@ TEST(AuxAuthoredCheckTest, MissingOrUnknownValuesAreNamed) {
     EXPECT_THAT(Check(aim),
                 ElementsAre(HasSubstr("startPoint"), HasSubstr("peakPoint"), HasSubstr("endPoint"),
                             HasSubstr("_lineRenderer"), HasSubstr("spherePrefab")));
+
+    // One marker is made per vertex at start: millions would hang the game.
+    Template marker("marker");
+    aim.startPoint = aim.peakPoint = aim.endPoint = marker.root();
+    aim._lineRenderer = marker.root().AttachComponent<PolylineRenderer>();
+    aim.spherePrefab = marker.root();
+    EXPECT_THAT(Check(aim), IsEmpty());
+    for (float count : {5e6f, -1.0f}) {
+        aim.vertexCount = count;
+        EXPECT_THAT(Check(aim), ElementsAre("vertexCount " + AuthoredCheck::Number(count) +
+                                            " is outside 0 to 1000"));
+    }
 }
 
 }  // namespace

@@ -382,7 +382,8 @@ TEST(GameFlowTest, AuthoredChecksNameWhatTheSceneLacks) {
                     "personSpawnPositions has 1 children but personPrefabList has 2 carrier "
                     "templates",
                     "materialList needs three entries (brick, metal, wood), has 0",
-                    "moneyPrefab names no coin template"));
+                    "moneyPrefab names no coin template",
+                    "wallOpenCount 0 is outside 0 (excluded) to 100"));
 }
 
 }  // namespace
@@ -420,6 +421,7 @@ TEST(GameFlowTest, AuthoredCheckFindsLevelsWithoutACarriersGateOrColour) {
     levels.materialList.assign(3, std::make_shared<Material>());
     levels.moneyPrefab = scene.root().AddChild("Coin");
     levels.houseColorList.assign(3, Color::White());
+    levels.wallOpenCount = 1.0f;
 
     AuthoredCheck check;
     levels.CheckAuthored(check);

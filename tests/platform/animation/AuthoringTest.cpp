@@ -51,7 +51,8 @@ TEST(AuthoringTest, PresentationTypesLoadFromContentFiles) {
     ContentFiles files;
     files.Add("assets/presentation.json", kAssets);
     files.Add("scene.json", kScene);
-    files.Add("audio/collect.wav", "/data/audio/collect.wav");
+    const std::string wav = std::string(STACKYARD_FIXTURES) + "/../../content/audio/collect.wav";
+    files.Add("audio/collect.wav", wav);
     ContentLoadResult result = ContentLoader(components, assets).Load(files);
     ASSERT_TRUE(result.ok()) << (result.errors.empty() ? "" : result.errors[0].ToString());
 
@@ -60,7 +61,7 @@ TEST(AuthoringTest, PresentationTypesLoadFromContentFiles) {
     EXPECT_TRUE(controller->Validate().empty());
     EXPECT_EQ(controller->states[1].blend[1].motion, "Run");
     auto clip = result.content->FindAsset<SoundClip>("Collect");
-    EXPECT_EQ(clip->path.file, "/data/audio/collect.wav");
+    EXPECT_EQ(clip->path.file, wav);
 
     Engine engine;
     result.content->InstantiateScene(engine.scene);

@@ -41,6 +41,21 @@ protected:
     SoundPlayer& source;
 };
 
+TEST_F(AudioSourceTest, APitchedOneShotPlaysFasterAndAnOutOfRangeOneIsClamped) {
+    auto tone = Tone(0.25f, 800, "collect");  // 0.1 s at pitch 1
+    source.PlayOverlapping(tone, 1.0f, 2.0f);
+    engine.RunFrames(6);
+    EXPECT_FLOAT_EQ(At(0.045), 0.25f);
+    EXPECT_FLOAT_EQ(At(0.055), 0.0f);  // over after half the time
+    EXPECT_EQ(recording.mixer.voiceCount(), 0u);
+
+    source.PlayOverlapping(tone, 1.0f, 0.0f);  // would never end: a quarter speed at most
+    engine.RunFrames(39);
+    EXPECT_EQ(recording.mixer.voiceCount(), 1u);
+    engine.RunFrames(2);
+    EXPECT_EQ(recording.mixer.voiceCount(), 0u);
+}
+
 TEST_F(AudioSourceTest, OneShotsOverlapInsteadOfCuttingEachOtherOff) {
     auto collect = Tone(0.25f, 800, "collect");  // 0.1 s
     source.PlayOverlapping(collect);

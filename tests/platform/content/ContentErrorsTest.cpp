@@ -228,7 +228,36 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"assets/a.json",
                     R"({"assets": [{"name": "Hit", "type": "Clip", "fields": {"prefab": "x"}}]})"}},
                   "assets/a.json: /assets/0/fields/prefab: an asset cannot name an object by "
-                  "id; name a template with {\"template\": PATH}"}),
+                  "id; name a template with {\"template\": PATH}"},
+        ErrorCase{
+            "a template that copies itself",
+            {{"templates/t.json",
+              Components(
+                  R"([{"type": "Spawner", "fields": {"prefab": {"template": "templates/t.json"}}}])")}},
+            kT + "/root/components/0/fields/prefab/template: instantiates template "
+                 "\"templates/t.json\", which holds this component: it would copy itself "
+                 "without end"},
+        ErrorCase{"an object that copies the subtree holding it",
+                  {{"templates/t.json", R"({"root": {"children": [{"id": "part", "children": [
+                        {"components": [{"type": "Spawner", "fields": {"more": [null, "part"]}}]}]}]}})"}},
+                  kT + "/root/children/0/children/0/components/0/fields/more/1: instantiates "
+                       "object \"part\" of templates/t.json, which holds this component: it "
+                       "would copy itself without end"},
+        ErrorCase{
+            "three templates that copy each other in a ring",
+            {{"templates/a.json",
+              Components(
+                  R"([{"type": "Spawner", "fields": {"prefab": {"template": "templates/b.json"}}}])")},
+             {"templates/b.json",
+              Components(
+                  R"([{"type": "Spawner", "fields": {"prefab": {"template": "templates/c.json"}}}])")},
+             {"templates/c.json",
+              Components(
+                  R"([{"type": "Spawner", "fields": {"more": [{"template": "templates/a.json"}]}}])")}},
+            "templates/a.json: /root/components/0/fields/prefab/template: instantiates "
+            "template \"templates/b.json\" -> template \"templates/c.json\" -> template "
+            "\"templates/a.json\", which instantiates this again: they would copy each "
+            "other without end"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) {
         std::string name;
         for (const char* c = info.param.what; *c; ++c) {
@@ -236,6 +265,50 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// Only fields that copy their target count: templates may name each other
+// otherwise, and may copy what lies beside them.
+TEST(ContentErrors, CopyingASiblingOrATemplateThatNamesUsBackIsNoCycle) {
+    EXPECT_THAT(
+        LoadErrors(
+            {{"templates/a.json", R"({"root": {"children": [{"id": "prop"},
+            {"components": [{"type": "Spawner", "fields": {"prefab": "prop",
+                                                       "more": [{"template": "templates/b.json"}]}},
+                            {"type": "Holder", "fields": {"object": {"template": "templates/b.json"}}}]}]}})"},
+             {"templates/b.json",
+              Components(
+                  R"([{"type": "Holder", "fields": {"object": {"template": "templates/a.json"}}}])")}}),
+        ::testing::IsEmpty());
+}
+
+// The components a game declares its scene cannot do without.
+TEST(ContentErrors, ASceneWithoutARequiredComponentOnAnActiveObjectIsRefused) {
+    auto errors = [](const std::string& scene) {
+        ComponentRegistry components;
+        AssetRegistry assets;
+        contenttest::RegisterTestTypes(components, assets);
+        components.RequireInScene<contenttest::Gauge>("it shows the level");
+        ContentFiles tree;
+        tree.Add("scene.json", scene);
+        std::vector<std::string> lines;
+        for (const ContentError& error : ContentLoader(components, assets).Load(tree).errors) {
+            lines.push_back(error.ToString());
+        }
+        return lines;
+    };
+    EXPECT_THAT(errors(R"({"objects": [{"children": [{"components": [{"type": "Gauge"}]}]}]})"),
+                ::testing::IsEmpty());
+    EXPECT_THAT(errors(R"({"objects": [{"components": [{"type": "Holder"}]}]})"),
+                ElementsAre("scene.json: the scene has no Gauge; the game needs one: it shows the "
+                            "level"));
+    EXPECT_THAT(
+        errors(
+            R"({"objects": [{"active": false, "children": [{"components": [{"type": "Gauge"}]}]}]})"),
+        ElementsAre("scene.json: /objects/0/children/0/components/0: Gauge is on an inactive "
+                    "object, so it never starts; the game needs an active Gauge: it shows the "
+                    "level"));
+    EXPECT_THAT(errors("{"), ElementsAre(HasSubstr("syntax error"))) << "nothing more to say";
+}
 
 TEST(ContentErrors, NestingDeeperThanTheLimitIsRefused) {
     std::string deep = R"({"root": )";

@@ -1,7 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 
 #include "platform/content/ContentFiles.h"
 #include "platform/content/ContentLoader.h"
@@ -109,24 +112,54 @@ TEST(ContentFilesRead, ReportsAMissingFolderOrScene) {
                 ElementsAre("scene.json: missing: the content tree has no scene"));
 }
 
-TEST(ContentFilesRead, AFilePathCannotReachOutThroughALink) {
-    test::TempDir outside;
-    Write(outside.Path() / "secret.wav", "x");
-    test::TempDir dir;
-    Write(dir.Path() / "scene.json", R"({"objects": [{"components": [
-        {"type": "Holder", "fields": {"sound": "audio/secret.wav"}}]}]})");
-    fs::create_directories(dir.Path() / "audio");
-    fs::create_symlink(outside.Path() / "secret.wav", dir.Path() / "audio/secret.wav");
-    ComponentRegistry components;
-    AssetRegistry assets;
-    contenttest::RegisterTestTypes(components, assets);
-    const ContentLoadResult result = ContentLoader(components, assets).Load(dir.Path());
-    EXPECT_FALSE(result.ok());
-    EXPECT_THAT(Lines(result.errors),
-                ElementsAre("audio/secret.wav: is a symbolic link leading outside the content "
-                            "folder",
-                            "scene.json: /objects/0/components/0/fields/sound: no file "
-                            "\"audio/secret.wav\" in the content folder"));
+// A file path naming something that stands in for a sound file is told what
+// that is, both where the folder holds it and where content names it.
+TEST(ContentFilesRead, AFilePathNamingNoRegularFileSaysWhatItIs) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& wav, const fs::path& outside)> make;
+        std::string is;
+    };
+    const Case cases[] = {
+        {"a link leading out",
+         [](const fs::path& wav, const fs::path& outside) {
+             Write(outside / "secret.wav", "x");
+             fs::create_symlink(outside / "secret.wav", wav);
+         },
+         "is a symbolic link leading outside the content folder"},
+        {"a link to /dev/zero",
+         [](const fs::path& wav, const fs::path&) { fs::create_symlink("/dev/zero", wav); },
+         "is a symbolic link leading outside the content folder, to a character device"},
+        {"a named pipe",
+         [](const fs::path& wav, const fs::path&) { ASSERT_EQ(::mkfifo(wav.c_str(), 0600), 0); },
+         "is a named pipe (FIFO), not a regular file"},
+        {"a link to a named pipe inside",
+         [](const fs::path& wav, const fs::path&) {
+             ASSERT_EQ(::mkfifo((wav.parent_path() / "pipe").c_str(), 0600), 0);
+             fs::create_symlink("pipe", wav);
+         },
+         "is a symbolic link to a named pipe (FIFO), not to a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir outside;
+        test::TempDir dir;
+        Write(dir.Path() / "scene.json", R"({"objects": [{"components": [
+            {"type": "Holder", "fields": {"sound": "audio/hit.wav"}}]}]})");
+        fs::create_directories(dir.Path() / "audio");
+        c.make(dir.Path() / "audio/hit.wav", outside.Path());
+        ComponentRegistry components;
+        AssetRegistry assets;
+        contenttest::RegisterTestTypes(components, assets);
+        const ContentLoadResult result = ContentLoader(components, assets).Load(dir.Path());
+        EXPECT_FALSE(result.ok());
+        EXPECT_THAT(
+            Lines(result.errors),
+            ::testing::IsSupersetOf({"audio/hit.wav: " + c.is,
+                                     "scene.json: /objects/0/components/0/fields/sound: path "
+                                     "\"audio/hit.wav\" cannot be used: it " +
+                                         c.is}));
+    }
 }
 
 }  // namespace

@@ -108,9 +108,25 @@ public:
     }
 };
 
+// Copies its templates into the scene, as level and prop spawners do.
+class Spawner : public Component {
+    STACKYARD_COMPONENT(Spawner)
+public:
+    Ref<SceneObject> prefab;
+    std::vector<Ref<SceneObject>> more;
+
+    static void Describe(Describer<Spawner>& d) {
+        d.Field("prefab", &Spawner::prefab)
+            .Instantiated()
+            .Field("more", &Spawner::more)
+            .Instantiated();
+    }
+};
+
 inline void RegisterTestTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<Gauge>();
     components.Add<Holder>();
+    components.Add<Spawner>();
     assets.Add<Paint>();
     assets.Add<Clip>();
 }

@@ -24,5 +24,18 @@ TEST(HapticsTest, CountsEveryPulseAndTimesThoseAfterAClockIsSet) {
     EXPECT_THAT(haptics.pulseTimes, ElementsAre(1.5, 2.25));
 }
 
+TEST(HapticsTest, CountsEachStrengthApartAndTimesOnlyHeavyPulses) {
+    Haptics haptics;
+    haptics.clock = [] { return 3.0; };
+    haptics.LightImpact();
+    haptics.LightImpact();
+    haptics.MediumImpact();
+    haptics.HeavyImpact();
+    EXPECT_EQ(haptics.lightImpacts, 2);
+    EXPECT_EQ(haptics.mediumImpacts, 1);
+    EXPECT_EQ(haptics.heavyImpacts, 1);
+    EXPECT_THAT(haptics.pulseTimes, ElementsAre(3.0));
+}
+
 }  // namespace
 }  // namespace stackyard

@@ -13,76 +13,23 @@
 #include <vector>
 
 #include "tests/platform/TempDir.h"
+#include "tests/platform/store/StoreTestFiles.h"
 
 namespace stackyard {
 namespace {
 
 namespace fs = std::filesystem;
+using test::kGoodSchema;
+using test::Occurrences;
+using test::ReadFile;
+using test::Sql;
+using test::SqlValue;
+using test::WriteFile;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::SizeIs;
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Runs SQL on `file` through a connection of the test's own, as another program would.
-void Sql(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    EXPECT_EQ(rc, SQLITE_OK) << (message != nullptr ? message : "") << " in " << sql;
-    sqlite3_free(message);
-    sqlite3_close(db);
-}
-
-std::string SqlValue(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_stmt* stmt = nullptr;
-    std::string value = "<no row>";
-    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
-        value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return value;
-}
-
-const char* const kGoodSchema =
-    "CREATE TABLE kv(key TEXT PRIMARY KEY, value INTEGER NOT NULL); PRAGMA user_version = 1;";
-
-size_t Occurrences(const std::string& text, const std::string& part) {
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++count;
-    }
-    return count;
-}
-
-class SqliteStoreTest : public ::testing::Test {
-protected:
-    std::unique_ptr<SqliteStore> Open(const fs::path& path) {
-        return std::make_unique<SqliteStore>(
-            path, [this](const std::string& line) { warnings.push_back(line); });
-    }
-    std::unique_ptr<SqliteStore> Open() { return Open(file); }
-
-    fs::path Aside(int n) const {
-        return fs::path(file.string() + ".corrupt-" + std::to_string(n));
-    }
-
-    test::TempDir dir;
-    fs::path file = dir.Path() / "saves" / "store.db";
-    std::vector<std::string> warnings;
-};
+class SqliteStoreTest : public test::StoreFixture {};
 
 TEST_F(SqliteStoreTest, ValuesSurviveClosingAndReopening) {
     {
@@ -178,27 +125,6 @@ INSTANTIATE_TEST_SUITE_P(
                     Sql(file, "CREATE TABLE kv(key TEXT, value TEXT); PRAGMA user_version = 1;");
                 },
                 "wrong schema"},
-        BadFile{"KvBesideAnotherTable",
-                [](const fs::path& file) {
-                    Sql(file, std::string(kGoodSchema) + "CREATE TABLE extra(x);");
-                },
-                "wrong schema"},
-        BadFile{"OtherSchemaVersion",
-                [](const fs::path& file) {
-                    Sql(file, std::string(kGoodSchema) + "PRAGMA user_version = 7;");
-                },
-                "schema version 7"},
-        BadFile{"TextValue",
-                [](const fs::path& file) {
-                    Sql(file, std::string(kGoodSchema) + "INSERT INTO kv VALUES('level', 'ten');");
-                },
-                "'level' holds a text value"},
-        BadFile{"ValueBeyondInt",
-                [](const fs::path& file) {
-                    Sql(file,
-                        std::string(kGoodSchema) + "INSERT INTO kv VALUES('coins', 5000000000);");
-                },
-                "5000000000"},
         BadFile{"DamagedPage",
                 [](const fs::path& file) {
                     Sql(file, std::string(kGoodSchema) +
@@ -212,10 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                     }
                     WriteFile(file, bytes);
                 },
-                "malformed"},
-        BadFile{"DirectoryInTheWay",
-                [](const fs::path& file) { fs::create_directories(file / "inside"); },
-                "not a regular file"}),
+                "malformed"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
 
 TEST_F(SqliteStoreTest, SiblingsTravelWithTheBadFileAndEarlierBadFilesAreKept) {

@@ -1,0 +1,53 @@
+#include "app/runtime/DataFolder.h"
+
+namespace stackyard::app {
+
+namespace {
+
+// Holds the store's warnings while it opens (the first explains a store that
+// can't be used), then passes them on. Shared with the store's callback, which
+// is called again on every failed save, long after the opening.
+struct OpeningWarnings {
+    std::function<void(const std::string&)> forward;
+    bool opening = true;
+    std::vector<std::string> held;
+
+    void operator()(const std::string& line) {
+        if (opening) {
+            held.push_back(line);
+        } else {
+            forward(line);
+        }
+    }
+};
+
+}  // namespace
+
+DataStore OpenDataStore(const std::filesystem::path& folder, bool required,
+                        std::function<void(const std::string&)> warn) {
+    DataStore data;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error && required) {
+        data.error = folder.string() + ": can't create the data folder: " + error.message();
+        return data;
+    }
+    auto warnings = std::make_shared<OpeningWarnings>();
+    warnings->forward = std::move(warn);
+    auto store = std::make_unique<SqliteStore>(
+        folder / "store.db", [warnings](const std::string& line) { (*warnings)(line); });
+    if (required && !store->IsDurable()) {
+        data.error =
+            warnings->held.empty() ? folder.string() + ": no usable store" : warnings->held.front();
+        return data;
+    }
+    warnings->opening = false;
+    for (const std::string& line : warnings->held) {
+        warnings->forward(line);
+    }
+    data.openWarnings = std::move(warnings->held);
+    data.store = std::move(store);
+    return data;
+}
+
+}  // namespace stackyard::app

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/host/FrameHost.h"
+
+namespace stackyard::app {
+
+class FrameRenderer;
+
+// The browser page as a host. The page calls the game once per animation
+// frame (so the browser paces it) and hands it pointer events as they come:
+// the primary finger or the left mouse button, already in canvas pixels with
+// the origin top-left (the page scales CSS pixels by devicePixelRatio). While
+// the page is hidden no frames run; on its return the clock starts afresh, so
+// the game does not jump. On screens faster than the game's target rate
+// (120 Hz phones) frames in between are skipped.
+class WebHost : public FrameHost {
+public:
+    enum class PointerAction { Press, Move, Release };
+
+    // `now` gives seconds (the page's clock); `canvasSize` the canvas's pixels.
+    WebHost(FrameRenderer& renderer, std::function<double()> now,
+            std::function<glm::ivec2()> canvasSize);
+
+    void QueuePointer(PointerAction action, glm::vec2 canvasPixels);
+    void SetHidden(bool hidden);
+    bool hidden() const { return hidden_; }
+    // Called after the first frame drawn (the page hides its loading screen).
+    std::function<void()> onFirstDraw;
+
+    HostVerdict Input(Engine& engine) override;
+    double FrameSeconds(const Engine& engine) override;
+    void Draw(const Engine& engine) override;
+
+private:
+    struct PointerEvent {
+        PointerAction action;
+        glm::vec2 position;
+    };
+
+    FrameRenderer& renderer_;
+    std::function<double()> now_;
+    std::function<glm::ivec2()> canvasSize_;
+    std::vector<PointerEvent> pending_;
+    glm::ivec2 size_{1, 1};
+    double last_ = -1.0;  // no frame yet (or back from hidden)
+    bool hidden_ = false;
+    bool wasHidden_ = false;
+    bool drawn_ = false;
+};
+
+}  // namespace stackyard::app

@@ -1,0 +1,254 @@
+// The game in a browser page: WebGL 2 on the page's canvas, content and fonts
+// from the packed file system, the store in the page's storage, sound through
+// Web Audio, and the frame loop run once per animation frame. The page
+// (site/loader.js) calls the exported stackyard_* functions.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/commands/PlayCommand.h"
+#include "app/host/FrameLoop.h"
+#include "app/render/FrameRenderer.h"
+#include "app/runtime/GameSession.h"
+#include "app/sim/Json.h"
+#include "app/web/BrowserStore.h"
+#include "app/web/WebAudioBackend.h"
+#include "app/web/WebHost.h"
+#include "app/window/AppOverlay.h"
+#include "game/carriers/PlayerDisplay.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "platform/scene/Engine.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/Haptics.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiBox.h"
+#include "platform/ui/UiSystem.h"
+
+namespace stackyard::app {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+// clang-format off
+EM_JS(void, ConsoleWarn, (const char* line), { console.warn(UTF8ToString(line)); });
+EM_JS(void, ConsoleError, (const char* line), { console.error(UTF8ToString(line)); });
+EM_JS(void, PageEvent, (const char* json), {
+    if (Module.onGameEvent) {
+        Module.onGameEvent(JSON.parse(UTF8ToString(json)));
+    }
+});
+EM_JS(void, Vibrate, (int milliseconds), {
+    if (navigator.vibrate) {
+        navigator.vibrate(milliseconds);
+    }
+});
+// clang-format on
+
+// Every progression event goes to the page too (its test hook keeps them).
+class PageAnalytics : public Analytics {
+public:
+    void ProgressionEvent(ProgressionStatus status, const std::string& name) override {
+        const std::string json = std::string("{\"event\":\"progression\",\"status\":") +
+                                 JsonString(ToString(status)) + ",\"name\":" + JsonString(name) +
+                                 "}";
+        PageEvent(json.c_str());
+    }
+};
+
+// navigator.vibrate where the browser has it (Android); elsewhere only counted.
+class PageHaptics : public Haptics {
+public:
+    void Impact(ImpactStrength strength) override {
+        Haptics::Impact(strength);
+        Vibrate(strength == ImpactStrength::Heavy    ? 60
+                : strength == ImpactStrength::Medium ? 30
+                                                     : 12);
+    }
+};
+
+glm::ivec2 CanvasPixels() {
+    int width = 0, height = 0;
+    emscripten_get_canvas_element_size(kCanvas, &width, &height);
+    return {width, height};
+}
+
+struct WebGame {
+    std::unique_ptr<GameSession> session;
+    WebAudioBackend* sound = nullptr;
+    std::unique_ptr<AppOverlay> overlay;
+    std::unique_ptr<FrameRenderer> renderer;
+    std::unique_ptr<WebHost> host;
+    std::unique_ptr<FrameLoop> loop;
+    std::string probe;  // the last text stackyard_probe returned
+};
+
+std::unique_ptr<WebGame> game;
+
+void Frame() {
+    if (!game) {
+        return;
+    }
+    game->overlay->SetSoundOn(!game->sound->muted());  // the corner button's label
+    if (!game->loop->RunOneFrame()) {
+        emscripten_cancel_main_loop();
+    }
+}
+
+int Start(int sampleRate) {
+    const auto warn = [](const std::string& line) { ConsoleWarn(("stackyard: " + line).c_str()); };
+
+    EmscriptenWebGLContextAttributes attributes;
+    emscripten_webgl_init_context_attributes(&attributes);
+    attributes.majorVersion = 2;
+    attributes.minorVersion = 0;
+    attributes.alpha = false;
+    attributes.depth = true;
+    attributes.antialias = false;
+    attributes.premultipliedAlpha = false;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
+        emscripten_webgl_create_context(kCanvas, &attributes);
+    if (context <= 0 ||
+        emscripten_webgl_make_context_current(context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        ConsoleError("stackyard: no WebGL 2 context on the page's canvas");
+        return 1;
+    }
+
+    auto web = std::make_unique<WebGame>();
+    SessionOptions options;
+    options.contentDir = "/content";
+    options.seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0);
+    options.screenSize = glm::vec2(glm::max(CanvasPixels(), glm::ivec2(1)));
+    options.store = std::make_unique<BrowserStore>(BrowserStore::PageStorage(), warn);
+    options.analytics = std::make_unique<PageAnalytics>();
+    options.haptics = std::make_unique<PageHaptics>();
+    auto audio = std::make_unique<WebAudioBackend>(sampleRate);
+    web->sound = audio.get();
+    options.audio = std::move(audio);
+
+    std::vector<std::string> errors;
+    web->session = GameSession::Open(std::move(options), errors);
+    if (!web->session) {
+        for (const std::string& line : errors) {
+            ConsoleError(line.c_str());
+        }
+        ConsoleError("stackyard: can't start the game");
+        return 1;
+    }
+    Engine& engine = web->session->engine();
+    WebAudioBackend& sound = *web->sound;
+    sound.SetMuted(engine.store->GetInt(kSoundMutedKey) != 0);
+    const auto toggleSound = [&engine, &sound]() {
+        sound.SetMuted(!sound.muted());
+        engine.store->SetInt(kSoundMutedKey, sound.muted() ? 1 : 0);
+    };
+    web->overlay = std::make_unique<AppOverlay>(engine, !sound.muted(), toggleSound);
+
+    web->renderer = std::make_unique<FrameRenderer>();
+    std::string error;
+    if (!web->renderer->Init(error)) {
+        ConsoleError(("stackyard: " + error).c_str());
+        return 1;
+    }
+    web->renderer->SetSearchRoot(web->session->contentDir());
+    web->renderer->SetWarn(warn);
+
+    web->host = std::make_unique<WebHost>(
+        *web->renderer, [] { return emscripten_get_now() / 1000.0; }, &CanvasPixels);
+    web->host->onFirstDraw = [] { PageEvent("{\"event\":\"first-frame\"}"); };
+    web->loop = std::make_unique<FrameLoop>(engine, *web->host);
+    game = std::move(web);
+    emscripten_set_main_loop(&Frame, 0, false);
+    return 0;
+}
+
+// A JSON snapshot for the page's test hook: the frame, progress, the player's
+// position and the screen canvases' widgets (pixels, bottom-left origin).
+std::string Probe() {
+    Engine& engine = game->session->engine();
+    std::ostringstream json;
+    json << "{\"frame\":" << engine.time.frameNumber;
+    const glm::vec2 screen = engine.input.ScreenSize();
+    json << ",\"screen\":[" << screen.x << "," << screen.y << "]";
+    json << ",\"money\":" << engine.store->GetInt("Money")
+         << ",\"level\":" << engine.store->GetInt("Level");
+    const GameManager* manager = GameManager::instance.Get();
+    json << ",\"running\":" << (manager && manager->isGameRunning ? "true" : "false");
+    json << ",\"muted\":" << (game->sound->muted() ? "true" : "false");
+    const LevelManager* levels = LevelManager::instance.Get();
+    const PlayerDisplay* player = levels ? levels->_player.Get() : nullptr;
+    if (player) {
+        const glm::vec3 at = player->transform().position();
+        json << ",\"player\":[" << at.x << "," << at.y << "," << at.z << "]";
+    }
+    json << ",\"widgets\":[";
+    const char* separator = "";
+    if (const UiSystem* ui = engine.FindSystem<UiSystem>()) {
+        for (const UiDrawItem& item : ui->drawList()) {
+            if (!item.rect || !item.canvas || item.canvas->worldSpace) {
+                continue;
+            }
+            const UiRect& r = item.screenRect;
+            json << separator << "{\"name\":" << JsonString(item.rect->sceneObject().name)
+                 << ",\"rect\":[" << r.min.x << "," << r.min.y << "," << r.size.x << "," << r.size.y
+                 << "],\"alpha\":" << item.color.a << "}";
+            separator = ",";
+        }
+    }
+    json << "]}";
+    return json.str();
+}
+
+}  // namespace
+
+}  // namespace stackyard::app
+
+using stackyard::app::game;
+using stackyard::app::WebHost;
+
+extern "C" {
+
+// Starts the game; the page's audio runs at `sampleRate`. 0 when running.
+EMSCRIPTEN_KEEPALIVE int stackyard_start(int sampleRate) {
+    return stackyard::app::Start(sampleRate);
+}
+
+// action: 0 press, 1 move, 2 release; canvas pixels, origin top-left.
+EMSCRIPTEN_KEEPALIVE void stackyard_pointer(int action, float x, float y) {
+    if (game && action >= 0 && action <= 2) {
+        game->host->QueuePointer(static_cast<WebHost::PointerAction>(action), {x, y});
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void stackyard_set_hidden(int hidden) {
+    if (game) {
+        game->host->SetHidden(hidden != 0);
+    }
+}
+
+// Interleaved stereo samples for the page's audio node; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const float* stackyard_mix_audio(int frames) {
+    static const float silence[2] = {0.0f, 0.0f};
+    return game ? game->sound->Mix(frames) : silence;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* stackyard_probe() {
+    if (!game) {
+        return "null";
+    }
+    game->probe = stackyard::app::Probe();
+    return game->probe.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    // The page calls stackyard_start once its audio sample rate is known; the
+    // runtime stays alive after main for the animation-frame loop.
+    return 0;
+}

@@ -1,0 +1,124 @@
+#include "game/feedback/FeedbackManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/carriers/PlayerDisplay.h"
+#include "game/feedback/CameraPunch.h"
+#include "game/feedback/SquashStretch.h"
+#include "game/flow/LevelManager.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/AuthoredCheck.h"
+#include "platform/scene/Engine.h"
+
+namespace stackyard {
+
+namespace {
+
+constexpr int kMostSemitones = 12;
+
+void BurstAt(const Ref<ParticleEmitter>& emitter, glm::vec3 where) {
+    if (ParticleEmitter* effect = emitter.Get()) {
+        effect->BurstAt(where, effect->burstCount);
+    }
+}
+
+void Squash(SceneObject& carrier, float amount) {
+    if (SquashStretch* look = carrier.FindInTree<SquashStretch>()) {
+        look->Kick(amount);
+    }
+}
+
+}  // namespace
+
+float FeedbackManager::PickUpPitch(int carried) {
+    const int semitones = std::clamp(carried, 0, kMostSemitones);
+    return std::pow(2.0f, static_cast<float>(semitones) / 12.0f);
+}
+
+void FeedbackManager::OnCreate() {
+    if (!instance) {
+        instance = this;
+    } else if (instance.Get() != this) {
+        scene().Destroy(sceneObject());
+    }
+}
+
+void FeedbackManager::OnActivate() {
+    if (auto* ui = engine().FindSystem<UiSystem>(); ui && clickListener_ == 0) {
+        clickListener_ = ui->AddClickListener([this](const Button&) { Click(); });
+    }
+}
+
+void FeedbackManager::OnDeactivate() {
+    if (auto* ui = engine().FindSystem<UiSystem>(); ui && clickListener_ != 0) {
+        ui->RemoveClickListener(clickListener_);
+    }
+    clickListener_ = 0;
+}
+
+void FeedbackManager::CheckAuthored(AuthoredCheck& check) const {
+    check.Require("source", static_cast<bool>(source), "a sound player to play through");
+}
+
+void FeedbackManager::PlaySound(const AssetRef<SoundClip>& clip) {
+    if (SoundPlayer* speaker = source.Get(); speaker && clip) {
+        speaker->PlayOverlapping(clip);
+    }
+}
+
+void FeedbackManager::PunchCamera() {
+    if (Camera* camera = Camera::Primary(scene())) {
+        if (CameraPunch* punch = camera->FindComponent<CameraPunch>()) {
+            punch->Punch();
+        }
+    }
+}
+
+void FeedbackManager::PickedUp(SceneObject& carrier, glm::vec3 where, bool byPlayer) {
+    BurstAt(pickUpPop, where);
+    Squash(carrier, pickUpSquash);
+    if (byPlayer) {
+        engine().haptics->LightImpact();
+    }
+}
+
+void FeedbackManager::Delivered(SceneObject& carrier, glm::vec3 where, bool byPlayer) {
+    BurstAt(deliverySparkles, where);
+    Squash(carrier, deliverySquash);
+    if (byPlayer) {
+        engine().haptics->MediumImpact();
+    }
+}
+
+void FeedbackManager::MisfitPaid(glm::vec3 where) {
+    PlaySound(coinSound);
+    BurstAt(misfitPuff, where);
+}
+
+void FeedbackManager::Won() {
+    PlaySound(winSound);
+    engine().haptics->HeavyImpact();
+    PunchCamera();
+    const LevelManager* levels = LevelManager::instance.Get();
+    if (const PlayerDisplay* player = levels ? levels->_player.Get() : nullptr) {
+        const glm::vec3 at = player->transform().position();
+        BurstAt(winCoins, at + glm::vec3(0.0f, 1.0f, 0.0f));
+    }
+}
+
+void FeedbackManager::Lost() {
+    PlaySound(failSound);
+    engine().haptics->HeavyImpact();
+    PunchCamera();
+}
+
+void FeedbackManager::CountdownBeep(bool last) {
+    PlaySound(last ? goSound : countdownSound);
+}
+
+void FeedbackManager::Click() {
+    PlaySound(clickSound);
+}
+
+}  // namespace stackyard
