@@ -1,4 +1,5 @@
-// The headless simulator playing the first eight levels with its autopilot:
+// Loading the shipped content tree as the game does (models and sounds read
+// and checked), and the headless simulator playing the first eight levels with its autopilot:
 // how many times faster than real time it runs (simulated seconds per wall
 // second) and its peak resident memory. Each run is a child process of its
 // own, so the peak is that of one simulator alone.
@@ -17,7 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "app/ContentTypes.h"
 #include "app/sim/Simulator.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/scene/AssetType.h"
+#include "platform/scene/ComponentType.h"
 
 namespace {
 
@@ -112,3 +117,23 @@ BENCHMARK(BM_SimulateEightLevels)
     ->Repetitions(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+namespace {
+
+void BM_LoadShippedContent(benchmark::State& state) {
+    stackyard::ComponentRegistry components;
+    stackyard::AssetRegistry assets;
+    stackyard::app::RegisterAllTypes(components, assets);
+    const stackyard::ContentLoader loader(components, assets);
+    for (auto _ : state) {
+        stackyard::ContentLoadResult loaded = loader.Load(ContentDir());
+        if (!loaded.ok()) {
+            state.SkipWithError("the content would not load");
+            return;
+        }
+        benchmark::DoNotOptimize(loaded.content.get());
+    }
+}
+BENCHMARK(BM_LoadShippedContent)->Unit(benchmark::kMillisecond);
+
+}  // namespace

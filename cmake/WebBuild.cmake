@@ -23,6 +23,11 @@ endfunction()
 add_library(glm::glm INTERFACE IMPORTED)
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 add_library(SQLite::SQLite3 INTERFACE IMPORTED)  # the browser has a store of its own
+# Debian links stb as a library of its own; here its parts are compiled once.
+add_library(stackyard_stb STATIC ${CMAKE_SOURCE_DIR}/app/web/StbLibrary.cpp)
+target_compile_options(stackyard_stb PRIVATE -w)
+add_library(PkgConfig::STB INTERFACE IMPORTED)
+set_target_properties(PkgConfig::STB PROPERTIES INTERFACE_LINK_LIBRARIES stackyard_stb)
 web_library(PkgConfig::BULLET BulletDynamics BulletCollision LinearMath)
 set_target_properties(PkgConfig::BULLET PROPERTIES
     INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${WEB_DEPS}/src/bullet3-3.24/src"

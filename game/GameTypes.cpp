@@ -13,6 +13,7 @@
 #include "game/carriers/PlayerDisplay.h"
 #include "game/carriers/TriggerCleaner.h"
 #include "game/feedback/CameraPunch.h"
+#include "game/feedback/CarryPose.h"
 #include "game/feedback/FeedbackManager.h"
 #include "game/feedback/SquashStretch.h"
 #include "game/feedback/StackSway.h"
@@ -25,6 +26,7 @@
 #include "game/generic/FpsCounter.h"
 #include "game/generic/SmoothFollow.h"
 #include "game/materials/ExchangeDisplay.h"
+#include "game/materials/KindLook.h"
 #include "game/materials/PropDisplay.h"
 #include "game/materials/PropTyper.h"
 #include "game/materials/ZoneDisplay.h"
@@ -79,6 +81,8 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<SquashStretch>();
     components.Add<StackSway>();
     components.Add<CameraPunch>();
+    components.Add<CarryPose>();
+    components.Add<KindLook>();
     assets.Add<CanvasTemplate>();
 }
 

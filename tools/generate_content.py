@@ -87,7 +87,8 @@ def materials():
     # Each building site's own model materials: its owner tints them.
     for index in (1, 2, 3):
         assets.append(("Site%d" % index, "#b8b8b8"))
-    return {"assets": [{"name": n, "type": "Material", "fields": {"color": c}} for n, c in assets]}
+    return {"assets": [{"name": n, "type": "Material", "fields": {"color": c}} for n, c in assets]
+            + theme_materials()}
 
 
 def blend(a, b, t):
@@ -209,10 +210,11 @@ def draw_sprites(root):
 # Carriers
 
 def stack_slots(count, prefix, height0=0.35, step=0.2):
-    """Stack slots on the back, one above the other, free (inactive)."""
+    """Stack slots on the back, one above the other, free (inactive); each shows
+    the model of the kind it carries."""
     return [obj("%s%02d" % (prefix, i), id="%s%02d" % (prefix, i), active=False,
                 pos=(0, height0 + step * i, 0), scale=(0.55, 0.18, 0.4),
-                comps=[mesh("Cube", "Brick"), comp("PropTyper")])
+                comps=[prop_model("Brick"), comp("PropTyper"), kind_look()])
             for i in range(count)]
 
 
@@ -234,14 +236,7 @@ def tank(prefix):
 def character_body(prefix, body_material):
     """A capsule body with a visor that shows where it faces, under a look that
     squashes on pick-ups and deliveries; a dust trail and a shadow beside it."""
-    return [
-        look([
-            obj("Body", id=prefix + "Body", pos=(0, 0.9, 0), scale=(0.8, 0.9, 0.8),
-                comps=[mesh("Capsule", body_material, id=prefix + "BodyMesh")]),
-            obj("Visor", pos=(0, 1.35, 0.33), scale=(0.5, 0.16, 0.14), comps=[mesh("Cube", "Visor")]),
-        ]),
-        dust_trail(),
-    ]
+    return [look([character_model(prefix, body_material)]), dust_trail()]
 
 
 def confetti():
@@ -262,6 +257,7 @@ def player_template():
             comp("Animator", controller="RunnerAnimator"),
             comp("AnimatorDisplay"),
             shadow(0.62, 0.38),
+            comp("CarryPose", look="youBodyMesh"),
             comp("PlayerDisplay", movementSpeed=PLAYER_MOVEMENT_SPEED, myIndex=1, myFloor=0,
                  maxCollectCount=PLAYER_MAX_COLLECT, fillExponent=1, myMesh="youBodyMesh",
                  myTank="youTank", paintFill="youFillMesh", myMoneyText="moneyPoint",
@@ -297,6 +293,7 @@ def opponent_template(name, colour_material, index):
             comp("CapsuleVolume", isTrigger=True, radius=0.4, height=1.8, center=[0, 0.9, 0]),
             comp("Animator", controller="OpponentAnimator", followRootMotion=False),
             shadow(0.62, 0.38),
+            comp("CarryPose", look=prefix + "BodyMesh"),
             comp("EnemyDisplay", myIndex=index, myFloor=0, myMesh=prefix + "BodyMesh",
                  myTank=prefix + "Tank", paintFill=prefix + "FillMesh",
                  myCollectPos=[s["id"] for s in slots], hesitateChance=RIVALS["hesitateChance"],
@@ -321,6 +318,38 @@ def emitter(mesh_name, colours, **fields):
 
 def shadow(radius, strength, lift=0.0):
     return comp("BlobShadow", radius=radius, strength=strength, lift=lift)
+
+
+# Headwear tells the carriers apart as much as their colours do.
+HEADWEAR = {"you": "HardHat", "rosa": "Hair", "milo": "Beanie"}
+KIND_PARTS = ["Brick", "Bar", "Plank"]  # by kind index: brick, metal, wood
+
+
+def models_assets():
+    return {"assets": [
+        {"name": "Character", "type": "Model", "fields": {"path": "models/character.glb"}},
+        {"name": "Props", "type": "Model", "fields": {"path": "models/props.glb"}},
+    ]}
+
+
+def character_model(prefix, body_material):
+    """The builder model in the carrier's colour, wearing its own headwear; the
+    animator above picks its clips, and CarryPose raises its arms."""
+    wear = HEADWEAR[prefix]
+    return obj("Body", id=prefix + "Body", comps=[
+        comp("ModelRenderer", id=prefix + "BodyMesh", model="Character", material=body_material,
+             hiddenParts=[h for h in HEADWEAR.values() if h != wear])])
+
+
+def prop_model(part, material=None):
+    fields = dict(model="Props", part=part)
+    if material:
+        fields["material"] = material
+    return comp("ModelRenderer", **fields)
+
+
+def kind_look():
+    return comp("KindLook", parts=KIND_PARTS)
 
 
 def look(children):
@@ -364,7 +393,7 @@ def material_prop_template():
     scale = (0.8, 0.42, 0.55)
     return {"root": obj(
         "MaterialProp", tag="Collect", scale=scale,
-        comps=[mesh("Cube", "Brick"),
+        comps=[prop_model("Brick"), kind_look(),
                box_collider(size=(1.1 / scale[0], 1.2 / scale[1], 1.1 / scale[2]), trigger=True),
                comp("PropTyper"),
                comp("PropDisplay", startScale=list(scale)),
@@ -375,7 +404,7 @@ def paint_prop_template():
     scale = (0.62, 0.32, 0.62)
     return {"root": obj(
         "PaintProp", tag="Collect", scale=scale,
-        comps=[mesh("Cylinder", "Bucket"),
+        comps=[prop_model("Bucket", "Bucket"),
                box_collider(size=(1.1 / scale[0], 1.2 / scale[1], 1.1 / scale[2]), trigger=True),
                comp("PropTyper", myIndex=3),
                shadow(0.85, 0.3, lift=PROP_SHADOW_LIFT),
@@ -609,10 +638,7 @@ def zone(ids, kind, pos, slots=(3, 3), spacing=1.05, count_extra=3, colour=None,
 
 
 def tree(pos, s=1.0):
-    return obj("Tree", pos=pos, comps=[shadow(1.1 * s, 0.3)], children=[
-        obj("Trunk", pos=(0, 0.6 * s, 0), scale=(0.3 * s, 0.6 * s, 0.3 * s), comps=[mesh("Cylinder", "Trunk")]),
-        obj("Crown", pos=(0, 1.7 * s, 0), scale=(1.4 * s, 1.5 * s, 1.4 * s), comps=[mesh("Sphere", "Leaves")]),
-    ])
+    return obj("Tree", pos=pos, scale=(s, s, s), comps=[prop_model("Tree", "Leaves"), shadow(1.1, 0.3)])
 
 
 def ground(width, z0, z1, walls=True, wall_h=1.0):
@@ -909,6 +935,120 @@ def levels():
 
 
 # ---------------------------------------------------------------------------
+# Themes: each level's palette (ground, path, walls, grass, leaves) and the
+# props round its yard. Applied to the finished level, so the layouts above
+# stay as they are; the props stand outside the walls, with no collider.
+
+THEMES = {
+    "Yard": dict(materials={}, decor=["Tree", "Bush"], sky="#9fd3f0"),
+    "Autumn": dict(materials={"Ground": "AutumnGround", "Path": "AutumnPath", "Wall": "AutumnWall",
+                              "Grass": "AutumnGrass", "Leaves": "AutumnLeaves"},
+                   decor=["Tree", "Bush", "Rock"]),
+    "Snow": dict(materials={"Ground": "SnowGround", "Path": "SnowPath", "Wall": "SnowWall",
+                            "Grass": "SnowGrass", "Leaves": "SnowLeaves"},
+                 decor=["Tree", "Rock"]),
+}
+THEME_COLOURS = [
+    ("AutumnGround", "#d9b98a"), ("AutumnPath", "#f0dfbf"), ("AutumnWall", "#9a6a4a"),
+    ("AutumnGrass", "#b98a3e"), ("AutumnLeaves", "#d8702c"),
+    ("SnowGround", "#b9c5d2"), ("SnowPath", "#e9eff6"), ("SnowWall", "#7d8ba0"),
+    ("SnowGrass", "#dfe7ef"), ("SnowLeaves", "#3d6b58"),
+    ("Stone", "#9a9a94"), ("Shrub", "#4f8f3a"),
+]
+# Which theme each level wears, by level number.
+LEVEL_THEMES = {1: "Yard", 2: "Autumn", 3: "Yard", 4: "Snow", 5: "Yard", 6: "Autumn", 7: "Snow", 8: "Autumn"}
+
+
+# Four more layouts, cycled after the first eight. Tuned like TUNING, apart
+# from it, so the race's own tuning there stays in one place.
+EXTRA_TUNING = {
+    9: dict(gate_z=38.0, rival_dz=-14.0),
+    10: dict(gate_z=32.0, rival_dz=-4.5),
+    11: dict(gate_z=53.0, rival_dz=17.0, paint_cols=2, paint_rows=1, paint_z=12.0),
+    12: dict(gate_z=33.0, rival_dz=-19.0, deck_z0=28.0, player_up=1.0),
+}
+LEVEL_THEMES.update({9: "Snow", 10: "Autumn", 11: "Yard", 12: "Snow"})
+
+
+def h_long_hut():
+    # 10 brick, 5 wood: a long, low house
+    return House(4, 1, block=0.7, height=0.5).layer(perimeter(4, 1), 0).layer(
+        [(0, 0), (3, 0)], 0).layer(slab(4, 1), 2)
+
+
+def extra_levels():
+    t = EXTRA_TUNING
+    L = {}
+    # Two rows of zones: bricks near the start, wood far up by the houses.
+    L[9] = standard_level(9, "Level 09 Long Row", same(h_long_hut()),
+                          mirrored([0], z=6.0, gap=3.0) + mirrored([2], z=20.0, gap=3.0),
+                          extras=lambda ids: [you_sign((0, 2.6, t[9]["gate_z"] + 2.6))], **t[9])
+    # Metal in the middle of the yard, bricks out on the flanks, fences of crates between.
+    L[10] = standard_level(10, "Level 10 Scrap Yard", same(h_tin_roof()),
+                           [dict(kind=1, pos=(0.0, 0, 12.0), slots=(3, 2)),
+                            dict(kind=0, pos=(-6.5, 0, 8.0), slots=(2, 3)),
+                            dict(kind=0, pos=(6.5, 0, 8.0), slots=(2, 3))],
+                           width=20.0,
+                           extras=lambda ids: [obstacle_spawner(ids, (0, 0, 0), [((-3.6, 0, 17.0), 90), ((3.6, 0, 17.0), 90)]),
+                                               coin_sign((0, 0.5, 3.0))], **t[10])
+    # The paint waits half-way up the yard rather than at the start.
+    L[11] = standard_level(11, "Level 11 Paint Stop", paint_sites(h_paint_cottage), paint_zones(t[11]), paint=True,
+                           extras=lambda ids: [you_sign((0, 2.6, t[11]["gate_z"] + 2.4))], **site_tuning(t[11]))
+    # A second two-floor yard: a deeper ground floor and the deck further back.
+    L[12] = two_floor_level(12, **t[12])
+    return {"levels/level%02d.json" % n: data for n, data in L.items()}
+
+
+def theme_materials():
+    return [{"name": n, "type": "Material", "fields": {"color": c}} for n, c in THEME_COLOURS]
+
+
+def _recolour(node, swaps):
+    for component in node.get("components", []):
+        fields = component.get("fields", {})
+        if fields.get("material") in swaps:
+            fields["material"] = swaps[fields["material"]]
+    for child in node.get("children", []):
+        _recolour(child, swaps)
+
+
+def _yard_bounds(root):
+    for child in root.get("children", []):
+        if child.get("name") == "Ground":
+            (x, _, z), (w, _, d) = child["transform"]["position"], child["transform"]["scale"]
+            return w, z - d / 2, z + d / 2
+    return None
+
+
+def decor_prop(kind, pos, s, turn):
+    material = {"Tree": "Leaves", "Bush": "Shrub", "Rock": "Stone"}[kind]
+    return obj(kind, pos=pos, rot=(0, turn, 0), scale=(s, s, s),
+               comps=[prop_model(kind, material), shadow(0.8 if kind != "Tree" else 1.1, 0.3)])
+
+
+def themed(level, theme_name):
+    """The level in a theme's palette, with a few of its props between the
+    trees on each side of the yard."""
+    theme = THEMES[theme_name]
+    root = level["root"]
+    _recolour(root, theme["materials"])
+    bounds = _yard_bounds(root)
+    if bounds:
+        width, z0, z1 = bounds
+        kinds = theme["decor"]
+        i = 0
+        z = z0 + 5.5
+        while z < z1:
+            for side in (-1, 1):
+                kind = kinds[(i * 5 + 1) % len(kinds)]
+                x = side * (width / 2 + 1.4 + 0.6 * ((i * 3) % 4))
+                root["children"].append(decor_prop(kind, (x, 0, z), 0.7 + 0.1 * (i % 4), (i * 47) % 360))
+                i += 1
+            z += 7.0
+    return level
+
+
+# ---------------------------------------------------------------------------
 # The scene
 
 def button(name, id, label, size, pos, colour, on_click, anchor=(0.5, 0), label_size=34, extra=(), children=(),
@@ -1185,7 +1325,8 @@ HEADER = "Written by tools/generate_content.py; edit that and run it again."
 
 
 def generate(out, only_level=None, carriers="all", versus=False):
-    level_map = levels()
+    level_map = {path: themed(data, LEVEL_THEMES.get(int(path[-7:-5]), "Yard"))
+                 for path, data in {**levels(), **extra_levels()}.items()}
     files = sorted(level_map)
     if only_level is not None:
         files = [files[only_level - 1]]
@@ -1194,6 +1335,7 @@ def generate(out, only_level=None, carriers="all", versus=False):
     write_json(out, "assets/materials.json", materials(), HEADER)
     write_json(out, "assets/animators.json", animators(), HEADER)
     write_json(out, "assets/sounds.json", sounds(), HEADER)
+    write_json(out, "assets/models.json", models_assets(), HEADER)
     write_json(out, "assets/sprites.json", sprites_assets(), HEADER)
     draw_sprites(out)
     write_json(out, "templates/player.json", player_template(), HEADER)
@@ -1229,14 +1371,17 @@ def main():
         level, key = where.split(".", 1)
         if level == "rivals":
             RIVALS[key] = float(value)
+        elif int(level) in EXTRA_TUNING:
+            EXTRA_TUNING[int(level)][key] = float(value)
         else:
             TUNING[int(level)][key] = float(value)
     if args.only_level is not None or args.versus or args.carriers != "all":
-        # A tree beside the real one: the same audio, the chosen variations.
+        # A tree beside the real one: the same audio and models, the chosen variations.
         os.makedirs(out, exist_ok=True)
-        src = os.path.join(here, "..", "content", "audio")
-        if os.path.isdir(src):
-            shutil.copytree(src, os.path.join(out, "audio"), dirs_exist_ok=True)
+        for data in ("audio", "models"):
+            src = os.path.join(here, "..", "content", data)
+            if os.path.isdir(src):
+                shutil.copytree(src, os.path.join(out, data), dirs_exist_ok=True)
     generate(out, args.only_level, args.carriers, args.versus)
 
 

@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/Camera.h"
+#include "platform/render/Model.h"
 #include "platform/render/RenderList.h"
 #include "platform/scene/SceneObject.h"
 
@@ -26,6 +27,7 @@ layout(location = 7) in vec3 aNormal1;
 layout(location = 8) in vec3 aNormal2;
 layout(location = 9) in vec4 aColor;
 layout(location = 10) in float aFill;
+layout(location = 11) in vec4 aVertexColor;  // alpha: how much the material tints it
 uniform mat4 uViewProjection;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -40,7 +42,8 @@ void main() {
     vec3 n = normalize(mat3(aNormal0, aNormal1, aNormal2) * aNormal);
     float diffuse = max(dot(n, uToLight), 0.0);
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-    vColor = vec4(aColor.rgb * (ambient + uLightColor * diffuse), aColor.a);
+    vec3 base = aVertexColor.rgb * mix(vec3(1.0), aColor.rgb, aVertexColor.a);
+    vColor = vec4(base * (ambient + uLightColor * diffuse), aColor.a);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -108,6 +111,30 @@ int MeshSlot(PrimitiveMesh kind) {
 
 }  // namespace
 
+namespace {
+
+// Points the instance attributes of the bound vertex array at the instance buffer.
+void BindInstanceAttributes(GLuint instanceBuffer, size_t stride, size_t model, size_t normal,
+                            size_t color, size_t fill) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const auto attribute = [stride](GLuint location, GLint size, size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                              reinterpret_cast<const void*>(offset));
+        glVertexAttribDivisor(location, 1);
+    };
+    for (GLuint column = 0; column < 4; ++column) {
+        attribute(2 + column, 4, model + column * 4 * sizeof(float));
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        attribute(6 + column, 3, normal + column * 3 * sizeof(float));
+    }
+    attribute(9, 4, color);
+    attribute(10, 1, fill);
+}
+
+}  // namespace
+
 SceneDrawer::~SceneDrawer() {
     for (auto& mesh : meshes_) {
         glDeleteVertexArrays(1, &mesh.vao);
@@ -138,6 +165,9 @@ bool SceneDrawer::Init(std::string& error) {
     shadowViewProjection_ = shadow_.Uniform("uViewProjection");
 
     glGenBuffers(1, &instanceBuffer_);
+    meshes_.resize(kMeshKinds);
+    opaque_.resize(kMeshKinds);
+    translucent_.resize(kMeshKinds);
     for (int k = 0; k < kMeshKinds; ++k) {
         const MeshData data = BuildPrimitiveMesh(kKinds[k]);
         MeshBuffers& mesh = meshes_[static_cast<size_t>(k)];
@@ -160,22 +190,9 @@ bool SceneDrawer::Init(std::string& error) {
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
                      data.indices.data(), GL_STATIC_DRAW);
-
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        const auto attribute = [](GLuint location, GLint size, size_t offset) {
-            glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                                  reinterpret_cast<const void*>(offset));
-            glVertexAttribDivisor(location, 1);
-        };
-        for (GLuint column = 0; column < 4; ++column) {
-            attribute(2 + column, 4, offsetof(Instance, model) + column * 4 * sizeof(float));
-        }
-        for (GLuint column = 0; column < 3; ++column) {
-            attribute(6 + column, 3, offsetof(Instance, normal) + column * 3 * sizeof(float));
-        }
-        attribute(9, 4, offsetof(Instance, color));
-        attribute(10, 1, offsetof(Instance, fill));
+        BindInstanceAttributes(instanceBuffer_, sizeof(Instance), offsetof(Instance, model),
+                               offsetof(Instance, normal), offsetof(Instance, color),
+                               offsetof(Instance, fill));
     }
 
     glGenVertexArrays(1, &lineVao_);
@@ -275,7 +292,14 @@ void SceneDrawer::Draw(const RenderList& list, glm::ivec2 viewport, glm::mat4& v
             continue;
         }
         const float rgba[4] = {color.r, color.g, color.b, color.a};
-        Queue(mesh.world, MeshSlot(mesh.mesh), rgba, fill, eye, viewForward);
+        int slot = MeshSlot(mesh.mesh);
+        if (mesh.model) {
+            slot = ModelSlot(mesh.model, mesh.modelMesh);
+            if (slot < 0) {
+                continue;
+            }
+        }
+        Queue(mesh.world, slot, rgba, fill, eye, viewForward);
     }
     for (const RenderList::Speck& speck : list.specks) {
         const float rgba[4] = {speck.color.r, speck.color.g, speck.color.b, speck.color.a};
@@ -292,16 +316,18 @@ void SceneDrawer::Draw(const RenderList& list, glm::ivec2 viewport, glm::mat4& v
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     lit_.Use();
+    // Primitive meshes have no vertex colours: white, fully tinted by the material.
+    glVertexAttrib4f(11, 1.0f, 1.0f, 1.0f, 1.0f);
     glUniformMatrix4fv(litViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(litToLight_, 1, glm::value_ptr(toLight));
     glUniform3fv(litLightColor_, 1, glm::value_ptr(lightColor));
     glUniform3f(litSky_, 0.55f, 0.56f, 0.6f);
     glUniform3f(litGround_, 0.36f, 0.34f, 0.33f);
-    for (int k = 0; k < kMeshKinds; ++k) {
+    for (size_t k = 0; k < opaque_.size(); ++k) {
         auto& queue = opaque_[static_cast<size_t>(k)];
         std::sort(queue.begin(), queue.end(),
                   [](const Queued& a, const Queued& b) { return a.depth < b.depth; });
-        DrawInstances(k, queue);
+        DrawInstances(static_cast<int>(k), queue);
     }
 
     if (!list.shadows.empty()) {
@@ -326,15 +352,59 @@ void SceneDrawer::Draw(const RenderList& list, glm::ivec2 viewport, glm::mat4& v
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (int k = 0; k < kMeshKinds; ++k) {
+        for (size_t k = 0; k < translucent_.size(); ++k) {
             auto& queue = translucent_[static_cast<size_t>(k)];
             std::sort(queue.begin(), queue.end(),
                       [](const Queued& a, const Queued& b) { return a.depth > b.depth; });
-            DrawInstances(k, queue);
+            DrawInstances(static_cast<int>(k), queue);
         }
         glDepthMask(GL_TRUE);
     }
     glBindVertexArray(0);
+}
+
+int SceneDrawer::ModelSlot(const std::shared_ptr<const Model>& model, int mesh) {
+    auto found = models_.find(model.get());
+    if (found == models_.end()) {
+        UploadedModel uploaded{model, static_cast<int>(meshes_.size())};
+        for (const ModelMesh& data : model->meshes) {
+            MeshBuffers buffers;
+            buffers.indexCount = static_cast<GLsizei>(data.indices.size());
+            glGenVertexArrays(1, &buffers.vao);
+            glBindVertexArray(buffers.vao);
+            glGenBuffers(1, &buffers.vertices);
+            glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
+            glBufferData(GL_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(data.vertices.size() * sizeof(ModelVertex)),
+                         data.vertices.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex),
+                                  reinterpret_cast<const void*>(offsetof(ModelVertex, position)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ModelVertex),
+                                  reinterpret_cast<const void*>(offsetof(ModelVertex, normal)));
+            glEnableVertexAttribArray(11);
+            glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, sizeof(ModelVertex),
+                                  reinterpret_cast<const void*>(offsetof(ModelVertex, color)));
+            glGenBuffers(1, &buffers.indices);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                         data.indices.data(), GL_STATIC_DRAW);
+            BindInstanceAttributes(instanceBuffer_, sizeof(Instance), offsetof(Instance, model),
+                                   offsetof(Instance, normal), offsetof(Instance, color),
+                                   offsetof(Instance, fill));
+            meshes_.push_back(buffers);
+        }
+        glBindVertexArray(0);
+        found = models_.emplace(model.get(), std::move(uploaded)).first;
+        opaque_.resize(meshes_.size());
+        translucent_.resize(meshes_.size());
+    }
+    if (mesh < 0 || static_cast<size_t>(mesh) >= model->meshes.size()) {
+        return -1;
+    }
+    return found->second.firstSlot + mesh;
 }
 
 void SceneDrawer::Queue(const glm::mat4& model, int slot, const float color[4], float fill,

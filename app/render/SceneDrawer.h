@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,9 @@
 #include "app/render/ShaderProgram.h"
 
 namespace stackyard {
+class Model;
 struct RenderList;
-}
+}  // namespace stackyard
 
 namespace stackyard::app {
 
@@ -20,9 +23,10 @@ namespace stackyard::app {
 // (one draw per mesh kind, opaque front to back so depth testing rejects hidden
 // pixels early, translucent back to front), skinned meshes with their first
 // blend shape as a fill from the bottom up, and line renderers as camera-facing
-// ribbons in one draw. Particles join the mesh instances of their kind; blob
-// shadows are soft discs laid on the ground in one instanced draw after the
-// opaque meshes, blended, never writing depth. Lighting is per vertex (one directional light and a
+// ribbons in one draw. Model parts are instanced the same way, a slot for each
+// of a model's meshes, with vertex colours the material tints. Particles join the mesh instances of
+// their kind; blob shadows are soft discs laid on the ground in one instanced draw after the opaque
+// meshes, blended, never writing depth. Lighting is per vertex (one directional light and a
 // sky/ground ambient): fill rate is what a software rasteriser runs out of.
 class SceneDrawer {
 public:
@@ -63,7 +67,14 @@ private:
         GLsizei indexCount = 0;
         float bottom = 0.0f;
     };
-    static constexpr int kMeshKinds = 6;
+    static constexpr int kMeshKinds = 6;  // the primitives take the first slots
+    // A model's meshes, uploaded the first time it is drawn; it is kept alive
+    // here so a slot never outlives the data it was made from.
+    struct UploadedModel {
+        std::shared_ptr<const Model> model;
+        int firstSlot = 0;
+    };
+    int ModelSlot(const std::shared_ptr<const Model>& model, int mesh);
 
     void DrawInstances(int mesh, std::vector<Queued>& queue);
     void DrawLines(const std::vector<float>& vertices, const glm::mat4& viewProjection);
@@ -82,12 +93,13 @@ private:
     GLuint shadowCorners_ = 0;
     GLuint shadowInstances_ = 0;
     std::vector<float> shadowUpload_;
-    std::array<MeshBuffers, kMeshKinds> meshes_{};
+    std::vector<MeshBuffers> meshes_;
     GLuint instanceBuffer_ = 0;
     GLuint lineVao_ = 0;
     GLuint lineBuffer_ = 0;
-    std::array<std::vector<Queued>, kMeshKinds> opaque_;
-    std::array<std::vector<Queued>, kMeshKinds> translucent_;
+    std::map<const Model*, UploadedModel> models_;
+    std::vector<std::vector<Queued>> opaque_;
+    std::vector<std::vector<Queued>> translucent_;
     std::vector<Instance> upload_;
     std::vector<float> lineVertices_;
     Stats stats_;

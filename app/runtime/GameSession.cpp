@@ -3,6 +3,7 @@
 #include "app/ContentTypes.h"
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/RecordingAudioBackend.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -38,9 +39,12 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options,
     if (options.store) {
         engine.store = std::move(options.store);
     }
-    if (options.analytics) {
-        engine.analytics = std::move(options.analytics);
-    }
+    // A session may run for hours (play, a soak): nothing in it keeps a record
+    // of every log line, event or sound; each goes where it is sent and no
+    // further.
+    engine.log.keepLines = false;
+    engine.analytics =
+        options.analytics ? std::move(options.analytics) : std::make_unique<NoAnalytics>();
     if (options.haptics) {
         engine.haptics = std::move(options.haptics);
         engine.haptics->clock = [&engine] { return engine.time.time; };
@@ -49,11 +53,12 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options,
     engine.AddSystem<AnimatorSystem>();
     engine.AddSystem<NavigationSystem>();
     engine.AddSystem<UiSystem>(engine);
-    if (options.audio) {
-        engine.AddSystem<AudioSystem>(std::move(options.audio));
-    } else {
-        engine.AddSystem<AudioSystem>();
+    if (!options.audio) {
+        auto silent = std::make_unique<RecordingAudioBackend>();
+        silent->keepRequests = false;
+        options.audio = std::move(silent);
     }
+    engine.AddSystem<AudioSystem>(std::move(options.audio));
     session->content_->InstantiateScene(engine.scene);
     return session;
 }

@@ -16,7 +16,8 @@
 namespace stackyard::app {
 
 // What a session is built from. Whatever is left null gets the engine's
-// in-memory default (store, analytics, haptics) or a recording audio backend.
+// in-memory default (store, haptics), analytics that go nowhere, or a silent
+// audio backend that keeps no record of what it was asked to play.
 struct SessionOptions {
     std::filesystem::path contentDir = "content";
     uint64_t seed = 1;

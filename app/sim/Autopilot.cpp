@@ -233,10 +233,21 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const PlayerDis
     const bool paint = player.paint;
     const int carried = paint ? static_cast<int>(player.paintTypeList.size())
                               : CarriedStack::OccupiedCount(player.myCollectPos);
-    if (player.inside && carried > 0) {
-        return std::nullopt;  // delivering: stand still until the load is used
-    }
     const glm::vec3 gatePosition = gate->transform().position();
+    if (player.inside && carried > 0) {
+        if (gate->opening) {
+            return std::nullopt;  // delivering: stand still until the load is used
+        }
+        // In the gate with a load and no delivery running: the entry only
+        // closed a delivery left open, and only the next entry delivers. Out
+        // of the gate's reach, on the side it stands, and back in.
+        const ZoneCircle& circle = GateCircle(*gate);
+        const glm::vec3 at = player.transform().position();
+        glm::vec2 away{at.x - circle.centre.x, at.z - circle.centre.y};
+        away = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec2(0.0f, -1.0f);
+        const glm::vec2 out = circle.centre + away * (circle.radius + 1.0f);
+        return glm::vec3(out.x, at.y, out.y);
+    }
 
     // What to fetch next. The gate takes the top of the stack first, so a load
     // for the next L pieces is picked up in reverse: the last of them first.
@@ -379,6 +390,29 @@ const std::vector<Autopilot::ZoneCircle>& Autopilot::ZoneCircles(const LevelMana
     return zones_;
 }
 
+const Autopilot::ZoneCircle& Autopilot::GateCircle(const GateDisplay& gate) {
+    if (!gate_ || !(gate_ == &gate)) {
+        gate_ = const_cast<GateDisplay*>(&gate);
+        gateCircle_ = CircleAround(gate.pieceList, kGateMargin);
+        // Its trigger volume is what takes the load; it may reach further.
+        for (const Collider* volume : gate.sceneObject().FindComponents<Collider>()) {
+            if (!volume->isTrigger) {
+                continue;
+            }
+            const ColliderShape shape = volume->shape();
+            const Transform& placed = volume->transform();
+            const glm::vec3 centre = placed.PointToWorld(shape.center);
+            const glm::vec3 half = shape.HalfExtents() * placed.worldScale();
+            const float reach = std::sqrt(half.x * half.x + half.z * half.z) + kGateMargin;
+            if (reach > gateCircle_.radius) {
+                gateCircle_.centre = {centre.x, centre.z};
+                gateCircle_.radius = reach;
+            }
+        }
+    }
+    return gateCircle_;
+}
+
 glm::vec2 Autopilot::Detour(glm::vec2 from, glm::vec2 to, const GateDisplay* ownGate) {
     // Every zone picks up whatever walks in, and the player's own gate takes
     // whatever is carried in: the way to anything else goes round them. Aim
@@ -400,26 +434,8 @@ glm::vec2 Autopilot::Detour(glm::vec2 from, glm::vec2 to, const GateDisplay* own
         }
     }
     if (ownGate) {
-        if (!gate_ || !(gate_ == ownGate)) {
-            gate_ = const_cast<GateDisplay*>(ownGate);
-            gateCircle_ = CircleAround(ownGate->pieceList, kGateMargin);
-            // Its trigger volume is what takes the load; it may reach further.
-            for (const Collider* volume : ownGate->sceneObject().FindComponents<Collider>()) {
-                if (!volume->isTrigger) {
-                    continue;
-                }
-                const ColliderShape shape = volume->shape();
-                const Transform& placed = volume->transform();
-                const glm::vec3 centre = placed.PointToWorld(shape.center);
-                const glm::vec3 half = shape.HalfExtents() * placed.worldScale();
-                const float reach = std::sqrt(half.x * half.x + half.z * half.z) + kGateMargin;
-                if (reach > gateCircle_.radius) {
-                    gateCircle_.centre = {centre.x, centre.z};
-                    gateCircle_.radius = reach;
-                }
-            }
-        }
-        obstacles.emplace_back(gateCircle_.centre, gateCircle_.radius);
+        const ZoneCircle& circle = GateCircle(*ownGate);
+        obstacles.emplace_back(circle.centre, circle.radius);
     }
     const glm::vec2 along = line / length;
     float nearest = length;

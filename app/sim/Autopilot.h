@@ -53,6 +53,8 @@ private:
     };
     // The circle (x, z) round the objects, `margin` wider; radius 0 for none.
     static ZoneCircle CircleAround(const std::vector<Ref<SceneObject>>& objects, float margin);
+    // The circle round the player's own gate: its pieces and its trigger volume.
+    const ZoneCircle& GateCircle(const GateDisplay& gate);
     const std::vector<ZoneCircle>& ZoneCircles(const LevelManager& levels);
     void Hold(Engine& engine, glm::vec2 direction);
     void Release(Engine& engine);

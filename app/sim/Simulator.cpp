@@ -154,7 +154,7 @@ void Simulator::OnProgression(int status) {
 LevelResult Simulator::MakeResult(const std::string& outcome) {
     Engine& engine = session_->engine();
     LevelResult result;
-    result.index = static_cast<int>(results_.size()) + 1;
+    result.index = reported_ + 1;
     result.levelNumber = engine.store->GetInt("Level");
     result.outcome = outcome;
     result.seconds = engine.time.time - levelStart_;
@@ -225,7 +225,7 @@ HostVerdict Simulator::AfterFrame(Engine& engine) {
         pending_.reset();
         lastProgress_ = engine.time.time;
         Report(std::move(result));
-        if (static_cast<int>(results_.size()) >= options_.levels) {
+        if (reported_ >= options_.levels) {
             return HostVerdict::Stop;
         }
     }
@@ -247,9 +247,12 @@ void Simulator::Report(LevelResult result) {
                                      ",\"seconds\":" + JsonFixed(result.seconds, 3) +
                                      ",\"coins\":" + std::to_string(result.coins));
     }
-    results_.push_back(std::move(result));
+    ++reported_;
     if (onLevel) {
-        onLevel(results_.back());
+        onLevel(result);
+    }
+    if (options_.keepResults) {
+        results_.push_back(std::move(result));
     }
 }
 

@@ -38,6 +38,9 @@ struct SimOptions {
     // last outcome) before the run gives up on it as a timeout.
     double levelTimeLimit = 600.0;
     glm::vec2 screenSize{540.0f, 960.0f};
+    // Off for a run of thousands of levels watched through onLevel: results()
+    // then stays empty instead of growing with every level.
+    bool keepResults = true;
     // Where the store's warnings (a failed save, a damaged file moved aside)
     // and the script's go; stderr when empty.
     std::function<void(const std::string&)> warn;
@@ -105,6 +108,7 @@ private:
     std::unique_ptr<InputDriver> driver_;
     std::unique_ptr<FrameLoop> loop_;
     std::vector<LevelResult> results_;
+    int reported_ = 0;                    // levels reported, kept or not
     std::optional<LevelResult> pending_;  // decided this frame, reported after it
     double levelStart_ = 0.0;
     double lastProgress_ = 0.0;

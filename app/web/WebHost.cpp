@@ -36,7 +36,7 @@ HostVerdict WebHost::Input(Engine& engine) {
     const int rate = engine.application.targetFrameRate > 0 ? engine.application.targetFrameRate
                                                             : kDefaultFrameRate;
     // A little early still counts, so a 60 Hz screen never drops to 30.
-    if (last_ >= 0.0 && now - last_ < 0.8 / rate) {
+    if (keepTargetRate_ && last_ >= 0.0 && now - last_ < 0.8 / rate) {
         return HostVerdict::Skip;
     }
     size_ = glm::max(canvasSize_(), glm::ivec2(1));

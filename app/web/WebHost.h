@@ -28,6 +28,9 @@ public:
 
     void QueuePointer(PointerAction action, glm::vec2 canvasPixels);
     void SetHidden(bool hidden);
+    // Off: a frame on every animation frame, however fast the browser calls
+    // (for measuring frame times with the browser's frame-rate limit off).
+    void SetKeepTargetRate(bool keep) { keepTargetRate_ = keep; }
     bool hidden() const { return hidden_; }
     // Called after the first frame drawn (the page hides its loading screen).
     std::function<void()> onFirstDraw;
@@ -50,6 +53,7 @@ private:
     double last_ = -1.0;  // no frame yet (or back from hidden)
     bool hidden_ = false;
     bool wasHidden_ = false;
+    bool keepTargetRate_ = true;
     bool drawn_ = false;
 };
 

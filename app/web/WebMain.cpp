@@ -100,7 +100,7 @@ void Frame() {
     }
 }
 
-int Start(int sampleRate) {
+int Start(int sampleRate, bool keepTargetRate) {
     const auto warn = [](const std::string& line) { ConsoleWarn(("stackyard: " + line).c_str()); };
 
     EmscriptenWebGLContextAttributes attributes;
@@ -160,6 +160,7 @@ int Start(int sampleRate) {
 
     web->host = std::make_unique<WebHost>(
         *web->renderer, [] { return emscripten_get_now() / 1000.0; }, &CanvasPixels);
+    web->host->SetKeepTargetRate(keepTargetRate);
     web->host->onFirstDraw = [] { PageEvent("{\"event\":\"first-frame\"}"); };
     web->loop = std::make_unique<FrameLoop>(engine, *web->host);
     game = std::move(web);
@@ -213,9 +214,10 @@ using stackyard::app::WebHost;
 
 extern "C" {
 
-// Starts the game; the page's audio runs at `sampleRate`. 0 when running.
-EMSCRIPTEN_KEEPALIVE int stackyard_start(int sampleRate) {
-    return stackyard::app::Start(sampleRate);
+// Starts the game; the page's audio runs at `sampleRate`; `uncapped` 1 runs a
+// frame on every animation frame (see WebHost). 0 when running.
+EMSCRIPTEN_KEEPALIVE int stackyard_start(int sampleRate, int uncapped) {
+    return stackyard::app::Start(sampleRate, uncapped == 0);
 }
 
 // action: 0 press, 1 move, 2 release; canvas pixels, origin top-left.

@@ -1,35 +1,12 @@
 #include "game/carriers/AnimatorDisplay.h"
 
-#include <charconv>
-#include <cstdio>
-#include <cstdlib>
-
 #include "platform/scene/Engine.h"
+#include "platform/scene/FloatText.h"
 
 namespace stackyard {
 
 namespace {
 constexpr float kRunSpeed = 2.0f;
-
-// Shortest form that reads back as the same float ("0.3", not "0.300000").
-std::string ShortFloat(float value) {
-    char buffer[32];
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-#else
-    // Standard libraries without float to_chars (emscripten's libc++): the
-    // fewest significant digits that read back as the same float.
-    for (int digits = 1; digits < 9; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(buffer, nullptr) == value) {
-            return buffer;
-        }
-    }
-    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
-    return buffer;
-#endif
-}
 }  // namespace
 
 void AnimatorDisplay::OnCreate() {
@@ -75,7 +52,7 @@ void AnimatorDisplay::StartSlide(float i) {
     Fire(&AnimatorDisplay::isSlide, "Slide", "SlideFloat", i);
 }
 void AnimatorDisplay::StartDodge(float i) {
-    engine().log.Debug(ShortFloat(i));
+    engine().log.Debug(ShortestFloatText(i));
     Fire(&AnimatorDisplay::isDodge, "Dodge", "DodgeFloat", i);
 }
 void AnimatorDisplay::StartBlock(float i) {

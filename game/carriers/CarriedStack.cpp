@@ -149,7 +149,7 @@ Color CarriedStack::PaintColour(const PropTyper& paint) {
 void PlayerDisplay::CollectEffect(AssetRef<Material> targetMaterial, Ref<PropTyper> takeProp,
                                   bool paint, Color /*targetColorForPaint*/) {
     // A zero resolution would divide by zero; the authored minimum is 1.
-    const int exponent = std::max(fillExponent, 1);
+    const int exponent = paintResolution();
     if (!paint) {
         SceneObject* slot = CarriedStack::LowestFreeSlot(myCollectPos);
         if (slot) {
@@ -184,7 +184,7 @@ void PlayerDisplay::CollectEffect(AssetRef<Material> targetMaterial, Ref<PropTyp
 }
 
 void PlayerDisplay::CloseMyBricks(bool paint, Ref<PropTyper> prop) {
-    const int exponent = std::max(fillExponent, 1);
+    const int exponent = paintResolution();
     if (!paint) {
         if (SceneObject* slot = CarriedStack::TopOccupiedSlot(myCollectPos)) {
             SetShown(GateArrow(myGate), false);

@@ -191,7 +191,7 @@ void PlayerDisplay::OnOverlapBegin(Collider& other) {
         int count = 0;
         if (paint) {
             engine().log.Debug("Start Paint");
-            count = fillExponent * static_cast<int>(std::trunc(paintFillValue));
+            count = paintResolution() * static_cast<int>(std::trunc(paintFillValue));
         } else {
             count = CarriedStack::OccupiedCount(myCollectPos);
         }

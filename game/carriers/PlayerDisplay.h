@@ -44,6 +44,8 @@ public:
     bool waitInput = false;
     float openingValue = 0.0f;
     int fillExponent = 1;
+    // fillExponent as every use reads it: at least 1, whatever was authored.
+    int paintResolution() const { return fillExponent < 1 ? 1 : fillExponent; }
     std::vector<Ref<SceneObject>> myCollectPos;
     int maxCollectCount = 0;
     float paintFillValue = 0.0f;

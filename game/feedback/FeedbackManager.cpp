@@ -8,6 +8,7 @@
 #include "game/feedback/SquashStretch.h"
 #include "game/flow/LevelManager.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 
@@ -75,6 +76,23 @@ void FeedbackManager::PunchCamera() {
     }
 }
 
+void FeedbackManager::ActOut(bool playerWon) {
+    const LevelManager* levels = LevelManager::instance.Get();
+    if (!levels) {
+        return;
+    }
+    for (const Ref<SceneObject>& entry : levels->personList) {
+        SceneObject* carrier = entry.Get();
+        if (!carrier) {
+            continue;
+        }
+        const bool isPlayer = carrier->FindInTree<PlayerDisplay>() != nullptr;
+        for (ModelRenderer* look : carrier->FindAllInTree<ModelRenderer>()) {
+            look->clip = isPlayer == playerWon ? winClip : failClip;
+        }
+    }
+}
+
 void FeedbackManager::PickedUp(SceneObject& carrier, glm::vec3 where, bool byPlayer) {
     BurstAt(pickUpPop, where);
     Squash(carrier, pickUpSquash);
@@ -100,6 +118,7 @@ void FeedbackManager::Won() {
     PlaySound(winSound);
     engine().haptics->HeavyImpact();
     PunchCamera();
+    ActOut(true);
     const LevelManager* levels = LevelManager::instance.Get();
     if (const PlayerDisplay* player = levels ? levels->_player.Get() : nullptr) {
         const glm::vec3 at = player->transform().position();
@@ -111,6 +130,7 @@ void FeedbackManager::Lost() {
     PlaySound(failSound);
     engine().haptics->HeavyImpact();
     PunchCamera();
+    ActOut(false);
 }
 
 void FeedbackManager::CountdownBeep(bool last) {

@@ -18,8 +18,8 @@ namespace stackyard {
 // a burst of coins on a win; the player's own confetti shows then too) from
 // emitters in the scene; a squash of the
 // carrier's look on a pick-up and a delivery; a camera punch when a house is
-// finished. Game code tells it what happened through
-// `instance`; with no manager in the scene the game is simply quieter.
+// finished; a win dance or a slump for every carrier at the end. Game code tells it what happened
+// through `instance`; with no manager in the scene the game is simply quieter.
 class FeedbackManager : public Component {
     STACKYARD_COMPONENT(FeedbackManager)
 public:
@@ -38,6 +38,8 @@ public:
     Ref<ParticleEmitter> winCoins;
     float pickUpSquash = 0.16f;
     float deliverySquash = 0.22f;
+    std::string winClip = "Dance";
+    std::string failClip = "Slump";
 
     // The collect sound's pitch for a pick-up onto `carried` pieces: a
     // semitone higher for each, up to an octave.
@@ -71,12 +73,16 @@ public:
             .Field("winCoins", &FeedbackManager::winCoins)
             .Field("pickUpSquash", &FeedbackManager::pickUpSquash)
             .Field("deliverySquash", &FeedbackManager::deliverySquash)
+            .Field("winClip", &FeedbackManager::winClip)
+            .Field("failClip", &FeedbackManager::failClip)
             .Operation("Click", &FeedbackManager::Click);
     }
 
 private:
     void PlaySound(const AssetRef<SoundClip>& clip);
     void PunchCamera();
+    // The player acts out the outcome; the rivals the opposite.
+    void ActOut(bool playerWon);
     UiSystem::ClickListenerId clickListener_ = 0;
 };
 

@@ -72,8 +72,25 @@ void LevelManager::OnCreate() {
 }
 
 void LevelManager::OnFirstFrame() {
-    level = engine().store->GetInt(kLevelKey);
+    level = ReadSaved(kLevelKey, kMostLevel, levelReported_);
     SpawnLevel();
+}
+
+int LevelManager::ReadSaved(const char* key, int most, bool& reported) {
+    const int stored = engine().store->GetInt(key);
+    const int sane = std::clamp(stored, 0, most);
+    if (sane != stored && !reported) {
+        reported = true;
+        engine().log.Debug(std::string("Saved ") + key + " " + std::to_string(stored) +
+                           " is outside 0.." + std::to_string(most) + "; using " +
+                           std::to_string(sane));
+    }
+    return sane;
+}
+
+void LevelManager::AdvanceLevel() {
+    level = std::clamp(level, 0, kMostLevel - 1) + 1;
+    engine().store->SetInt(kLevelKey, level);
 }
 
 void LevelManager::CheckAuthored(AuthoredCheck& check) const {
@@ -304,7 +321,7 @@ void LevelManager::SpawnLevel() {
 }
 
 void LevelManager::WriteMoney() {
-    myMoney = engine().store->GetInt(kMoneyKey);
+    myMoney = ReadSaved(kMoneyKey, kMostMoney, moneyReported_);
     const std::string shown = std::to_string(myMoney) + "$";
     if (CanvasManager* canvas = CanvasManager::instance.Get()) {
         if (RichText* label = canvas->coinText.Get()) {
@@ -342,15 +359,18 @@ void LevelManager::CallMoney() {
         feedback->MisfitPaid(player ? player->transform().position() + glm::vec3(0.0f, 1.6f, 0.0f)
                                     : glm::vec3(0.0f));
     }
-    myMoney += kReward;
-    engine().store->SetInt(kMoneyKey, myMoney);
+    SaveMoney(static_cast<long long>(myMoney) + kReward);
     WriteMoney();
 }
 
 void LevelManager::DecreaseMoney(int price) {
-    myMoney -= price;
-    engine().store->SetInt(kMoneyKey, myMoney);
+    SaveMoney(static_cast<long long>(myMoney) - price);
     WriteMoney();
+}
+
+void LevelManager::SaveMoney(long long money) {
+    myMoney = static_cast<int>(std::clamp<long long>(money, 0, kMostMoney));
+    engine().store->SetInt(kMoneyKey, myMoney);
 }
 
 void LevelManager::ResetButtons() {

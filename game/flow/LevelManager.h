@@ -51,6 +51,12 @@ public:
     AssetRef<SoundClip> sound02;
     int myMoney = 0;
 
+    // The most a save can sensibly hold. A stored value outside 0..most is
+    // damage: it is read as the nearest bound, and the arithmetic on it
+    // (the next level, a reward) stays within the same range.
+    static constexpr int kMostLevel = 9'999'999;
+    static constexpr int kMostMoney = 999'999'999;
+
     void OnCreate() override;
     void OnFirstFrame() override;
     void CheckAuthored(AuthoredCheck& check) const override;
@@ -67,8 +73,18 @@ public:
 
     static void Describe(Describer<LevelManager>& d);
 
+    // Raises the level by one (not past kMostLevel) and saves it.
+    void AdvanceLevel();
+
 private:
     void CheckLevels(AuthoredCheck& check) const;
+    // The stored value of `key` within 0..most; the first out-of-range read of
+    // each key says so in the log.
+    int ReadSaved(const char* key, int most, bool& reported);
+    void SaveMoney(long long money);
+
+    bool levelReported_ = false;
+    bool moneyReported_ = false;
 };
 
 }  // namespace stackyard

@@ -236,6 +236,18 @@ PropTyper* GateDisplay::TypingOf(size_t index) const {
     return typing.Get();
 }
 
+glm::vec3 GateDisplay::AuthoredScaleOf(size_t index) {
+    if (authoredScales_.size() != pieceList.size()) {
+        authoredScales_.assign(pieceList.size(), {});
+    }
+    auto& [piece, scale] = authoredScales_[index];
+    if (!(piece == pieceList[index])) {
+        piece = pieceList[index];
+        scale = piece ? piece->transform.localScale() : glm::vec3(1.0f);
+    }
+    return scale;
+}
+
 bool GateDisplay::Unpainted(size_t index) const {
     const SceneObject* piece = pieceList[index].Get();
     const PropTyper* typing = piece && piece->activeFlag() ? TypingOf(index) : nullptr;
@@ -367,6 +379,7 @@ Routine GateDisplay::OpenRoad(int Count, Ref<PlayerDisplay> _player, Ref<EnemyDi
     const LevelManager* levels = LevelManager::instance.Get();
     const float budget = static_cast<float>(Count) * (levels ? levels->wallOpenCount : 0.0f);
     const bool byPlayer = static_cast<bool>(_player);
+    bool foundComplete = false;
     for (int step = 0; budget > static_cast<float>(step); ++step) {
         // The routine runs on its carrier, so a carrier gone means it is stopping too.
         PlayerDisplay* player = byPlayer ? _player.Get() : nullptr;
@@ -379,6 +392,7 @@ Routine GateDisplay::OpenRoad(int Count, Ref<PlayerDisplay> _player, Ref<EnemyDi
             co_return;  // `opening` stays set: the next entry only clears it
         }
         if (outcome == Step::Completed) {
+            foundComplete = true;
             continue;  // found at the start of a step, so no wait
         }
         co_await WaitSeconds{kStepSeconds};
@@ -387,6 +401,16 @@ Routine GateDisplay::OpenRoad(int Count, Ref<PlayerDisplay> _player, Ref<EnemyDi
         }
     }
     opening = false;
+    // A material gate is found complete when a step begins, so the step that
+    // places the last piece does not end the level. An opponent fetches
+    // nothing for a full gate, though: when its delivery placed the last piece
+    // with its last step, no later step would ever come and the level would
+    // run for ever. Its gate is looked at once more as the delivery ends.
+    if (!byPlayer && _enemy && !paint && !foundComplete && !pieceList.empty() &&
+        NextPieceIndex() == kNoPiece) {
+        OpponentCompleted();
+        WriteText();
+    }
 }
 
 GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* enemy) {
@@ -412,7 +436,10 @@ GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* e
         const PropTyper* needed = TypingOf(nextIndex);
         bool inside = false;
         if (item && needed && needed->myIndex == item->myIndex) {
-            startScale = next->transform.localScale();
+            // A piece matched again while still growing grows from zero once
+            // more, to the scale it was authored with, not the one reached so far.
+            startScale = AuthoredScaleOf(nextIndex);
+            engine().tweens.Kill(*next);
             next->transform.SetLocalScale(glm::vec3(0.0f));
             engine().tweens.LocalScale(*next, startScale, boingDuration);
             const Renderer* look = item->FindComponent<Renderer>();

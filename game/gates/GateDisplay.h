@@ -83,6 +83,10 @@ private:
     // looked up again whenever the entry is another object or the typing died.
     PropTyper* TypingOf(size_t index) const;
     mutable std::vector<std::pair<Ref<SceneObject>, Ref<PropTyper>>> typings_;
+    // The local scale of pieceList[index] as authored: read the first time the
+    // piece is placed, before its grow tween changes it.
+    glm::vec3 AuthoredScaleOf(size_t index);
+    std::vector<std::pair<Ref<SceneObject>, glm::vec3>> authoredScales_;
 };
 
 }  // namespace stackyard

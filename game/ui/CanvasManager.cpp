@@ -136,8 +136,7 @@ void CanvasManager::NextLevel() {
     if (!levels) {
         return;
     }
-    levels->level += 1;
-    engine().store->SetInt("Level", levels->level);
+    levels->AdvanceLevel();
     levels->SpawnLevel();
 }
 

@@ -69,6 +69,15 @@ void VersusMode::TapToPlay() {
     }
     counting = true;
     racing = false;
+    // The winner panel of the race before hid the in-game panel; this race
+    // shows its wait and countdown there again.
+    if (SceneObject* winner = canvas->finishRect.Get()) {
+        winner->SetActiveFlag(false);
+    }
+    heldFinish_ = nullptr;
+    if (SceneObject* inGame = canvas->inGameRect.Get()) {
+        inGame->SetActiveFlag(true);
+    }
     StartRoutine(CountThenPlay(canvas));
 }
 
@@ -98,6 +107,7 @@ void VersusMode::StartPlay() {
 }
 
 void VersusMode::OnFrame() {
+    ReturnHeldFinish();
     if (!racing) {
         return;
     }
@@ -133,6 +143,35 @@ void VersusMode::ShowWinner(bool playerWon) {
         name = opponent->sceneObject().name;
     }
     canvas->OpenFinishRect(playerWon, name, playerWon ? playerFlag : opponentFlag);
+    const SceneObject* winner = canvas->finishRect.Get();
+    CanvasManager* main = CanvasManager::instance.Get();
+    SceneObject* finish = main ? main->finishRect.Get() : nullptr;
+    if (winner && winner->activeInTree() && finish && finish->activeFlag()) {
+        finish->SetActiveFlag(false);
+        heldFinish_ = finish;
+        heldLevel_ = levels && !levels->levelList.empty() ? levels->levelList.front() : nullptr;
+    }
+}
+
+void VersusMode::ReturnHeldFinish() {
+    SceneObject* finish = heldFinish_.Get();
+    if (!finish) {
+        return;
+    }
+    IoCanvasManager* canvas = IoCanvasManager::instance.Get();
+    const SceneObject* winner = canvas ? canvas->finishRect.Get() : nullptr;
+    if (winner && winner->activeInTree()) {
+        return;
+    }
+    heldFinish_ = nullptr;
+    // Play started again from the versus canvas's own buttons: the level is
+    // no longer decided, so its finish panel stays closed.
+    // The level spawned anew meanwhile: nothing is decided any more.
+    const GameManager* game = GameManager::instance.Get();
+    const bool sameLevel = heldLevel_ || !heldLevel_.anchor();
+    if ((!game || !game->isGameRunning) && sameLevel) {
+        finish->SetActiveFlag(true);
+    }
 }
 
 }  // namespace stackyard

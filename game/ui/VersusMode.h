@@ -13,7 +13,10 @@ class IoCanvasManager;
 // TapToPlayButtonClick: with `versus` off (or no versus canvas) it starts play
 // at once, as the main canvas would; with it on, play starts at the end of the
 // versus canvas's wait and countdown, and the outcome opens its winner panel
-// with the winning carrier's name and flag.
+// with the winning carrier's name and flag. One finish panel shows at a time:
+// the main canvas's waits under the winner panel and comes back when that one
+// is closed. Every race shows the versus canvas's in-game panel (the wait,
+// the countdown, the race bars) again.
 class VersusMode : public Component {
     STACKYARD_COMPONENT(VersusMode)
 public:
@@ -43,6 +46,13 @@ private:
     Routine CountThenPlay(Ref<IoCanvasManager> canvas);
     void StartPlay();
     void ShowWinner(bool playerWon);
+    // Brings back the main finish panel once the winner panel has closed.
+    void ReturnHeldFinish();
+
+    // The main canvas's finish panel, hidden while the winner panel shows.
+    Ref<SceneObject> heldFinish_;
+    // The level it tells of; once that level is gone, so is its finish.
+    Ref<SceneObject> heldLevel_;
 };
 
 }  // namespace stackyard

@@ -8,7 +8,9 @@ RecordingAudioBackend::RecordingAudioBackend(int sampleRate, int channels)
     : mixer(sampleRate, channels) {}
 
 SoundMixer::VoiceId RecordingAudioBackend::Play(const PlayRequest& request) {
-    requests.push_back(request);
+    if (keepRequests) {
+        requests.push_back(request);
+    }
     return mixer.Play(request.clip, request.volume, request.loop, request.pitch);
 }
 

@@ -21,6 +21,8 @@ public:
     void Advance(double frameTime) override;
 
     std::vector<PlayRequest> requests;
+    // Off for a long headless run, which would otherwise grow `requests` without end.
+    bool keepRequests = true;
     SoundMixer mixer;
     bool render = false;        // keep the rendered samples in `output`
     std::vector<float> output;  // everything rendered so far, interleaved

@@ -8,6 +8,7 @@
 #include "platform/particles/ParticleEmitter.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/render/MorphRenderer.h"
 #include "platform/render/PolylineRenderer.h"
 #include "platform/render/ShapeRenderer.h"
@@ -34,6 +35,24 @@ RenderList RenderList::Collect(const Scene& scene) {
         mesh.renderer = renderer;
         if (const auto* plain = dynamic_cast<const ShapeRenderer*>(renderer)) {
             mesh.mesh = plain->meshKind();
+        } else if (const auto* shaped = dynamic_cast<const ModelRenderer*>(renderer)) {
+            const std::vector<glm::mat4>& parts = shaped->partMatrices();
+            const std::vector<bool>& drawn = shaped->drawnParts();
+            if (!shaped->model) {
+                continue;
+            }
+            for (size_t i = 0; i < parts.size() && i < drawn.size(); ++i) {
+                const int meshIndex = shaped->model->nodes[i].mesh;
+                if (!drawn[i] || meshIndex < 0) {
+                    continue;
+                }
+                Mesh part = mesh;
+                part.world = mesh.world * parts[i];
+                part.model = shaped->model;
+                part.modelMesh = meshIndex;
+                list.meshes.push_back(std::move(part));
+            }
+            continue;
         } else if (const auto* skinned = dynamic_cast<const MorphRenderer*>(renderer)) {
             mesh.mesh = skinned->meshKind();
             mesh.morphWeights = skinned->morphWeights;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -11,6 +12,7 @@
 namespace stackyard {
 
 class Camera;
+class Model;
 class Renderer;
 class Scene;
 
@@ -22,6 +24,8 @@ struct RenderList {
         PrimitiveMesh mesh = PrimitiveMesh::Cube;
         Color color;
         std::vector<float> morphWeights;     // skinned meshes only
+        std::shared_ptr<const Model> model;  // set for a model's part: its mesh is drawn
+        int modelMesh = -1;
         const Renderer* renderer = nullptr;  // valid until objects are destroyed
     };
     struct Line {

@@ -4,6 +4,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/Model.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/render/MorphRenderer.h"
 #include "platform/render/PolylineRenderer.h"
 #include "platform/render/ShapeRenderer.h"
@@ -14,12 +16,14 @@ namespace stackyard {
 
 void RegisterRenderTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<ShapeRenderer>();
+    components.Add<ModelRenderer>();
     components.Add<MorphRenderer>();
     components.Add<PolylineRenderer>();
     components.Add<Camera>();
     components.Add<Light>();
     components.Add<BlobShadow>();
     assets.Add<Material>();
+    assets.Add<Model>();
 }
 
 }  // namespace stackyard

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/scene/FloatText.h"
 
 namespace stackyard {
 
@@ -21,11 +22,7 @@ public:
     }
     // A number as an error shows it: the shortest form that reads back the same
     // ("1.05", "1e+30").
-    static std::string Number(float value) {
-        char text[32];
-        const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-        return std::string(text, end);
-    }
+    static std::string Number(float value) { return ShortestFloatText(value); }
     const std::vector<std::string>& errors() const { return errors_; }
     bool ok() const { return errors_.empty(); }
 

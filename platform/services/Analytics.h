@@ -20,6 +20,13 @@ public:
     virtual void ProgressionEvent(ProgressionStatus status, const std::string& name) = 0;
 };
 
+// Sends nothing anywhere: for a session whose events are only watched as they
+// pass (the simulator's outcomes and trace), so nothing piles up with play.
+class NoAnalytics : public Analytics {
+public:
+    void ProgressionEvent(ProgressionStatus, const std::string&) override {}
+};
+
 // Keeps every event, in order, for tests to inspect.
 class MemoryAnalytics : public Analytics {
 public:

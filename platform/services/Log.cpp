@@ -3,7 +3,9 @@
 namespace stackyard {
 
 void Log::Debug(const std::string& line) {
-    lines_.push_back(line);
+    if (keepLines) {
+        lines_.push_back(line);
+    }
     if (echo != nullptr) {
         // Flushed so the echo is current when the process dies right after.
         *echo << line << std::endl;

@@ -20,6 +20,9 @@ public:
     std::ostream* echo = nullptr;
     // When set, called with each line after it is kept.
     std::function<void(const std::string&)> listener;
+    // Off for a session that runs for hours: its lines then only pass to echo
+    // and listener, and Lines() stays empty, so the log does not grow with play.
+    bool keepLines = true;
 
 private:
     std::vector<std::string> lines_;

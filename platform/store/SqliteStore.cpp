@@ -397,12 +397,10 @@ void SqliteStore::OpenFile() {
     std::vector<std::string> notes;
     auto connection = std::make_unique<Connection>();
     const std::optional<OpenError> error = connection->Open(file_, values_, notes);
-    if (!error || error->blame == Blame::Newer) {
+    if (!error) {
         for (const std::string& note : notes) {
             Report(note);
         }
-    }
-    if (!error) {
         connection_ = std::move(connection);
         return;
     }
@@ -411,6 +409,9 @@ void SqliteStore::OpenFile() {
         Report("store: " + where + " was " + error->reason +
                "; reading it without writing to it, so progress this session is kept in memory "
                "only");
+        for (const std::string& note : notes) {
+            Report(note);
+        }
         return;
     }
     if (!existed || error->blame == Blame::Place) {

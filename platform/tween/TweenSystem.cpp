@@ -10,6 +10,10 @@
 namespace stackyard {
 
 namespace {
+// Durations are floats (0.1f lies above 0.1) and frame times add up in
+// doubles: a microsecond's slack lets six 1/60 s frames end a 0.1 s tween.
+constexpr double kTimeEpsilon = 1e-6;
+
 template <class T>
 T Mix(const T& from, const T& to, float t) {
     return from * (1.0f - t) + to * t;  // exactly `to` at t = 1
@@ -41,6 +45,9 @@ TweenHandle TweenSystem::Custom(TweenTarget target, float duration,
     tween->target = std::move(target);
     tween->duration = std::max(duration, 0.0f);
     tween->apply = std::move(apply);
+    // Started by a routine that a tween's end resumed in this frame's pass:
+    // its first step is what that tween left of the frame.
+    tween->firstStep = advancing_ ? carry_ : 0.0;
     tweens_.push_back(tween);
     return TweenHandle(tween);
 }
@@ -121,7 +128,9 @@ void TweenSystem::Kill(const void* key) {
             End(*tween, false);
         }
     }
-    std::erase_if(tweens_, [](const auto& tween) { return tween->ended; });
+    if (!advancing_) {  // Advance walks the list by index and sweeps it itself
+        std::erase_if(tweens_, [](const auto& tween) { return tween->ended; });
+    }
 }
 
 void TweenSystem::End(TweenState& tween, bool completed) {
@@ -135,30 +144,50 @@ void TweenSystem::End(TweenState& tween, bool completed) {
 }
 
 void TweenSystem::Advance(double frameTime) {
-    // Tweens started while this pass runs (by resumed routines) begin next frame.
-    const size_t count = tweens_.size();
-    for (size_t i = 0; i < count && i < tweens_.size(); ++i) {
-        std::shared_ptr<TweenState> tween = tweens_[i];
-        if (tween->ended) {
-            continue;
+    // A tween started during this pass, by a routine resumed on another
+    // tween's end, advances in this pass too, by the part of the frame the
+    // ended tween left over: chained tweens join up without a gap, and a chain
+    // takes the sum of its durations. Each round advances the tweens the
+    // previous round started; only a chain of tweens that all end at once can
+    // go on, so it is cut after kMostRounds and the rest of it runs next frame.
+    constexpr int kMostRounds = 64;
+    advancing_ = true;
+    carry_ = frameTime;
+    size_t begin = 0;
+    for (int round = 0; round < kMostRounds && begin < tweens_.size(); ++round) {
+        const size_t end = tweens_.size();
+        for (size_t i = begin; i < end && i < tweens_.size(); ++i) {
+            std::shared_ptr<TweenState> tween = tweens_[i];
+            AdvanceOne(*tween, round == 0 ? frameTime : tween->firstStep);
         }
-        // Checked before the pause, so a paused tween of a destroyed target goes too.
-        if (!tween->target.Alive()) {
-            End(*tween, false);
-            continue;
-        }
-        if (tween->paused) {
-            continue;
-        }
-        tween->elapsed += static_cast<float>(frameTime);
-        const float linear =
-            tween->duration <= 0.0f ? 1.0f : std::min(tween->elapsed / tween->duration, 1.0f);
-        tween->apply(Evaluate(tween->ease, linear));
-        if (linear >= 1.0f) {
-            End(*tween, true);
-        }
+        begin = end;
     }
+    advancing_ = false;
     std::erase_if(tweens_, [](const auto& tween) { return tween->ended; });
+}
+
+void TweenSystem::AdvanceOne(TweenState& tween, double step) {
+    if (tween.ended) {
+        return;
+    }
+    // Checked before the pause, so a paused tween of a destroyed target goes too.
+    if (!tween.target.Alive()) {
+        carry_ = step;  // none of the step was used
+        End(tween, false);
+        return;
+    }
+    if (tween.paused) {
+        return;
+    }
+    tween.elapsed += step;
+    const bool done = tween.elapsed + kTimeEpsilon >= tween.duration;
+    const float linear =
+        done ? 1.0f : static_cast<float>(tween.elapsed / static_cast<double>(tween.duration));
+    tween.apply(Evaluate(tween.ease, linear));
+    if (done) {
+        carry_ = std::max(tween.elapsed - static_cast<double>(tween.duration), 0.0);
+        End(tween, true);
+    }
 }
 
 void TweenSystem::Clear() {

@@ -39,7 +39,8 @@ struct TweenTarget {
 struct TweenState {
     TweenTarget target;
     float duration = 0.0f;
-    float elapsed = 0.0f;
+    double elapsed = 0.0;
+    double firstStep = 0.0;  // for a tween started while the tweens advance
     Ease ease = Ease::OutQuad;
     std::function<void(float)> apply;  // takes eased progress 0..1
     std::vector<std::weak_ptr<RoutineToken>> waiters;
@@ -65,8 +66,9 @@ private:
 
 // Every running tween. Each animates from the value its target has when the
 // tween starts to an end value, over a duration, with ease-out quadratic unless
-// told otherwise. Tweens advance in the frame's routine phase; routines waiting
-// on one resume as it ends. A tween whose target is gone ends silently.
+// told otherwise. Tweens advance in the frame's routine phase, from the frame
+// they are started in; routines waiting on one resume as it ends. A tween whose target is gone ends
+// silently.
 class TweenSystem {
 public:
     explicit TweenSystem(RoutineScheduler& routines);
@@ -97,9 +99,12 @@ public:
 
 private:
     void End(TweenState& tween, bool completed);
+    void AdvanceOne(TweenState& tween, double step);
 
     RoutineScheduler& routines_;
     std::vector<std::shared_ptr<TweenState>> tweens_;
+    bool advancing_ = false;
+    double carry_ = 0.0;  // the part of the frame the tween that ended last left over
 };
 
 }  // namespace stackyard

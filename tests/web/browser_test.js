@@ -124,8 +124,10 @@ test("a touch on TAP TO PLAY starts the level and a drag moves the player", asyn
   await load(page);
   const menu = await probe(page);
   const at = centreOf(menu, "TapToPlay", PHONE.deviceScaleFactor);
+  assert.equal(await page.evaluate(() => window.stackyard.audioState()), "none", "no sound before a touch");
   await page.touchscreen.tap(at.x, at.y);
   await page.waitForFunction(() => window.stackyard.probe().running, { timeout: 20000, polling: 50 });
+  await page.waitForFunction(() => window.stackyard.audioState() === "running", { timeout: 10000, polling: 50 });
   const events = await page.evaluate(() => window.stackyard.events);
   assert.ok(events.some((e) => e.event === "progression" && e.status === "start"),
     `a start event was reported: ${JSON.stringify(events)}`);
@@ -231,6 +233,43 @@ test("without WebGL 2 the page says so and downloads nothing", async () => {
   const text = await page.$eval("#problem", (e) => getComputedStyle(e).display !== "none" ? e.textContent : "");
   assert.match(text, /needs WebGL 2/);
   assert.ok(!fetched.some((url) => /\.(wasm|data)$/.test(url)), fetched.join(" "));
+  assert.deepEqual(errorsOf(lines), []);
+  await context.close();
+});
+
+test("a hidden page runs no frames and picks up again when shown", async () => {
+  const { context, page, lines } = await openPage();
+  await load(page);
+  const setHidden = (hidden) => page.evaluate((value) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(true);
+  const hiddenAt = (await probe(page)).frame;
+  await new Promise((resolve) => setTimeout(resolve, 700));
+  assert.ok((await probe(page)).frame - hiddenAt <= 1, "no frames while hidden");
+  await setHidden(false);
+  await waitForFrames(page, 5);
+  assert.deepEqual(errorsOf(lines), []);
+  await context.close();
+});
+
+test("a save the browser refuses is reported once and the game plays on", async () => {
+  const { context, page, lines } = await openPage(PHONE, () => {
+    Storage.prototype.setItem = function () {
+      throw new DOMException("full", "QuotaExceededError");
+    };
+  });
+  await load(page);
+  let state = await probe(page);
+  const sound = centreOf(state, "SoundToggle", PHONE.deviceScaleFactor);
+  for (const muted of [true, false]) {
+    await page.touchscreen.tap(sound.x, sound.y);
+    await page.waitForFunction((m) => window.stackyard.probe().muted === m, { timeout: 10000, polling: 50 }, muted);
+  }
+  await waitForFrames(page, 5);
+  const refused = lines.filter((l) => /refused to save progress/.test(l.text));
+  assert.equal(refused.length, 1, JSON.stringify(lines));
   assert.deepEqual(errorsOf(lines), []);
   await context.close();
 });

@@ -182,6 +182,9 @@
     if (!document.hidden) fit();
   });
 
+  hook.audioState = function () {
+    return audio ? audio.state : "none";
+  };
   hook.probe = function () {
     return hook.started ? JSON.parse(Module.UTF8ToString(Module._stackyard_probe())) : null;
   };
@@ -210,7 +213,9 @@
       onRuntimeInitialized: function () {
         fit();
         hook.started = true;
-        if (Module._stackyard_start(SAMPLE_RATE) !== 0) {
+        // ?uncapped: a frame on every animation frame, for measuring frame times.
+        const uncapped = /[?&]uncapped\b/.test(location.search) ? 1 : 0;
+        if (Module._stackyard_start(SAMPLE_RATE, uncapped) !== 0) {
           hook.started = false;
           problem("Stackyard could not start here (see the browser's console).");
         }

@@ -271,6 +271,9 @@ TEST(PlayerDisplayTest, EnteringItsGateDeliversTheStackOrTheWholeTankTimesItsRes
         {"half units of paint", true, 2, 2, 37.5f, 74},
         {"fraction dropped", true, 0, 1, 37.9f, 37},
         {"empty tank", true, 0, 1, 0.0f, 0},
+        // Below the minimum of 1 the resolution counts as 1 here as in the tank.
+        {"resolution 0", true, 0, 0, 12.0f, 12},
+        {"negative resolution", true, 0, -3, 12.0f, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

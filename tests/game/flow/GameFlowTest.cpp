@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "game/carriers/EnemyDisplay.h"
 #include "game/gates/GateDisplay.h"
 #include "game/ui/FinishReport.h"
@@ -217,6 +219,54 @@ TEST(GameFlowTest, NextLevelSavesBeforeSpawningAndRetryWritesNothing) {
     EXPECT_EQ(w.engine.store->GetInt("Level"), 1);
     EXPECT_EQ(w.BuiltTemplate(), "B");
     EXPECT_EQ(w.canvas->levelText->text, "Level 2");
+}
+
+// A damaged save (edited, or from a broken build) is read as the nearest sane
+// value, said once in the log, and nothing computed from it overflows.
+TEST(GameFlowTest, DamagedSavesAreReadWithinRangeAndSaidOnce) {
+    struct Case {
+        const char* key;
+        int stored;
+        const char* shown;       // the level label or the coin label after reading
+        int saved;               // the store after the next level or a reward
+        const char* shownAfter;  // the label after that
+        const char* logged;
+    };
+    const int most = std::numeric_limits<int>::max();
+    const Case cases[] = {
+        {"Level", most, "Level 10000000", 9999999, "Level 10000000",
+         "Saved Level 2147483647 is outside 0..9999999; using 9999999"},
+        {"Level", -2, "Level 1", 1, "Level 2", "Saved Level -2 is outside 0..9999999; using 0"},
+        {"Money", most - 5, "999999999$", 999999999, "999999999$",
+         "Saved Money 2147483642 is outside 0..999999999; using 999999999"},
+        {"Money", -40, "0$", 10, "10$", "Saved Money -40 is outside 0..999999999; using 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored));
+        GameWorld w;
+        w.engine.store->SetInt(c.key, c.stored);
+        w.Start();
+        const bool level = std::string(c.key) == "Level";
+        auto shown = [&] { return level ? w.canvas->levelText->text : w.canvas->coinText->text; };
+        EXPECT_EQ(shown(), c.shown);
+        if (level) {
+            w.canvas->NextLevel();
+        } else {
+            w.levels->CallMoney();
+        }
+        w.engine.RunFrame();
+        w.canvas->RestartGame();  // reads the balance again
+        w.engine.RunFrame();
+        EXPECT_EQ(w.engine.store->GetInt(c.key), c.saved);
+        EXPECT_EQ(shown(), c.shownAfter);
+        std::vector<std::string> said;
+        for (const std::string& line : w.engine.log.Lines()) {
+            if (line.starts_with("Saved ")) {
+                said.push_back(line);
+            }
+        }
+        EXPECT_EQ(said, std::vector<std::string>{c.logged});
+    }
 }
 
 TEST(GameFlowTest, EverySpawnLeavesOneLevelOnePlayerAndFiftyInactiveCoins) {

@@ -197,6 +197,30 @@ TEST(GateDeliveryTest, WalkingOutBetweenStepsCostsOneItemAndTheNextEntryOnlyReop
     EXPECT_FALSE(d.gate->opening);
 }
 
+// Out and back in while the piece still grows: placed again, it grows from
+// zero to the scale it was authored with, not to the one it had reached.
+TEST(GateDeliveryTest, APieceMatchedAgainWhileGrowingEndsAtItsAuthoredScale) {
+    DeliveryWorld d({{kBrick, 0}, {kBrick, 1}});
+    const glm::vec3 authored{1.5f, 2.0f, 0.5f};
+    d.PieceAt(1).transform.SetLocalScale(authored);
+    d.Carry({kBrick, kBrick, kBrick});
+    d.Enter();
+    d.w.engine.RunFrame();
+    d.Leave();
+    d.w.engine.RunSeconds(0.1);  // the second step took piece 1 and found the carrier gone
+    const glm::vec3 midway = d.PieceAt(1).transform.localScale();
+    EXPECT_GT(midway.y, 0.0f);
+    EXPECT_LT(midway.y, authored.y);
+    d.Enter();  // only clears the open delivery
+    d.Leave();
+    d.Enter();  // places piece 1 again, well within boingDuration
+    d.w.engine.RunSeconds(0.5);
+    d.Leave();
+    EXPECT_EQ(d.Filled(), (Filled{true, true}));
+    EXPECT_EQ(d.PieceAt(1).transform.localScale(), authored);
+    EXPECT_EQ(d.gate->startScale, authored);
+}
+
 TEST(GateDeliveryTest, AnEmptyHandedEntryOpensAndClosesAtOnceAndDoesNothingElse) {
     DeliveryWorld d({{kBrick, 0}});
     const size_t sounds = d.Sounds();
@@ -243,6 +267,41 @@ TEST(GateDeliveryTest, AnOpponentFillingItsGateLosesTheLevelUnlessItIsDecided) {
         EXPECT_EQ(gate.openingValue, 0.0f);
         EXPECT_EQ(d.Money(), 0);
         EXPECT_EQ(CarriedStack::OccupiedCount(enemy.myCollectPos), 1);
+    }
+}
+
+// A material gate is found complete when a step begins (the player's last
+// piece waits for a later step, above). An opponent fetches nothing for a full
+// gate, so a delivery of exactly the items left would leave its gate full and
+// the level running for ever (the "Two Floors" stall): its gate is looked at
+// once more as the delivery ends.
+TEST(GateDeliveryTest, AnOpponentsDeliveryThatFillsItsGateWithItsLastItemFailsTheLevel) {
+    for (int carried : {2, 3}) {  // bricks for a gate of two: exactly enough, one to spare
+        SCOPED_TRACE(carried);
+        DeliveryWorld d({{kBrick, 0}});
+        SceneObject& body = d.w.engine.scene.CreateObject("Opponent");
+        body.SetActiveFlag(false);
+        auto& enemy = body.AttachComponent<EnemyDisplay>();
+        enemy.myIndex = 7;  // no gate of its own to adopt
+        AddSlots(body, enemy, 3);
+        body.SetActiveFlag(true);
+        SceneObject& site = d.w.engine.scene.CreateObject("OpponentSite");
+        site.SetActiveFlag(false);
+        GateDisplay& gate = AddGate(site, {{kBrick, 0}, {kBrick, 1}}, false, 7);
+        site.SetActiveFlag(true);
+        d.w.engine.RunSeconds(0.25);
+        testing::Carry(enemy, std::vector<int>(static_cast<size_t>(carried), kBrick), d.Looks());
+        enemy.inside = true;
+        enemy.StartRoutine(gate.OpenRoad(carried, nullptr, &enemy));
+        d.w.engine.RunSeconds(0.5);
+        EXPECT_TRUE(gate.pieceList[1]->activeFlag());
+        EXPECT_FALSE(gate.opening);
+        EXPECT_EQ(CarriedStack::OccupiedCount(enemy.myCollectPos), carried - 2);
+        EXPECT_FALSE(d.w.game->isGameRunning);
+        const auto events = d.w.Events();
+        EXPECT_EQ(std::count(events.begin(), events.end(),
+                             Event{ProgressionStatus::Fail, "Fail The Game"}),
+                  1);
     }
 }
 

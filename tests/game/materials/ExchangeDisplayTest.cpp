@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "game/materials/ExchangeDisplay.h"
 #include "platform/physics/BoxVolume.h"
@@ -39,17 +41,26 @@ TEST(ExchangeDisplayTest, LiftsGrowsInAndBobsHalfAUnitUpAndBackEveryTwoSeconds) 
         const float rest = c.parentHeight + 2.0f;  // lifted one unit
 
         float low = 1e9f, high = -1e9f;
+        std::vector<int> tops;  // frames at which the top is reached
         for (int frame = 0; frame < 6 * 60; ++frame) {
             w.engine.RunFrame();
             const float y = live.transform.position().y;
             low = std::min(low, y);
             high = std::max(high, y);
+            if (std::abs(y - (rest + 0.5f)) < 1e-5f) {
+                tops.push_back(frame);
+            }
             if (frame == 30) {
                 EXPECT_EQ(live.transform.localScale(), glm::vec3(1.5f)) << "grown in";
             }
         }
         EXPECT_NEAR(low, rest, 1e-4f);
         EXPECT_NEAR(high, rest + 0.5f, 1e-4f);
+        // Up and down join without a gap: a cycle is 2 s, 120 frames.
+        ASSERT_GE(tops.size(), 2u);
+        for (size_t i = 1; i < tops.size(); ++i) {
+            EXPECT_EQ(tops[i] - tops[i - 1], 120);
+        }
         EXPECT_NEAR(glm::length(live.transform.worldEuler() - glm::vec3(0.0f)), 0.0f, 1e-3f)
             << "set upright";
     }

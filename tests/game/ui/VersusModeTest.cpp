@@ -180,5 +180,65 @@ TEST(VersusModeTest, FlagLoweredWithoutAnOutcomeOpensNoWinnerPanel) {
     EXPECT_TRUE(v.io->finishRect->activeFlag());
 }
 
+// The flow of three races: each shows the versus wait and countdown, and each
+// outcome one finish panel at a time, the winner's first, the main one after.
+TEST(VersusModeTest, EveryRaceShowsItsCountdownAndOneFinishPanelAtATime) {
+    VersusWorld v(true);
+    SceneObject& inGame = *v.io->inGameRect;
+    SceneObject& winner = *v.io->finishRect;
+    SceneObject& finish = *v.w.canvas->finishRect;
+    for (int race = 1; race <= 3; ++race) {
+        SCOPED_TRACE(race);
+        v.mode->TapToPlay();
+        EXPECT_TRUE(inGame.activeInTree());
+        EXPECT_FALSE(winner.activeFlag());
+        bool countdownShown = false;
+        for (int frame = 0; frame < 600 && !v.w.game->isGameRunning; ++frame) {
+            countdownShown |=
+                v.io->waitText->text == "3" && v.io->waitText->sceneObject().activeInTree();
+            v.w.engine.RunFrame();
+        }
+        ASSERT_TRUE(v.w.game->isGameRunning);
+        EXPECT_TRUE(countdownShown);
+        if (race == 2) {
+            v.w.game->LevelFail();
+        } else {
+            v.w.game->LevelComplete();
+        }
+        v.w.engine.RunFrames(2);
+        EXPECT_TRUE(winner.activeInTree());
+        EXPECT_FALSE(finish.activeInTree()) << "the main finish panel waits under the winner's";
+        v.w.engine.RunSeconds(1.0);
+        EXPECT_FALSE(finish.activeInTree());
+
+        winner.SetActiveFlag(false);  // its button closes it
+        v.w.engine.RunFrame();
+        EXPECT_TRUE(finish.activeInTree());
+        EXPECT_EQ(v.w.canvas->nextLevelButton->activeFlag(), race != 2);
+        // The main panel's button: close it and spawn the next level or retry.
+        finish.SetActiveFlag(false);
+        if (race == 2) {
+            v.w.canvas->RestartGame();
+        } else {
+            v.w.canvas->NextLevel();
+        }
+        v.w.engine.RunFrames(2);
+        EXPECT_FALSE(finish.activeInTree());
+    }
+}
+
+TEST(VersusModeTest, AWinnerPanelClosedAfterANewSpawnBringsBackNoFinishPanel) {
+    VersusWorld v(true);
+    v.TapAndRace();
+    v.w.game->LevelComplete();
+    v.w.engine.RunFrame();
+    ASSERT_FALSE(v.w.canvas->finishRect->activeFlag());
+    v.w.canvas->NextLevel();  // the level is replaced while the winner panel shows
+    v.w.engine.RunFrame();
+    v.io->finishRect->SetActiveFlag(false);
+    v.w.engine.RunFrame();
+    EXPECT_FALSE(v.w.canvas->finishRect->activeFlag());
+}
+
 }  // namespace
 }  // namespace stackyard

@@ -35,6 +35,20 @@ public:
         co_await engine().tweens.LocalScale(sceneObject(), glm::vec3(2.0f), 0.1f);
         steps.push_back("tween done " + std::to_string(engine().time.frameNumber));
     }
+    // One tween after another, each awaited.
+    Routine Chained(std::vector<float> durations) {
+        for (float duration : durations) {
+            co_await engine().tweens.LocalScale(sceneObject(), glm::vec3(1.0f + duration),
+                                                duration);
+        }
+        steps.push_back("chain done " + std::to_string(engine().time.frameNumber));
+    }
+    Routine EndlessInstantTweens(int& ended) {
+        for (;;) {
+            co_await engine().tweens.LocalScale(sceneObject(), glm::vec3(1.0f), 0.0f);
+            ++ended;
+        }
+    }
     Routine Outer() {
         steps.push_back("outer");
         co_await Seconds(0.05);  // runs on this component, waits for its end
@@ -73,6 +87,41 @@ TEST_F(RoutineTest, EachWaitKindResumesAtItsMoment) {
     worker.StartRoutine(worker.Tweened());
     engine.RunFrames(8);
     EXPECT_THAT(worker.steps, ElementsAre("begin", "physics at 2", "after 3", "tween done 6"));
+}
+
+// A tween started by a routine resumed on another tween's end advances in the
+// frame it is started in, like any other: a chain takes the sum of its parts.
+TEST_F(RoutineTest, ChainedTweensTakeTheSumOfTheirDurations) {
+    struct Case {
+        std::vector<float> durations;
+        const char* done;  // at 1/60 s frames
+    };
+    const Case cases[] = {
+        {{0.1f}, "chain done 6"},
+        {{0.1f, 0.1f}, "chain done 12"},
+        {{0.05f, 0.05f, 0.1f}, "chain done 12"},
+        {{0.0f, 0.1f}, "chain done 6"},
+        {{0.0f, 0.0f, 0.0f}, "chain done 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.done);
+        Engine fresh;
+        Worker& worker = fresh.scene.CreateObject("worker").AttachComponent<Worker>();
+        worker.StartRoutine(worker.Chained(c.durations));
+        fresh.RunFrames(14);
+        EXPECT_THAT(worker.steps, ElementsAre(c.done));
+    }
+}
+
+TEST_F(RoutineTest, AnEndlessChainOfInstantTweensStillLetsTheFrameEnd) {
+    Worker& worker = MakeWorker();
+    int ended = 0;
+    worker.StartRoutine(worker.EndlessInstantTweens(ended));
+    engine.RunFrame();
+    const int first = ended;
+    EXPECT_GT(first, 1);
+    engine.RunFrame();
+    EXPECT_GT(ended, first);  // the chain goes on in the next frame
 }
 
 TEST_F(RoutineTest, FrameWaitsResumeOncePerFrameInStartOrder) {

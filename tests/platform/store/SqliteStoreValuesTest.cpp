@@ -127,6 +127,17 @@ INSTANTIATE_TEST_SUITE_P(
                       NewerStore{"ExtraIndex", "CREATE INDEX by_value ON kv(value);"}),
     [](const ::testing::TestParamInfo<NewerStore>& info) { return std::string(info.param.name); });
 
+TEST_F(SqliteStoreValueTest, ANewerStoreIsNamedFirstThenItsUnreadableKeys) {
+    // The first line is the one a command that needs a durable store shows as its error.
+    MakeStoreWithMoney("'lots'");
+    Sql(file, "PRAGMA user_version = 2;");
+    auto store = Open();
+    ASSERT_THAT(warnings, SizeIs(2));
+    EXPECT_THAT(warnings[0], HasSubstr("newer version"));
+    EXPECT_THAT(warnings[1], HasSubstr("'Money'"));
+    EXPECT_EQ(store->GetInt("Level"), 3);
+}
+
 TEST_F(SqliteStoreValueTest, ANewerStoreWithAnotherLayoutIsRefusedAndLeftAlone) {
     fs::create_directories(file.parent_path());
     Sql(file,

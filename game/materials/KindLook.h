@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/ComponentType.h"
+
+namespace stackyard {
+
+// Shows a prop (or a carried slot) as the part of a model that fits its
+// material kind: a block of bricks, a bundle of metal bars, a stack of planks.
+// The zone or the stack sets the kind on the object's PropTyper; this follows
+// it onto the object's ModelRenderer.
+class KindLook : public Component {
+    STACKYARD_COMPONENT(KindLook)
+public:
+    std::vector<std::string> parts;  // by kind index: brick, metal, wood (, paint)
+
+    void OnActivate() override;
+    void OnFrame() override;
+    void CheckAuthored(AuthoredCheck& check) const override;
+
+    static void Describe(Describer<KindLook>& d) { d.Field("parts", &KindLook::parts); }
+
+private:
+    void Follow();
+};
+
+}  // namespace stackyard
