@@ -169,8 +169,8 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             separator = ",";
         }
         out << "{" << (control.empty() ? "" : "\"over\":true,") << "\"seed\":" << options.seed
-            << ",\"levels\":[" << levels.str()
-            << "],\"complete\":" << complete << ",\"fail\":" << fail << ",\"timeout\":" << timeout
+            << ",\"levels\":[" << levels.str() << "],\"complete\":" << complete
+            << ",\"fail\":" << fail << ",\"timeout\":" << timeout
             << ",\"simulatedSeconds\":" << JsonFixed(simulated, 3)
             << ",\"wallSeconds\":" << JsonFixed(wall, 3) << ",\"coins\":" << coins << "}\n";
     } else {
