@@ -121,7 +121,7 @@ void Steps(benchmark::State& state, bool paint) {
     DeliveryLevel level(paint);
     int taken = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(level.gate->DeliverOne(level.player, nullptr));
+        benchmark::DoNotOptimize(level.gate->DeliverOne(*level.player));
         if (++taken == kSlots) {
             state.PauseTiming();
             level.Refill();

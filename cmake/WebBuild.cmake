@@ -1,6 +1,6 @@
 # The browser build, configured by scripts/web with emcmake. The libraries
 # come from build/web/deps (scripts/web-deps): Bullet and Recast/Detour built
-# for wasm, and copies of the header-only glm, nlohmann-json and stb.
+# for wasm, and copies of the header-only glm, nlohmann-json, stb and tinygltf.
 set(WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web/deps" CACHE PATH "Libraries built for wasm")
 if(NOT EXISTS "${WEB_DEPS}/lib/libBulletDynamics.a")
     message(FATAL_ERROR "${WEB_DEPS} has no wasm libraries; scripts/web builds them first")

@@ -17,6 +17,7 @@
 #include "app/window/SdlAudioBackend.h"
 #include "app/window/SdlHaptics.h"
 #include "app/window/WindowHost.h"
+#include "platform/services/JsonLinesAnalytics.h"
 #include "platform/store/SqliteStore.h"
 
 namespace stackyard::app {

@@ -11,6 +11,7 @@
 #include "app/output/OutputFile.h"
 #include "app/sim/Json.h"
 #include "app/sim/Simulator.h"
+#include "platform/store/SqliteStore.h"
 
 namespace stackyard::app {
 
@@ -148,6 +149,13 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             err << "stackyard sim: " << error << "\n";
             return kExitFailed;
         }
+    }
+    // Progress that never reached the disk is a failed write, whatever the levels did.
+    if (auto* durable = dynamic_cast<SqliteStore*>(sim->engine().store.get());
+        durable && !durable->SaveWaiting()) {
+        err << "stackyard sim: " << Counted(durable->UnsavedCount(), "saved value")
+            << " never reached " << durable->File().string() << "\n";
+        return kExitFailed;
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -20,39 +20,6 @@ constexpr int kPadding = 1;
 constexpr int kWhiteSize = 4;
 }  // namespace
 
-uint32_t NextCodepoint(const std::string& text, size_t& index) {
-    const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
-    const unsigned char lead = byte(index);
-    int extra = 0;
-    uint32_t code = 0;
-    if (lead < 0x80) {
-        ++index;
-        return lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        code = lead & 0x1Fu;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        code = lead & 0x0Fu;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        code = lead & 0x07u;
-    } else {
-        ++index;
-        return 0xFFFD;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        if (index + static_cast<size_t>(k) >= text.size() ||
-            (byte(index + static_cast<size_t>(k)) & 0xC0) != 0x80) {
-            ++index;
-            return 0xFFFD;
-        }
-        code = (code << 6) | (byte(index + static_cast<size_t>(k)) & 0x3Fu);
-    }
-    index += static_cast<size_t>(extra) + 1;
-    return code;
-}
-
 FontCache::FontCache() = default;
 
 FontCache::~FontCache() {

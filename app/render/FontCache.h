@@ -63,8 +63,4 @@ private:
     std::vector<uint8_t> scratch_;
 };
 
-// Decodes one UTF-8 code point at `index`, advancing it; malformed bytes read
-// as U+FFFD one byte at a time, so bad text draws boxes instead of stopping.
-uint32_t NextCodepoint(const std::string& text, size_t& index);
-
 }  // namespace stackyard::app

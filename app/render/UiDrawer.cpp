@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/text/TextLayout.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -63,13 +64,6 @@ Color Modulation(const UiDrawItem& item) {
     return {ratio(item.color.r, own.r), ratio(item.color.g, own.g), ratio(item.color.b, own.b),
             ratio(item.color.a, own.a)};
 }
-
-struct Piece {
-    uint32_t codepoint;
-    Color color;
-    bool bold;
-    bool italic;
-};
 
 }  // namespace
 
@@ -302,32 +296,27 @@ void UiDrawer::DrawItem(const UiDrawItem& item, const Place& place, float pixels
 }
 
 void UiDrawer::DrawLabel(const UiDrawItem& item, const Place& place, float pixelsPerUnit) {
-    std::vector<Piece> pieces;
+    std::vector<StyledChar> chars;
     std::string fontPath;
     float fontSize = 0;
     TextAlignment alignment = TextAlignment::Center;
-    const auto addRun = [&](const std::string& text, const Color& color, bool bold, bool italic) {
-        for (size_t at = 0; at < text.size();) {
-            pieces.push_back({NextCodepoint(text, at), color, bold, italic});
-        }
-    };
     if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
         fontPath = text->font ? text->font->path.file : "";
         fontSize = text->fontSize;
         alignment = text->textAlignment();
-        addRun(text->text, item.color, false, false);
+        AppendSpan(chars, text->text, item.color, false, false);
     } else if (auto* rich = dynamic_cast<const RichText*>(item.graphic)) {
         fontPath = rich->font ? rich->font->path.file : "";
         fontSize = rich->fontSize;
         alignment = rich->textAlignment();
         const Color modulation = Modulation(item);
         for (const RichText::Run& run : rich->Runs()) {
-            addRun(run.text, Times(run.color, modulation), run.bold, run.italic);
+            AppendSpan(chars, run.text, Times(run.color, modulation), run.bold, run.italic);
         }
     } else {
         return;
     }
-    if (pieces.empty() || !(fontSize > 0.0f)) {
+    if (chars.empty() || !(fontSize > 0.0f)) {
         return;
     }
 
@@ -353,97 +342,43 @@ void UiDrawer::DrawLabel(const UiDrawItem& item, const Place& place, float pixel
         std::clamp(static_cast<int>(std::lround(unitsTall * pixelsPerUnit)), 1, 400);
     const float unitsPerPixel = unitsTall / static_cast<float>(pixelSize);
     const float maxWidth = item.screenRect.size.x / unitsPerPixel;
-    const FontCache::Metrics metrics = fonts_.MetricsOf(*regular, pixelSize);
+    const FontCache::Metrics fontMetrics = fonts_.MetricsOf(*regular, pixelSize);
+    const LineMetrics metrics{fontMetrics.ascent, fontMetrics.descent, fontMetrics.lineHeight};
 
     // Lay out in raster pixels; evicting the atlas mid-label restarts the label.
     for (int attempt = 0; attempt < 2; ++attempt) {
         bool evicted = false;
-        const auto faceOf = [&](const Piece& piece) { return piece.bold && bold ? bold : regular; };
-        const auto advanceOf = [&](const Piece& piece) {
-            return fonts_.GlyphOf(*faceOf(piece), pixelSize, piece.codepoint, evicted).advance;
-        };
-        std::vector<std::vector<Piece>> lines(1);
-        std::vector<float> widths(1, 0.0f);
-        const auto measure = [&](const std::vector<Piece>& line) {
-            float width = 0;
-            for (const Piece& piece : line) {
-                width += advanceOf(piece);
-            }
-            return width;
-        };
-        for (const Piece& piece : pieces) {
-            if (piece.codepoint == '\n') {
-                lines.emplace_back();
-                widths.push_back(0.0f);
-                continue;
-            }
-            auto& line = lines.back();
-            line.push_back(piece);
-            widths.back() += advanceOf(piece);
-            if (widths.back() > maxWidth && piece.codepoint != ' ') {
-                // Wrap at the last space, if the line has one.
-                auto space = std::find_if(line.rbegin(), line.rend(),
-                                          [](const Piece& p) { return p.codepoint == ' '; });
-                if (space != line.rend()) {
-                    const auto cut = space.base();  // just after the space
-                    std::vector<Piece> rest(cut, line.end());
-                    line.erase(cut - 1, line.end());
-                    widths.back() = measure(line);
-                    lines.push_back(std::move(rest));
-                    widths.push_back(measure(lines.back()));
-                }
-            }
-        }
-
-        const float block = metrics.ascent + metrics.descent +
-                            metrics.lineHeight * static_cast<float>(lines.size() - 1);
-        const glm::vec2 centre = item.screenRect.center();
-        const float rectLeft = item.screenRect.min.x;
-        const float rectRight = item.screenRect.max().x;
-        const float topPx = block * 0.5f;  // relative to the centre, y up
+        const auto faceOf = [&](const StyledChar& c) { return c.bold && bold ? bold : regular; };
+        const std::vector<TextLine> lines = BreakLines(chars, maxWidth, [&](const StyledChar& c) {
+            return fonts_.GlyphOf(*faceOf(c), pixelSize, c.codepoint, evicted).advance;
+        });
         for (size_t row = 0; row < lines.size() && !evicted; ++row) {
-            const float width = widths[row];
-            float left = 0;  // in units
-            switch (alignment) {
-                case TextAlignment::Left:
-                    left = rectLeft;
-                    break;
-                case TextAlignment::Right:
-                    left = rectRight - width * unitsPerPixel;
-                    break;
-                case TextAlignment::Center:
-                    left = centre.x - width * 0.5f * unitsPerPixel;
-                    break;
-            }
-            const float baseline =
-                centre.y + (topPx - metrics.ascent - metrics.lineHeight * static_cast<float>(row)) *
-                               unitsPerPixel;
+            const LinePlace line = PlaceLine(row, lines.size(), lines[row].width, alignment,
+                                             item.screenRect, metrics, unitsPerPixel);
             float pen = 0;
             uint32_t previous = 0;
-            for (const Piece& piece : lines[row]) {
-                const FontCache::Face* face = faceOf(piece);
+            for (const StyledChar& c : lines[row].chars) {
+                const FontCache::Face* face = faceOf(c);
                 if (previous) {
-                    pen += fonts_.Kerning(*face, pixelSize, previous, piece.codepoint);
+                    pen += fonts_.Kerning(*face, pixelSize, previous, c.codepoint);
                 }
-                previous = piece.codepoint;
+                previous = c.codepoint;
                 const FontCache::Glyph& glyph =
-                    fonts_.GlyphOf(*face, pixelSize, piece.codepoint, evicted);
+                    fonts_.GlyphOf(*face, pixelSize, c.codepoint, evicted);
                 if (evicted) {
                     break;
                 }
                 if (glyph.x1 > glyph.x0) {
-                    const glm::vec2 min{left + (pen + static_cast<float>(glyph.x0)) * unitsPerPixel,
-                                        baseline - static_cast<float>(glyph.y1) * unitsPerPixel};
-                    const glm::vec2 max{left + (pen + static_cast<float>(glyph.x1)) * unitsPerPixel,
-                                        baseline - static_cast<float>(glyph.y0) * unitsPerPixel};
-                    const float shear = piece.italic ? kItalicShear : 0.0f;
-                    Quad(fonts_.texture(), place, min, max, {glyph.u0, glyph.v0},
-                         {glyph.u1, glyph.v1}, piece.color, shear, baseline);
-                    if (piece.bold && !bold) {
+                    const PlacedGlyph at = PlaceGlyph({glyph.x0, glyph.y0, glyph.x1, glyph.y1}, pen,
+                                                      line, unitsPerPixel);
+                    const float shear = c.italic ? kItalicShear : 0.0f;
+                    Quad(fonts_.texture(), place, at.min, at.max, {glyph.u0, glyph.v0},
+                         {glyph.u1, glyph.v1}, c.color, shear, line.baseline);
+                    if (c.bold && !bold) {
                         const glm::vec2 nudge{unitsPerPixel, 0.0f};
-                        Quad(fonts_.texture(), place, min + nudge, max + nudge,
-                             {glyph.u0, glyph.v0}, {glyph.u1, glyph.v1}, piece.color, shear,
-                             baseline);
+                        Quad(fonts_.texture(), place, at.min + nudge, at.max + nudge,
+                             {glyph.u0, glyph.v0}, {glyph.u1, glyph.v1}, c.color, shear,
+                             line.baseline);
                     }
                 }
                 pen += glyph.advance;

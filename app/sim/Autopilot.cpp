@@ -5,21 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "game/carriers/CarriedStack.h"
-#include "game/carriers/PlayerDisplay.h"
-#include "game/flow/ButtonDisplay.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
-#include "game/gates/GateDisplay.h"
-#include "game/materials/PropDisplay.h"
-#include "game/materials/ZoneDisplay.h"
-#include "game/ui/CanvasManager.h"
-#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/UiBox.h"
-#include "platform/ui/UiSystem.h"
 
 namespace stackyard::app {
 
@@ -34,75 +21,6 @@ constexpr float kArrived = 0.3f;     // metres: close enough to a target
 constexpr float kKeepChoice = 0.4f;  // squared-distance bonus of the prop already chosen
 constexpr float kZoneMargin = 1.2f;  // metres kept from a zone's outer slots
 constexpr float kGateMargin = 1.5f;  // metres kept from the own gate's pieces
-constexpr float kFullTank = 100.0f;
-
-// The button of a widget object if a tap at its centre would press it now
-// (shown, on top, interactable).
-bool Pressable(const Engine& engine, const SceneObject* object, glm::vec2& centre) {
-    if (!object || !object->activeInTree()) {
-        return false;
-    }
-    const auto* rect = object->FindComponent<UiBox>();
-    const auto* button = object->FindComponent<Button>();
-    const UiSystem* ui = engine.FindSystem<UiSystem>();
-    if (!rect || !button || !ui || !rect->laidOut()) {
-        return false;
-    }
-    centre = rect->screenRect().center();
-    return ui->HitTest(centre) == button;
-}
-
-int KindOf(const SceneObject& object, bool paint) {
-    const PropTyper* typing = object.FindComponent<PropTyper>();
-    if (!typing) {
-        return -1;
-    }
-    return paint ? typing->colorIndex : typing->myIndex;
-}
-
-// The kinds (colours on a paint gate) of the unfilled pieces, in the order the
-// gate fills them: lowest first, equal heights in list order.
-std::vector<int> NeededKinds(const GateDisplay& gate) {
-    std::vector<std::pair<float, int>> open;
-    for (const Ref<SceneObject>& entry : gate.pieceList) {
-        const SceneObject* piece = entry.Get();
-        if (!piece) {
-            continue;
-        }
-        const PropTyper* typing = piece->FindComponent<PropTyper>();
-        const bool unfilled =
-            gate.paint ? (piece->activeFlag() && typing && !typing->painted) : !piece->activeFlag();
-        if (unfilled) {
-            open.emplace_back(piece->transform.position().y, KindOf(*piece, gate.paint));
-        }
-    }
-    std::stable_sort(open.begin(), open.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<int> kinds;
-    kinds.reserve(open.size());
-    for (const auto& [height, kind] : open) {
-        kinds.push_back(kind);
-    }
-    return kinds;
-}
-
-// The carried kinds from the bottom of the stack up.
-std::vector<int> StackKinds(const PlayerDisplay& player) {
-    std::vector<std::pair<float, int>> slots;
-    for (const Ref<SceneObject>& entry : player.myCollectPos) {
-        const SceneObject* slot = entry.Get();
-        if (slot && slot->activeFlag()) {
-            slots.emplace_back(slot->transform.position().y, KindOf(*slot, false));
-        }
-    }
-    std::stable_sort(slots.begin(), slots.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<int> kinds;
-    for (const auto& [height, kind] : slots) {
-        kinds.push_back(kind);
-    }
-    return kinds;
-}
 
 // How many pieces the finished load should fill: the stack is emptied from
 // the top, so a load for the next m pieces holds them bottom to top in reverse
@@ -165,50 +83,34 @@ void Autopilot::BeforeFrame(Engine& engine) {
         tapPending_ = false;
         return;
     }
-    const GameManager* game = GameManager::instance.Get();
-    const LevelManager* levels = LevelManager::instance.Get();
-    if (!game || !levels) {
-        return;
-    }
-    const PlayerDisplay* player = levels->_player.Get();
-    if (!game->isGameRunning || !player || player->waitInput) {
+    const GameView view(engine);
+    const std::optional<GameView::Carrier> player = view.player();
+    if (!view.running() || !player || player->finishing) {
         if (holding_) {
             Release(engine);
             return;
         }
-        TapButtons(engine);
+        TapButtons(engine, view);
         return;
     }
-    Steer(engine, *player);
+    Steer(engine, view, *player);
 }
 
-bool Autopilot::TapButtons(Engine& engine) {
+bool Autopilot::TapButtons(Engine& engine, const GameView& view) {
     if (engine.time.time < nextTap_) {
         return false;
     }
-    const CanvasManager* canvas = CanvasManager::instance.Get();
-    if (!canvas) {
-        return false;
-    }
-    std::vector<Ref<SceneObject>> buttons{canvas->nextLevelButton, canvas->retryLevelButton};
     // Before a level, a person buys what the coins allow: the shop's buttons
     // come ahead of tap-to-play, and one bought is no longer pressable.
-    if (const LevelManager* levels = LevelManager::instance.Get()) {
-        const int coins = engine.store->GetInt("Money");
-        for (const Ref<ButtonDisplay>& entry : levels->buttonList) {
-            const ButtonDisplay* shop = entry.Get();
-            if (shop && !shop->used && shop->myPrice <= coins) {
-                buttons.emplace_back(shop->sceneObject());
-            }
+    const int coins = engine.store->GetInt("Money");
+    for (const GameView::Button& button : view.buttons()) {
+        if (button.role == GameView::Button::Role::Shop && (button.used || button.price > coins)) {
+            continue;
         }
-    }
-    buttons.push_back(canvas->tapToPlayButton);
-    for (const Ref<SceneObject>& button : buttons) {
-        glm::vec2 centre;
-        if (Pressable(engine, button.Get(), centre)) {
-            engine.input.PressPointer(centre);
+        if (button.pressable) {
+            engine.input.PressPointer(button.centre);
             tapPending_ = true;
-            tapAt_ = centre;
+            tapAt_ = button.centre;
             nextTap_ = engine.time.time + kTapInterval;
             return true;
         }
@@ -216,33 +118,26 @@ bool Autopilot::TapButtons(Engine& engine) {
     return false;
 }
 
-std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const PlayerDisplay& player) {
-    const LevelManager* levels = LevelManager::instance.Get();
-    const GateDisplay* gate = player.myGate.Get();
-    if (!levels || !gate) {
-        return std::nullopt;
-    }
-    const std::vector<int> needed = NeededKinds(*gate);
+std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const GameView& view,
+                                                 const GameView::Carrier& player,
+                                                 const GameView::Gate& gate) {
+    const std::vector<int>& needed = gate.needed;
     if (needed.empty()) {
         // This floor's gate is done: on toward the next floor, if there is one.
-        if (const SceneObject* onward = gate->goNextFloorPosition.Get()) {
-            return onward->transform.position();
-        }
-        return std::nullopt;
+        return gate.onward;
     }
     const bool paint = player.paint;
-    const int carried = paint ? static_cast<int>(player.paintTypeList.size())
-                              : CarriedStack::OccupiedCount(player.myCollectPos);
-    const glm::vec3 gatePosition = gate->transform().position();
+    const int carried = player.carried;
+    const glm::vec3 gatePosition = gate.position;
     if (player.inside && carried > 0) {
-        if (gate->opening) {
+        if (gate.delivering) {
             return std::nullopt;  // delivering: stand still until the load is used
         }
         // In the gate with a load and no delivery running: the entry only
         // closed a delivery left open, and only the next entry delivers. Out
         // of the gate's reach, on the side it stands, and back in.
-        const ZoneCircle& circle = GateCircle(*gate);
-        const glm::vec3 at = player.transform().position();
+        const ZoneCircle& circle = GateCircle(gate);
+        const glm::vec3 at = player.position;
         glm::vec2 away{at.x - circle.centre.x, at.z - circle.centre.y};
         away = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec2(0.0f, -1.0f);
         const glm::vec2 out = circle.centre + away * (circle.radius + 1.0f);
@@ -260,21 +155,20 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const PlayerDis
             wanted += kind == colour ? 1 : 0;
         }
         bool mixed = false;
-        for (const Ref<PropTyper>& typing : player.paintTypeList) {
-            mixed = mixed || (typing && typing->colorIndex != colour);
+        for (int carriedColour : player.paints) {
+            mixed = mixed || carriedColour != colour;
         }
-        if (player.paintFillValue >= kFullTank || mixed || (carried > 0 && carried >= wanted)) {
+        if (player.tankFull || mixed || (carried > 0 && carried >= wanted)) {
             return gatePosition;
         }
         wantedKind = colour;
     } else {
-        const int capacity =
-            std::min(player.maxCollectCount, static_cast<int>(player.myCollectPos.size()));
+        const int capacity = std::min(player.collectLimit, player.slotCount);
         // Room to spare for the extra pick-ups that walking into zones brings.
         const int planned = std::max(1, capacity - std::max(1, capacity / 8));
-        int load = PlanLoad(needed, StackKinds(player), planned);
+        int load = PlanLoad(needed, player.stack, planned);
         if (carried >= planned) {
-            load = PlanLoad(needed, StackKinds(player), capacity);
+            load = PlanLoad(needed, player.stack, capacity);
         }
         if (carried >= load) {
             return gatePosition;
@@ -282,22 +176,16 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const PlayerDis
         wantedKind = needed[static_cast<size_t>(load - 1 - carried)];
     }
 
-    const glm::vec3 here = player.transform().position();
-    const SceneObject* best = nullptr;
+    const glm::vec3 here = player.position;
+    std::optional<GameView::Prop> best;
     float bestDistance = std::numeric_limits<float>::max();
-    for (const Ref<SceneObject>& entry : levels->propList) {
-        const SceneObject* prop = entry.Get();
-        if (!prop || !prop->activeInTree() || !prop->HasTag("Collect")) {
+    for (const GameView::Prop& prop : view.props()) {
+        if (prop.floor != player.floor || prop.paint != paint || prop.kind != wantedKind) {
             continue;
         }
-        const PropDisplay* display = prop->FindComponent<PropDisplay>();
-        if (!display || display->collected || display->myFloor != player.myFloor ||
-            display->paint != paint || KindOf(*prop, paint) != wantedKind) {
-            continue;
-        }
-        const glm::vec3 delta = prop->transform.position() - here;
+        const glm::vec3 delta = prop.position - here;
         float distance = delta.x * delta.x + delta.z * delta.z;
-        if (prop == chosen_.Get()) {
+        if (prop.object == chosen_) {
             distance *= kKeepChoice;  // no dithering between two about as near
         }
         if (distance < bestDistance) {
@@ -307,8 +195,8 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const PlayerDis
     }
     if (best) {
         waitingSince_ = -1.0;
-        chosen_ = const_cast<SceneObject*>(best);
-        return best->transform.position();
+        chosen_ = best->object;
+        return best->position;
     }
     // None out now: wait by a zone of that kind for its refill, but not for
     // ever with a load on the back.
@@ -319,93 +207,67 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const PlayerDis
     if (carried > 0 && now - waitingSince_ > kWaitForRefill) {
         return gatePosition;
     }
-    const ZoneDisplay* nearest = nullptr;
+    std::optional<glm::vec3> nearest;
     bestDistance = std::numeric_limits<float>::max();
-    for (const Ref<ZoneDisplay>& entry : levels->zoneList) {
-        const ZoneDisplay* zone = entry.Get();
-        if (!zone || !zone->receivesCalls() ||
-            (paint ? zone->colorIndex : zone->myIndex) != wantedKind) {
+    for (const GameView::Zone& zone : view.zones()) {
+        if (!zone.active || (paint ? zone.colour : zone.kind) != wantedKind) {
             continue;
         }
-        const glm::vec3 delta = zone->transform().position() - here;
+        const glm::vec3 delta = zone.position - here;
         const float distance = delta.x * delta.x + delta.z * delta.z;
         if (distance < bestDistance) {
             bestDistance = distance;
-            nearest = zone;
+            nearest = zone.position;
         }
     }
-    return nearest ? std::optional<glm::vec3>(nearest->transform().position())
-                   : std::optional<glm::vec3>(gatePosition);
+    return nearest ? nearest : std::optional<glm::vec3>(gatePosition);
 }
 
-Autopilot::ZoneCircle Autopilot::CircleAround(const std::vector<Ref<SceneObject>>& objects,
-                                              float margin) {
+Autopilot::ZoneCircle Autopilot::CircleAround(const std::vector<glm::vec3>& points, float margin) {
     ZoneCircle circle{nullptr, glm::vec2(0.0f), 0.0f};
-    int count = 0;
-    for (const Ref<SceneObject>& entry : objects) {
-        if (const SceneObject* object = entry.Get()) {
-            const glm::vec3 p = object->transform.position();
-            circle.centre += glm::vec2(p.x, p.z);
-            ++count;
-        }
-    }
-    if (count == 0) {
+    if (points.empty()) {
         return circle;
     }
-    circle.centre /= static_cast<float>(count);
-    for (const Ref<SceneObject>& entry : objects) {
-        if (const SceneObject* object = entry.Get()) {
-            const glm::vec3 p = object->transform.position();
-            circle.radius =
-                std::max(circle.radius, glm::distance(circle.centre, glm::vec2(p.x, p.z)));
-        }
+    for (const glm::vec3& p : points) {
+        circle.centre += glm::vec2(p.x, p.z);
+    }
+    circle.centre /= static_cast<float>(points.size());
+    for (const glm::vec3& p : points) {
+        circle.radius = std::max(circle.radius, glm::distance(circle.centre, glm::vec2(p.x, p.z)));
     }
     circle.radius += margin;
     return circle;
 }
 
-const std::vector<Autopilot::ZoneCircle>& Autopilot::ZoneCircles(const LevelManager& levels) {
+const std::vector<Autopilot::ZoneCircle>& Autopilot::ZoneCircles(
+    const std::vector<GameView::Zone>& zones) {
     // Zones stand still: their circles are worked out once a level.
-    bool same = zones_.size() == levels.zoneList.size();
+    bool same = zones_.size() == zones.size();
     for (size_t k = 0; same && k < zones_.size(); ++k) {
-        same = zones_[k].zone == levels.zoneList[k] && zones_[k].zone;
+        same = zones_[k].zone == zones[k].object && zones_[k].zone;
     }
     if (same) {
         return zones_;
     }
     zones_.clear();
-    for (const Ref<ZoneDisplay>& entry : levels.zoneList) {
-        const ZoneDisplay* zone = entry.Get();
-        const SceneObject* slots = zone ? zone->spawnPositions.Get() : nullptr;
-        std::vector<Ref<SceneObject>> places;
-        if (slots) {
-            for (const auto& slot : slots->children()) {
-                places.emplace_back(*slot);
-            }
-        }
-        ZoneCircle circle = CircleAround(places, kZoneMargin);
-        circle.zone = entry;
+    for (const GameView::Zone& zone : zones) {
+        ZoneCircle circle = CircleAround(zone.slotPositions, kZoneMargin);
+        circle.zone = zone.object;
         zones_.push_back(circle);
     }
     return zones_;
 }
 
-const Autopilot::ZoneCircle& Autopilot::GateCircle(const GateDisplay& gate) {
-    if (!gate_ || !(gate_ == &gate)) {
-        gate_ = const_cast<GateDisplay*>(&gate);
-        gateCircle_ = CircleAround(gate.pieceList, kGateMargin);
+const Autopilot::ZoneCircle& Autopilot::GateCircle(const GameView::Gate& gate) {
+    if (!gate_ || !(gate_ == gate.object)) {
+        gate_ = gate.object;
+        gateCircle_ = CircleAround(gate.piecePositions, kGateMargin);
         // Its trigger volume is what takes the load; it may reach further.
-        for (const Collider* volume : gate.sceneObject().FindComponents<Collider>()) {
-            if (!volume->isTrigger) {
-                continue;
-            }
-            const ColliderShape shape = volume->shape();
-            const Transform& placed = volume->transform();
-            const glm::vec3 centre = placed.PointToWorld(shape.center);
-            const glm::vec3 half = shape.HalfExtents() * placed.worldScale();
+        for (const GameView::TriggerBox& volume : gate.triggers) {
+            const glm::vec3 half = volume.halfExtents;
             const float reach = std::sqrt(half.x * half.x + half.z * half.z) + kGateMargin;
             if (reach > gateCircle_.radius) {
-                gateCircle_.centre = {centre.x, centre.z};
+                gateCircle_.centre = {volume.centre.x, volume.centre.z};
                 gateCircle_.radius = reach;
             }
         }
@@ -413,24 +275,22 @@ const Autopilot::ZoneCircle& Autopilot::GateCircle(const GateDisplay& gate) {
     return gateCircle_;
 }
 
-glm::vec2 Autopilot::Detour(glm::vec2 from, glm::vec2 to, const GateDisplay* ownGate) {
+glm::vec2 Autopilot::Detour(const GameView& view, glm::vec2 from, glm::vec2 to,
+                            const GameView::Gate* ownGate) {
     // Every zone picks up whatever walks in, and the player's own gate takes
     // whatever is carried in: the way to anything else goes round them. Aim
     // past the nearest one the straight line crosses.
-    const LevelManager* levels = LevelManager::instance.Get();
-    if (!levels) {
-        return to;
-    }
     const glm::vec2 line = to - from;
     const float length = glm::length(line);
     if (length < 1e-4f) {
         return to;
     }
     std::vector<std::pair<glm::vec2, float>> obstacles;
-    for (const ZoneCircle& circle : ZoneCircles(*levels)) {
-        const ZoneDisplay* zone = circle.zone.Get();
-        if (zone && zone->receivesCalls()) {
-            obstacles.emplace_back(circle.centre, circle.radius);
+    const std::vector<GameView::Zone> zones = view.zones();
+    const std::vector<ZoneCircle>& circles = ZoneCircles(zones);
+    for (size_t k = 0; k < circles.size(); ++k) {
+        if (circles[k].zone && zones[k].active) {
+            obstacles.emplace_back(circles[k].centre, circles[k].radius);
         }
     }
     if (ownGate) {
@@ -478,19 +338,18 @@ glm::vec2 Autopilot::Detour(glm::vec2 from, glm::vec2 to, const GateDisplay* own
     return waypoint;
 }
 
-void Autopilot::Steer(Engine& engine, const PlayerDisplay& player) {
+void Autopilot::Steer(Engine& engine, const GameView& view, const GameView::Carrier& player) {
     // A person reacts in tenths of a second, not every frame: choosing what to
     // fetch and the way there happens every few frames, steering every frame.
-    const glm::vec3 here = player.transform().position();
+    const glm::vec3 here = player.position;
     if (engine.time.frameNumber % kThinkEveryFrames == 0 || !thought_) {
         thought_ = true;
-        target_ = ChooseTarget(engine, player);
+        const std::optional<GameView::Gate> gate = view.playerGate();
+        target_ = gate ? ChooseTarget(engine, view, player, *gate) : std::nullopt;
         if (target_) {
-            const GateDisplay* gate = player.myGate.Get();
-            const bool toGate =
-                gate && glm::distance(*target_, gate->transform().position()) < 1e-3f;
+            const bool toGate = glm::distance(*target_, gate->position) < 1e-3f;
             const glm::vec2 way =
-                Detour({here.x, here.z}, {target_->x, target_->z}, toGate ? nullptr : gate);
+                Detour(view, {here.x, here.z}, {target_->x, target_->z}, toGate ? nullptr : &*gate);
             waypoint_ = glm::vec3(way.x, here.y, way.y);
         }
     }

@@ -7,15 +7,11 @@
 #include <glm/glm.hpp>
 
 #include "app/sim/InputDriver.h"
+#include "game/view/GameView.h"
 #include "platform/scene/Ref.h"
 
 namespace stackyard {
 class Camera;
-class SceneObject;
-class GateDisplay;
-class LevelManager;
-class PlayerDisplay;
-class ZoneDisplay;
 }  // namespace stackyard
 
 namespace stackyard::app {
@@ -28,8 +24,8 @@ namespace stackyard::app {
 // fetched first), walks to the nearest prop of the kind wanted, round the
 // zones and its own gate, and into the gate once the load is complete; past
 // a finished gate it heads for the next floor. It reads the scene but never
-// changes it, and has its own small random source so it never draws from the
-// game's.
+// changes it (it reads the game through GameView alone), and has its own small random source so it
+// never draws from the game's.
 class Autopilot : public InputDriver {
 public:
     explicit Autopilot(uint64_t seed = 1) : wobble_(seed * 2654435761u + 1) {}
@@ -40,22 +36,25 @@ public:
     static constexpr float kDragPixels = 120.0f;
 
 private:
-    bool TapButtons(Engine& engine);
-    void Steer(Engine& engine, const PlayerDisplay& player);
-    std::optional<glm::vec3> ChooseTarget(Engine& engine, const PlayerDisplay& player);
+    bool TapButtons(Engine& engine, const GameView& view);
+    void Steer(Engine& engine, const GameView& view, const GameView::Carrier& player);
+    std::optional<glm::vec3> ChooseTarget(Engine& engine, const GameView& view,
+                                          const GameView::Carrier& player,
+                                          const GameView::Gate& gate);
     // Where to head (x, z) on the way from `from` to `to`, round the zones and
     // (when given) the player's own gate.
-    glm::vec2 Detour(glm::vec2 from, glm::vec2 to, const GateDisplay* ownGate);
+    glm::vec2 Detour(const GameView& view, glm::vec2 from, glm::vec2 to,
+                     const GameView::Gate* ownGate);
     struct ZoneCircle {
-        Ref<ZoneDisplay> zone;
+        Ref<const SceneObject> zone;
         glm::vec2 centre;
         float radius;
     };
-    // The circle (x, z) round the objects, `margin` wider; radius 0 for none.
-    static ZoneCircle CircleAround(const std::vector<Ref<SceneObject>>& objects, float margin);
+    // The circle (x, z) round the points, `margin` wider; radius 0 for none.
+    static ZoneCircle CircleAround(const std::vector<glm::vec3>& points, float margin);
     // The circle round the player's own gate: its pieces and its trigger volume.
-    const ZoneCircle& GateCircle(const GateDisplay& gate);
-    const std::vector<ZoneCircle>& ZoneCircles(const LevelManager& levels);
+    const ZoneCircle& GateCircle(const GameView::Gate& gate);
+    const std::vector<ZoneCircle>& ZoneCircles(const std::vector<GameView::Zone>& zones);
     void Hold(Engine& engine, glm::vec2 direction);
     void Release(Engine& engine);
     float Wobble();
@@ -70,11 +69,11 @@ private:
     double stillSince_ = 0.0;
     double detourUntil_ = -1.0;
     float detourSign_ = 1.0f;
-    double waitingSince_ = -1.0;  // since when no prop of the wanted kind was out
-    Ref<SceneObject> chosen_;     // the prop being walked to
+    double waitingSince_ = -1.0;     // since when no prop of the wanted kind was out
+    Ref<const SceneObject> chosen_;  // the prop being walked to
     Ref<Camera> camera_;
     std::vector<ZoneCircle> zones_;
-    Ref<GateDisplay> gate_;
+    Ref<const SceneObject> gate_;
     ZoneCircle gateCircle_{nullptr, glm::vec2(0.0f), 0.0f};
     bool thought_ = false;
     std::optional<glm::vec3> target_;

@@ -222,9 +222,9 @@ ScreenView ScreenView::Read(Engine& engine, bool buttons) {
     if (const Camera* camera = Camera::Primary(engine.scene)) {
         view.cameraYaw = camera->transform().worldEuler().y;
     }
-    const GameManager* game = GameManager::instance.Get();
-    const CanvasManager* canvas = CanvasManager::instance.Get();
-    const LevelManager* levels = LevelManager::instance.Get();
+    const GameManager* game = engine.scene.TheOne<GameManager>();
+    const CanvasManager* canvas = engine.scene.TheOne<CanvasManager>();
+    const LevelManager* levels = engine.scene.TheOne<LevelManager>();
     if (game && game->isGameRunning) {
         view.state = "playing";
     } else if (canvas && canvas->finishRect && canvas->finishRect->activeInTree()) {

@@ -14,6 +14,8 @@
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
 #include "game/materials/PropTyper.h"
+#include "game/view/GameView.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/UiBox.h"
 
 namespace stackyard::app {
@@ -159,38 +161,17 @@ LevelResult Simulator::MakeResult(const std::string& outcome) {
     result.outcome = outcome;
     result.seconds = engine.time.time - levelStart_;
     // Pieces by carrier, in the order the level registered its gates.
-    const LevelManager* levels = LevelManager::instance.Get();
-    const PlayerDisplay* player = levels ? levels->_player.Get() : nullptr;
     std::map<int, size_t> byIndex;
-    if (levels) {
-        for (const Ref<SceneObject>& entry : levels->gateList) {
-            const SceneObject* object = entry.Get();
-            const GateDisplay* gate = object ? object->FindComponent<GateDisplay>() : nullptr;
-            if (!gate) {
-                continue;
-            }
-            auto slot = byIndex.find(gate->myIndex);
-            if (slot == byIndex.end()) {
-                const bool own = player && player->myIndex == gate->myIndex;
-                result.pieces.push_back(
-                    {own ? "player" : "opponent" + std::to_string(gate->myIndex), 0, 0});
-                slot = byIndex.emplace(gate->myIndex, result.pieces.size() - 1).first;
-            }
-            LevelResult::Pieces& tally = result.pieces[slot->second];
-            for (const Ref<SceneObject>& piece : gate->pieceList) {
-                const SceneObject* p = piece.Get();
-                if (!p) {
-                    continue;
-                }
-                ++tally.total;
-                if (gate->paint) {
-                    const PropTyper* typing = p->FindComponent<PropTyper>();
-                    tally.placed += p->activeFlag() && typing && typing->painted ? 1 : 0;
-                } else {
-                    tally.placed += p->activeFlag() ? 1 : 0;
-                }
-            }
+    for (const GameView::Gate& gate : GameView(engine).gates()) {
+        auto slot = byIndex.find(gate.index);
+        if (slot == byIndex.end()) {
+            result.pieces.push_back(
+                {gate.players ? "player" : "opponent" + std::to_string(gate.index), 0, 0});
+            slot = byIndex.emplace(gate.index, result.pieces.size() - 1).first;
         }
+        LevelResult::Pieces& tally = result.pieces[slot->second];
+        tally.total += gate.total;
+        tally.placed += gate.placed;
     }
     return result;
 }

@@ -19,9 +19,7 @@
 #include "app/web/WebAudioBackend.h"
 #include "app/web/WebHost.h"
 #include "app/window/AppOverlay.h"
-#include "game/carriers/PlayerDisplay.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
+#include "game/view/GameView.h"
 #include "platform/scene/Engine.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
@@ -178,13 +176,11 @@ std::string Probe() {
     json << ",\"screen\":[" << screen.x << "," << screen.y << "]";
     json << ",\"money\":" << engine.store->GetInt("Money")
          << ",\"level\":" << engine.store->GetInt("Level");
-    const GameManager* manager = GameManager::instance.Get();
-    json << ",\"running\":" << (manager && manager->isGameRunning ? "true" : "false");
+    const GameView view(engine);
+    json << ",\"running\":" << (view.running() ? "true" : "false");
     json << ",\"muted\":" << (game->sound->muted() ? "true" : "false");
-    const LevelManager* levels = LevelManager::instance.Get();
-    const PlayerDisplay* player = levels ? levels->_player.Get() : nullptr;
-    if (player) {
-        const glm::vec3 at = player->transform().position();
+    if (const std::optional<GameView::Carrier> player = view.player()) {
+        const glm::vec3 at = player->position;
         json << ",\"player\":[" << at.x << "," << at.y << "," << at.z << "]";
     }
     json << ",\"widgets\":[";

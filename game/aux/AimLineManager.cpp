@@ -39,9 +39,7 @@ void AimLineManager::Describe(Describer<AimLineManager>& d) {
 }
 
 void AimLineManager::OnCreate() {
-    if (!instance) {
-        instance = this;
-    } else if (instance.Get() != this) {
+    if (!scene().ClaimTheOne(*this)) {
         scene().Destroy(sceneObject());
     }
 }

@@ -14,8 +14,6 @@ namespace stackyard {
 class AimLineManager : public Component {
     STACKYARD_COMPONENT(AimLineManager)
 public:
-    static inline Ref<AimLineManager> instance;
-
     Ref<SceneObject> startPoint;
     Ref<SceneObject> peakPoint;
     Ref<SceneObject> endPoint;

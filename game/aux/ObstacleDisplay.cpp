@@ -87,7 +87,7 @@ void ObstacleDisplay::OnFrame() {
     // The player registers with the level at its own first frame; take it from
     // there until we have one.
     if (!_playerDisplay) {
-        if (LevelManager* levels = LevelManager::instance.Get()) {
+        if (LevelManager* levels = scene().TheOne<LevelManager>()) {
             _playerDisplay = levels->_player;
         }
     }

@@ -10,9 +10,8 @@
 namespace stackyard {
 
 // The orderings a carrier's load is read in. A stack slot is occupied while its
-// object is active; world height orders the column, and equal heights go by list
-// order so a flat row of slots still fills and empties predictably. The carriers'
-// CollectEffect and CloseMyBricks are defined in CarriedStack.cpp.
+// object is active; the column goes by HeightOrder (world height, then list
+// order), so a flat row of slots still fills and empties predictably.
 class CarriedStack {
 public:
     // The inactive slot lowest in the world; nullptr when every slot is taken.

@@ -4,11 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "game/carriers/PaintTank.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
 #include "game/materials/PropDisplay.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/ColorTween.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 
@@ -54,7 +56,6 @@ namespace {
 constexpr double kDecisionSeconds = 0.1;
 constexpr double kUnloadSecondsPerUnit = 0.15;
 constexpr float kStandTolerance = 0.2f;
-constexpr int kMostPaintTaken = 98;
 // The draws take every value from 10 to 18 and from 65 to 99: with n units the
 // chance to unload is (n - 10) / 9, certain from 19; with paint p, (p - 64) / 35,
 // certain from 99. Range excludes its upper bound, hence the + 1.
@@ -63,9 +64,11 @@ constexpr int kUnloadDrawMax = 18 + 1;
 constexpr int kPaintDrawMin = 65;
 constexpr int kPaintDrawMax = 99 + 1;
 constexpr int kPaintLeaveLevel = 2;
+constexpr int kPaintPerProp = 5;
+constexpr float kTankColourSeconds = 1.0f;
 
-bool Running() {
-    GameManager* game = GameManager::instance.Get();
+bool Running(const Scene& scene) {
+    GameManager* game = scene.TheOne<GameManager>();
     return game && game->isGameRunning;
 }
 }  // namespace
@@ -124,48 +127,43 @@ void EnemyDisplay::Idle() {
     }
 }
 
-void EnemyDisplay::GateChanger() {
+void EnemyDisplay::BeforeGateChoice() {
     engine().log.Debug("Gate Changer");
-    LevelManager* levels = LevelManager::instance.Get();
-    if (!myGate && levels) {
-        for (const Ref<SceneObject>& entry : levels->gateList) {
-            SceneObject* object = entry.Get();
-            if (!object || !object->activeInTree()) {
-                continue;
-            }
-            GateDisplay* gate = object->FindComponent<GateDisplay>();
-            if (gate && gate->myFloor == myFloor && gate->myIndex == myIndex) {
-                myGate = gate;
-                break;
-            }
-        }
+}
+
+void EnemyDisplay::HoldGate(GateDisplay& gate) {
+    gate._enemyDisplay = this;
+}
+
+void EnemyDisplay::BeforeCollect(const Ref<PropTyper>& taken) {
+    ShowPickUp(PickUpPoint(taken, sceneObject()));
+}
+
+float EnemyDisplay::AddPaintPortion() {
+    paintFillValue += kPaintPerProp;
+    return static_cast<float>(paintFillValue);
+}
+
+void EnemyDisplay::AfterPaintPortionAdded(const Color& paintColour) {
+    if (MorphRenderer* tank = paintFill.Get()) {
+        TweenColor(engine().tweens, tank->material(), paintColour, kTankColourSeconds);
     }
-    GateDisplay* gate = myGate.Get();
-    if (!gate) {
-        return;
+}
+
+float EnemyDisplay::TakePaintStep() {
+    paintFillValue -= 1;
+    return static_cast<float>(paintFillValue);
+}
+
+void EnemyDisplay::GateCompleted() {
+    if (GameManager* game = scene().TheOne<GameManager>()) {
+        game->LevelFail();
     }
-    gate->_enemyDisplay = this;
-    if (Renderer* body = myMesh.Get()) {
-        myMaterial = body->assetMaterial;
-    }
-    for (const AssetRef<Material>& material : gate->myMaterialsList) {
-        if (material && myMaterial) {
-            material->color = myMaterial->color;
-        }
-    }
-    if (gate->paint) {
-        if (MorphRenderer* fill = paintFill.Get()) {
-            fill->sceneObject().SetActiveFlag(false);
-        }
-        if (SceneObject* tank = myTank.Get()) {
-            tank->SetActiveFlag(true);
-        }
-        paint = true;
-    } else {
-        if (SceneObject* tank = myTank.Get()) {
-            tank->SetActiveFlag(false);
-        }
-        paint = false;
+}
+
+void EnemyDisplay::TookProp(SceneObject& prop) {
+    if (target == &prop) {
+        target = nullptr;
     }
 }
 
@@ -179,7 +177,7 @@ int EnemyDisplay::OccupiedSlots() const {
 
 SceneObject* EnemyDisplay::ChooseTarget(bool wrongKind) const {
     const GateDisplay* gate = myGate.Get();
-    LevelManager* levels = LevelManager::instance.Get();
+    LevelManager* levels = scene().TheOne<LevelManager>();
     if (!gate || !levels) {
         return nullptr;
     }
@@ -231,14 +229,14 @@ void EnemyDisplay::WalkTo(const glm::vec3& destination) {
 
 Routine EnemyDisplay::Movement() {
     // Waiting for the level.
-    while (!Running()) {
+    while (!Running(scene())) {
         co_await WaitSeconds{kDecisionSeconds};
     }
     co_await NextPhysicsStep{};
 
     for (;;) {
         // Deciding.
-        if (!Running()) {
+        if (!Running(scene())) {
             // The level is decided: this opponent's pick-ups and deliveries end too.
             StopAllRoutines();
             Idle();
@@ -325,11 +323,11 @@ void EnemyDisplay::OnOverlapBegin(Collider& other) {
         }
         if (!paint) {
             if (OccupiedSlots() < static_cast<int>(myCollectPos.size())) {
-                StartRoutine(prop->Collected(nullptr, this));
+                StartRoutine(prop->Collected(this));
                 target = nullptr;
             }
-        } else if (paintFillValue <= kMostPaintTaken) {
-            StartRoutine(prop->Collected(nullptr, this));
+        } else if (paintFillValue <= PaintTank::kOpponentPicksUpTo) {
+            StartRoutine(prop->Collected(this));
         }
         return;
     }
@@ -341,7 +339,7 @@ void EnemyDisplay::OnOverlapBegin(Collider& other) {
         inside = true;
         const int count = paint ? paintFillValue : OccupiedSlots();
         if (GateDisplay* gate = myGate.Get()) {
-            StartRoutine(gate->OpenRoad(count, nullptr, this));
+            StartRoutine(gate->OpenRoad(count, this));
         }
     }
 }

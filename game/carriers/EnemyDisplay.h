@@ -1,46 +1,26 @@
 #pragma once
 
-#include "game/materials/PropTyper.h"
+#include "game/carriers/Carrier.h"
 #include "platform/animation/Animator.h"
 #include "platform/navigation/NavAgent.h"
-#include "platform/render/MorphRenderer.h"
 #include "platform/routines/Routine.h"
-#include "platform/scene/ComponentType.h"
 
 namespace stackyard {
 
 class GateDisplay;
 
 // An AI opponent: chooses props by what its gate needs next, carries and delivers.
-class EnemyDisplay : public Component {
+class EnemyDisplay : public Carrier {
     STACKYARD_COMPONENT(EnemyDisplay)
 public:
-    float movementSpeed = 0.0f;
-    int myIndex = 0;
-    bool isDead = false;
     Ref<Animator> _animator;
     Ref<NavAgent> _navmesh;
-    Ref<GateDisplay> myGate;
-    AssetRef<Material> myMaterial;
     Ref<EnemyDisplay> enemyDisplay;
-    Ref<Renderer> myMesh;
-    float myFillValue = 0.0f;
-    int myFloor = 0;
-    Ref<SceneObject> myFloorObject;
     int paintFillValue = 0;
-    bool paint = false;
-    std::vector<Ref<PropTyper>> paintTypeList;
     Ref<SceneObject> target;
     int chooseTarget = 0;
     bool run = false;
     bool onGate = false;
-    float openingValue = 0.0f;
-    bool nextFloor = false;
-    std::vector<Ref<SceneObject>> myCollectPos;
-    bool inside = false;
-    Ref<SceneObject> myProp;
-    Ref<MorphRenderer> paintFill;
-    Ref<SceneObject> myTank;
     // Human slips, both off (0) unless authored: the chance, at each new
     // target, of standing still for about hesitateSeconds (half to one and a
     // half times) before setting off, and of going for the nearest prop of a
@@ -49,15 +29,17 @@ public:
     float hesitateSeconds = 0.0f;
     float wrongPickChance = 0.0f;
 
-    // The carried load (stack slots and paint tank); only these two change it.
-    void CollectEffect(AssetRef<Material> targetMaterial, Ref<PropTyper> takeProp, bool paint,
-                       Color targetColor);
-    void CloseMyBricks(bool paint, Ref<PropTyper> prop);
-
-    // Chooses the gate if none is held, then takes on its colour and paint mode.
-    void GateChanger();
     // The opponent's decisions, every 0.1 s once the level runs.
     Routine Movement();
+
+    // An opponent's full gate loses the level; the prop it was heading for,
+    // once taken, is its target no more.
+    void GateCompleted() override;
+    void TookProp(SceneObject& prop) override;
+    float tankLevel() const override { return static_cast<float>(paintFillValue); }
+    bool byPlayer() const override { return false; }
+    // It fetches nothing for a full gate, so it never comes back to one.
+    bool ComesBackToAFullGate() const override { return false; }
 
     void OnCreate() override;
     void OnActivate() override;
@@ -68,6 +50,17 @@ public:
     void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<EnemyDisplay>& d);
+
+protected:
+    // The opponent's paint comes 5 a prop (the tank tinted to it at once) and
+    // goes 1 a step; its choice of gate is logged.
+    void BeforeCollect(const Ref<PropTyper>& taken) override;
+    float AddPaintPortion() override;
+    void AfterPaintPortionAdded(const Color& paintColour) override;
+    float TakePaintStep() override;
+    void BeforeGateChoice() override;
+    void HoldGate(GateDisplay& gate) override;
+    AssetRef<Material> BodyMaterial(Renderer& body) const override { return body.assetMaterial; }
 
 private:
     void Run();

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/carriers/CarriedStack.h"
+#include "game/carriers/PaintTank.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
@@ -18,12 +19,13 @@
 namespace stackyard {
 
 namespace {
-constexpr float kFullTank = 99.0f;    // paint props are refused from here on
 constexpr float kFallDepth = 10.0f;   // below the gate's height: fallen off
 constexpr float kRespawnBack = 7.5f;  // put back this far before the floor checkpoint
 constexpr int kRespawnPoint = 1;      // the player's spawn point
 constexpr double kFinishRunOn = 1.0;
 constexpr double kFinishPause = 0.3;
+constexpr int kPaintPerProp = 5;
+constexpr float kBarShare = 0.1f;  // each filled piece moves the bar this share of the way
 }  // namespace
 
 void PlayerDisplay::Describe(Describer<PlayerDisplay>& d) {
@@ -83,11 +85,11 @@ void PlayerDisplay::OnCreate() {
 }
 
 void PlayerDisplay::OnFirstFrame() {
-    if (LevelManager* levels = LevelManager::instance.Get()) {
+    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
         levels->_player = this;
     }
     GateChanger();
-    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+    if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
         if (Text* banner = canvas->goNextFloorText.Get()) {
             banner->sceneObject().SetActiveFlag(false);
         }
@@ -95,7 +97,7 @@ void PlayerDisplay::OnFirstFrame() {
 }
 
 void PlayerDisplay::OnFrame() {
-    const GameManager* game = GameManager::instance.Get();
+    const GameManager* game = scene().TheOne<GameManager>();
     if (!game || !game->isGameRunning || waitInput) {
         return;
     }
@@ -157,7 +159,7 @@ void PlayerDisplay::RecoverFromFall() {
     if (transform().position().y >= gate->transform().position().y - kFallDepth) {
         return;
     }
-    const LevelManager* levels = LevelManager::instance.Get();
+    const LevelManager* levels = scene().TheOne<LevelManager>();
     const SceneObject* spawns = levels ? levels->personSpawnPositions.Get() : nullptr;
     const SceneObject* spawn = spawns ? spawns->GetChild(kRespawnPoint) : nullptr;
     if (!spawn) {
@@ -175,10 +177,10 @@ void PlayerDisplay::OnOverlapBegin(Collider& other) {
             return;
         }
         // The mode decides which limit applies, not the prop's own kind.
-        const bool room = paint ? paintFillValue < kFullTank
+        const bool room = paint ? paintFillValue < PaintTank::kPlayerPicksBelow
                                 : CarriedStack::OccupiedCount(myCollectPos) < maxCollectCount;
         if (room) {
-            StartRoutine(prop->Collected(this, nullptr));
+            StartRoutine(prop->Collected(this));
         }
         return;
     }
@@ -195,7 +197,7 @@ void PlayerDisplay::OnOverlapBegin(Collider& other) {
         } else {
             count = CarriedStack::OccupiedCount(myCollectPos);
         }
-        StartRoutine(gate->OpenRoad(count, this, nullptr));
+        StartRoutine(gate->OpenRoad(count, this));
     }
 }
 
@@ -207,49 +209,89 @@ void PlayerDisplay::OnOverlapEnd(Collider& other) {
     }
 }
 
-void PlayerDisplay::GateChanger() {
-    LevelManager* levels = LevelManager::instance.Get();
-    // A gate once held stays, whatever floor the player reaches later.
-    if (!myGate && levels) {
-        for (const Ref<SceneObject>& entry : levels->gateList) {
-            SceneObject* object = entry.Get();
-            GateDisplay* gate = object ? object->FindComponent<GateDisplay>() : nullptr;
-            if (gate && object->activeInTree() && gate->myFloor == myFloor &&
-                gate->myIndex == myIndex) {
-                myGate = gate;
-                break;
-            }
+void PlayerDisplay::HoldGate(GateDisplay& gate) {
+    gate._playerDisplay = this;
+}
+
+void PlayerDisplay::BeforeSlotFilled() {
+    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
+        levels->PlayCollect();
+    }
+}
+
+void PlayerDisplay::AfterSlotFilled(SceneObject& slot, const Ref<PropTyper>& taken) {
+    ShowPickUp(PickUpPoint(taken, slot));
+}
+
+void PlayerDisplay::AfterPaintCollected(const Ref<PropTyper>& taken) {
+    ShowPickUp(PickUpPoint(taken, sceneObject()));
+}
+
+void PlayerDisplay::AfterMaterialCollect(bool slotFilled) {
+    // A prop that found no slot was used up for nothing: time to deliver, even
+    // when the body has fewer slots than the limit allows.
+    if (!slotFilled || CarriedStack::OccupiedCount(myCollectPos) >= maxCollectCount) {
+        ShowGateArrow(true);
+    }
+}
+
+void PlayerDisplay::AfterMaterialTaken() {
+    ShowGateArrow(false);
+}
+
+float PlayerDisplay::AddPaintPortion() {
+    paintFillValue += static_cast<float>(kPaintPerProp / paintResolution());  // whole units only
+    return paintFillValue;
+}
+
+float PlayerDisplay::TakePaintStep() {
+    paintFillValue += -1.0f / static_cast<float>(paintResolution());
+    return paintFillValue;
+}
+
+void PlayerDisplay::UnitFits(bool paint, glm::vec3 where) {
+    if (!paint) {
+        if (LevelManager* sounds = scene().TheOne<LevelManager>()) {
+            sounds->PlayDrop();
         }
     }
+    Carrier::UnitFits(paint, where);
+}
+
+void PlayerDisplay::DeliveredToPiece(GateDisplay& gate, bool /*paint*/, float pieceShare) {
+    gate.openingValue += pieceShare;
+    MoveBar(gate.openingValue);
+}
+
+void PlayerDisplay::DeliveredMisfit() {
+    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
+        levels->CallMoney();
+    }
+}
+
+void PlayerDisplay::GateCompleted() {
+    // A full bar, the run stopped, the level won.
+    CanvasManager* canvas = scene().TheOne<CanvasManager>();
+    if (Image* bar = canvas ? canvas->playerFillImage.Get() : nullptr) {
+        bar->fillFraction = 1.0f;
+    }
+    FingerUp();
+    if (GameManager* game = scene().TheOne<GameManager>()) {
+        game->LevelComplete();
+    }
+}
+
+void PlayerDisplay::MoveBar(float value) {
+    CanvasManager* canvas = scene().TheOne<CanvasManager>();
+    if (Image* bar = canvas ? canvas->playerFillImage.Get() : nullptr) {
+        bar->fillFraction += kBarShare * (value - bar->fillFraction);
+    }
+}
+
+void PlayerDisplay::ShowGateArrow(bool shown) {
     GateDisplay* gate = myGate.Get();
-    if (!gate) {
-        return;
-    }
-    gate->_playerDisplay = this;
-    if (Renderer* body = myMesh.Get()) {
-        myMaterial = body->material();
-    }
-    if (myMaterial) {
-        for (const AssetRef<Material>& material : gate->myMaterialsList) {
-            if (material) {
-                material->color = myMaterial->color;
-            }
-        }
-    }
-    SceneObject* tank = myTank.Get();
-    if (gate->paint) {
-        if (MorphRenderer* fill = paintFill.Get()) {
-            fill->sceneObject().SetActiveFlag(false);
-        }
-        if (tank) {
-            tank->SetActiveFlag(true);
-        }
-        paint = true;
-    } else {
-        if (tank) {
-            tank->SetActiveFlag(false);
-        }
-        paint = false;
+    if (SceneObject* arrow = gate ? gate->arrow.Get() : nullptr) {
+        arrow->SetActiveFlag(shown);
     }
 }
 
@@ -261,7 +303,7 @@ Routine PlayerDisplay::Finish() {
     co_await WaitSeconds{kFinishRunOn};  // running on past the line
     FingerUp();
     co_await WaitSeconds{kFinishPause};
-    if (GameManager* game = GameManager::instance.Get()) {
+    if (GameManager* game = scene().TheOne<GameManager>()) {
         game->LevelComplete();
     }
 }

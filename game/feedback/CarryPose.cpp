@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "game/carriers/CarriedStack.h"
-#include "game/carriers/EnemyDisplay.h"
-#include "game/carriers/PlayerDisplay.h"
+#include "game/carriers/Carrier.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 
@@ -12,9 +11,8 @@ namespace stackyard {
 
 namespace {
 
-template <class Carrier>
 bool Carries(const Carrier& carrier) {
-    return CarriedStack::OccupiedCount(carrier.myCollectPos) > 0 || carrier.paintFillValue > 0.0f;
+    return CarriedStack::OccupiedCount(carrier.myCollectPos) > 0 || carrier.tankLevel() > 0.0f;
 }
 
 }  // namespace
@@ -29,10 +27,8 @@ void CarryPose::OnFrame() {
         return;
     }
     bool carrying = false;
-    if (const PlayerDisplay* player = FindComponent<PlayerDisplay>()) {
-        carrying = Carries(*player);
-    } else if (const EnemyDisplay* enemy = FindComponent<EnemyDisplay>()) {
-        carrying = Carries(*enemy);
+    if (const Carrier* carrier = FindComponent<Carrier>()) {
+        carrying = Carries(*carrier);
     }
     // A whole-body act (a win dance, a slump) has the arms to itself.
     if (!model->clip.empty()) {

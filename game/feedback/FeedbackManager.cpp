@@ -38,9 +38,7 @@ float FeedbackManager::PickUpPitch(int carried) {
 }
 
 void FeedbackManager::OnCreate() {
-    if (!instance) {
-        instance = this;
-    } else if (instance.Get() != this) {
+    if (!scene().ClaimTheOne(*this)) {
         scene().Destroy(sceneObject());
     }
 }
@@ -77,7 +75,7 @@ void FeedbackManager::PunchCamera() {
 }
 
 void FeedbackManager::ActOut(bool playerWon) {
-    const LevelManager* levels = LevelManager::instance.Get();
+    const LevelManager* levels = scene().TheOne<LevelManager>();
     if (!levels) {
         return;
     }
@@ -119,7 +117,7 @@ void FeedbackManager::Won() {
     engine().haptics->HeavyImpact();
     PunchCamera();
     ActOut(true);
-    const LevelManager* levels = LevelManager::instance.Get();
+    const LevelManager* levels = scene().TheOne<LevelManager>();
     if (const PlayerDisplay* player = levels ? levels->_player.Get() : nullptr) {
         const glm::vec3 at = player->transform().position();
         BurstAt(winCoins, at + glm::vec3(0.0f, 1.0f, 0.0f));

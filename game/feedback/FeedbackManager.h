@@ -19,12 +19,10 @@ namespace stackyard {
 // emitters in the scene; a squash of the
 // carrier's look on a pick-up and a delivery; a camera punch when a house is
 // finished; a win dance or a slump for every carrier at the end. Game code tells it what happened
-// through `instance`; with no manager in the scene the game is simply quieter.
+// through the scene's one FeedbackManager; with no manager in the scene the game is simply quieter.
 class FeedbackManager : public Component {
     STACKYARD_COMPONENT(FeedbackManager)
 public:
-    static inline Ref<FeedbackManager> instance;
-
     Ref<SoundPlayer> source;
     AssetRef<SoundClip> coinSound;
     AssetRef<SoundClip> winSound;

@@ -5,6 +5,7 @@
 #include "game/carriers/PlayerDisplay.h"
 #include "game/flow/LevelManager.h"
 #include "platform/scene/AuthoredCheck.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 
 namespace stackyard {
@@ -30,7 +31,7 @@ void ButtonDisplay::ResetMe() {
     if (used) {
         return;
     }
-    LevelManager* levels = LevelManager::instance.Get();
+    LevelManager* levels = scene().TheOne<LevelManager>();
     if (Button* button = FindComponent<Button>(); button && levels) {
         button->interactable = levels->myMoney >= myPrice;
     }
@@ -40,7 +41,7 @@ void ButtonDisplay::ResetMe() {
 }
 
 void ButtonDisplay::ButtonAction() {
-    LevelManager* levels = LevelManager::instance.Get();
+    LevelManager* levels = scene().TheOne<LevelManager>();
     if (!levels) {
         return;
     }

@@ -1,12 +1,13 @@
 #include "game/flow/FinishPlatform.h"
 
 #include "game/flow/GameManager.h"
+#include "platform/scene/Scene.h"
 
 namespace stackyard {
 
 void FinishPlatform::OnOverlapBegin(Collider&) {
     // Neither tag nor component is checked: the running flag decides.
-    if (GameManager* game = GameManager::instance.Get()) {
+    if (GameManager* game = scene().TheOne<GameManager>()) {
         game->LevelComplete();
     }
 }

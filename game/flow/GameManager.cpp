@@ -9,9 +9,7 @@
 namespace stackyard {
 
 void GameManager::OnCreate() {
-    if (!instance) {
-        instance = this;
-    } else if (instance.Get() != this) {
+    if (!scene().ClaimTheOne(*this)) {
         scene().Destroy(sceneObject());
     }
     engine().application.targetFrameRate = 60;
@@ -22,7 +20,7 @@ void GameManager::StartGame() {
     engine().log.Debug("Start Game");
     isGameRunning = true;
     if (handActive) {
-        if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+        if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
             if (SceneObject* hand = canvas->handIcon.Get()) {
                 hand->SetActiveFlag(true);
             }
@@ -37,13 +35,13 @@ void GameManager::LevelComplete() {
     }
     engine().analytics->ProgressionEvent(ProgressionStatus::Complete, "Complate The Game");
     isGameRunning = false;
-    if (FeedbackManager* feedback = FeedbackManager::instance.Get()) {
+    if (FeedbackManager* feedback = scene().TheOne<FeedbackManager>()) {
         feedback->Won();
     }
-    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+    if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
         canvas->OpenFinishRect(true);
     }
-    if (LevelManager* levels = LevelManager::instance.Get()) {
+    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
         if (PlayerDisplay* player = levels->_player.Get()) {
             if (SceneObject* confetti = player->confettiVfx.Get()) {
                 confetti->SetActiveFlag(true);
@@ -58,10 +56,10 @@ void GameManager::LevelFail() {
     }
     engine().analytics->ProgressionEvent(ProgressionStatus::Fail, "Fail The Game");
     isGameRunning = false;
-    if (FeedbackManager* feedback = FeedbackManager::instance.Get()) {
+    if (FeedbackManager* feedback = scene().TheOne<FeedbackManager>()) {
         feedback->Lost();
     }
-    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+    if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
         canvas->OpenFinishRect(false);
     }
 }

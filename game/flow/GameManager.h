@@ -8,8 +8,6 @@ namespace stackyard {
 class GameManager : public Component {
     STACKYARD_COMPONENT(GameManager)
 public:
-    static inline Ref<GameManager> instance;
-
     bool isGameRunning = false;
     bool waitIOPlayer = false;
     int roadOpenCount = 0;

@@ -63,9 +63,7 @@ void LevelManager::Describe(Describer<LevelManager>& d) {
 }
 
 void LevelManager::OnCreate() {
-    if (!instance) {
-        instance = this;
-    } else if (instance.Get() != this) {
+    if (!scene().ClaimTheOne(*this)) {
         scene().Destroy(sceneObject());
     }
     source = FindComponent<SoundPlayer>();
@@ -248,7 +246,7 @@ void LevelManager::SpawnLevel() {
             shop->used = false;
         }
     }
-    if (GameManager* game = GameManager::instance.Get()) {
+    if (GameManager* game = scene().TheOne<GameManager>()) {
         game->isGameRunning = false;
     }
 
@@ -304,7 +302,7 @@ void LevelManager::SpawnLevel() {
     // 8-13: labels, shop and panels.
     WriteMoney();
     ResetButtons();
-    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+    if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
         if (Text* label = canvas->levelText.Get()) {
             label->text = "Level " + std::to_string(level + 1);
         }
@@ -323,7 +321,7 @@ void LevelManager::SpawnLevel() {
 void LevelManager::WriteMoney() {
     myMoney = ReadSaved(kMoneyKey, kMostMoney, moneyReported_);
     const std::string shown = std::to_string(myMoney) + "$";
-    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+    if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
         if (RichText* label = canvas->coinText.Get()) {
             label->text = shown;
         }
@@ -354,7 +352,7 @@ void LevelManager::CallMoney() {
             break;
         }
     }
-    if (FeedbackManager* feedback = FeedbackManager::instance.Get()) {
+    if (FeedbackManager* feedback = scene().TheOne<FeedbackManager>()) {
         const PlayerDisplay* player = _player.Get();
         feedback->MisfitPaid(player ? player->transform().position() + glm::vec3(0.0f, 1.6f, 0.0f)
                                     : glm::vec3(0.0f));

@@ -18,8 +18,6 @@ class ZoneDisplay;
 class LevelManager : public Component {
     STACKYARD_COMPONENT(LevelManager)
 public:
-    static inline Ref<LevelManager> instance;
-
     // Each spawn makes exactly this many inactive coins.
     static constexpr int kCoinPoolSize = 50;
     // The largest authored wallOpenCount (content/README.md, "Limits").

@@ -42,7 +42,7 @@ void FloorChecker::OnOverlapBegin(Collider& other) {
     if (object.HasTag("Enemy")) {
         if (auto* enemy = object.FindComponent<EnemyDisplay>()) {
             if (finish) {
-                if (GameManager* game = GameManager::instance.Get()) {
+                if (GameManager* game = scene().TheOne<GameManager>()) {
                     game->LevelFail();
                 }
             } else {

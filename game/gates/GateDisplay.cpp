@@ -3,12 +3,14 @@
 #include <string>
 
 #include "game/carriers/CarriedStack.h"
+#include "game/carriers/Carrier.h"
 #include "game/carriers/EnemyDisplay.h"
 #include "game/carriers/PlayerDisplay.h"
 #include "game/feedback/FeedbackManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/materials/ZoneDisplay.h"
+#include "game/order/HeightOrder.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
@@ -20,7 +22,6 @@ namespace {
 constexpr double kSetPieceDelay = 0.2;
 constexpr double kStepSeconds = 0.05;
 constexpr float kLabelSlideSeconds = 1.0f;
-constexpr float kBarShare = 0.1f;  // each filled piece moves the bar this share of the way
 constexpr size_t kMarkerCount = 3;
 
 // World heights of pieces, reading each parent's placement once for a run of
@@ -45,28 +46,19 @@ private:
     glm::mat4 toWorld_{1.0f};
 };
 
-constexpr size_t kNoPiece = static_cast<size_t>(-1);
+constexpr size_t kNoPiece = HeightOrder::kNoEntry;
 
-// The index of the lowest piece passing `open` (given the index and the
-// piece), by world height; a strict comparison keeps the earlier piece among
-// equal heights.
+// The index of the lowest piece passing `open` (given the index and the piece).
 template <class Open>
 size_t LowestPiece(const std::vector<Ref<SceneObject>>& pieces, Open open) {
     HeightReader heightOf;
-    size_t lowest = kNoPiece;
-    float lowestHeight = 0.0f;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const SceneObject* piece = pieces[i].Get();
-        if (!piece || !open(i, *piece)) {
-            continue;
-        }
-        const float height = heightOf(*piece);
-        if (lowest == kNoPiece || height < lowestHeight) {
-            lowest = i;
-            lowestHeight = height;
-        }
-    }
-    return lowest;
+    return HeightOrder::Lowest(
+        pieces.size(),
+        [&](size_t i) {
+            const SceneObject* piece = pieces[i].Get();
+            return piece && open(i, *piece);
+        },
+        [&](size_t i) { return heightOf(*pieces[i].Get()); });
 }
 
 int CountActive(const std::vector<Ref<SceneObject>>& pieces) {
@@ -90,38 +82,6 @@ void Write(const Ref<RichText>& label, const std::string& text) {
 void Tint(const Ref<Image>& image, const Color& color) {
     if (Image* shown = image.Get()) {
         shown->color = color;
-    }
-}
-
-// Moves the player's progress bar a share of the way toward `value`.
-void MoveBar(float value) {
-    CanvasManager* canvas = CanvasManager::instance.Get();
-    if (Image* bar = canvas ? canvas->playerFillImage.Get() : nullptr) {
-        bar->fillFraction += kBarShare * (value - bar->fillFraction);
-    }
-}
-
-// The player has filled its gate: a full bar, the run stopped, the level won.
-void PlayerCompleted(PlayerDisplay& player) {
-    CanvasManager* canvas = CanvasManager::instance.Get();
-    if (Image* bar = canvas ? canvas->playerFillImage.Get() : nullptr) {
-        bar->fillFraction = 1.0f;
-    }
-    player.FingerUp();
-    if (GameManager* game = GameManager::instance.Get()) {
-        game->LevelComplete();
-    }
-}
-
-void OpponentCompleted() {
-    if (GameManager* game = GameManager::instance.Get()) {
-        game->LevelFail();
-    }
-}
-
-void PayForMisfit() {
-    if (LevelManager* levels = LevelManager::instance.Get()) {
-        levels->CallMoney();
     }
 }
 
@@ -176,7 +136,7 @@ void GateDisplay::CheckAuthored(AuthoredCheck& check) const {
 }
 
 void GateDisplay::OnFirstFrame() {
-    LevelManager* levels = LevelManager::instance.Get();
+    LevelManager* levels = scene().TheOne<LevelManager>();
     if (levels) {
         levels->gateList.emplace_back(sceneObject());
     }
@@ -184,7 +144,7 @@ void GateDisplay::OnFirstFrame() {
     if (myFloor != 0) {
         myIndex = 0;
     }
-    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+    if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
         if (Text* caption = canvas->fillAreaTypeText.Get()) {
             const bool odd = levels && levels->level % 2 != 0;
             caption->text = paint ? "Paint" : odd ? "BUILDING" : "ROOF";
@@ -312,7 +272,7 @@ void GateDisplay::WriteText() {
         // The first unpainted piece in list order names the colour, not the lowest.
         if (firstUnpainted) {
             const int colour = firstUnpainted->colorIndex;
-            const LevelManager* levels = LevelManager::instance.Get();
+            const LevelManager* levels = scene().TheOne<LevelManager>();
             if (levels && colour >= 0 &&
                 static_cast<size_t>(colour) < levels->houseColorList.size()) {
                 Tint(brick, levels->houseColorList[static_cast<size_t>(colour)]);
@@ -347,7 +307,7 @@ void GateDisplay::WriteText() {
     }
 
     // Only the player's gate points at the supply zones.
-    LevelManager* levels = LevelManager::instance.Get();
+    LevelManager* levels = scene().TheOne<LevelManager>();
     if (myIndex != 1 || !levels) {
         return;
     }
@@ -366,8 +326,8 @@ void GateDisplay::WriteText() {
     }
 }
 
-Routine GateDisplay::OpenRoad(int Count, Ref<PlayerDisplay> _player, Ref<EnemyDisplay> _enemy) {
-    if (!_player && !_enemy) {
+Routine GateDisplay::OpenRoad(int Count, Ref<Carrier> carrier) {
+    if (!carrier) {
         co_return;  // nobody delivers
     }
     // A start while a delivery is open only closes it: the next entry delivers.
@@ -376,18 +336,16 @@ Routine GateDisplay::OpenRoad(int Count, Ref<PlayerDisplay> _player, Ref<EnemyDi
         co_return;
     }
     opening = true;
-    const LevelManager* levels = LevelManager::instance.Get();
+    const LevelManager* levels = scene().TheOne<LevelManager>();
     const float budget = static_cast<float>(Count) * (levels ? levels->wallOpenCount : 0.0f);
-    const bool byPlayer = static_cast<bool>(_player);
     bool foundComplete = false;
     for (int step = 0; budget > static_cast<float>(step); ++step) {
         // The routine runs on its carrier, so a carrier gone means it is stopping too.
-        PlayerDisplay* player = byPlayer ? _player.Get() : nullptr;
-        EnemyDisplay* enemy = byPlayer ? nullptr : _enemy.Get();
-        if (!player && !enemy) {
+        Carrier* deliverer = carrier.Get();
+        if (!deliverer) {
             co_return;
         }
-        const Step outcome = DeliverOne(player, enemy);
+        const Step outcome = DeliverOne(*deliverer);
         if (outcome == Step::CarrierLeft) {
             co_return;  // `opening` stays set: the next entry only clears it
         }
@@ -397,7 +355,7 @@ Routine GateDisplay::OpenRoad(int Count, Ref<PlayerDisplay> _player, Ref<EnemyDi
         }
         co_await WaitSeconds{kStepSeconds};
         if (paint) {
-            AfterPaintStep(_player.Get(), _enemy.Get());
+            AfterPaintStep(carrier.Get());
         }
     }
     opening = false;
@@ -406,35 +364,30 @@ Routine GateDisplay::OpenRoad(int Count, Ref<PlayerDisplay> _player, Ref<EnemyDi
     // nothing for a full gate, though: when its delivery placed the last piece
     // with its last step, no later step would ever come and the level would
     // run for ever. Its gate is looked at once more as the delivery ends.
-    if (!byPlayer && _enemy && !paint && !foundComplete && !pieceList.empty() &&
-        NextPieceIndex() == kNoPiece) {
-        OpponentCompleted();
+    Carrier* deliverer = carrier.Get();
+    if (deliverer && !deliverer->ComesBackToAFullGate() && !paint && !foundComplete &&
+        !pieceList.empty() && NextPieceIndex() == kNoPiece) {
+        deliverer->GateCompleted();
         WriteText();
     }
 }
 
-GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* enemy) {
+GateDisplay::Step GateDisplay::DeliverOne(Carrier& carrier) {
     const float pieceShare = pieceList.empty() ? 0.0f : 1.0f / static_cast<float>(pieceList.size());
     if (!paint) {
         const size_t nextIndex = NextPieceIndex();
         if (nextIndex == kNoPiece) {
-            if (player) {
-                PlayerCompleted(*player);
-            } else {
-                OpponentCompleted();
-            }
+            carrier.GateCompleted();
             WriteText();
             return Step::Completed;
         }
-        const auto& slots = player ? player->myCollectPos : enemy->myCollectPos;
         // With nothing left on the carrier the previous item is reused.
-        if (SceneObject* top = CarriedStack::TopOccupiedSlot(slots)) {
+        if (SceneObject* top = CarriedStack::TopOccupiedSlot(carrier.myCollectPos)) {
             prop = top->FindComponent<PropTyper>();
         }
         SceneObject* next = pieceList[nextIndex].Get();
         const PropTyper* item = prop.Get();
         const PropTyper* needed = TypingOf(nextIndex);
-        bool inside = false;
         if (item && needed && needed->myIndex == item->myIndex) {
             // A piece matched again while still growing grows from zero once
             // more, to the scale it was authored with, not the one reached so far.
@@ -446,96 +399,53 @@ GateDisplay::Step GateDisplay::DeliverOne(PlayerDisplay* player, EnemyDisplay* e
             if (Renderer* renderer = next->FindComponent<Renderer>(); renderer && look) {
                 renderer->SetMaterial(look->assetMaterial);
             }
-            if (player) {
-                if (LevelManager* sounds = LevelManager::instance.Get()) {
-                    sounds->PlayDrop();
-                }
-                if (FeedbackManager* feedback = FeedbackManager::instance.Get()) {
-                    feedback->Delivered(player->sceneObject(), next->transform.position(), true);
-                }
-                player->CloseMyBricks(false, nullptr);
-                openingValue += pieceShare;
-                MoveBar(openingValue);
-                inside = player->inside;
-            } else {
-                if (FeedbackManager* feedback = FeedbackManager::instance.Get()) {
-                    feedback->Delivered(enemy->sceneObject(), next->transform.position(), false);
-                }
-                enemy->CloseMyBricks(false, nullptr);
-                inside = enemy->inside;
-            }
+            carrier.UnitFits(false, next->transform.position());
+            carrier.CloseMyBricks(false, nullptr);
+            carrier.DeliveredToPiece(*this, false, pieceShare);
             // A carrier that left keeps the raised bar; the piece stays hidden, growing.
-            if (!inside) {
+            if (!carrier.inside) {
                 return Step::CarrierLeft;
             }
             next->SetActiveFlag(true);
             WriteText();
             return Step::Wait;
         }
-        if (player) {
-            player->CloseMyBricks(false, nullptr);
-            PayForMisfit();
-            inside = player->inside;
-        } else {
-            enemy->CloseMyBricks(false, nullptr);
-            inside = enemy->inside;
-        }
-        return inside ? Step::Wait : Step::CarrierLeft;
+        carrier.CloseMyBricks(false, nullptr);
+        carrier.DeliveredMisfit();
+        return carrier.inside ? Step::Wait : Step::CarrierLeft;
     }
 
     const size_t next = NextPaintPieceIndex();
-    const auto& paints = player ? player->paintTypeList : enemy->paintTypeList;
-    if (!paints.empty()) {
-        prop = paints.back();  // the paint collected last
+    if (!carrier.paintTypeList.empty()) {
+        prop = carrier.paintTypeList.back();  // the paint collected last
     }
     PropTyper* item = prop.Get();
     PropTyper* needed = next == kNoPiece ? nullptr : TypingOf(next);
-    bool inside = false;
     if (item && needed && item->colorIndex == needed->colorIndex) {
         needed->PaintMe();
-        if (FeedbackManager* feedback = FeedbackManager::instance.Get()) {
-            SceneObject& carrier = player ? player->sceneObject() : enemy->sceneObject();
-            feedback->Delivered(carrier, needed->transform().position(), player != nullptr);
-        }
-        if (player) {
-            player->CloseMyBricks(true, prop);
-            openingValue += pieceShare;
-            MoveBar(openingValue);
-            inside = player->inside;
-        } else {
-            enemy->CloseMyBricks(true, prop);
-            inside = enemy->inside;
-        }
-        if (!inside) {
+        carrier.UnitFits(true, needed->transform().position());
+        carrier.CloseMyBricks(true, prop);
+        carrier.DeliveredToPiece(*this, true, pieceShare);
+        if (!carrier.inside) {
             return Step::CarrierLeft;
         }
         WriteText();
         return Step::Wait;
     }
-    if (player) {
-        player->CloseMyBricks(true, prop);
-        PayForMisfit();
-        inside = player->inside;
-    } else {
-        enemy->CloseMyBricks(true, prop);
-        inside = enemy->inside;
-    }
-    return inside ? Step::Wait : Step::CarrierLeft;
+    carrier.CloseMyBricks(true, prop);
+    carrier.DeliveredMisfit();
+    return carrier.inside ? Step::Wait : Step::CarrierLeft;
 }
 
-void GateDisplay::AfterPaintStep(PlayerDisplay* player, EnemyDisplay* enemy) {
-    if (NextPaintPieceIndex() == kNoPiece) {
-        if (player) {
-            PlayerCompleted(*player);
-        } else if (enemy) {
-            OpponentCompleted();
-        }
+void GateDisplay::AfterPaintStep(Carrier* carrier) {
+    if (NextPaintPieceIndex() == kNoPiece && carrier) {
+        carrier->GateCompleted();
     }
     WriteText();
 }
 
 void GateDisplay::OpenBlocks() {
-    LevelManager* levels = LevelManager::instance.Get();
+    LevelManager* levels = scene().TheOne<LevelManager>();
     for (const Ref<SceneObject>& entry : myBlocksList) {
         SceneObject* block = entry.Get();
         if (!block) {

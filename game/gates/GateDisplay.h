@@ -8,6 +8,7 @@
 
 namespace stackyard {
 
+class Carrier;
 class EnemyDisplay;
 class PlayerDisplay;
 
@@ -52,17 +53,17 @@ public:
     // Refreshes labels, images, markers and (gate 1 only) the zone arrows from
     // the pieces as they are now.
     void WriteText();
-    // The delivery of one carrier (exactly one of the two is given), one unit
-    // every 0.05 s; the carrier starts it on its own component.
-    Routine OpenRoad(int Count, Ref<PlayerDisplay> _player, Ref<EnemyDisplay> _enemy);
+    // The delivery of one carrier, one unit every 0.05 s; the carrier starts it
+    // on its own component.
+    Routine OpenRoad(int Count, Ref<Carrier> carrier);
     // Releases myBlocksList into the level and hides the gate.
     void OpenBlocks();
 
-    // One step of a delivery by `player` or else `enemy`: compares the unit on
-    // top of the load with the next piece, fills it or uses the unit up. What
-    // OpenRoad does next depends on the outcome.
+    // One step of a delivery by `carrier`: compares the unit on top of its load
+    // with the next piece, fills it or uses the unit up. What OpenRoad does next
+    // depends on the outcome.
     enum class Step { Wait, Completed, CarrierLeft };
-    Step DeliverOne(PlayerDisplay* player, EnemyDisplay* enemy);
+    Step DeliverOne(Carrier& carrier);
 
     // The material gate's next piece: the lowest inactive one; nullptr when complete.
     SceneObject* NextPiece() const;
@@ -74,7 +75,7 @@ public:
 private:
     Routine SetPiece();
     // A paint gate is found complete after the wait of each step.
-    void AfterPaintStep(PlayerDisplay* player, EnemyDisplay* enemy);
+    void AfterPaintStep(Carrier* carrier);
     size_t NextPieceIndex() const;
     size_t NextPaintPieceIndex() const;
     bool Unpainted(size_t index) const;

@@ -28,7 +28,7 @@ void ExchangeDisplay::OnCreate() {
 }
 
 void ExchangeDisplay::OnFirstFrame() {
-    if (LevelManager* levels = LevelManager::instance.Get()) {
+    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
         levels->levelList.emplace_back(sceneObject());
     }
     if (Collider* collider = _collider.Get()) {

@@ -1,7 +1,6 @@
 #include "game/materials/PropDisplay.h"
 
-#include "game/carriers/EnemyDisplay.h"
-#include "game/carriers/PlayerDisplay.h"
+#include "game/carriers/Carrier.h"
 #include "game/flow/LevelManager.h"
 #include "platform/scene/Engine.h"
 
@@ -32,13 +31,13 @@ void PropDisplay::OnFirstFrame() {
     if (actived) {
         return;
     }
-    if (LevelManager* levels = LevelManager::instance.Get()) {
+    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
         levels->propList.emplace_back(sceneObject());
     }
     actived = true;
 }
 
-Routine PropDisplay::Collected(Ref<PlayerDisplay> _player, Ref<EnemyDisplay> _enemy) {
+Routine PropDisplay::Collected(Ref<Carrier> carrier) {
     // A second carrier touching the prop mid-take gets nothing.
     if (collected) {
         co_return;
@@ -53,13 +52,9 @@ Routine PropDisplay::Collected(Ref<PlayerDisplay> _player, Ref<EnemyDisplay> _en
 
     const MorphRenderer* mesh = myPaintMesh.Get();
     const Color colour = mesh ? mesh->color() : Color::White();
-    if (PlayerDisplay* player = _player.Get()) {
-        player->CollectEffect(myMaterial, propType, paint, colour);
-    } else if (EnemyDisplay* enemy = _enemy.Get()) {
-        enemy->CollectEffect(myMaterial, propType, paint, colour);
-        if (enemy->target == &self) {
-            enemy->target = nullptr;
-        }
+    if (Carrier* taker = carrier.Get()) {
+        taker->CollectEffect(myMaterial, propType, paint, colour);
+        taker->TookProp(self);
     }
     // Back to the pool; the empty slot is what the zone's refill looks for.
     collected = false;

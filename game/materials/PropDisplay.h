@@ -6,8 +6,7 @@
 
 namespace stackyard {
 
-class EnemyDisplay;
-class PlayerDisplay;
+class Carrier;
 
 // A collectable prop standing on a supply zone's slot.
 class PropDisplay : public Component {
@@ -27,9 +26,9 @@ public:
     void OnActivate() override;
     void OnFirstFrame() override;
 
-    // One take by exactly one carrier (the other is none). The carrier runs it on
-    // its own component, so it outlives the prop's deactivation at its end.
-    Routine Collected(Ref<PlayerDisplay> _player, Ref<EnemyDisplay> _enemy);
+    // One take by `carrier`, which runs it on its own component, so it outlives
+    // the prop's deactivation at its end.
+    Routine Collected(Ref<Carrier> carrier);
 
     static void Describe(Describer<PropDisplay>& d) {
         d.Field("collected", &PropDisplay::collected)

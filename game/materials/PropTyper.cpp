@@ -35,7 +35,7 @@ void PropTyper::SetType() {
     if (wood) {
         myIndex = kWood;
     }
-    const LevelManager* levels = LevelManager::instance.Get();
+    const LevelManager* levels = scene().TheOne<LevelManager>();
     if (myIndex < kPaint && levels) {
         // A level without the entry is an authoring fault its check reports.
         if (const AssetRef<Material>* material = Entry(levels->materialList, myIndex)) {
@@ -53,7 +53,7 @@ void PropTyper::PaintMe() {
     }
     painted = true;
     Renderer* renderer = FindComponent<Renderer>();
-    const LevelManager* levels = LevelManager::instance.Get();
+    const LevelManager* levels = scene().TheOne<LevelManager>();
     if (!renderer || !levels) {
         return;
     }

@@ -17,8 +17,8 @@ constexpr double kFirstRefillSeconds = 3.0;
 constexpr double kPlacementSeconds = 0.1;
 constexpr double kPassSeconds = 0.75;
 
-bool GameRunning() {
-    const GameManager* game = GameManager::instance.Get();
+bool GameRunning(const Scene& scene) {
+    const GameManager* game = scene.TheOne<GameManager>();
     return game && game->isGameRunning;
 }
 
@@ -97,13 +97,13 @@ void ZoneDisplay::SetType() {
     if (RichText* text = myTypeText.Get(); text && label) {
         text->text = label;
     }
-    if (LevelManager* levels = LevelManager::instance.Get()) {
+    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
         levels->zoneList.emplace_back(this);
     }
 }
 
 void ZoneDisplay::Spawn() {
-    LevelManager* levels = LevelManager::instance.Get();
+    LevelManager* levels = scene().TheOne<LevelManager>();
     if (const SceneObject* original = propPrefab.Get()) {
         for (int i = 0; i < spawnPropCount; ++i) {
             SceneObject& prop = scene().Instantiate(*original);
@@ -167,13 +167,13 @@ void ZoneDisplay::Place(SceneObject& prop, SceneObject& slot) const {
 }
 
 Routine ZoneDisplay::ZoneFiller() {
-    while (!GameRunning()) {
+    while (!GameRunning(scene())) {
         co_await WaitSeconds{kGameWaitSeconds};
     }
     co_await WaitSeconds{kFirstRefillSeconds};
     const std::vector<Ref<SceneObject>> slots = Slots(spawnPositions);
     // The flag is read only at the start of a pass.
-    while (GameRunning()) {
+    while (GameRunning(scene())) {
         // The count is read afresh before each placement, so a pass fills about
         // half of what was empty when it began.
         for (int placed = 0; placed < EmptyCount(slots); ++placed) {

@@ -41,9 +41,7 @@ void CanvasManager::Describe(Describer<CanvasManager>& d) {
 }
 
 void CanvasManager::OnCreate() {
-    if (!instance) {
-        instance = this;
-    } else if (instance.Get() != this) {
+    if (!scene().ClaimTheOne(*this)) {
         scene().Destroy(sceneObject());
     }
     if (SceneObject* menu = mainMenuRect.Get()) {
@@ -95,7 +93,7 @@ void CanvasManager::StartWithoutCountdown() {
     if (SceneObject* tutorial = tutorialRect.Get()) {
         tutorial->SetActiveFlag(false);
     }
-    if (GameManager* game = GameManager::instance.Get()) {
+    if (GameManager* game = scene().TheOne<GameManager>()) {
         game->StartGame();
     }
 }
@@ -122,7 +120,7 @@ Routine CanvasManager::Countdown() {
     label->text = "GO";
     label->sceneObject().transform.SetLocalScale(glm::vec3(kCountdownPop));
     engine().tweens.LocalScale(label->sceneObject(), glm::vec3(1.0f), countdownStepSeconds * 0.5f);
-    if (GameManager* game = GameManager::instance.Get()) {
+    if (GameManager* game = scene().TheOne<GameManager>()) {
         game->StartGame();
     }
     co_await WaitSeconds{countdownStepSeconds};
@@ -132,7 +130,7 @@ Routine CanvasManager::Countdown() {
 }
 
 void CanvasManager::NextLevel() {
-    LevelManager* levels = LevelManager::instance.Get();
+    LevelManager* levels = scene().TheOne<LevelManager>();
     if (!levels) {
         return;
     }
@@ -141,7 +139,7 @@ void CanvasManager::NextLevel() {
 }
 
 void CanvasManager::RestartGame() {
-    if (LevelManager* levels = LevelManager::instance.Get()) {
+    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
         levels->SpawnLevel();
     }
 }
@@ -183,7 +181,7 @@ Routine CanvasManager::OpenNextFloorText() {
     object.SetActiveFlag(true);
     co_await engine().tweens.LocalScale(object, glm::vec3(1.0f), kBannerSeconds);
     for (;;) {
-        GameManager* game = GameManager::instance.Get();
+        GameManager* game = scene().TheOne<GameManager>();
         if (!banner || !game || !game->isGameRunning || !banner->sceneObject().activeFlag()) {
             co_return;
         }

@@ -13,8 +13,6 @@ namespace stackyard {
 class CanvasManager : public Component {
     STACKYARD_COMPONENT(CanvasManager)
 public:
-    static inline Ref<CanvasManager> instance;
-
     Ref<SceneObject> tapToPlayButton;
     Ref<SceneObject> nextLevelButton;
     Ref<SceneObject> retryLevelButton;

@@ -51,8 +51,8 @@ void FinishReport::CheckAuthored(AuthoredCheck& check) const {
 
 void FinishReport::OnFrame() {
     // Before the start (shop purchases included), not on the finish panel.
-    const GameManager* game = GameManager::instance.Get();
-    const CanvasManager* canvas = CanvasManager::instance.Get();
+    const GameManager* game = scene().TheOne<GameManager>();
+    const CanvasManager* canvas = scene().TheOne<CanvasManager>();
     const bool finishShown = canvas && canvas->finishRect && canvas->finishRect->activeInTree();
     if (game && !game->isGameRunning && !finishShown && engine().store) {
         startMoney_ = engine().store->GetInt("Money");
@@ -60,7 +60,7 @@ void FinishReport::OnFrame() {
 }
 
 void FinishReport::Show(bool won) {
-    const LevelManager* levels = LevelManager::instance.Get();
+    const LevelManager* levels = scene().TheOne<LevelManager>();
     const int level = levels ? levels->level : 0;
     if (Text* line = headline.Get()) {
         std::ostringstream text;

@@ -22,8 +22,8 @@ constexpr int kDrawBound = 5;
 constexpr const char* kDots[] = {"Waiting For Oppenent.", "Waiting For Oppenent..",
                                  "Waiting For Oppenent..."};
 
-void SetWaiting(bool waiting) {
-    if (GameManager* game = GameManager::instance.Get()) {
+void SetWaiting(const Scene& scene, bool waiting) {
+    if (GameManager* game = scene.TheOne<GameManager>()) {
         game->waitIOPlayer = waiting;
     }
 }
@@ -58,9 +58,7 @@ void IoCanvasManager::Describe(Describer<IoCanvasManager>& d) {
 }
 
 void IoCanvasManager::OnCreate() {
-    if (!instance) {
-        instance = this;
-    } else if (instance.Get() != this) {
+    if (!scene().ClaimTheOne(*this)) {
         // A duplicate goes at the end of the frame; marking it kept would keep
         // the whole tree it sits in, which is not what survives a scene change.
         scene().Destroy(sceneObject());
@@ -98,13 +96,13 @@ void IoCanvasManager::CheckAuthored(AuthoredCheck& check) const {
 }
 
 void IoCanvasManager::NextLevel() {
-    if (GameManager* game = GameManager::instance.Get()) {
+    if (GameManager* game = scene().TheOne<GameManager>()) {
         game->StartGame();
     }
 }
 
 void IoCanvasManager::RestartGame() {
-    if (GameManager* game = GameManager::instance.Get()) {
+    if (GameManager* game = scene().TheOne<GameManager>()) {
         game->StartGame();
     }
 }
@@ -146,7 +144,7 @@ void IoCanvasManager::SetWaitText(const std::string& shown) {
 }
 
 Routine IoCanvasManager::WaitingForOppenent() {
-    SetWaiting(true);
+    SetWaiting(scene(), true);
     if (Text* label = waitText.Get()) {
         label->sceneObject().SetActiveFlag(true);
     }
@@ -160,7 +158,7 @@ Routine IoCanvasManager::WaitingForOppenent() {
         ++cycles;
     }
     co_await TimeCounter();
-    SetWaiting(false);
+    SetWaiting(scene(), false);
     co_await WaitSeconds{kGoShownSeconds};
     if (Text* label = waitText.Get()) {
         label->sceneObject().SetActiveFlag(false);
@@ -171,7 +169,7 @@ Routine IoCanvasManager::TimeCounter() {
     for (int count = kCountFrom; count > 0; --count) {
         SetWaitText(std::to_string(count));
         engine().haptics->HeavyImpact();
-        if (FeedbackManager* feedback = FeedbackManager::instance.Get()) {
+        if (FeedbackManager* feedback = scene().TheOne<FeedbackManager>()) {
             feedback->CountdownBeep(false);
         }
         co_await WaitSeconds{kCountSeconds};
@@ -179,7 +177,7 @@ Routine IoCanvasManager::TimeCounter() {
     co_await WaitSeconds{kCountSeconds};
     SetWaitText("GO !");
     engine().haptics->HeavyImpact();
-    if (FeedbackManager* feedback = FeedbackManager::instance.Get()) {
+    if (FeedbackManager* feedback = scene().TheOne<FeedbackManager>()) {
         feedback->CountdownBeep(true);
     }
 }

@@ -19,8 +19,6 @@ namespace stackyard {
 class IoCanvasManager : public Component {
     STACKYARD_COMPONENT(IoCanvasManager)
 public:
-    static inline Ref<IoCanvasManager> instance;
-
     std::vector<AssetRef<Sprite>> flagsImageList;
     std::vector<std::string> nickList;
     Ref<Dropdown> countryDropDown;

@@ -27,7 +27,7 @@ void TutorialByDoing::CheckAuthored(AuthoredCheck& check) const {
 }
 
 bool TutorialByDoing::Done(int deed) const {
-    const LevelManager* levels = LevelManager::instance.Get();
+    const LevelManager* levels = scene().TheOne<LevelManager>();
     const PlayerDisplay* player = levels ? levels->_player.Get() : nullptr;
     switch (deed) {
         case kPickUp:
@@ -53,8 +53,8 @@ bool TutorialByDoing::Done(int deed) const {
 }
 
 void TutorialByDoing::OnFrame() {
-    TutorialManager* tutorial = TutorialManager::instance.Get();
-    const GameManager* game = GameManager::instance.Get();
+    TutorialManager* tutorial = scene().TheOne<TutorialManager>();
+    const GameManager* game = scene().TheOne<GameManager>();
     if (!tutorial || !game || !game->isGameRunning) {
         shownSince_ = -1.0;
         return;

@@ -9,9 +9,7 @@ constexpr const char* kStepKey = "TutorialStep";
 }  // namespace
 
 void TutorialManager::OnCreate() {
-    if (!instance) {
-        instance = this;
-    } else if (instance.Get() != this) {
+    if (!scene().ClaimTheOne(*this)) {
         scene().Destroy(sceneObject());
     }
     currentTutorialStep = engine().store->GetInt(kStepKey);

@@ -11,8 +11,6 @@ namespace stackyard {
 class TutorialManager : public Component {
     STACKYARD_COMPONENT(TutorialManager)
 public:
-    static inline Ref<TutorialManager> instance;
-
     Ref<SceneObject> tutorialSteps;
     std::vector<Ref<SceneObject>> tutorialStepList;
     int totalTutorialStep = 0;

@@ -59,7 +59,7 @@ EnemyDisplay* WinningOpponent(const LevelManager& levels) {
 }  // namespace
 
 void VersusMode::TapToPlay() {
-    IoCanvasManager* canvas = IoCanvasManager::instance.Get();
+    IoCanvasManager* canvas = scene().TheOne<IoCanvasManager>();
     if (!versus || !canvas) {
         StartPlay();
         return;
@@ -86,7 +86,7 @@ Routine VersusMode::CountThenPlay(Ref<IoCanvasManager> canvas) {
     // The canvas lowers waitIOPlayer at "GO !"; a wait that was cut short (its
     // canvas hidden or gone) starts play as well, so a race never hangs.
     for (;;) {
-        GameManager* game = GameManager::instance.Get();
+        GameManager* game = scene().TheOne<GameManager>();
         if (!wait.IsRunning() || !game || !game->waitIOPlayer) {
             break;
         }
@@ -98,10 +98,10 @@ Routine VersusMode::CountThenPlay(Ref<IoCanvasManager> canvas) {
 }
 
 void VersusMode::StartPlay() {
-    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+    if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
         // The versus overlay counted down already; without it the canvas does.
         versus ? canvas->StartWithoutCountdown() : canvas->TapToPlayButtonClick();
-    } else if (GameManager* game = GameManager::instance.Get()) {
+    } else if (GameManager* game = scene().TheOne<GameManager>()) {
         game->StartGame();
     }
 }
@@ -111,7 +111,7 @@ void VersusMode::OnFrame() {
     if (!racing) {
         return;
     }
-    GameManager* game = GameManager::instance.Get();
+    GameManager* game = scene().TheOne<GameManager>();
     if (game && game->isGameRunning) {
         return;
     }
@@ -119,7 +119,7 @@ void VersusMode::OnFrame() {
     // The flag also falls without an outcome (a spawn, FinishTheGame); only
     // the main canvas's finish panel tells a decided level, and its next-level
     // button a won one.
-    CanvasManager* canvas = CanvasManager::instance.Get();
+    CanvasManager* canvas = scene().TheOne<CanvasManager>();
     SceneObject* finish = canvas ? canvas->finishRect.Get() : nullptr;
     if (!finish || !finish->activeFlag()) {
         return;
@@ -129,8 +129,8 @@ void VersusMode::OnFrame() {
 }
 
 void VersusMode::ShowWinner(bool playerWon) {
-    IoCanvasManager* canvas = IoCanvasManager::instance.Get();
-    LevelManager* levels = LevelManager::instance.Get();
+    IoCanvasManager* canvas = scene().TheOne<IoCanvasManager>();
+    LevelManager* levels = scene().TheOne<LevelManager>();
     if (!canvas) {
         return;
     }
@@ -144,7 +144,7 @@ void VersusMode::ShowWinner(bool playerWon) {
     }
     canvas->OpenFinishRect(playerWon, name, playerWon ? playerFlag : opponentFlag);
     const SceneObject* winner = canvas->finishRect.Get();
-    CanvasManager* main = CanvasManager::instance.Get();
+    CanvasManager* main = scene().TheOne<CanvasManager>();
     SceneObject* finish = main ? main->finishRect.Get() : nullptr;
     if (winner && winner->activeInTree() && finish && finish->activeFlag()) {
         finish->SetActiveFlag(false);
@@ -158,7 +158,7 @@ void VersusMode::ReturnHeldFinish() {
     if (!finish) {
         return;
     }
-    IoCanvasManager* canvas = IoCanvasManager::instance.Get();
+    IoCanvasManager* canvas = scene().TheOne<IoCanvasManager>();
     const SceneObject* winner = canvas ? canvas->finishRect.Get() : nullptr;
     if (winner && winner->activeInTree()) {
         return;
@@ -167,7 +167,7 @@ void VersusMode::ReturnHeldFinish() {
     // Play started again from the versus canvas's own buttons: the level is
     // no longer decided, so its finish panel stays closed.
     // The level spawned anew meanwhile: nothing is decided any more.
-    const GameManager* game = GameManager::instance.Get();
+    const GameManager* game = scene().TheOne<GameManager>();
     const bool sameLevel = heldLevel_ || !heldLevel_.anchor();
     if ((!game || !game->isGameRunning) && sameLevel) {
         finish->SetActiveFlag(true);

@@ -872,63 +872,143 @@ private:
     // holds it: that would copy without end. Each such cycle is reported once,
     // at the first reference of it in file order.
     void CheckSpawnCycles() {
-        // next[i]: the spawn references found inside what reference i copies.
-        std::vector<std::vector<size_t>> next(spawnRefs_.size());
-        for (size_t i = 0; i < spawnRefs_.size(); ++i) {
-            for (size_t j = 0; j < spawnRefs_.size(); ++j) {
-                if (Within(*spawnRefs_[j].spawner, *spawnRefs_[i].target)) {
-                    next[i].push_back(j);
+        // Nodes: the objects copied. An edge runs from a copied object to every
+        // target of a spawner inside it.
+        std::unordered_map<const SceneObject*, size_t> node;
+        std::vector<const SceneObject*> objects;
+        for (const SpawnRef& ref : spawnRefs_) {
+            if (node.try_emplace(ref.target, objects.size()).second) {
+                objects.push_back(ref.target);
+            }
+        }
+        auto holders = [&](const SpawnRef& ref) {  // the nodes whose copy holds the spawner
+            std::vector<size_t> found;
+            for (const SceneObject* at = ref.spawner; at; at = at->parent()) {
+                if (auto it = node.find(at); it != node.end()) {
+                    found.push_back(it->second);
+                }
+            }
+            return found;
+        };
+        std::vector<std::vector<size_t>> out(objects.size());
+        for (const SpawnRef& ref : spawnRefs_) {
+            for (size_t from : holders(ref)) {
+                out[from].push_back(node.at(ref.target));
+            }
+        }
+        for (auto& edges : out) {
+            std::sort(edges.begin(), edges.end());
+            edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+        }
+        const std::vector<size_t> component = StrongComponents(out);
+
+        // The first reference of each cycle, in file order, reports it.
+        std::vector<bool> reported(objects.size(), false);  // by component
+        for (const SpawnRef& ref : spawnRefs_) {
+            const size_t target = node.at(ref.target);
+            if (reported[component[target]]) {
+                continue;
+            }
+            if (Within(*ref.spawner, *ref.target)) {
+                reported[component[target]] = true;
+                errors_.push_back({ref.file, ref.path,
+                                   "instantiates " + Describe(*ref.target) +
+                                       ", which holds this component: it would copy itself "
+                                       "without end"});
+                continue;
+            }
+            for (size_t holder : holders(ref)) {
+                if (component[holder] != component[target]) {
+                    continue;
+                }
+                reported[component[target]] = true;
+                std::string chain;
+                for (size_t step : ShortestPath(out, target, holder)) {
+                    chain += (chain.empty() ? "" : " -> ") + Describe(*objects[step]);
+                }
+                errors_.push_back({ref.file, ref.path,
+                                   "instantiates " + chain +
+                                       ", which instantiates this again: they would copy each "
+                                       "other without end"});
+                break;
+            }
+        }
+    }
+
+    // The strongly connected component of every node (Tarjan's algorithm,
+    // without recursion, so a long chain cannot exhaust the stack).
+    static std::vector<size_t> StrongComponents(const std::vector<std::vector<size_t>>& out) {
+        const size_t unseen = SIZE_MAX;
+        std::vector<size_t> index(out.size(), unseen), low(out.size(), 0);
+        std::vector<size_t> component(out.size(), unseen);
+        std::vector<bool> onStack(out.size(), false);
+        std::vector<size_t> stack;
+        std::vector<std::pair<size_t, size_t>> walk;  // node, next edge to follow
+        size_t counter = 0, components = 0;
+        for (size_t root = 0; root < out.size(); ++root) {
+            if (index[root] != unseen) {
+                continue;
+            }
+            walk.push_back({root, 0});
+            while (!walk.empty()) {
+                const size_t at = walk.back().first;
+                size_t& edge = walk.back().second;
+                if (edge == 0 && index[at] == unseen) {
+                    index[at] = low[at] = counter++;
+                    stack.push_back(at);
+                    onStack[at] = true;
+                }
+                if (edge < out[at].size()) {
+                    const size_t to = out[at][edge++];
+                    if (index[to] == unseen) {
+                        walk.push_back({to, 0});
+                    } else if (onStack[to]) {
+                        low[at] = std::min(low[at], index[to]);
+                    }
+                    continue;
+                }
+                walk.pop_back();
+                if (!walk.empty()) {
+                    const size_t parent = walk.back().first;
+                    low[parent] = std::min(low[parent], low[at]);
+                }
+                if (low[at] == index[at]) {
+                    size_t member;
+                    do {
+                        member = stack.back();
+                        stack.pop_back();
+                        onStack[member] = false;
+                        component[member] = components;
+                    } while (member != at);
+                    ++components;
                 }
             }
         }
-        std::vector<bool> reported(spawnRefs_.size(), false);
-        for (size_t start = 0; start < spawnRefs_.size(); ++start) {
-            if (reported[start]) {
-                continue;
-            }
-            // The shortest way from `start` back to itself, breadth first.
-            std::vector<size_t> cameFrom(spawnRefs_.size(), SIZE_MAX);
-            std::deque<size_t> queue{start};
-            bool closed = false;
-            size_t last = start;
-            while (!queue.empty() && !closed) {
-                const size_t at = queue.front();
-                queue.pop_front();
-                for (size_t to : next[at]) {
-                    if (to == start) {
-                        closed = true;
-                        last = at;
-                        break;
-                    }
-                    if (cameFrom[to] == SIZE_MAX && !reported[to]) {
-                        cameFrom[to] = at;
-                        queue.push_back(to);
-                    }
+        return component;
+    }
+
+    // The nodes from `from` to `to` along the fewest edges, both included.
+    static std::vector<size_t> ShortestPath(const std::vector<std::vector<size_t>>& out,
+                                            size_t from, size_t to) {
+        std::vector<size_t> cameFrom(out.size(), SIZE_MAX);
+        cameFrom[from] = from;
+        std::deque<size_t> queue{from};
+        while (!queue.empty() && cameFrom[to] == SIZE_MAX) {
+            const size_t at = queue.front();
+            queue.pop_front();
+            for (size_t next : out[at]) {
+                if (cameFrom[next] == SIZE_MAX) {
+                    cameFrom[next] = at;
+                    queue.push_back(next);
                 }
             }
-            if (!closed) {
-                continue;
-            }
-            std::vector<size_t> cycle{last};
-            while (cycle.back() != start) {
-                cycle.push_back(cameFrom[cycle.back()]);
-            }
-            std::reverse(cycle.begin(), cycle.end());
-            const SpawnRef& first = spawnRefs_[start];
-            std::string chain;
-            for (size_t index : cycle) {
-                reported[index] = true;
-                chain += (chain.empty() ? "" : " -> ") + Describe(*spawnRefs_[index].target);
-            }
-            errors_.push_back(
-                {first.file, first.path,
-                 cycle.size() == 1
-                     ? "instantiates " + Describe(*first.target) +
-                           ", which holds this component: it would copy itself without end"
-                     : "instantiates " + chain +
-                           ", which instantiates this again: they would "
-                           "copy each other without end"});
         }
+        std::vector<size_t> path{to};
+        while (path.back() != from) {
+            path.push_back(cameFrom[path.back()]);
+        }
+        std::reverse(path.begin(), path.end());
+        return path;
     }
 
     static bool Within(const SceneObject& object, const SceneObject& tree) {

@@ -227,8 +227,9 @@ public:
     Describer(std::vector<FieldInfo>& fields, std::vector<OperationInfo>* operations)
         : fields_(fields), operations_(operations) {}
 
-    template <class T>
-    Describer& Field(std::string_view name, T C::*member) {
+    // `member` may belong to a base class of C (fields a family of components shares).
+    template <class T, class Owner>
+    requires std::derived_from<C, Owner> Describer& Field(std::string_view name, T Owner::*member) {
         fields_.push_back(FieldInfo{
             std::string(name), &FieldTypeOf<T>(),
             [member](void* owner) -> void* { return &(static_cast<C*>(owner)->*member); }});

@@ -356,6 +356,7 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::Teardown() {
+    theOnes_.Clear();
     pendingObjects_.clear();
     pendingComponents_.clear();
     live_.clear();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/Fields.h"
+#include "platform/scene/OneOfAKind.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 
@@ -63,6 +64,18 @@ public:
         return nullptr;
     }
 
+    // "The one T of this scene", for the game's managers: a component claims
+    // it as it is created; a second one in the same scene is refused (false)
+    // and the claim frees itself when the holder is destroyed.
+    template <class T>
+    bool ClaimTheOne(T& component) {
+        return theOnes_.Claim(component);
+    }
+    template <class T>
+    T* TheOne() const {
+        return theOnes_.Get<T>();
+    }
+
     size_t componentCount() const { return live_.size(); }
 
     // Frame phases, called by the engine.
@@ -95,6 +108,7 @@ private:
     std::vector<Component*> pendingStart_;  // created, first frame not yet run
     std::vector<Ref<SceneObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
+    OneOfAKind theOnes_;
 };
 
 }  // namespace stackyard

@@ -483,6 +483,10 @@ void SqliteStore::SetInt(const std::string& key, int value) {
     SaveUnsaved();
 }
 
+bool SqliteStore::SaveWaiting() {
+    return unsaved_.empty() || (connection_ && SaveUnsaved());
+}
+
 bool SqliteStore::SaveUnsaved() {
     sqlite3* db = connection_->db;
     sqlite3_stmt* upsert = connection_->upsert;

@@ -36,6 +36,8 @@ public:
     bool IsDurable() const { return connection_ != nullptr; }
     // Keys whose latest value is in memory but not yet in the file (saves are failing).
     size_t UnsavedCount() const { return unsaved_.size(); }
+    // Tries once more to write what is waiting; true when nothing is left unsaved.
+    bool SaveWaiting();
     const std::filesystem::path& File() const { return file_; }
 
     // `overridePath` when non-empty, else $XDG_DATA_HOME/stackyard/store.db, else

@@ -70,8 +70,8 @@ SoakReport RunSoak(const SoakOptions& options, std::vector<std::string>& errors,
     double stillSince = 0.0;
     while (simulator->Step()) {
         const double now = engine.time.time;
-        const GameManager* game = GameManager::instance.Get();
-        const LevelManager* levels = LevelManager::instance.Get();
+        const GameManager* game = engine.scene.TheOne<GameManager>();
+        const LevelManager* levels = engine.scene.TheOne<LevelManager>();
         PlayerDisplay* player = levels ? levels->_player.Get() : nullptr;
         if (!game || !game->isGameRunning || !player || !(watched == player)) {
             watched = player;

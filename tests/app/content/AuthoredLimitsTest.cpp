@@ -145,6 +145,10 @@ struct Case {
     std::function<void(const fs::path& root)> change = nullptr;  // besides the edits
 };
 
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.what;
+}
+
 class AuthoredLimitsTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(AuthoredLimitsTest, TheCheckRefusesItNamingFileAndPath) {

@@ -86,14 +86,14 @@ TEST(ScreenShapesTest, MenuPlayAndFinishFitEveryWindowShape) {
         engine.RunFrame();
         ExpectInsideAndApart(ShownWidgets(engine), screen, "menu");
 
-        CanvasManager* canvas = CanvasManager::instance.Get();
+        CanvasManager* canvas = engine.scene.TheOne<CanvasManager>();
         ASSERT_TRUE(canvas);
         ASSERT_TRUE(canvas->tapToPlayButton->FindComponent<Button>()->Click());
         engine.RunSeconds(3.0);
-        ASSERT_TRUE(GameManager::instance->isGameRunning);
+        ASSERT_TRUE(engine.scene.TheOne<GameManager>()->isGameRunning);
         ExpectInsideAndApart(ShownWidgets(engine), screen, "play");
 
-        GameManager::instance->LevelComplete();
+        engine.scene.TheOne<GameManager>()->LevelComplete();
         engine.RunSeconds(2.1);
         ExpectInsideAndApart(ShownWidgets(engine), screen, "finish");
     }

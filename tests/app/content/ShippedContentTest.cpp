@@ -18,6 +18,7 @@
 #include "game/materials/ZoneDisplay.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/physics/BoxVolume.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/store/SqliteStore.h"
@@ -156,9 +157,9 @@ protected:
         session = OpenShipped();
         ASSERT_TRUE(session);
         engine().RunFrame();
-        canvas = CanvasManager::instance.Get();
-        game = GameManager::instance.Get();
-        levels = LevelManager::instance.Get();
+        canvas = engine().scene.TheOne<CanvasManager>();
+        game = engine().scene.TheOne<GameManager>();
+        levels = engine().scene.TheOne<LevelManager>();
         ASSERT_TRUE(canvas && game && levels);
     }
     Engine& engine() { return session->engine(); }

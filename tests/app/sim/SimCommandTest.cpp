@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/sim/Simulator.h"
+#include "platform/store/SqliteStore.h"
 #include "tests/platform/TempDir.h"
 
 namespace stackyard::app {
@@ -166,8 +167,14 @@ TEST(SimCommand, ASaveThatFailsIsAWarningNotACrash) {
     ASSERT_EQ(sqlite3_open((dir.Path() / "store.db").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     sim->RunToEnd();
+    auto* store = dynamic_cast<SqliteStore*>(sim->engine().store.get());
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->SaveWaiting()) << "still locked: the command must not call this a success";
+    EXPECT_GT(store->UnsavedCount(), 0u);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
+    EXPECT_TRUE(store->SaveWaiting()) << "the lock gone, what waited is written";
+    EXPECT_EQ(store->UnsavedCount(), 0u);
     ASSERT_EQ(sim->results().size(), 2u);
     EXPECT_EQ(sim->results()[1].levelNumber, 1) << "the value lives on in memory";
     ASSERT_FALSE(warnings.empty());

@@ -90,6 +90,35 @@ TEST(Simulator, OneSeedGivesTheSameTraceByteForByte) {
     EXPECT_GT(std::count(first.trace.begin(), first.trace.end(), '\n'), 50);
 }
 
+TEST(Simulator, TwoGamesInOneProcessPlayIndependently) {
+    // Each game has its own managers: played frame by frame side by side, each
+    // plays exactly as it does alone.
+    SimOptions options;
+    options.contentDir = std::filesystem::exists(kShipped / "scene.json") ? kShipped : kSolo;
+    options.levels = 2;
+    SimOptions other = options;
+    other.seed = 5;
+    const Played alone = Play(options);
+    const Played otherAlone = Play(other);
+
+    std::ostringstream traceA, traceB;
+    std::vector<std::string> errors;
+    auto a = Simulator::Open(options, &traceA, errors);
+    auto b = Simulator::Open(other, &traceB, errors);
+    ASSERT_TRUE(a && b) << (errors.empty() ? "" : errors.front());
+    bool more = true;
+    while (more) {
+        const bool stepA = a->Step();
+        const bool stepB = b->Step();
+        more = stepA || stepB;
+    }
+    ASSERT_EQ(a->results().size(), 2u);
+    ASSERT_EQ(b->results().size(), 2u);
+    EXPECT_EQ(traceA.str(), alone.trace);
+    EXPECT_EQ(traceB.str(), otherAlone.trace);
+    EXPECT_NE(alone.trace, otherAlone.trace) << "the two games are told apart";
+}
+
 TEST(Simulator, ProgressIsKeptInTheDataFolderAndOnlyThere) {
     TempFolder data;
     SimOptions options;

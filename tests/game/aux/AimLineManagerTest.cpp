@@ -25,7 +25,7 @@ struct Arc {
         line.spherePrefab = sphere.root();
         engine.scene.Instantiate(root);
         engine.RunFrame();
-        aim = AimLineManager::instance.Get();
+        aim = engine.scene.TheOne<AimLineManager>();
     }
     std::vector<bool> MarkersShown() const {
         std::vector<bool> shown;
@@ -105,7 +105,7 @@ TEST(AimLineManagerTest, SecondManagerRemovesItsOwnObject) {
     a.engine.scene.Instantiate(extra.root());
     a.engine.RunFrame();
     EXPECT_EQ(a.engine.scene.Find("SecondAim"), nullptr);
-    EXPECT_EQ(AimLineManager::instance.Get(), a.aim);
+    EXPECT_EQ(a.engine.scene.TheOne<AimLineManager>(), a.aim);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(FeedbackTest, EachPickUpSoundsASemitoneHigherAndTicksTheMotor) {
     EXPECT_EQ(haptics.mediumImpacts, 0);
     EXPECT_EQ(haptics.heavyImpacts, 0);
     // Each pick-up popped at the prop and squashed the player's look.
-    FeedbackManager& feedback = *FeedbackManager::instance;
+    FeedbackManager& feedback = *f.w.engine.scene.TheOne<FeedbackManager>();
     ASSERT_EQ(f.Specks(feedback.pickUpPop), 20u);
     EXPECT_EQ(feedback.pickUpPop->particles()[0].position, glm::vec3(3, 0.2f, 4));
     EXPECT_FALSE(f.w.Player()->FindInTree<SquashStretch>()->settled());
@@ -129,7 +129,7 @@ TEST(FeedbackTest, OutcomesSoundOnceWithAHeavyPulse) {
         c.win ? f.w.game->LevelComplete() : f.w.game->LevelFail();  // decided already: nothing
         EXPECT_THAT(f.Played(), ElementsAre(c.sound));
         EXPECT_EQ(f.w.engine.haptics->heavyImpacts, 1);
-        EXPECT_EQ(f.Specks(FeedbackManager::instance->winCoins), c.win ? 5u : 0u);
+        EXPECT_EQ(f.Specks(f.w.engine.scene.TheOne<FeedbackManager>()->winCoins), c.win ? 5u : 0u);
     }
 }
 
@@ -138,14 +138,14 @@ TEST(FeedbackTest, MisfitCoinsAndButtonClicksHaveTheirSounds) {
     f.Played();
     f.w.levels->CallMoney();
     EXPECT_THAT(f.Played(), ElementsAre("coins"));
-    EXPECT_EQ(f.Specks(FeedbackManager::instance->misfitPuff), 5u);
+    EXPECT_EQ(f.Specks(f.w.engine.scene.TheOne<FeedbackManager>()->misfitPuff), 5u);
     // Any button, authored or not: the shop button has no binding of its own here.
     f.w.Shop(0).FindComponent<Button>()->interactable = true;
     f.w.levels->myMoney = 1000;
     ASSERT_TRUE(f.w.Shop(0).FindComponent<Button>()->Click());
     EXPECT_THAT(f.Played(), ElementsAre("click"));
     // Once the manager is gone, clicks are silent again.
-    f.w.engine.scene.Destroy(FeedbackManager::instance->sceneObject());
+    f.w.engine.scene.Destroy(f.w.engine.scene.TheOne<FeedbackManager>()->sceneObject());
     f.w.engine.RunFrame();
     f.w.canvas->nextLevelButton->AttachComponent<Button>();
     f.w.canvas->nextLevelButton->SetActiveFlag(true);

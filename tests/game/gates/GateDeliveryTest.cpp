@@ -255,7 +255,7 @@ TEST(GateDeliveryTest, AnOpponentFillingItsGateLosesTheLevelUnlessItIsDecided) {
             d.w.game->LevelComplete();
         }
         enemy.inside = true;
-        enemy.StartRoutine(gate.OpenRoad(2, nullptr, &enemy));
+        enemy.StartRoutine(gate.OpenRoad(2, &enemy));
         d.w.engine.RunSeconds(0.2);
         EXPECT_TRUE(gate.pieceList[0]->activeFlag());
         const auto events = d.w.Events();
@@ -292,7 +292,7 @@ TEST(GateDeliveryTest, AnOpponentsDeliveryThatFillsItsGateWithItsLastItemFailsTh
         d.w.engine.RunSeconds(0.25);
         testing::Carry(enemy, std::vector<int>(static_cast<size_t>(carried), kBrick), d.Looks());
         enemy.inside = true;
-        enemy.StartRoutine(gate.OpenRoad(carried, nullptr, &enemy));
+        enemy.StartRoutine(gate.OpenRoad(carried, &enemy));
         d.w.engine.RunSeconds(0.5);
         EXPECT_TRUE(gate.pieceList[1]->activeFlag());
         EXPECT_FALSE(gate.opening);

@@ -65,7 +65,7 @@ TEST(PropDisplayTest, TakeSwellsShrinksHandsOverAfterATenthTwiceAndReturnsToTheP
     Stand s(w);
     s.typing->myMaterial = w.levels->materialList[kMetal];
 
-    player.StartRoutine(s.display->Collected(&player, nullptr));
+    player.StartRoutine(s.display->Collected(&player));
     EXPECT_TRUE(s.display->collected);
     w.engine.RunSeconds(0.1);
     EXPECT_NEAR(s.prop->transform.localScale().x, 2.4f, 1e-4f);
@@ -91,8 +91,8 @@ TEST(PropDisplayTest, TwoCarriersInOneFrameTheFirstTakesTheOtherGetsNothing) {
     EnemyDisplay& enemy = w.MakeCarrier<EnemyDisplay>("Enemy", 2);
     Stand s(w);
     enemy.target = *s.prop;
-    player.StartRoutine(s.display->Collected(&player, nullptr));
-    enemy.StartRoutine(s.display->Collected(nullptr, &enemy));
+    player.StartRoutine(s.display->Collected(&player));
+    enemy.StartRoutine(s.display->Collected(&enemy));
     w.engine.RunSeconds(0.5);
     EXPECT_EQ(CarriedStack::OccupiedCount(player.myCollectPos), 1);
     EXPECT_EQ(CarriedStack::OccupiedCount(enemy.myCollectPos), 0);
@@ -108,7 +108,7 @@ TEST(PropDisplayTest, OpponentsTakeClearsItsTargetOnlyWhenItWasThisProp) {
         Stand s(w);
         Stand other(w);
         enemy.target = wasTarget ? *s.prop : *other.prop;
-        enemy.StartRoutine(s.display->Collected(nullptr, &enemy));
+        enemy.StartRoutine(s.display->Collected(&enemy));
         w.engine.RunSeconds(0.25);
         EXPECT_EQ(CarriedStack::OccupiedCount(enemy.myCollectPos), 1);
         EXPECT_EQ(enemy.target.Get(), wasTarget ? nullptr : other.prop);
@@ -131,7 +131,7 @@ TEST(PropDisplayTest, PaintPropHandsOverItsMeshColourAndAMaterialPropWhite) {
         if (!withMesh) {
             s.display->myPaintMesh = nullptr;
         }
-        enemy.StartRoutine(s.display->Collected(nullptr, &enemy));
+        enemy.StartRoutine(s.display->Collected(&enemy));
         w.engine.RunSeconds(1.3);
         ASSERT_EQ(enemy.paintTypeList.size(), 1u);
         EXPECT_EQ(enemy.paintTypeList[0].Get(), s.typing);
@@ -145,7 +145,7 @@ TEST(PropDisplayTest, TakeEndsWithItsCarrierNotWithTheProp) {
     w.Start();
     EnemyDisplay& enemy = w.MakeCarrier<EnemyDisplay>("Enemy", 1);
     Stand s(w);
-    enemy.StartRoutine(s.display->Collected(nullptr, &enemy));
+    enemy.StartRoutine(s.display->Collected(&enemy));
     w.engine.RunSeconds(0.15);
     enemy.StopAllRoutines();  // as an opponent does when it finds the game over
     w.engine.RunSeconds(0.5);

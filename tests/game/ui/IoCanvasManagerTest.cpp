@@ -30,8 +30,8 @@ struct VersusOnly {
         engine.scene.Instantiate(gameTemplate.root());
         engine.scene.Instantiate(canvasTemplate.root());
         engine.RunFrame();
-        game = GameManager::instance.Get();
-        io = IoCanvasManager::instance.Get();
+        game = engine.scene.TheOne<GameManager>();
+        io = engine.scene.TheOne<IoCanvasManager>();
     }
     bool Showing() const { return io->waitText->sceneObject().activeFlag(); }
 
@@ -58,14 +58,14 @@ TEST(IoCanvasManagerTest, StartPanelShowsOncePerLifetimeAcrossSceneChanges) {
     // duplicate that removes itself (and keeps nothing of its scene alive).
     w.engine.scene.Unload();
     w.engine.RunFrame();
-    ASSERT_EQ(IoCanvasManager::instance.Get(), w.io);
+    ASSERT_EQ(w.engine.scene.TheOne<IoCanvasManager>(), w.io);
     EXPECT_EQ(w.engine.scene.roots().size(), 1u);
     Template next("next");
     AddVersusCanvas(next.root().AddChild("NextCanvas"));
     next.root().AddChild("NextLevelStuff");
     w.engine.scene.Instantiate(next.root());
     w.engine.RunFrames(2);
-    EXPECT_EQ(IoCanvasManager::instance.Get(), w.io);
+    EXPECT_EQ(w.engine.scene.TheOne<IoCanvasManager>(), w.io);
     EXPECT_EQ(w.engine.scene.Find("NextCanvas"), nullptr);
     EXPECT_FALSE(w.io->startRect->activeFlag());
     w.engine.scene.Unload();
@@ -80,7 +80,7 @@ TEST(IoCanvasManagerTest, VersusButtonsOnlyStartPlayAndLeaveTheLevelAlone) {
         w.engine.store->SetInt("Level", 1);
         AddVersusCanvas(w.sceneTemplate.root().AddChild("Versus"));
         w.Start();
-        IoCanvasManager& io = *IoCanvasManager::instance;
+        IoCanvasManager& io = *w.engine.scene.TheOne<IoCanvasManager>();
         w.canvas->TapToPlayButtonClick();
         w.game->LevelComplete();
         SceneObject* built = w.levels->levelList[0].Get();

@@ -33,7 +33,7 @@ struct Tutorial {
         }
         engine.scene.Instantiate(root);
         engine.RunFrame();
-        tutorial = TutorialManager::instance.Get();
+        tutorial = engine.scene.TheOne<TutorialManager>();
     }
     // Which step panels show.
     std::vector<int> Shown() const {
@@ -103,7 +103,7 @@ TEST(TutorialManagerTest, SecondManagerRemovesItsOwnObject) {
     extra.SetActiveFlag(true);
     w.engine.RunFrame();
     EXPECT_EQ(w.engine.scene.Find("Extra"), nullptr);
-    EXPECT_EQ(TutorialManager::instance.Get(), w.tutorial);
+    EXPECT_EQ(w.engine.scene.TheOne<TutorialManager>(), w.tutorial);
 }
 
 // The hand hint: two hand images (with rectangles) and a resting place.

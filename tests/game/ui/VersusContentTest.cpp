@@ -60,15 +60,15 @@ TEST(VersusContentTest, AuthoredTapToPlayRunsTheCountdownBeforePlay) {
     Engine engine;
     loaded.content->InstantiateScene(engine.scene);
     engine.RunFrame();
-    GameManager& game = *GameManager::instance;
-    EXPECT_TRUE(IoCanvasManager::instance->startRect->activeFlag());
+    GameManager& game = *engine.scene.TheOne<GameManager>();
+    EXPECT_TRUE(engine.scene.TheOne<IoCanvasManager>()->startRect->activeFlag());
 
     engine.scene.FindComponent<Button>()->Click();
     EXPECT_TRUE(game.waitIOPlayer);
     EXPECT_FALSE(game.isGameRunning);
     engine.RunSeconds(6.0);  // four dot cycles at most, then the countdown
     EXPECT_TRUE(game.isGameRunning);
-    EXPECT_EQ(IoCanvasManager::instance->waitText->text, "GO !");
+    EXPECT_EQ(engine.scene.TheOne<IoCanvasManager>()->waitText->text, "GO !");
 }
 
 TEST(VersusContentTest, BadAuxiliaryValuesAreNamedWithTheirPlace) {

@@ -7,6 +7,7 @@
 #include "game/gates/GateDisplay.h"
 #include "game/ui/IoCanvasManager.h"
 #include "game/ui/VersusMode.h"
+#include "platform/scene/Scene.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/ui/VersusCanvas.h"
 
@@ -32,7 +33,7 @@ struct VersusWorld {
         mode.opponentFlag = AddFlag(object, "OpponentFlag", "flags/rival.png");
         w.Start();
         this->mode = w.engine.scene.FindComponent<VersusMode>();
-        io = IoCanvasManager::instance.Get();
+        io = w.engine.scene.TheOne<IoCanvasManager>();
     }
     int StartEvents() {
         int count = 0;

@@ -281,6 +281,28 @@ TEST(ContentErrors, CopyingASiblingOrATemplateThatNamesUsBackIsNoCycle) {
         ::testing::IsEmpty());
 }
 
+TEST(ContentErrors, ALongRingOfTemplatesIsOneError) {
+    Files files;
+    const int count = 300;
+    auto name = [](int i) {
+        std::string number = std::to_string(i);
+        return "templates/t" + std::string(3 - number.size(), '0') + number + ".json";
+    };
+    for (int i = 0; i < count; ++i) {
+        files.push_back({name(i), Components(R"([{"type": "Spawner", "fields": {"prefab": )"
+                                             R"({"template": ")" +
+                                             name((i + 1) % count) + R"("}}}])")});
+    }
+    const auto errors = LoadErrors(files);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], ::testing::StartsWith(name(0) +
+                                                 ": /root/components/0/fields/prefab/"
+                                                 "template: instantiates template \"" +
+                                                 name(1) + "\" -> "));
+    EXPECT_THAT(errors[0], HasSubstr("\"" + name(299) + "\" -> template \"" + name(0) +
+                                     "\", which instantiates this again"));
+}
+
 // The components a game declares its scene cannot do without.
 TEST(ContentErrors, ASceneWithoutARequiredComponentOnAnActiveObjectIsRefused) {
     auto errors = [](const std::string& scene) {

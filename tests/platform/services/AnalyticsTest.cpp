@@ -1,4 +1,5 @@
 #include "platform/services/Analytics.h"
+#include "platform/services/JsonLinesAnalytics.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/scene/Ref.h"
+
+namespace stackyard {
+
+class Engine;
+class GateDisplay;
+class PlayerDisplay;
+class SceneObject;
+
+// The game as a player sees it, read-only: whether a level is running, the
+// player's character and its load, the gates and what they need next, the
+// props and supply zones, and the buttons on the screen. The simulator, its
+// autopilot and other hosts read the game through this alone, so the game's
+// rules stay in the game. Each call reads the scene as it is now; the handles
+// in the views serve to tell objects apart and see whether they still live.
+class GameView {
+public:
+    explicit GameView(const Engine& engine) : engine_(engine) {}
+
+    struct Carrier {
+        Ref<const SceneObject> object;
+        glm::vec3 position{0.0f};
+        int index = 0;  // the index of its gate
+        int floor = 0;
+        bool paint = false;       // its gate is a paint gate
+        bool inside = false;      // in its gate's trigger volume
+        bool finishing = false;   // past the finish line: input no longer counts
+        float tankLevel = 0.0f;   // paint carried
+        bool tankFull = false;    // a further paint would be used up
+        std::vector<int> paints;  // colour index of each carried paint, as collected
+        std::vector<int> stack;   // material kind of each occupied slot, bottom up
+        int carried = 0;          // paints carried, or occupied slots
+        int slotCount = 0;        // stack slots on the body
+        int collectLimit = 0;     // occupied slots at which it stops taking material
+    };
+    struct TriggerBox {
+        glm::vec3 centre{0.0f};
+        glm::vec3 halfExtents{0.0f};  // in world units
+    };
+    struct Gate {
+        Ref<const SceneObject> object;
+        int index = 0;
+        bool paint = false;
+        bool players = false;  // the player's own gate
+        glm::vec3 position{0.0f};
+        // Kinds (colour indices on a paint gate) of the pieces still to fill,
+        // in the order the gate fills them.
+        std::vector<int> needed;
+        int placed = 0;  // pieces filled (painted, on a paint gate)
+        int total = 0;
+        std::vector<glm::vec3> piecePositions;
+        std::vector<TriggerBox> triggers;
+        std::optional<glm::vec3> onward;  // where the way to the next floor starts
+        bool delivering = false;          // a delivery into it is running
+    };
+    struct Prop {
+        Ref<const SceneObject> object;
+        glm::vec3 position{0.0f};
+        int kind = -1;  // material kind, or colour index of a paint
+        bool paint = false;
+        int floor = 0;
+    };
+    struct Zone {
+        Ref<const SceneObject> object;
+        glm::vec3 position{0.0f};
+        int kind = 0;    // material kind it supplies
+        int colour = 0;  // colour index, for paint
+        bool active = false;
+        std::vector<glm::vec3> slotPositions;
+    };
+    struct Button {
+        enum class Role { NextLevel, Retry, Shop, TapToPlay };
+        Role role = Role::TapToPlay;
+        std::string name;
+        int price = 0;      // shop buttons
+        bool used = false;  // a shop boost already bought
+        // Shown, on top and interactable: a tap at `centre` (screen pixels,
+        // bottom-left origin) would press it now.
+        bool pressable = false;
+        glm::vec2 centre{0.0f};
+    };
+
+    // The level is being played (the game's running flag).
+    bool running() const;
+    std::optional<Carrier> player() const;
+    // The gates of the level, in the order they registered.
+    std::vector<Gate> gates() const;
+    // The player's own gate.
+    std::optional<Gate> playerGate() const;
+    // Props a carrier could take now: shown, not being taken.
+    std::vector<Prop> props() const;
+    std::vector<Zone> zones() const;
+    // Next level, retry, the shop's buttons, tap to play, in that order.
+    std::vector<Button> buttons() const;
+
+private:
+    Gate Describe(const GateDisplay& gate, const PlayerDisplay* player) const;
+
+    const Engine& engine_;
+};
+
+}  // namespace stackyard
