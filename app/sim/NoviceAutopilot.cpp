@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/carriers/PaintTank.h"
 #include "platform/scene/Engine.h"
 
 namespace stackyard::app {
@@ -16,7 +17,6 @@ constexpr float kInHouse = 1.5f;      // metres: near enough to wait for the loa
 constexpr float kKeepZone = 0.6f;     // the zone already walked to counts this much nearer
 constexpr double kStuckAfter = 1.5;   // seconds without moving while dragging
 constexpr double kSidestepFor = 0.8;  // seconds of a sideways drag to get round it
-constexpr float kFullTank = 99.0f;    // the tank takes no more paint from here on
 constexpr size_t kLooksKept = 16;     // enough to reach kReaction back
 
 float DistanceSquared(glm::vec2 a, glm::vec2 b) {
@@ -95,7 +95,7 @@ std::optional<NoviceAutopilot::Goal> NoviceAutopilot::Decide(const ScreenView& s
     }
     const bool signAllOneKind = run == seen.needs.size() && static_cast<int>(run) < seen.needsLeft;
     const int carried = static_cast<int>(seen.stack.size());
-    const bool full = paint ? seen.tank >= kFullTank : carried >= seen.capacity;
+    const bool full = paint ? seen.tank >= PaintTank::kPlayerPicksBelow : carried >= seen.capacity;
     int want = signAllOneKind ? std::numeric_limits<int>::max() : static_cast<int>(run);
     if (!paint) {
         want = std::min(want, seen.capacity);

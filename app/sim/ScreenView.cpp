@@ -13,6 +13,7 @@
 #include "game/materials/PropDisplay.h"
 #include "game/materials/PropTyper.h"
 #include "game/materials/ZoneDisplay.h"
+#include "game/order/HeightOrder.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
@@ -50,8 +51,7 @@ std::vector<int> NeededKinds(const GateDisplay& gate) {
             open.emplace_back(piece->transform.position().y, KindOf(*piece, gate.paint));
         }
     }
-    std::stable_sort(open.begin(), open.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    HeightOrder::SortLowestFirst(open, [](const auto& entry) { return entry.first; });
     std::vector<int> kinds;
     kinds.reserve(open.size());
     for (const auto& [height, kind] : open) {

@@ -8,6 +8,7 @@
 
 #include "game/gates/GateDisplay.h"
 #include "game/materials/PropTyper.h"
+#include "game/order/HeightOrder.h"
 #include "platform/scene/AuthoredCheck.h"
 
 namespace stackyard {
@@ -88,8 +89,7 @@ void NextKindsSign::OnFrame() {
                               site->paint ? kPaintKind : typing->myIndex);
         }
     }
-    std::stable_sort(open.begin(), open.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    HeightOrder::SortLowestFirst(open, [](const auto& entry) { return entry.first; });
     std::vector<int> kinds;
     kinds.reserve(open.size());
     for (const auto& [height, kind] : open) {
