@@ -32,7 +32,10 @@
 #include "game/materials/ZoneDisplay.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/CanvasTemplate.h"
+#include "game/gates/NextKindsSign.h"
 #include "game/ui/Disable.h"
+#include "game/ui/FinishReport.h"
+#include "game/ui/TutorialByDoing.h"
 #include "game/ui/IoCanvasManager.h"
 #include "game/ui/TapTutorail.h"
 #include "game/ui/TutorialManager.h"
@@ -61,6 +64,9 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<TutorialManager>();
     components.Add<TapTutorail>();
     components.Add<Disable>();
+    components.Add<FinishReport>();
+    components.Add<TutorialByDoing>();
+    components.Add<NextKindsSign>();
     components.Add<VersusMode>();
     components.Add<ObstacleDisplay>();
     components.Add<AimLineManager>();

@@ -48,12 +48,19 @@ PLAYER_MOVEMENT_SPEED = 1.5      # "yDir" while a finger is down (the shop's spe
 RUN_PACE = 1.6                   # metres a second per unit of "yDir"
 PLAYER_SLOTS = 30                # the carry boost raises maxCollectCount to 30
 PLAYER_MAX_COLLECT = 10
-OPPONENT_SLOTS = 20
 OPPONENT_SPEED = 2.8             # metres a second
 OPPONENT_ACCELERATION = 10.0
+# The rivals' human slips (EnemyDisplay): a pause before setting off for a new
+# prop, and now and then a prop of a kind their house does not need next.
+# Twelve slots: an opponent heads home once it holds 11 or 12 (it never does
+# with 10 or fewer), so how many trips a house takes hardly varies.
+RIVALS = dict(slots=12, speed=2.4, hesitateChance=0.5, hesitateSeconds=0.6, wrongPickChance=0.03)
 WALL_OPEN_COUNT = 1.05
 CARRY_PRICE, SPEED_PRICE = 150, 100
 CAMERA_DISTANCE, CAMERA_HEIGHT = 11.5, 13.0
+# Metres ahead of the player the camera looks: the houses sit below the HUD
+# strip instead of under it.
+CAMERA_LOOK_AHEAD = 6.0
 
 
 def materials():
@@ -268,18 +275,18 @@ def player_template():
     camera = obj("Camera", tag="MainCamera", pos=(0, CAMERA_HEIGHT, -CAMERA_DISTANCE), rot=(52, 0, 0),
                  comps=[comp("Camera", fieldOfView=60, farClip=200, backgroundColor="#9fd3f0"),
                         comp("SmoothFollow", target="you", distance=CAMERA_DISTANCE, height=CAMERA_HEIGHT,
-                             heightDamping=3.0, rotationDamping=0.0),
+                             heightDamping=3.0, rotationDamping=0.0, lookAhead=CAMERA_LOOK_AHEAD),
                         comp("CameraPunch")])
     return {"root": obj("PlayerRig", children=[you, camera])}
 
 
 def opponent_template(name, colour_material, index):
     prefix = name.lower()
-    slots = stack_slots(OPPONENT_SLOTS, prefix + "Slot")
+    slots = stack_slots(int(RIVALS["slots"]), prefix + "Slot")
     return {"root": obj(
         name, id=prefix, tag="Enemy",
         comps=[
-            comp("NavAgent", speed=OPPONENT_SPEED, acceleration=OPPONENT_ACCELERATION,
+            comp("NavAgent", speed=RIVALS["speed"], acceleration=OPPONENT_ACCELERATION,
                  turnSpeed=720, arrivalDistance=0.05, radius=0.4, height=1.8),
             comp("DynamicBody", kinematic=True, useGravity=False),
             # A trigger, so opponents reach props and sites without shoving the player.
@@ -289,7 +296,8 @@ def opponent_template(name, colour_material, index):
             comp("CarryPose", look=prefix + "BodyMesh"),
             comp("EnemyDisplay", myIndex=index, myFloor=0, myMesh=prefix + "BodyMesh",
                  myTank=prefix + "Tank", paintFill=prefix + "FillMesh",
-                 myCollectPos=[s["id"] for s in slots]),
+                 myCollectPos=[s["id"] for s in slots], hesitateChance=RIVALS["hesitateChance"],
+                 hesitateSeconds=RIVALS["hesitateSeconds"], wrongPickChance=RIVALS["wrongPickChance"]),
         ],
         children=character_body(prefix, colour_material) + [
             obj("Stack", pos=(0, 0, -0.62), comps=[comp("StackSway")], children=slots),
@@ -548,16 +556,17 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
     markers = []
     for k, kind_name in enumerate(["BRICKS", "METAL", "WOOD"]):
         mid = ids("marker")
-        if index == 1:
-            # Over the player's own house: what to fetch next.
-            markers.append(world_label("Needs" + KIND_NAMES[k], None,
-                                       "NEEDS <color=%s><b>%s</b></color>" % (blend(KIND_COLOURS[k], "#000000", 0.15),
-                                                                             kind_name),
-                                       0.6, (0, top + 0.55, (depth0 + back) / 2), active=False, width=5.0))
-            markers[-1]["id"] = mid
-        else:
-            # The rivals' sites keep their markers to themselves.
-            markers.append(obj("Needs" + KIND_NAMES[k], id=mid, active=False))
+        # The player's sign (below) says more than one kind at a time; the
+        # markers stay, empty, for the gate to show and hide.
+        markers.append(obj("Needs" + KIND_NAMES[k], id=mid, active=False))
+    sign_comps, signs = [], []
+    if index == 1:
+        # Over the player's own house: what it takes next, in the order it takes it.
+        sign_text = ids("signText")
+        signs.append(world_label("NextSign", sign_text, "", 0.6, (0, top + 0.2, depth0 - 1.0), width=6.0))
+        sign_comps.append(comp("NextKindsSign", gate=g, label=sign_text, runs=2,
+                               kindNames=["BRICKS", "METAL", "WOOD", "PAINT"],
+                               kindColors=[blend(c, "#000000", 0.15) for c in KIND_COLOURS] + ["#d0489a"]))
     arrow_id = ids("arrow")
     stand_id = ids("stand")
     volume_depth = back + b / 2 + 1.2
@@ -585,12 +594,12 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
         obj("Stand", id=stand_id, pos=(0, 0, 0.2)),
         # Over the doorstep: bring the load here.
         pin("Arrow", "GoPin", (0, 1.2, 0.2), id=arrow_id),
-        *labels, *markers, *extra_children,
+        *labels, *markers, *signs, *extra_children,
     ]
     return obj("Site%d" % index, id=g, tag="Gate", pos=pos, comps=[
         box_collider(size=(width + 1.4, 2.4, volume_depth + 0.8), center=(0, 1.2, volume_depth / 2 - 0.4 + 0.1),
                      trigger=True),
-        comp("GateDisplay", **fields)], children=children)
+        comp("GateDisplay", **fields), *sign_comps], children=children)
 
 
 def zone(ids, kind, pos, slots=(3, 3), spacing=1.05, count_extra=3, colour=None, label_rot=(40, 0, 0)):
@@ -850,15 +859,18 @@ def paint_sites(make):
 # zones the rivals' sites stand (rival_dz, negative: nearer). The zones stand in
 # one row, so no carrier walks through one zone on its way between another and
 # its site. Tuned with tools/measure_race.py.
+# Seconds each of 3, 2, 1 shows before GO.
+COUNTDOWN_STEP = 0.79
+
 TUNING = {
     1: dict(gate_z=30.0, rival_dz=-2.1),
     2: dict(gate_z=30.0, rival_dz=-1.5),
-    3: dict(gate_z=42.0, rival_dz=0.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
-    4: dict(gate_z=30.0, rival_dz=-1.2),
-    5: dict(gate_z=31.0, rival_dz=-7.5, deck_z0=26.0, player_up=1.0),
-    6: dict(gate_z=30.0, rival_dz=13.0),
-    7: dict(gate_z=40.0, rival_dz=8.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
-    8: dict(gate_z=32.0, rival_dz=6.5),
+    3: dict(gate_z=42.0, rival_dz=28.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
+    4: dict(gate_z=30.0, rival_dz=-5.0),
+    5: dict(gate_z=31.0, rival_dz=-17.0, deck_z0=26.0, player_up=1.0),
+    6: dict(gate_z=30.0, rival_dz=-5.0),
+    7: dict(gate_z=40.0, rival_dz=14.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
+    8: dict(gate_z=32.0, rival_dz=-6.0),
 }
 
 
@@ -907,7 +919,8 @@ def levels():
                           **t[4])
     L[5] = two_floor_level(5, **t[5])
     # Fences spring up beside the way to the player's house as it comes near.
-    L[6] = standard_level(6, "Level 06 Workshop", same(h_workshop()), mirrored([0, 2, 1]), width=22.0,
+    L[6] = standard_level(6, "Level 06 Workshop", same(h_workshop()), mirrored([0, 2, 1]),
+                          width=22.0,
                           extras=lambda ids: [obstacle_spawner(ids, (0, 0, t[6]["gate_z"] - 5.5),
                                                                [((-3.2, 0, 0), 90), ((3.2, 0, 0), 90),
                                                                 ((-3.2, 0, -3.0), 90), ((3.2, 0, -3.0), 90)],
@@ -915,7 +928,8 @@ def levels():
                                               coin_sign((-9.0, 0.5, 15)), coin_sign((9.0, 0.5, 15))], **t[6])
     L[7] = standard_level(7, "Level 07 Colour Street", paint_sites(h_paint_street), paint_zones(t[7]), paint=True,
                           **site_tuning(t[7]))
-    L[8] = standard_level(8, "Level 08 Big House", same(h_big_house()), mirrored([0, 2, 1]), width=22.0,
+    L[8] = standard_level(8, "Level 08 Big House", same(h_big_house()), mirrored([0, 2, 1]),
+                          width=22.0,
                           extras=lambda ids: [coin_sign((0, 0.5, 3.0))], **t[8])
     return {"levels/level%02d.json" % n: data for n, data in L.items()}
 
@@ -948,10 +962,10 @@ LEVEL_THEMES = {1: "Yard", 2: "Autumn", 3: "Yard", 4: "Snow", 5: "Yard", 6: "Aut
 # Four more layouts, cycled after the first eight. Tuned like TUNING, apart
 # from it, so the race's own tuning there stays in one place.
 EXTRA_TUNING = {
-    9: dict(gate_z=36.0, rival_dz=-5.1),
-    10: dict(gate_z=32.0, rival_dz=-3.0),
-    11: dict(gate_z=42.0, rival_dz=-2.0, paint_cols=2, paint_rows=1, paint_z=12.0),
-    12: dict(gate_z=33.0, rival_dz=-9.8, deck_z0=28.0, player_up=1.0),
+    9: dict(gate_z=38.0, rival_dz=-14.0),
+    10: dict(gate_z=32.0, rival_dz=-4.5),
+    11: dict(gate_z=53.0, rival_dz=17.0, paint_cols=2, paint_rows=1, paint_z=12.0),
+    12: dict(gate_z=33.0, rival_dz=-19.0, deck_z0=28.0, player_up=1.0),
 }
 LEVEL_THEMES.update({9: "Snow", 10: "Autumn", 11: "Yard", 12: "Snow"})
 
@@ -1119,11 +1133,9 @@ def main_canvas():
         sid = "stepSwitch%d" % i
         step_panels.append(widget(
             "Step%d" % i, rect((0.5, 0), pivot=(0.5, 0), size=(510, 96), pos=(0, 16)),
+            # Done by doing it (TutorialByDoing), not by a button.
             [image("#000000b3", raycast=False), comp("ActiveSwitch", id=sid)],
-            children=[widget("Text", rect((0, 0), (1, 1), size=(-130, -8), pos=(-55, 0)), [text(line, 23)]),
-                      button("Ok", None, "OK", (96, 64), (-60, 0), "#2fbf71",
-                             [press("tutorialManager", "ComplateTutorialAction"), press(sid, "Deactivate")],
-                             anchor=(1, 0.5), label_size=30)],
+            children=[widget("Text", rect((0, 0), (1, 1), size=(-20, -8)), [text(line, 23)])],
             active=False))
     in_game = widget("InGame", stretch(), id="inGame", active=False, children=[
         # The player's progress, with the stage of the building written on it.
@@ -1143,12 +1155,17 @@ def main_canvas():
                ]),
         widget("TutorialSteps", stretch(), id="tutorialSteps", children=step_panels),
     ])
+    # 3, 2, 1, GO between the tap and the start: nobody moves before GO.
+    countdown = widget("Countdown", rect((0.5, 0.5), size=(400, 200), pos=(0, 140)),
+                       [text("3", 140, "#ffe08a", id="countdownText")], active=False)
     finish = widget("Finish", stretch(), id="finish", active=False,
-                    comps=[image("#0b1a2ccc"), comp("FadeGroup", alpha=0.0)], children=[
-        widget("Headline", rect((0.5, 0.5), size=(500, 90), pos=(0, 180)),
+                    comps=[image("#0b1a2cf0"), comp("FadeGroup", alpha=0.0)], children=[
+        widget("Headline", rect((0.5, 0.5), size=(500, 90), pos=(0, 200)),
                [text("Congratulations", 52, "#ffe08a", id="finishInfo")]),
-        widget("Coins", rect((0.5, 0.5), size=(400, 40), pos=(0, 100)),
-               [text("Coins are kept for the shop", 22, "#dfe8f2")]),
+        widget("Coins", rect((0.5, 0.5), size=(400, 48), pos=(0, 130)),
+               [text("+0$ earned", 34, "#ffd75e", id="finishCoins")]),
+        widget("Detail", rect((0.5, 0.5), size=(500, 40), pos=(0, 75)),
+               [text("", 26, "#dfe8f2", id="finishDetail")]),
         button("NextLevel", "nextLevel", "NEXT LEVEL", (360, 104), (0, -60), "#2fbf71",
                [press("hideFinish", "Deactivate"), press("resetCurtain", "Activate"),
                 press("canvasManager", "NextLevel")],
@@ -1163,20 +1180,24 @@ def main_canvas():
     ])
     return obj("MainCanvas", id="mainCanvas", comps=[
         stretch(),
-        comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.0, sortingOrder=0),
+        comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.0, fitsInside=True, sortingOrder=0),
         comp("CanvasManager", id="canvasManager",
              tapToPlayButton="tapToPlay", nextLevelButton="nextLevel", retryLevelButton="retryLevel",
              tutorialRect="tutorial", mainMenuRect="mainMenu", inGameRect="inGame", finishRect="finish",
              handIcon="handIcon", levelText="levelText", coinText="coinText", coinScreenText="coinScreenText",
              finishInfoText="finishInfo", playerFillImage="progressFill", goNextFloorText="floorBanner",
-             fillAreaTypeText="stageCaption"),
+             fillAreaTypeText="stageCaption", countdownText="countdownText",
+             countdownStepSeconds=COUNTDOWN_STEP),
+        comp("FinishReport", headline="finishInfo", coins="finishCoins", detail="finishDetail"),
         comp("TutorialManager", id="tutorialManager", tutorialSteps="tutorialSteps"),
+        # Steps: the first pick-up, the first piece built, then the sign read.
+        comp("TutorialByDoing", stepDoneBy=[0, 1, 2], readSeconds=4.0),
         # What the buttons show and hide beside what the canvas does itself.
         comp("ActiveSwitch", id="hideMenu", target="mainMenu"),
         comp("ActiveSwitch", id="showInGame", target="inGame"),
         comp("ActiveSwitch", id="hideFinish", target="finish"),
         comp("ActiveSwitch", id="resetCurtain", target="finishCurtain"),
-    ], children=[hud, menu, tutorial, in_game, finish])
+    ], children=[hud, menu, tutorial, in_game, countdown, finish])
 
 
 def slider(name, id, colour, pos, width=300, value=0.0, label=None, anchor=(0.5, 1), height=24, handle=(26, 34)):
@@ -1253,7 +1274,7 @@ def versus_canvas(shown=False):
     # Off unless the versus mode is on: its start panel would cover the menu.
     return obj("VersusCanvas", active=shown, comps=[
         stretch(),
-        comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.0, sortingOrder=10),
+        comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.0, fitsInside=True, sortingOrder=10),
         comp("IoCanvasManager", flagsImageList=[n for n, _ in FLAGS], nickList=["Rosa", "Milo", "Ayse", "Bo", "Kit"],
              countryDropDown="vsCountry", mainMenuRect="vsMenu", startRect="vsStart", inGameRect="vsInGame",
              finishRect="vsWinner", tapToPlayButton="vsTap", nextLevelButton="vsNext", retryLevelButton="vsRetry",
@@ -1340,14 +1361,20 @@ def main():
     parser.add_argument("--carriers", choices=["all", "player", "rivals"], default="all")
     # A tree with the versus canvas and mode switched on (the shipped one has them off).
     parser.add_argument("--versus", action="store_true")
-    # For tuning: override a TUNING value, e.g. --set 3.rival_dz=-2.5 (repeatable).
+    # For tuning: override a TUNING value, e.g. --set 3.rival_dz=-2.5, or a
+    # RIVALS one, --set rivals.hesitateChance=0.3 (repeatable).
     parser.add_argument("--set", action="append", default=[], metavar="LEVEL.KEY=VALUE")
     args = parser.parse_args()
     out = os.path.abspath(args.out)
     for setting in args.set:
         where, value = setting.split("=", 1)
         level, key = where.split(".", 1)
-        TUNING[int(level)][key] = float(value)
+        if level == "rivals":
+            RIVALS[key] = float(value)
+        elif int(level) in EXTRA_TUNING:
+            EXTRA_TUNING[int(level)][key] = float(value)
+        else:
+            TUNING[int(level)][key] = float(value)
     if args.only_level is not None or args.versus or args.carriers != "all":
         # A tree beside the real one: the same audio and models, the chosen variations.
         os.makedirs(out, exist_ok=True)

@@ -1,6 +1,7 @@
 #include "app/commands/SimCommand.h"
 
 #include <chrono>
+#include <iostream>
 #include <optional>
 #include <sstream>
 
@@ -47,8 +48,15 @@ std::string ResultJson(const LevelResult& result) {
 }  // namespace
 
 int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return SimCommand(args, out, err, std::cin);
+}
+
+int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               std::istream& in) {
     SimOptions options;
     bool json = false;
+    std::string control;
+    bool autopilotGiven = false;
     std::string tracePath;
     ArgumentReader reader("sim", args);
     while (reader.Next()) {
@@ -60,6 +68,17 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             }
         } else if (reader.Is("--json")) {
             json = true;
+        } else if (reader.Is("--autopilot")) {
+            if (reader.Text(options.autopilot) && options.autopilot != "novice" &&
+                options.autopilot != "expert") {
+                reader.Fail("--autopilot: expected novice or expert, got \"" + options.autopilot +
+                            "\"");
+            }
+            autopilotGiven = true;
+        } else if (reader.Is("--control")) {
+            if (reader.Text(control) && control != "stdio") {
+                reader.Fail("--control: expected stdio, got \"" + control + "\"");
+            }
         } else if (reader.Is("--trace")) {
             reader.Text(tracePath);
         } else if (!ReadRunOption(reader, options)) {
@@ -69,6 +88,12 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (reader.helpAsked()) {
         out << CommandHelp("sim");
         return kExitOk;
+    }
+    if (!reader.failed() && !control.empty() && (options.script || autopilotGiven)) {
+        reader.Fail("--control plays instead of --script and --autopilot: give one of them");
+    }
+    if (!reader.failed() && options.script && autopilotGiven) {
+        reader.Fail("--script plays instead of --autopilot: give one of them");
     }
     if (reader.failed()) {
         err << reader.error() << "; usage: stackyard sim " << kSimArguments << "\n";
@@ -83,6 +108,12 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
 
     options.warn = [&err](const std::string& line) { err << "stackyard sim: " << line << "\n"; };
+    if (!control.empty()) {
+        // Standard output carries the protocol: JSON lines only.
+        options.controlIn = &in;
+        options.controlOut = &out;
+        json = true;
+    }
     std::vector<std::string> errors;
     auto sim = Simulator::Open(options, nullptr, errors);
     if (!sim) {
@@ -145,8 +176,9 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             levels << separator << ResultJson(result);
             separator = ",";
         }
-        out << "{\"seed\":" << options.seed << ",\"levels\":[" << levels.str()
-            << "],\"complete\":" << complete << ",\"fail\":" << fail << ",\"timeout\":" << timeout
+        out << "{" << (control.empty() ? "" : "\"over\":true,") << "\"seed\":" << options.seed
+            << ",\"levels\":[" << levels.str() << "],\"complete\":" << complete
+            << ",\"fail\":" << fail << ",\"timeout\":" << timeout
             << ",\"simulatedSeconds\":" << JsonFixed(simulated, 3)
             << ",\"wallSeconds\":" << JsonFixed(wall, 3) << ",\"coins\":" << coins << "}\n";
     } else {
@@ -154,6 +186,10 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             << " complete, " << fail << " fail, " << timeout << " timeout; "
             << JsonFixed(simulated, 1) << " s simulated in " << JsonFixed(wall, 2) << " s ("
             << JsonFixed(speed, 0) << "x real time); coins " << coins << "\n";
+    }
+    if (const std::string error = sim->driverError(); !error.empty()) {
+        err << "stackyard sim: " << error << "\n";
+        return kExitFailed;
     }
     return timeout > 0 ? kExitFailed : kExitOk;
 }

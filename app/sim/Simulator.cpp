@@ -6,8 +6,14 @@
 #include "app/runtime/ContentFolder.h"
 #include "app/runtime/DataFolder.h"
 #include "app/sim/Autopilot.h"
+#include "app/sim/BotControl.h"
 #include "app/sim/InputScript.h"
 #include "app/sim/Json.h"
+#include "app/sim/NoviceAutopilot.h"
+#include "game/carriers/PlayerDisplay.h"
+#include "game/flow/LevelManager.h"
+#include "game/gates/GateDisplay.h"
+#include "game/materials/PropTyper.h"
 #include "game/view/GameView.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UiBox.h"
@@ -88,7 +94,9 @@ std::unique_ptr<Simulator> Simulator::Open(SimOptions options, std::ostream* tra
         return nullptr;
     }
     std::unique_ptr<InputDriver> driver;
-    if (script) {
+    if (options.controlIn && options.controlOut) {
+        driver = std::make_unique<BotControl>(*options.controlIn, *options.controlOut);
+    } else if (script) {
         // A widget no scene or template has is a typo, not a moment when it
         // happens to be off screen.
         for (const InputScript::Event& event : script->events()) {
@@ -101,8 +109,14 @@ std::unique_ptr<Simulator> Simulator::Open(SimOptions options, std::ostream* tra
         }
         script->warn = options.warn;
         driver = std::make_unique<InputScript>(std::move(*script));
-    } else {
+    } else if (options.autopilot == "novice") {
+        driver = std::make_unique<NoviceAutopilot>(options.seed);
+    } else if (options.autopilot == "expert") {
         driver = std::make_unique<Autopilot>(options.seed);
+    } else {
+        errors.push_back("unknown autopilot \"" + options.autopilot +
+                         "\" (expected novice or expert)");
+        return nullptr;
     }
     Engine& engine = sim->session_->engine();
     engine.SetFixedFrameTime(1.0 / 60.0);
@@ -171,7 +185,8 @@ bool Simulator::Step() {
 
 HostVerdict Simulator::Input(Engine& engine) {
     driver_->BeforeFrame(engine);
-    return HostVerdict::Run;
+    // A bot that hung up or sent a malformed line ends the run.
+    return driver_->endsRun() ? HostVerdict::Stop : HostVerdict::Run;
 }
 
 double Simulator::FrameSeconds(const Engine& engine) {

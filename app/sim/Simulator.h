@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -27,6 +28,12 @@ struct SimOptions {
     uint64_t seed = 1;
     int levels = 1;
     std::optional<std::filesystem::path> script;  // the autopilot plays without one
+    // Which autopilot plays: "expert" (plans every load) or "novice" (plays
+    // from the screen as a first-time player does).
+    std::string autopilot = "expert";
+    // A bot on these streams plays instead (BotControl), when both are given.
+    std::istream* controlIn = nullptr;
+    std::ostream* controlOut = nullptr;
     // Simulated seconds a level may go undecided (from the run's start or the
     // last outcome) before the run gives up on it as a timeout.
     double levelTimeLimit = 600.0;
@@ -78,6 +85,8 @@ public:
 
     const std::vector<LevelResult>& results() const { return results_; }
     bool finished() const { return finished_; }
+    // Why the driver stopped the run (a bot's malformed line); empty if it did not.
+    std::string driverError() const { return driver_ ? driver_->error() : std::string(); }
     GameSession& session() { return *session_; }
     Engine& engine() { return session_->engine(); }
     // Called with each level as it is decided.

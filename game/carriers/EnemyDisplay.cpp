@@ -1,6 +1,8 @@
 #include "game/carriers/EnemyDisplay.h"
 
 #include <limits>
+#include <string>
+#include <utility>
 
 #include "game/carriers/PaintTank.h"
 #include "game/flow/GameManager.h"
@@ -40,7 +42,10 @@ void EnemyDisplay::Describe(Describer<EnemyDisplay>& d) {
         .Field("inside", &EnemyDisplay::inside)
         .Field("myProp", &EnemyDisplay::myProp)
         .Field("paintFill", &EnemyDisplay::paintFill)
-        .Field("myTank", &EnemyDisplay::myTank);
+        .Field("myTank", &EnemyDisplay::myTank)
+        .Field("hesitateChance", &EnemyDisplay::hesitateChance)
+        .Field("hesitateSeconds", &EnemyDisplay::hesitateSeconds)
+        .Field("wrongPickChance", &EnemyDisplay::wrongPickChance);
 }
 
 }  // namespace stackyard
@@ -92,6 +97,15 @@ void EnemyDisplay::CheckAuthored(AuthoredCheck& check) const {
     }
     if (!myMesh) {
         check.Error("myMesh must name the body renderer");
+    }
+    for (const auto& [name, chance] :
+         {std::pair{"hesitateChance", hesitateChance}, {"wrongPickChance", wrongPickChance}}) {
+        if (!(chance >= 0.0f && chance <= 1.0f)) {
+            check.Error(std::string(name) + " must be a chance from 0 to 1");
+        }
+    }
+    if (!(hesitateSeconds >= 0.0f)) {
+        check.Error("hesitateSeconds must not be negative");
     }
 }
 
@@ -161,7 +175,7 @@ int EnemyDisplay::OccupiedSlots() const {
     return occupied;
 }
 
-SceneObject* EnemyDisplay::ChooseTarget() const {
+SceneObject* EnemyDisplay::ChooseTarget(bool wrongKind) const {
     const GateDisplay* gate = myGate.Get();
     LevelManager* levels = scene().TheOne<LevelManager>();
     if (!gate || !levels) {
@@ -186,7 +200,7 @@ SceneObject* EnemyDisplay::ChooseTarget() const {
         }
         const bool matches = gate->paint ? typer->colorIndex == wanted->colorIndex
                                          : typer->myIndex == wanted->myIndex;
-        if (!matches) {
+        if (matches == wrongKind) {
             continue;
         }
         const float distance = glm::distance(here, prop->transform.position());
@@ -239,7 +253,20 @@ Routine EnemyDisplay::Movement() {
             continue;
         }
         if (!target) {
-            target = ChooseTarget();
+            // The slips draw only when authored, so an opponent without them
+            // draws exactly as before.
+            const bool wrong = wrongPickChance > 0.0f && engine().random.Value() < wrongPickChance;
+            target = ChooseTarget(wrong);
+            if (!target && wrong) {
+                target = ChooseTarget();
+            }
+            if (target && hesitateChance > 0.0f && engine().random.Value() < hesitateChance) {
+                // A moment of doubt: stop, then set off.
+                Idle();
+                WalkTo(transform().position());
+                co_await WaitSeconds{hesitateSeconds * engine().random.Range(0.5f, 1.5f)};
+                continue;
+            }
             co_await WaitSeconds{kDecisionSeconds};
             continue;
         }

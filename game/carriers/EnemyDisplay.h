@@ -21,6 +21,13 @@ public:
     int chooseTarget = 0;
     bool run = false;
     bool onGate = false;
+    // Human slips, both off (0) unless authored: the chance, at each new
+    // target, of standing still for about hesitateSeconds (half to one and a
+    // half times) before setting off, and of going for the nearest prop of a
+    // kind the gate does not need next.
+    float hesitateChance = 0.0f;
+    float hesitateSeconds = 0.0f;
+    float wrongPickChance = 0.0f;
 
     // The opponent's decisions, every 0.1 s once the level runs.
     Routine Movement();
@@ -59,7 +66,8 @@ private:
     void Run();
     void Idle();
     // The prop to walk to for the gate's next piece; none when nothing matches.
-    SceneObject* ChooseTarget() const;
+    // With `wrongKind`, the nearest prop of any other kind (colour) instead.
+    SceneObject* ChooseTarget(bool wrongKind = false) const;
     int OccupiedSlots() const;
     bool NearStandPoint() const;
     void WalkTo(const glm::vec3& destination);

@@ -36,11 +36,11 @@ void SmoothFollow::OnFrame() {
         currentHeight + (wantedHeight - currentHeight) * std::clamp(heightDamping * dt, 0.0f, 1.0f);
 
     // Behind the target along the damped heading (yaw only).
-    const glm::vec3 behind = QuatFromEuler({0.0f, angle, 0.0f}) * glm::vec3(0, 0, 1) * distance;
-    glm::vec3 place = goal - behind;
+    const glm::vec3 heading = QuatFromEuler({0.0f, angle, 0.0f}) * glm::vec3(0, 0, 1);
+    glm::vec3 place = goal - heading * distance;
     place.y = newHeight;
     self.SetPosition(place);
-    self.LookAt(goal);
+    self.LookAt(goal + heading * lookAhead);
 }
 
 void SmoothFollow::CheckAuthored(AuthoredCheck& check) const {

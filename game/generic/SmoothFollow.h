@@ -7,7 +7,8 @@ namespace stackyard {
 // A camera that trails its target: it stays `distance` behind the target's
 // heading and `height` above it, turning and rising toward the wanted place
 // with the given dampings (per second; higher is snappier), and looks at the
-// target. Nothing to do without a target.
+// point `lookAhead` in front of the target along that heading (so more of
+// the way ahead is in view). Nothing to do without a target.
 class SmoothFollow : public Component {
     STACKYARD_COMPONENT(SmoothFollow)
 public:
@@ -16,6 +17,7 @@ public:
     float height = 5.0f;
     float heightDamping = 2.0f;
     float rotationDamping = 3.0f;
+    float lookAhead = 0.0f;
 
     void OnFrame() override;
     void CheckAuthored(AuthoredCheck& check) const override;
@@ -25,7 +27,8 @@ public:
             .Field("distance", &SmoothFollow::distance)
             .Field("height", &SmoothFollow::height)
             .Field("heightDamping", &SmoothFollow::heightDamping)
-            .Field("rotationDamping", &SmoothFollow::rotationDamping);
+            .Field("rotationDamping", &SmoothFollow::rotationDamping)
+            .Field("lookAhead", &SmoothFollow::lookAhead);
     }
 };
 

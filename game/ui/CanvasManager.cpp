@@ -2,6 +2,7 @@
 
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/ui/FinishReport.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/FadeGroup.h"
@@ -12,6 +13,8 @@ namespace {
 constexpr float kFinishFadeSeconds = 2.0f;
 constexpr float kBannerSeconds = 1.0f;
 constexpr float kBannerPulseScale = 1.25f;
+constexpr int kCountdownFrom = 3;
+constexpr float kCountdownPop = 1.4f;  // each number pops in from this scale
 }  // namespace
 
 void CanvasManager::Describe(Describer<CanvasManager>& d) {
@@ -30,6 +33,8 @@ void CanvasManager::Describe(Describer<CanvasManager>& d) {
         .Field("playerFillImage", &CanvasManager::playerFillImage)
         .Field("goNextFloorText", &CanvasManager::goNextFloorText)
         .Field("fillAreaTypeText", &CanvasManager::fillAreaTypeText)
+        .Field("countdownText", &CanvasManager::countdownText)
+        .Field("countdownStepSeconds", &CanvasManager::countdownStepSeconds)
         .Operation("TapToPlayButtonClick", &CanvasManager::TapToPlayButtonClick)
         .Operation("NextLevel", &CanvasManager::NextLevel)
         .Operation("RestartGame", &CanvasManager::RestartGame);
@@ -61,6 +66,9 @@ void CanvasManager::CheckAuthored(AuthoredCheck& check) const {
     check.Require("playerFillImage", static_cast<bool>(playerFillImage), kWidget);
     check.Require("goNextFloorText", static_cast<bool>(goNextFloorText), kWidget);
     check.Require("fillAreaTypeText", static_cast<bool>(fillAreaTypeText), kWidget);
+    if (countdownText && !(countdownStepSeconds > 0.0f)) {
+        check.Error("countdownStepSeconds must be greater than 0 when there is a countdown");
+    }
     if (const SceneObject* finish = finishRect.Get();
         finish && !finish->FindComponent<FadeGroup>()) {
         check.Error("finishRect needs a FadeGroup for its fade");
@@ -71,8 +79,53 @@ void CanvasManager::TapToPlayButtonClick() {
     if (SceneObject* tutorial = tutorialRect.Get()) {
         tutorial->SetActiveFlag(false);
     }
+    if (countingDown_) {
+        return;
+    }
+    if (countdownText) {
+        StartRoutine(Countdown());
+        return;
+    }
+    StartWithoutCountdown();
+}
+
+void CanvasManager::StartWithoutCountdown() {
+    if (SceneObject* tutorial = tutorialRect.Get()) {
+        tutorial->SetActiveFlag(false);
+    }
     if (GameManager* game = scene().TheOne<GameManager>()) {
         game->StartGame();
+    }
+}
+
+Routine CanvasManager::Countdown() {
+    Ref<Text> label = countdownText;
+    countingDown_ = true;
+    label->sceneObject().SetActiveFlag(true);
+    for (int n = kCountdownFrom; n >= 1; --n) {
+        if (!label) {
+            countingDown_ = false;
+            co_return;
+        }
+        label->text = std::to_string(n);
+        label->sceneObject().transform.SetLocalScale(glm::vec3(kCountdownPop));
+        engine().tweens.LocalScale(label->sceneObject(), glm::vec3(1.0f),
+                                   countdownStepSeconds * 0.5f);
+        co_await WaitSeconds{countdownStepSeconds};
+    }
+    countingDown_ = false;
+    if (!label) {
+        co_return;
+    }
+    label->text = "GO";
+    label->sceneObject().transform.SetLocalScale(glm::vec3(kCountdownPop));
+    engine().tweens.LocalScale(label->sceneObject(), glm::vec3(1.0f), countdownStepSeconds * 0.5f);
+    if (GameManager* game = scene().TheOne<GameManager>()) {
+        game->StartGame();
+    }
+    co_await WaitSeconds{countdownStepSeconds};
+    if (label) {
+        label->sceneObject().SetActiveFlag(false);
     }
 }
 
@@ -112,6 +165,9 @@ void CanvasManager::OpenFinishRect(bool isSuccess) {
             TweenAlpha(engine().tweens, *group, 1.0f, kFinishFadeSeconds);
         }
         finish->SetActiveFlag(true);
+    }
+    if (FinishReport* report = FindComponent<FinishReport>()) {
+        report->Show(isSuccess);
     }
 }
 

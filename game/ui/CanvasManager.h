@@ -28,11 +28,21 @@ public:
     Ref<Image> playerFillImage;
     Ref<Text> goNextFloorText;
     Ref<Text> fillAreaTypeText;
+    // Shows 3, 2, 1 and GO between tap to play and the start, so everyone
+    // sets off together; none starts the level at the tap.
+    Ref<Text> countdownText;
+    float countdownStepSeconds = 0.8f;
 
     void OnCreate() override;
     void CheckAuthored(AuthoredCheck& check) const override;
 
+    // Starts the level, after the countdown when there is one.
     void TapToPlayButtonClick();
+    // The same without the countdown: for a start that was counted already
+    // (the versus overlay's own 3-2-1).
+    void StartWithoutCountdown();
+    // True from the tap until GO.
+    bool countingDown() const { return countingDown_; }
     void NextLevel();
     void RestartGame();
     void OpenFinishRect(bool isSuccess);
@@ -40,6 +50,10 @@ public:
     Routine OpenNextFloorText();
 
     static void Describe(Describer<CanvasManager>& d);
+
+private:
+    Routine Countdown();
+    bool countingDown_ = false;
 };
 
 }  // namespace stackyard

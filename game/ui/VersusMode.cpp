@@ -99,7 +99,8 @@ Routine VersusMode::CountThenPlay(Ref<IoCanvasManager> canvas) {
 
 void VersusMode::StartPlay() {
     if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
-        canvas->TapToPlayButtonClick();
+        // The versus overlay counted down already; without it the canvas does.
+        versus ? canvas->StartWithoutCountdown() : canvas->TapToPlayButtonClick();
     } else if (GameManager* game = scene().TheOne<GameManager>()) {
         game->StartGame();
     }

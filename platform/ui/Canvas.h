@@ -10,7 +10,10 @@ namespace stackyard {
 // The root of a widget tree. A screen canvas covers the screen: it is laid out
 // at `referenceResolution` scaled to fit the screen (matching width at
 // `matchWidthOrHeight` 0, height at 1, in between on a log scale), so one layout
-// serves every screen size; its widgets' world positions are screen pixels. A
+// serves every screen size; with `fitsInside` it is scaled by the smaller of the
+// two screen-to-reference ratios instead, so the reference area fits whole in a
+// window of any shape (the canvas grows along the other side); its widgets'
+// world positions are screen pixels. A
 // world canvas (`worldSpace`) lies in the scene at its object's transform, its
 // rectangle `addedSize` of its UiBox in world units; it is drawn but not
 // pressed. Canvases draw in `sortingOrder`, later ones on top.
@@ -21,6 +24,7 @@ public:
     int sortingOrder = 0;
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.5f;
+    bool fitsInside = false;
 
     // Resolved by the last layout: screen pixels per canvas unit.
     float scaleFactor() const { return scaleFactor_; }
@@ -35,7 +39,8 @@ public:
         d.Field("worldSpace", &Canvas::worldSpace)
             .Field("sortingOrder", &Canvas::sortingOrder)
             .Field("referenceResolution", &Canvas::referenceResolution)
-            .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+            .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+            .Field("fitsInside", &Canvas::fitsInside);
     }
 
 private:

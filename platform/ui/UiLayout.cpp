@@ -1,5 +1,6 @@
 #include "platform/ui/UiLayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/scene/SceneObject.h"
@@ -20,6 +21,9 @@ float ScaleFactor(const Canvas& canvas, glm::vec2 screen) {
     const glm::vec2 reference = canvas.referenceResolution;
     if (!(reference.x > 0.0f) || !(reference.y > 0.0f)) {
         return 1.0f;
+    }
+    if (canvas.fitsInside) {
+        return std::min(screen.x / reference.x, screen.y / reference.y);
     }
     const float match = std::clamp(canvas.matchWidthOrHeight, 0.0f, 1.0f);
     const float logWidth = std::log2(screen.x / reference.x);

@@ -186,7 +186,12 @@ TEST_F(ShippedSession, TapToPlayHidesTheMenuAndShowsThePlayView) {
     EXPECT_TRUE(Shown(canvas->mainMenuRect));
     EXPECT_FALSE(Shown(canvas->inGameRect));
     ASSERT_TRUE(Press(canvas->tapToPlayButton));
+    // 3, 2, 1, GO: nobody moves before GO.
+    EXPECT_FALSE(game->isGameRunning);
+    EXPECT_TRUE(canvas->countdownText->sceneObject().activeInTree());
+    engine().RunSeconds(3.0 * 0.79 + 0.05);
     EXPECT_TRUE(game->isGameRunning);
+    EXPECT_EQ(canvas->countdownText->text, "GO");
     EXPECT_FALSE(Shown(canvas->mainMenuRect));
     EXPECT_FALSE(Shown(canvas->tutorialRect));
     EXPECT_TRUE(Shown(canvas->inGameRect));
@@ -204,6 +209,7 @@ TEST_F(ShippedSession, TheFinishPanelsButtonsCloseItAndGoOn) {
         SCOPED_TRACE(c.won ? "won" : "lost");
         const int before = levels->level;
         ASSERT_TRUE(Press(canvas->tapToPlayButton));
+        engine().RunSeconds(2.5);  // the countdown
         c.won ? game->LevelComplete() : game->LevelFail();
         ASSERT_TRUE(Shown(canvas->finishRect));
         const Ref<SceneObject>& onward = c.won ? canvas->nextLevelButton : canvas->retryLevelButton;

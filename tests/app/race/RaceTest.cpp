@@ -24,8 +24,10 @@ const LevelResult::Pieces* Find(const LevelResult& result, const std::string& ca
     return nullptr;
 }
 
-LevelResult PlayFirstLevel(uint64_t seed, const std::optional<std::filesystem::path>& script) {
+LevelResult PlayFirstLevel(uint64_t seed, const std::optional<std::filesystem::path>& script,
+                           const std::string& autopilot = "expert") {
     SimOptions options;
+    options.autopilot = autopilot;
     options.contentDir = kContent;
     options.seed = seed;
     options.levels = 1;
@@ -79,6 +81,18 @@ TEST(RaceTest, PlayerWhoFetchesAndDeliversCanWinTheRace) {
         }
     }
     EXPECT_GT(wins, 0);
+}
+
+// Level 1 is meant to be nearly unlosable: a first-time player who reads the
+// sign, fetches what it asks for and carries it home wins it.
+TEST(RaceTest, NoviceWhoReadsTheSignWinsTheFirstLevel) {
+    int wins = 0;
+    for (uint64_t seed = 1; seed <= 5; ++seed) {
+        const LevelResult result = PlayFirstLevel(seed, std::nullopt, "novice");
+        wins += result.outcome == "complete" ? 1 : 0;
+        EXPECT_NE(result.outcome, "timeout") << "seed " << seed;
+    }
+    EXPECT_GE(wins, 4);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include "game/carriers/EnemyDisplay.h"
 #include "game/gates/GateDisplay.h"
+#include "game/ui/FinishReport.h"
 #include "platform/physics/BoxVolume.h"
 #include "platform/physics/DynamicBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/AuthoredCheck.h"
+#include "platform/ui/Text.h"
 #include "tests/game/GameWorld.h"
 
 namespace stackyard {
@@ -35,6 +37,75 @@ TEST(GameFlowTest, StartRaisesTheFlagLogsAndReportsEveryTime) {
     EXPECT_THAT(w.engine.log.Lines(), ElementsAre("Start Game", "Start Game"));
     EXPECT_THAT(w.Events(), ElementsAre(Event{ProgressionStatus::Start, "Start The Game"},
                                         Event{ProgressionStatus::Start, "Start The Game"}));
+}
+
+// With a countdown label the tap counts 3, 2, 1 and starts at GO; a second
+// tap meanwhile starts nothing more, and the label goes once the run is on.
+TEST(GameFlowTest, CountdownStartsTheLevelAtGoAndOnlyOnce) {
+    GameWorld w;
+    w.Start();
+    SceneObject& label = w.canvas->sceneObject().AddChild("Countdown");
+    label.SetActiveFlag(false);
+    w.canvas->countdownText = &label.AttachComponent<Text>();
+    w.canvas->countdownStepSeconds = 0.5f;
+
+    w.canvas->TapToPlayButtonClick();
+    EXPECT_TRUE(w.canvas->countingDown());
+    EXPECT_FALSE(w.game->isGameRunning);
+    EXPECT_TRUE(label.activeFlag());
+    EXPECT_EQ(w.canvas->countdownText->text, "3");
+    EXPECT_FALSE(w.canvas->tutorialRect->activeFlag());
+    w.canvas->TapToPlayButtonClick();  // ignored while counting
+
+    std::vector<std::string> shown{w.canvas->countdownText->text};
+    for (int frame = 0; frame < 90 && !w.game->isGameRunning; ++frame) {
+        w.engine.RunFrame();
+        if (shown.back() != w.canvas->countdownText->text) {
+            shown.push_back(w.canvas->countdownText->text);
+        }
+    }
+    EXPECT_THAT(shown, ElementsAre("3", "2", "1", "GO"));
+    EXPECT_TRUE(w.game->isGameRunning);
+    EXPECT_FALSE(w.canvas->countingDown());
+    EXPECT_NEAR(w.engine.time.time, 1.5, 0.05);
+    w.engine.RunSeconds(0.6);
+    EXPECT_FALSE(label.activeFlag());
+    EXPECT_THAT(w.engine.log.Lines(), ElementsAre("Start Game"));
+    EXPECT_THAT(w.Events(), ElementsAre(Event{ProgressionStatus::Start, "Start The Game"}));
+}
+
+// The finish report beside the canvas: the headline, the coins this level
+// earned counted up from what the player had at the start, and on a win the
+// next level's name, on a loss how close the race was.
+TEST(GameFlowTest, FinishReportTellsTheOutcomeTheCoinsEarnedAndWhatIsNext) {
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        GameWorld w;
+        w.Start();
+        SceneObject& canvasObject = w.canvas->sceneObject();
+        auto& report = canvasObject.AttachComponent<FinishReport>();
+        report.headline = w.canvas->finishInfoText;
+        report.coins = &canvasObject.AddChild("Coins").AttachComponent<Text>();
+        report.detail = &canvasObject.AddChild("Detail").AttachComponent<Text>();
+        report.countSeconds = 0.5f;
+        w.engine.store->SetInt("Money", 40);
+        w.engine.RunFrame();
+        w.canvas->TapToPlayButtonClick();
+        w.engine.store->SetInt("Money", 70);  // 30 earned during the level
+        won ? w.game->LevelComplete() : w.game->LevelFail();
+        EXPECT_EQ(w.canvas->finishInfoText->text, won ? "Level 1 complete" : "Level failed");
+        w.engine.RunSeconds(0.25);
+        const std::string halfway = report.coins->text;
+        w.engine.RunSeconds(0.5);
+        EXPECT_NE(halfway, "+30$ earned") << "counted up, not shown at once";
+        EXPECT_EQ(report.coins->text, "+30$ earned");
+        if (won) {
+            EXPECT_THAT(report.detail->text, ::testing::StartsWith("Next: "));
+        } else {
+            EXPECT_THAT(report.detail->text, ::testing::StartsWith("Your house "));
+            EXPECT_THAT(report.detail->text, ::testing::HasSubstr(", winner "));
+        }
+    }
 }
 
 TEST(GameFlowTest, FirstOutcomeWinsAndLaterOnesChangeNothing) {

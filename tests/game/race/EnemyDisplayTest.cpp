@@ -34,6 +34,37 @@ TEST(EnemyDisplayTest, TargetIsTheNearestActivePropOfTheNextPieceWithStableTies)
     EXPECT_TRUE(w.enemy->run);
 }
 
+// The authored slips: a sure wrong pick goes for the nearest prop of another
+// kind, a sure hesitation keeps the opponent still for its pause first.
+TEST(EnemyDisplayTest, AuthoredSlipsPickTheWrongKindAndPauseBeforeSettingOff) {
+    {
+        RaceWorld w({kWood, kBrick});
+        w.enemy->wrongPickChance = 1.0f;
+        w.engine.RunSeconds(0.3);
+        w.AddProp(kWood, {1, 0, 0});
+        SceneObject& brick = w.AddProp(kBrick, {4, 0, 0});
+        w.Play();
+        w.engine.RunSeconds(0.25);
+        EXPECT_EQ(w.enemy->target.Get(), &brick);
+    }
+    {
+        RaceWorld w({kWood});
+        w.enemy->hesitateChance = 1.0f;
+        w.enemy->hesitateSeconds = 2.0f;
+        w.engine.RunSeconds(0.3);
+        SceneObject& wood = w.AddProp(kWood, {0, 0, 6});
+        const glm::vec3 start = w.enemy->transform().position();
+        w.Play();
+        w.engine.RunSeconds(0.9);  // within the shortest pause (1 s)
+        EXPECT_EQ(w.enemy->target.Get(), &wood);
+        EXPECT_FALSE(w.enemy->run);
+        EXPECT_LT(glm::distance(w.agent().destination(), start), 0.05f) << "told to stand";
+        w.engine.RunSeconds(2.5);  // past the longest (3 s)
+        EXPECT_TRUE(w.enemy->run);
+        EXPECT_LT(glm::distance(w.agent().destination(), glm::vec3(0, start.y, 6)), 0.05f);
+    }
+}
+
 TEST(EnemyDisplayTest, NoMatchingPropOrNoPieceLeavesTheTargetEmpty) {
     RaceWorld w({kMetal});
     w.engine.RunSeconds(0.3);

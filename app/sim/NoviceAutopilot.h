@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "app/sim/InputDriver.h"
+#include "app/sim/ScreenView.h"
+#include "platform/services/Random.h"
+
+namespace stackyard::app {
+
+// Plays as a first-time player does, from what the screen shows alone
+// (ScreenView): it sees 0.4 s late, steers with a shaky finger, reads the
+// sign over its house and walks straight to the nearest zone of the kind the
+// sign asks for first, takes what stands there until it holds as many as the
+// sign asks for in a row (or the zone is empty, or it is full), and carries
+// that home. It plans no load for the house's top-first order and never waits
+// by an empty zone. Between levels it taps next level, retry or tap to play,
+// and buys nothing. Its noise comes from its own source seeded by the run's
+// seed, so the game's own draws stay as they are.
+class NoviceAutopilot : public InputDriver {
+public:
+    explicit NoviceAutopilot(uint64_t seed);
+
+    void BeforeFrame(Engine& engine) override;
+
+    static constexpr double kReaction = 0.4;            // seconds from seeing to acting
+    static constexpr double kLookEvery = 0.1;           // seconds between two looks
+    static constexpr float kSteerNoiseDegrees = 12.0f;  // spread of the finger's aim
+    static constexpr double kTapAfter = 1.0;            // seconds to find a button
+    static constexpr float kDragPixels = 110.0f;
+
+private:
+    struct Goal {
+        glm::vec2 at{0.0f};
+        bool home = false;  // carrying to the house (stand in it, let go)
+    };
+    // What the view from kReaction ago says to do next.
+    std::optional<Goal> Decide(const ScreenView& seen);
+    void Play(Engine& engine, const ScreenView& now);
+    void TapButtons(Engine& engine, const ScreenView& now);
+    void Hold(Engine& engine, glm::vec2 drag);
+    void Release(Engine& engine);
+    float Gaussian();
+
+    Random random_;
+    std::deque<ScreenView> seen_;  // looks, oldest first
+    double nextLook_ = 0.0;
+    std::optional<Goal> goal_;
+    std::string zoneKind_;  // the kind being fetched
+    glm::vec2 zoneAt_{0.0f};
+    bool holding_ = false;
+    glm::vec2 anchor_{0.0f};
+    float aimError_ = 0.0f;  // radians, drawn afresh at each look
+    bool tapPending_ = false;
+    glm::vec2 tapAt_{0.0f};
+    double menuSince_ = -1.0;
+    glm::vec2 lastPosition_{0.0f};
+    double stillSince_ = 0.0;
+    double sidestepUntil_ = -1.0;
+    float sidestepSign_ = 1.0f;
+};
+
+}  // namespace stackyard::app

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/ComponentType.h"
+#include "platform/ui/RichText.h"
+
+namespace stackyard {
+
+class GateDisplay;
+
+// The sign over a house that says what it takes next, in the order it takes
+// it: "NEEDS 6 BRICKS, then 4 WOOD". Read from the gate's unfilled pieces
+// (lowest first, equal heights in list order) every frame; the label is
+// written only when the words change. kindNames and kindColors are indexed by
+// material kind (paint colours are all "PAINT" in the paint colour).
+class NextKindsSign : public Component {
+    STACKYARD_COMPONENT(NextKindsSign)
+public:
+    Ref<GateDisplay> gate;
+    Ref<RichText> label;
+    int runs = 2;  // how many runs of one kind the sign names
+    std::vector<std::string> kindNames;
+    std::vector<Color> kindColors;
+
+    void OnFrame() override;
+    void CheckAuthored(AuthoredCheck& check) const override;
+
+    // The words for the kinds still needed, first taken first.
+    std::string Words(const std::vector<int>& kinds) const;
+
+    static void Describe(Describer<NextKindsSign>& d) {
+        d.Field("gate", &NextKindsSign::gate)
+            .Field("label", &NextKindsSign::label)
+            .Field("runs", &NextKindsSign::runs)
+            .Field("kindNames", &NextKindsSign::kindNames)
+            .Field("kindColors", &NextKindsSign::kindColors);
+    }
+};
+
+}  // namespace stackyard
