@@ -199,10 +199,19 @@ TEST(PlayCommand, OpensARealWindowOnAnXServer) {
         _exit(127);
     }
     close(ends[1]);
+    // Xvfb writes the number and the newline separately, and dies when the
+    // newline finds the pipe closed: read up to the newline before closing.
     char display[16] = {};
-    const ssize_t got = read(ends[0], display, sizeof display - 1);
+    size_t got = 0;
+    while (got < sizeof display - 1 && !memchr(display, '\n', got)) {
+        const ssize_t part = read(ends[0], display + got, sizeof display - 1 - got);
+        if (part <= 0) {
+            break;
+        }
+        got += static_cast<size_t>(part);
+    }
     close(ends[0]);
-    ASSERT_GT(got, 0) << "Xvfb did not start";
+    ASSERT_TRUE(memchr(display, '\n', got)) << "Xvfb did not start";
     std::string name = ":";
     name.append(display, strcspn(display, "\n"));
     setenv("DISPLAY", name.c_str(), 1);
