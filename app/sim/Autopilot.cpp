@@ -86,7 +86,7 @@ void Autopilot::BeforeFrame(Engine& engine) {
     const GameView view(engine);
     const std::optional<GameView::Carrier> player = view.player();
     if (!view.running() || !player || player->finishing) {
-        if (holding_) {
+        if (finger_.holding()) {
             Release(engine);
             return;
         }
@@ -359,7 +359,7 @@ void Autopilot::Steer(Engine& engine, const GameView& view, const GameView::Carr
         toward = {target->x - here.x, target->z - here.z};
     }
     if (!target || glm::length(toward) < kArrived) {
-        if (holding_) {
+        if (finger_.holding()) {
             Release(engine);
         }
         return;
@@ -369,7 +369,7 @@ void Autopilot::Steer(Engine& engine, const GameView& view, const GameView::Carr
         toward = step;
     }
     if (glm::length(toward) < kArrived) {
-        if (holding_) {
+        if (finger_.holding()) {
             Release(engine);
         }
         return;
@@ -393,7 +393,7 @@ void Autopilot::Steer(Engine& engine, const GameView& view, const GameView::Carr
     if (glm::distance(here, lastPosition_) > 0.05f) {
         lastPosition_ = here;
         stillSince_ = now;
-    } else if (holding_ && now - stillSince_ > kStuckAfter && now > detourUntil_) {
+    } else if (finger_.holding() && now - stillSince_ > kStuckAfter && now > detourUntil_) {
         detourUntil_ = now + kDetourFor;
         detourSign_ = Wobble() < 0.5f ? -1.0f : 1.0f;
         stillSince_ = now;
@@ -405,21 +405,13 @@ void Autopilot::Steer(Engine& engine, const GameView& view, const GameView::Carr
 }
 
 void Autopilot::Hold(Engine& engine, glm::vec2 direction) {
-    if (!holding_) {
-        // The finger lands first and drags from the next frame on: the game
-        // takes where it landed as the centre of its virtual stick.
-        anchor_ = engine.input.ScreenSize() * glm::vec2(0.5f, 0.35f);
-        engine.input.PressPointer(anchor_);
-        holding_ = true;
+    if (finger_.Hold(engine, direction)) {
         stillSince_ = engine.time.time;
-        return;
     }
-    engine.input.MovePointer(anchor_ + direction * kDragPixels);
 }
 
 void Autopilot::Release(Engine& engine) {
-    engine.input.ReleasePointer(engine.input.PointerPosition());
-    holding_ = false;
+    finger_.Release(engine);
 }
 
 }  // namespace stackyard::app

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "app/sim/InputDriver.h"
+#include "app/sim/VirtualFinger.h"
 #include "game/view/GameView.h"
 #include "platform/scene/Ref.h"
 
@@ -59,8 +60,7 @@ private:
     void Release(Engine& engine);
     float Wobble();
 
-    bool holding_ = false;
-    glm::vec2 anchor_{0.0f};
+    VirtualFinger finger_{kDragPixels};
     bool tapPending_ = false;
     glm::vec2 tapAt_{0.0f};
     double nextTap_ = 0.0;

@@ -58,7 +58,7 @@ void NoviceAutopilot::BeforeFrame(Engine& engine) {
     if (view.state != "playing") {
         goal_.reset();
         zoneKind_.clear();
-        if (holding_) {
+        if (finger_.holding()) {
             Release(engine);
         }
         TapButtons(engine, view.buttons.empty() ? ScreenView::Read(engine) : view);
@@ -162,14 +162,14 @@ std::optional<NoviceAutopilot::Goal> NoviceAutopilot::Decide(const ScreenView& s
 
 void NoviceAutopilot::Play(Engine& engine, const ScreenView& now) {
     if (!goal_ || !now.hasPlayer) {
-        if (holding_) {
+        if (finger_.holding()) {
             Release(engine);
         }
         return;
     }
     glm::vec2 toward = goal_->at - now.position;
     if (glm::length(toward) < (goal_->home ? kAtHouse : kArrived)) {
-        if (holding_) {
+        if (finger_.holding()) {
             Release(engine);
         }
         return;
@@ -186,7 +186,7 @@ void NoviceAutopilot::Play(Engine& engine, const ScreenView& now) {
     if (glm::distance(now.position, lastPosition_) > 0.05f) {
         lastPosition_ = now.position;
         stillSince_ = time;
-    } else if (holding_ && time - stillSince_ > kStuckAfter && time > sidestepUntil_) {
+    } else if (finger_.holding() && time - stillSince_ > kStuckAfter && time > sidestepUntil_) {
         sidestepUntil_ = time + kSidestepFor;
         sidestepSign_ = random_.Value() < 0.5f ? -1.0f : 1.0f;
         stillSince_ = time;
@@ -219,19 +219,13 @@ void NoviceAutopilot::TapButtons(Engine& engine, const ScreenView& now) {
 }
 
 void NoviceAutopilot::Hold(Engine& engine, glm::vec2 drag) {
-    if (!holding_) {
-        anchor_ = engine.input.ScreenSize() * glm::vec2(0.5f, 0.35f);
-        engine.input.PressPointer(anchor_);
-        holding_ = true;
+    if (finger_.Hold(engine, drag)) {
         stillSince_ = engine.time.time;
-        return;
     }
-    engine.input.MovePointer(anchor_ + drag * kDragPixels);
 }
 
 void NoviceAutopilot::Release(Engine& engine) {
-    engine.input.ReleasePointer(engine.input.PointerPosition());
-    holding_ = false;
+    finger_.Release(engine);
 }
 
 }  // namespace stackyard::app

@@ -9,6 +9,7 @@
 
 #include "app/sim/InputDriver.h"
 #include "app/sim/ScreenView.h"
+#include "app/sim/VirtualFinger.h"
 #include "platform/services/Random.h"
 
 namespace stackyard::app {
@@ -53,8 +54,7 @@ private:
     std::optional<Goal> goal_;
     std::string zoneKind_;  // the kind being fetched
     glm::vec2 zoneAt_{0.0f};
-    bool holding_ = false;
-    glm::vec2 anchor_{0.0f};
+    VirtualFinger finger_{kDragPixels};
     float aimError_ = 0.0f;  // radians, drawn afresh at each look
     bool tapPending_ = false;
     glm::vec2 tapAt_{0.0f};
