@@ -6,6 +6,7 @@
 #include "platform/physics/CharacterBody.h"
 #include "platform/physics/DynamicBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/ShapeOverlap.h"
 #include "platform/scene/SceneObject.h"
 
 namespace stackyard {
@@ -104,6 +105,14 @@ float Damping(float perSecond) {
     return std::min(1.0f - std::exp(-perSecond), 0.999f);
 }
 
+// The dispatcher, knowing whose pairs it dispatches.
+class PhysicsDispatcher : public btCollisionDispatcher {
+public:
+    PhysicsDispatcher(btCollisionConfiguration* configuration, PhysicsSimulation& simulation)
+        : btCollisionDispatcher(configuration), simulation(simulation) {}
+    PhysicsSimulation& simulation;
+};
+
 }  // namespace
 
 bool PhysicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
@@ -122,12 +131,13 @@ bool PhysicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
 PhysicsSimulation::PhysicsSimulation(PhysicsWorld& owner)
     : owner_(owner),
       configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      dispatcher_(std::make_unique<PhysicsDispatcher>(configuration_.get(), *this)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), configuration_.get())) {
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
+    dispatcher_->setNearCallback(&PhysicsSimulation::NearPair);
     // Static colliders sleep and are left out of the per-step bounds update;
     // the ones code moves are updated one by one.
     world_->setForceUpdateAllAabbs(false);
@@ -620,8 +630,48 @@ void PhysicsSimulation::WriteBack() {
     }
 }
 
+void PhysicsSimulation::NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                 const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const PhysicsProxy* first = ProxyOf(a);
+    const PhysicsProxy* second = ProxyOf(b);
+    if (first && second && (first->trigger || second->trigger) && !pair.m_algorithm &&
+        dispatcher.needsCollision(a, b)) {
+        // A trigger pair only asks whether the two overlap.
+        if (static_cast<PhysicsDispatcher&>(dispatcher).simulation.TestTriggerPair(*a, *b)) {
+            return;
+        }
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// False when the pair needs Bullet's full contact to tell.
+bool PhysicsSimulation::TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b) {
+    const PhysicsProxy* first = ProxyOf(&a);
+    const PhysicsProxy* second = ProxyOf(&b);
+    if (!first->collider || !second->collider || (!first->body && !second->body)) {
+        return true;  // never a contact
+    }
+    const Overlap overlap = ObjectsOverlap(a, b);
+    if (overlap == Overlap::Unknown) {
+        return false;
+    }
+    if (overlap == Overlap::Yes) {
+        const ColliderRecord* one = first->collider;
+        const ColliderRecord* other = second->collider;
+        if (other->serial < one->serial) {
+            std::swap(one, other);
+        }
+        triggerFound_.push_back(
+            PhysicsContact{one->serial, other->serial, one->collider, other->collider});
+    }
+    return true;
+}
+
 void PhysicsSimulation::FindContacts() {
-    found_.clear();
+    found_.swap(triggerFound_);
+    triggerFound_.clear();
     for (auto& body : bodies_) {
         if (body->character) {
             body->character->grounded_ = false;

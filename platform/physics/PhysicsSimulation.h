@@ -106,6 +106,10 @@ public:
 
 class PhysicsSimulation {
 public:
+    // Bullet's near pass, for each pair the broadphase keeps.
+    static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                         const btDispatcherInfo& info);
+
     explicit PhysicsSimulation(PhysicsWorld& owner);
     ~PhysicsSimulation();
     PhysicsSimulation(const PhysicsSimulation&) = delete;
@@ -149,10 +153,11 @@ private:
     void FindContacts();
     void TellContacts();
     void Tell(const PhysicsContact& contact, bool enter);
+    bool TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
 
     PhysicsWorld& owner_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;  // a PhysicsDispatcher
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
@@ -162,6 +167,8 @@ private:
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<PhysicsContact> contacts_;  // sorted by key
     std::vector<PhysicsContact> found_;     // this step's overlaps
+    // Of found_, those reported by the near pass itself (trigger pairs).
+    std::vector<PhysicsContact> triggerFound_;
     // The contact whose enter the first collider's object is hearing right now.
     std::optional<PhysicsContact> entering_;
     uint64_t nextSerial_ = 1;
