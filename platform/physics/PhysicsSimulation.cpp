@@ -524,9 +524,20 @@ void PhysicsSimulation::SyncColliders() {
         const Transform& transform = collider.transform();
         const glm::vec3 scale = transform.worldScale();
         if (glm::abs(scale) != record.appliedScale) {
-            record.dirty = true;  // a new shape, placed as it is built
-            dirty_ = true;
-            continue;
+            if (record.isBodyShape || !record.object) {
+                record.dirty = true;  // the body is rebuilt about its new shape
+                dirty_ = true;
+                continue;
+            }
+            // Rescaled (a tween, as a rule): a new shape in the same object.
+            record.appliedScale = glm::abs(scale);
+            std::unique_ptr<btCollisionShape> shape =
+                MakeShape(record.applied, record.appliedScale);
+            record.object->setCollisionShape(shape.get());
+            record.shape = std::move(shape);
+            // Contact points kept from the old size would outlive it.
+            broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(
+                record.object->getBroadphaseHandle(), dispatcher_.get());
         }
         record.syncedStamp = Transform::lastStamp();
         if (record.isBodyShape || !record.object) {
