@@ -79,6 +79,13 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& shape, const gl
     return std::make_unique<btSphereShape>(kMinExtent);
 }
 
+btDbvtVolume VolumeOf(const btCollisionObject& object) {
+    btVector3 low;
+    btVector3 high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    return btDbvtVolume::FromMM(low, high);
+}
+
 BodySettings SettingsOf(const BodyRecord& record) {
     BodySettings s;
     if (const DynamicBody* r = record.dynamicBody) {
@@ -292,6 +299,7 @@ void PhysicsSimulation::Remove(PhysicsBody& body) {
     bodies_.pop_back();
     body.record_ = nullptr;
     body.world_ = nullptr;
+    movingStale_ = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -416,16 +424,27 @@ void PhysicsSimulation::BuildObject(ColliderRecord& record) {
     const glm::quat rotation = transform.rotation();
     const glm::vec3 offset = rotation * (record.applied.center * transform.worldScale());
     object->setWorldTransform(btTransform(ToBt(rotation), ToBt(transform.position() + offset)));
-    world_->addCollisionObject(object.get());
+    if (!record.body && record.appliedTrigger) {
+        record.leaf = staticTriggers_.insert(VolumeOf(*object), &record);
+    } else {
+        world_->addCollisionObject(object.get());
+    }
     record.object = std::move(object);
+    movingStale_ = true;
     record.syncedStamp = Transform::lastStamp();
     ++placementsSynced_;
 }
 
 void PhysicsSimulation::ClearObject(ColliderRecord& record) {
-    if (record.object) {
+    if (record.leaf) {
+        staticTriggers_.remove(record.leaf);
+        record.leaf = nullptr;
+    } else if (record.object) {
         world_->removeCollisionObject(record.object.get());
+    }
+    if (record.object) {
         record.object.reset();
+        movingStale_ = true;
     }
 }
 
@@ -450,6 +469,7 @@ void PhysicsSimulation::RebuildBody(BodyRecord& body) {
     }
     body.rigid->setCollisionShape(shape);
     body.compound = std::move(compound);
+    movingStale_ = true;
     ApplySettings(body);
 }
 
@@ -492,6 +512,7 @@ void PhysicsSimulation::ApplySettings(BodyRecord& body) {
     rigid.setGravity(s.gravity && !s.kinematic ? world_->getGravity() : btVector3(0, 0, 0));
     body.inWorld = true;
     body.applied = s;
+    movingStale_ = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -503,6 +524,7 @@ void PhysicsSimulation::Step(double step) {
     SyncColliders();
     Flush();
     SyncBodies();
+    MeetStaticTriggers();
     world_->stepSimulation(static_cast<btScalar>(step), 0, static_cast<btScalar>(step));
     WriteBack();
     FindContacts();
@@ -535,9 +557,11 @@ void PhysicsSimulation::SyncColliders() {
                 MakeShape(record.applied, record.appliedScale);
             record.object->setCollisionShape(shape.get());
             record.shape = std::move(shape);
-            // Contact points kept from the old size would outlive it.
-            broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(
-                record.object->getBroadphaseHandle(), dispatcher_.get());
+            if (btBroadphaseProxy* proxy = record.object->getBroadphaseHandle()) {
+                // Contact points kept from the old size would outlive it.
+                broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy,
+                                                                            dispatcher_.get());
+            }
         }
         record.syncedStamp = Transform::lastStamp();
         if (record.isBodyShape || !record.object) {
@@ -547,7 +571,10 @@ void PhysicsSimulation::SyncColliders() {
         const glm::vec3 offset = rotation * (record.applied.center * scale);
         record.object->setWorldTransform(
             btTransform(ToBt(rotation), ToBt(transform.position() + offset)));
-        if (!record.body) {
+        if (record.leaf) {
+            btDbvtVolume volume = VolumeOf(*record.object);
+            staticTriggers_.update(record.leaf, volume);
+        } else if (!record.body) {
             world_->updateSingleAabb(record.object.get());  // asleep: not updated by the step
         }
         ++placementsSynced_;
@@ -638,6 +665,42 @@ void PhysicsSimulation::WriteBack() {
             }
         }
         body.syncedStamp = Transform::lastStamp();
+    }
+}
+
+// Static triggers against everything that moves with a body, placed as the
+// step starts; Bullet's world never holds them, so unmoving ones cost nothing.
+void PhysicsSimulation::MeetStaticTriggers() {
+    if (movingStale_) {
+        movingStale_ = false;
+        moving_.clear();
+        for (const auto& body : bodies_) {
+            if (body->shapeCollider && body->inWorld) {
+                moving_.push_back(body->rigid.get());
+            }
+        }
+        for (const auto& record : colliders_) {
+            if (record->body && record->object) {
+                moving_.push_back(record->object.get());
+            }
+        }
+    }
+    if (staticTriggers_.empty()) {
+        return;
+    }
+    struct Meet : btDbvt::ICollide {
+        Meet(PhysicsSimulation& simulation, const btCollisionObject& mover)
+            : simulation(simulation), mover(mover) {}
+        void Process(const btDbvtNode* leaf) override {
+            const auto& trigger = *static_cast<const ColliderRecord*>(leaf->data);
+            simulation.TestTriggerPair(*trigger.object, mover);
+        }
+        PhysicsSimulation& simulation;
+        const btCollisionObject& mover;
+    };
+    for (const btCollisionObject* mover : moving_) {
+        Meet meet(*this, *mover);
+        staticTriggers_.collideTV(staticTriggers_.m_root, VolumeOf(*mover), meet);
     }
 }
 

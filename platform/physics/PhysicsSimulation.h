@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -44,6 +45,9 @@ struct ColliderRecord {
     glm::vec3 appliedScale{1.0f};
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static or moving with a body
+    // A static trigger's object stays out of Bullet's world: it is a leaf of
+    // the simulation's own tree, met only by what moves with a body.
+    btDbvtNode* leaf = nullptr;
     PhysicsProxy proxy;
     uint64_t syncedStamp = 0;
 };
@@ -150,6 +154,7 @@ private:
     void SyncColliders();
     void SyncBodies();
     void WriteBack();
+    void MeetStaticTriggers();
     void FindContacts();
     void TellContacts();
     void Tell(const PhysicsContact& contact, bool enter);
@@ -162,6 +167,10 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     PhysicsPairFilter filter_;
+    btDbvt staticTriggers_;  // leaves: ColliderRecord
+    // Objects that move with a body: rigid bodies' shapes and attached colliders.
+    std::vector<const btCollisionObject*> moving_;
+    bool movingStale_ = true;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;

@@ -170,6 +170,49 @@ Overlap RoundedAgainstBox(const Rounded& rounded, const Placed& box) {
     return distance2 <= reach * reach ? Overlap::Yes : Overlap::No;
 }
 
+// Two boxes, whole (Bullet meets boxes by their full extents): apart exactly
+// when one of the 15 axes of the separating-axis test parts them.
+Overlap BoxAgainstBox(const Placed& first, const Placed& second) {
+    const btVector3 a = static_cast<const btBoxShape*>(first.shape)->getHalfExtentsWithMargin();
+    const btVector3 b = static_cast<const btBoxShape*>(second.shape)->getHalfExtentsWithMargin();
+    const btMatrix3x3& axesA = first.transform.getBasis();
+    const btMatrix3x3& axesB = second.transform.getBasis();
+    // B's axes and the offset in A's frame.
+    const btMatrix3x3 r = axesA.transposeTimes(axesB);
+    const btVector3 t = (second.transform.getOrigin() - first.transform.getOrigin()) * axesA;
+    btMatrix3x3 absR;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            absR[i][j] = btFabs(r[i][j]) + btScalar(1e-6);  // parallel edges stay decidable
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (btFabs(t[i]) > a[i] + b.dot(absR[i])) {
+            return Overlap::No;
+        }
+    }
+    for (int j = 0; j < 3; ++j) {
+        const btScalar reach = a[0] * absR[0][j] + a[1] * absR[1][j] + a[2] * absR[2][j] + b[j];
+        if (btFabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) > reach) {
+            return Overlap::No;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3;
+        const int i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3;
+            const int j2 = (j + 2) % 3;
+            const btScalar reach = a[i1] * absR[i2][j] + a[i2] * absR[i1][j] + b[j1] * absR[i][j2] +
+                                   b[j2] * absR[i][j1];
+            if (btFabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > reach) {
+                return Overlap::No;
+            }
+        }
+    }
+    return Overlap::Yes;
+}
+
 bool IsBox(const btCollisionShape* shape) {
     return shape->getShapeType() == BOX_SHAPE_PROXYTYPE;
 }
@@ -196,6 +239,9 @@ Overlap ObjectsOverlap(const btCollisionObject& a, const btCollisionObject& b) {
     }
     if (secondRounded && IsBox(first.shape)) {
         return RoundedAgainstBox(q, first);
+    }
+    if (IsBox(first.shape) && IsBox(second.shape)) {
+        return BoxAgainstBox(first, second);
     }
     return Overlap::Unknown;
 }

@@ -9,10 +9,10 @@ namespace stackyard {
 
 enum class Overlap { No, Yes, Unknown };
 
-// Spheres, capsules and boxes (a box against a sphere or capsule) are
-// measured directly, each as Bullet sees it: a box is its core rounded by its
-// margin. The objects' shapes may be one-child compounds (an off-centre body
-// shape). Unknown for any other pair: the caller then asks Bullet for a full
+// Spheres, capsules and boxes are measured directly, each as Bullet's own
+// contact sees it: against a sphere or capsule a box is its core rounded by
+// its margin, against another box it is whole. The objects' shapes may be one-child compounds (an
+// off-centre body shape). Unknown for any other pair: the caller then asks Bullet for a full
 // contact.
 Overlap ObjectsOverlap(const btCollisionObject& a, const btCollisionObject& b);
 
