@@ -190,6 +190,8 @@ void PhysicsSimulation::Add(Collider& collider) {
     }
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
+    record->ownerParent = collider.sceneObject().parent();
+    record->ownerTransform = &collider.transform();
     record->serial = collider.serial_;
     record->index = colliders_.size();
     collider.record_ = record.get();
@@ -532,16 +534,38 @@ void PhysicsSimulation::Step(double step) {
 }
 
 void PhysicsSimulation::SyncColliders() {
-    for (auto& recordPtr : colliders_) {
-        ColliderRecord& record = *recordPtr;
+    // The loop reads a record, its collider and the collider's transform, each
+    // elsewhere in memory: they are fetched some records ahead so that a scene
+    // of many unmoving colliders costs its reads, not its waits.
+    constexpr size_t kRecordsAhead = 16;
+    constexpr size_t kPartsAhead = 8;
+    const size_t count = colliders_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + kRecordsAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(colliders_[i + kRecordsAhead].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (i + kPartsAhead < count) {
+            const ColliderRecord& ahead = *colliders_[i + kPartsAhead];
+            __builtin_prefetch(ahead.collider);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead.collider) + 64);
+            __builtin_prefetch(ahead.ownerTransform);
+        }
+        ColliderRecord& record = *colliders_[i];
         const Collider& collider = *record.collider;
         if (collider.isTrigger != record.appliedTrigger || !(collider.shape() == record.applied)) {
             record.dirty = true;
             dirty_ = true;
             continue;
         }
-        if (ChainStamp(collider.sceneObject()) <= record.syncedStamp) {
-            continue;
+        const SceneObject& owner = collider.sceneObject();
+        if (owner.transform.changeStamp() <= record.syncedStamp) {
+            if (!record.ownerParent || ChainStamp(*record.ownerParent) <= record.syncedStamp) {
+                continue;  // unmoved
+            }
+        } else {
+            record.ownerParent = owner.parent();
         }
         const Transform& transform = collider.transform();
         const glm::vec3 scale = transform.worldScale();

@@ -18,6 +18,7 @@ namespace stackyard {
 
 class CharacterBody;
 class SceneObject;
+class Transform;
 class PhysicsBody;
 class PhysicsWorld;
 class DynamicBody;
@@ -33,15 +34,22 @@ struct PhysicsProxy {
     bool dynamic = false;
 };
 
-struct ColliderRecord {
+// The first cache line holds what every step reads of an unmoved collider.
+struct alignas(64) ColliderRecord {
+    ColliderShape applied;
+    bool appliedTrigger = false;
     Collider* collider = nullptr;
+    // The collider's parent object as of the last sync (a new parent stamps
+    // the collider's own object).
+    const SceneObject* ownerParent = nullptr;
+    uint64_t syncedStamp = 0;
+
+    const Transform* ownerTransform = nullptr;  // of the collider's object
     uint64_t serial = 0;
     size_t index = 0;  // in PhysicsSimulation::colliders_
     BodyRecord* body = nullptr;
     bool isBodyShape = false;  // the body's rigid body stands for this collider
     bool dirty = true;         // attachment and shape are rebuilt at the next flush
-    ColliderShape applied;
-    bool appliedTrigger = false;
     glm::vec3 appliedScale{1.0f};
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static or moving with a body
@@ -49,7 +57,6 @@ struct ColliderRecord {
     // the simulation's own tree, met only by what moves with a body.
     btDbvtNode* leaf = nullptr;
     PhysicsProxy proxy;
-    uint64_t syncedStamp = 0;
 };
 
 struct BodySettings {
