@@ -104,6 +104,12 @@ BodySettings SettingsOf(const BodyRecord& record) {
     return s;
 }
 
+// A character never tips over and a kinematic body turns only as code turns
+// it: neither needs its shape hung off the object's origin to turn about it.
+bool TurnsOnlyByCode(const BodySettings& settings) {
+    return settings.character || settings.kinematic;
+}
+
 // Per-second slowing as Bullet's per-step damping factor, which must be in [0, 1).
 float Damping(float perSecond) {
     if (!std::isfinite(perSecond) || perSecond <= 0.0f) {
@@ -453,16 +459,24 @@ void PhysicsSimulation::ClearObject(ColliderRecord& record) {
 void PhysicsSimulation::RebuildBody(BodyRecord& body) {
     btCollisionShape* shape = body.empty.get();
     std::unique_ptr<btCompoundShape> compound;
+    glm::vec3 shapeOffset(0.0f);
     if (const ColliderRecord* collider = body.shapeCollider) {
         shape = collider->shape.get();
         if (collider->applied.center != glm::vec3(0.0f)) {
-            // Bodies turn about their object's origin; an off-centre shape hangs
-            // off it as the one child of a compound.
-            compound = std::make_unique<btCompoundShape>(false, 1);
             const glm::vec3 offset =
                 collider->applied.center * collider->collider->transform().worldScale();
-            compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)), shape);
-            shape = compound.get();
+            if (TurnsOnlyByCode(SettingsOf(body))) {
+                // The rigid body stands where its shape is, the object's origin
+                // that far behind it.
+                shapeOffset = offset;
+            } else {
+                // Bodies turn about their object's origin; an off-centre shape
+                // hangs off it as the one child of a compound.
+                compound = std::make_unique<btCompoundShape>(false, 1);
+                compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)),
+                                        shape);
+                shape = compound.get();
+            }
         }
     }
     if (body.inWorld) {
@@ -471,6 +485,14 @@ void PhysicsSimulation::RebuildBody(BodyRecord& body) {
     }
     body.rigid->setCollisionShape(shape);
     body.compound = std::move(compound);
+    if (shapeOffset != body.shapeOffset) {
+        body.shapeOffset = shapeOffset;
+        const btTransform placement(
+            ToBt(body.agreedRotation),
+            ToBt(body.agreedPosition + body.agreedRotation * body.shapeOffset));
+        body.rigid->setWorldTransform(placement);
+        body.rigid->setInterpolationWorldTransform(placement);
+    }
     movingStale_ = true;
     ApplySettings(body);
 }
@@ -608,8 +630,13 @@ void PhysicsSimulation::SyncColliders() {
 void PhysicsSimulation::SyncBodies() {
     for (auto& bodyPtr : bodies_) {
         BodyRecord& body = *bodyPtr;
-        if (!(SettingsOf(body) == body.applied)) {
-            ApplySettings(body);
+        if (const BodySettings settings = SettingsOf(body); !(settings == body.applied)) {
+            if (body.shapeCollider && body.shapeCollider->applied.center != glm::vec3(0.0f) &&
+                TurnsOnlyByCode(settings) != TurnsOnlyByCode(body.applied)) {
+                RebuildBody(body);  // an off-centre shape hangs off the origin, or no longer
+            } else {
+                ApplySettings(body);
+            }
         }
         btRigidBody& rigid = *body.rigid;
         PhysicsBody& component = *body.body;
@@ -620,12 +647,14 @@ void PhysicsSimulation::SyncBodies() {
             const glm::quat rotation = transform.rotation();
             btTransform placement = rigid.getWorldTransform();
             if (position != body.agreedPosition) {
-                placement.setOrigin(ToBt(position));
                 if (body.character) {
                     // Put back somewhere, a character does not bring its fall along.
                     const btVector3 v = rigid.getLinearVelocity();
                     rigid.setLinearVelocity(btVector3(v.x(), 0, v.z()));
                 }
+            }
+            if (position != body.agreedPosition || body.shapeOffset != glm::vec3(0.0f)) {
+                placement.setOrigin(ToBt(position + rotation * body.shapeOffset));
             }
             if (rotation != body.agreedRotation) {
                 placement.setRotation(ToBt(rotation));
@@ -675,7 +704,10 @@ void PhysicsSimulation::WriteBack() {
             continue;
         }
         const btTransform& placement = rigid.getWorldTransform();
-        const glm::vec3 position = ToGlm(placement.getOrigin());
+        glm::vec3 position = ToGlm(placement.getOrigin());
+        if (body.shapeOffset != glm::vec3(0.0f)) {
+            position -= ToGlm(placement.getBasis() * ToBt(body.shapeOffset));
+        }
         Transform& transform = component.transform();
         if (position != body.agreedPosition) {
             transform.SetPosition(position);

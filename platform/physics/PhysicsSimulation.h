@@ -82,7 +82,10 @@ struct BodyRecord {
     bool inWorld = false;
     BodySettings applied;
     std::unique_ptr<btEmptyShape> empty;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound;  // an off-centre shape of a body that tips
+    // Where the rigid body stands from the object's origin, in the body's
+    // frame: the centre of an off-centre shape used directly.
+    glm::vec3 shapeOffset{0.0f};
     std::unique_ptr<btRigidBody> rigid;
     ColliderRecord* shapeCollider = nullptr;
     PhysicsProxy proxy;

@@ -157,5 +157,29 @@ TEST_F(OverlapTest, AnOffCentreBodyShapeOverlapsWhereItStands) {
     EXPECT_EQ(journal, (std::vector<std::string>{"high+runner"}));
 }
 
+// A kinematic body's off-centre capsule turns with its object about the
+// object's origin: tipped forward, it lies along +z.
+TEST_F(OverlapTest, AnOffCentreShapeTurnsAboutItsObjectsOrigin) {
+    SceneObject& ahead = Make("ahead", {0, 0.2f, 1.6f}, true);
+    ahead.FindComponent<BoxVolume>()->size = {0.4f, 0.4f, 0.4f};  // from z = 1.4
+    SceneObject& carrier = engine.scene.CreateObject("carrier");
+    carrier.SetActiveFlag(false);
+    carrier.transform.SetPosition({0, 0.2f, 0});
+    AddBody(carrier, BodyKind::Kinematic);
+    auto& capsule = carrier.AttachComponent<CapsuleVolume>();
+    capsule.radius = 0.2f;
+    capsule.height = 1.8f;
+    capsule.center = {0, 0.9f, 0};  // from the origin up to 1.8
+    carrier.SetActiveFlag(true);
+    engine.RunFrame();
+    EXPECT_EQ(world.contactCount(), 0u);
+    carrier.transform.SetLocalEuler({90, 0, 0});  // now from the origin along +z to 1.8
+    engine.RunFrame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"ahead+carrier"}));
+    carrier.transform.SetLocalEuler({0, 0, 0});
+    engine.RunFrame();
+    EXPECT_EQ(world.contactCount(), 0u);
+}
+
 }  // namespace
 }  // namespace stackyard
