@@ -561,14 +561,16 @@ void PhysicsSimulation::SyncColliders() {
     // of many unmoving colliders costs its reads, not its waits.
     constexpr size_t kRecordsAhead = 16;
     constexpr size_t kPartsAhead = 8;
+    constexpr size_t kFetchFrom = 512;  // fewer stay in the cache from step to step
     const size_t count = colliders_.size();
+    const bool fetchAhead = count >= kFetchFrom;
     for (size_t i = 0; i < count; ++i) {
-        if (i + kRecordsAhead < count) {
+        if (fetchAhead && i + kRecordsAhead < count) {
             const char* ahead = reinterpret_cast<const char*>(colliders_[i + kRecordsAhead].get());
             __builtin_prefetch(ahead);
             __builtin_prefetch(ahead + 64);
         }
-        if (i + kPartsAhead < count) {
+        if (fetchAhead && i + kPartsAhead < count) {
             const ColliderRecord& ahead = *colliders_[i + kPartsAhead];
             __builtin_prefetch(ahead.collider);
             __builtin_prefetch(reinterpret_cast<const char*>(ahead.collider) + 64);
@@ -576,7 +578,7 @@ void PhysicsSimulation::SyncColliders() {
         }
         ColliderRecord& record = *colliders_[i];
         const Collider& collider = *record.collider;
-        if (collider.isTrigger != record.appliedTrigger || !(collider.shape() == record.applied)) {
+        if (collider.isTrigger != record.appliedTrigger || !collider.HasShape(record.applied)) {
             record.dirty = true;
             dirty_ = true;
             continue;
@@ -747,6 +749,7 @@ void PhysicsSimulation::MeetStaticTriggers() {
     struct Meet : btDbvt::ICollide {
         Meet(PhysicsSimulation& simulation, const btCollisionObject& mover)
             : simulation(simulation), mover(mover) {}
+        using btDbvt::ICollide::Process;
         void Process(const btDbvtNode* leaf) override {
             const auto& trigger = *static_cast<const ColliderRecord*>(leaf->data);
             simulation.TestTriggerPair(*trigger.object, mover);
