@@ -751,6 +751,7 @@ void PhysicsSimulation::MeetStaticTriggers() {
             : simulation(simulation), mover(mover) {}
         using btDbvt::ICollide::Process;
         void Process(const btDbvtNode* leaf) override {
+            // Every pair of shapes this layer builds has a yes/no answer.
             const auto& trigger = *static_cast<const ColliderRecord*>(leaf->data);
             simulation.TestTriggerPair(*trigger.object, mover);
         }
