@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Transform.h"
 
@@ -110,16 +110,9 @@ private:
     friend class Scene;
     friend class Template;
 
-    // The exact class is checked first: far cheaper than a cast through the
-    // hierarchy, and by far the commonest case.
     template <class T>
     static T* As(Component* component) {
-        if constexpr (std::is_base_of_v<Component, T>) {
-            if (typeid(*component) == typeid(T)) {
-                return static_cast<T*>(component);
-            }
-        }
-        return dynamic_cast<T*>(component);
+        return CastComponent<T>(component);
     }
 
     template <class T>
