@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/CreationOrderList.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/OneOfAKind.h"
 #include "platform/scene/Ref.h"
@@ -104,8 +105,13 @@ private:
 
     Engine& engine_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
-    std::vector<Component*> live_;          // every created component, creation order
-    std::vector<Component*> pendingStart_;  // created, first frame not yet run
+    std::vector<Component*> live_;  // every created component, creation order
+    // Active and waiting for their first frame; active, started and with a
+    // frame call. Kept up to date as components change, so a frame phase
+    // visits only the components it calls.
+    CreationOrderList firstFrames_;
+    CreationOrderList frameCalls_;
+    uint64_t createdCount_ = 0;
     std::vector<Ref<SceneObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
     OneOfAKind theOnes_;
