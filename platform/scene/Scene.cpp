@@ -93,6 +93,7 @@ SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent
 }
 
 void Scene::Attach(std::unique_ptr<SceneObject> object, SceneObject* parent) {
+    NoteChangeTo(parent);
     object->parent_ = parent;
     if (parent) {
         parent->children_.push_back(std::move(object));
@@ -102,6 +103,8 @@ void Scene::Attach(std::unique_ptr<SceneObject> object, SceneObject* parent) {
 }
 
 std::unique_ptr<SceneObject> Scene::Detach(SceneObject& object) {
+    NoteChangeTo(object.parent_);
+    NoteChangeTo(&object);
     auto& owner = object.parent_ ? object.parent_->children_ : roots_;
     auto it = std::find_if(owner.begin(), owner.end(),
                            [&object](const auto& entry) { return entry.get() == &object; });
@@ -286,6 +289,7 @@ void Scene::RetireComponent(Component& component) {
     if (component.dying_) {
         return;
     }
+    NoteChangeTo(component.object_);
     DeactivateComponent(component, true);
     component.dying_ = true;
     if (component.created_) {
@@ -298,6 +302,8 @@ void Scene::Retire(SceneObject& object) {
         return;
     }
     // Leave the active hierarchy first, with the usual deactivation calls.
+    NoteChangeTo(&object);
+    NoteChangeTo(object.parent_);
     object.destroyPending_ = true;
     object.retired_ = true;
     ApplyActive(object);

@@ -78,6 +78,8 @@ public:
     }
 
     size_t componentCount() const { return live_.size(); }
+    // Rises with every change to a watched object (SceneObject::Watch).
+    uint64_t watchedChanges() const { return watchedChanges_; }
 
     // Frame phases, called by the engine.
     void RunFirstFrames();
@@ -102,6 +104,11 @@ private:
         const SceneObject& original, RemapTable& remap,
         std::vector<std::pair<const Component*, Component*>>& pairs);
     void MakeLive(SceneObject& object);
+    void NoteChangeTo(const SceneObject* object) {
+        if (object && object->watched_) {
+            ++watchedChanges_;
+        }
+    }
 
     Engine& engine_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
@@ -112,6 +119,7 @@ private:
     CreationOrderList firstFrames_;
     CreationOrderList frameCalls_;
     uint64_t createdCount_ = 0;
+    uint64_t watchedChanges_ = 0;
     std::vector<Ref<SceneObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
     OneOfAKind theOnes_;

@@ -106,6 +106,13 @@ public:
     bool destroyPending() const { return destroyPending_; }
     bool retired() const { return retired_; }
 
+    // Marks the object watched: from then on every change to its active flag,
+    // its children (added, moved away, destroyed) or its components (attached,
+    // enabled or disabled, destroyed) moves its scene's watchedChanges() on.
+    // The UI watches its widgets so to know when it must lay out again.
+    void Watch() { watched_ = true; }
+    bool watched() const { return watched_; }
+
 private:
     friend class Scene;
     friend class Template;
@@ -143,6 +150,7 @@ private:
     bool destroyPending_ = false;
     bool keepAcrossScenes_ = false;
     bool retired_ = false;  // destruction under way
+    bool watched_ = false;
 };
 
 template <class T>
