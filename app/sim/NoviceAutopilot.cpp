@@ -130,7 +130,20 @@ std::optional<NoviceAutopilot::Goal> NoviceAutopilot::Decide(const Look& seen) {
         if (seen.onward) {
             return Goal{*seen.onward, false};
         }
-        return std::nullopt;
+        // The house looks full and the level runs on: bring it anything.
+        if (seen.carried > 0) {
+            return Goal{seen.house, true};
+        }
+        const glm::vec2* nearest = nullptr;
+        for (const Zone& zone : seen.zones) {
+            for (const glm::vec2& prop : zone.props) {
+                if (!nearest || DistanceSquared(prop, seen.position) <
+                                    DistanceSquared(*nearest, seen.position)) {
+                    nearest = &prop;
+                }
+            }
+        }
+        return nearest ? std::optional<Goal>(Goal{*nearest, false}) : std::nullopt;
     }
     const Kind kind = seen.needs.front();
     const bool paint = kind.paint;

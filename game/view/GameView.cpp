@@ -132,9 +132,8 @@ std::optional<GameView::Carrier> GameView::player() const {
         seen.stack.push_back(it->second);
     }
     if (player->paint) {
-        // The tank gives its greatest colour first (the earlier one on a tie).
-        seen.nextOut = seen.paints;
-        std::stable_sort(seen.nextOut.begin(), seen.nextOut.end(), std::greater<int>());
+        // A gate takes the paint collected last first.
+        seen.nextOut.assign(seen.paints.rbegin(), seen.paints.rend());
     } else {
         seen.nextOut.assign(seen.stack.rbegin(), seen.stack.rend());
     }

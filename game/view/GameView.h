@@ -41,7 +41,7 @@ public:
         // the first to go into the gate.
         std::vector<int> stack;
         // What is carried in the order it would go into the gate: the stack's
-        // top first, or on a paint gate the tank's greatest colour first.
+        // top first, or on a paint gate the paint collected last first.
         std::vector<int> nextOut;
         int carried = 0;       // paints carried, or occupied slots
         int slotCount = 0;     // stack slots on the body
