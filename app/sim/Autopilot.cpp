@@ -22,6 +22,9 @@ constexpr float kKeepChoice = 0.4f;  // squared-distance bonus of the prop alrea
 constexpr float kZoneMargin = 1.2f;  // metres kept from a zone's outer slots
 constexpr float kGateMargin = 1.5f;  // metres kept from the own gate's pieces
 constexpr int kMixedLoadRoom = 3;    // slots kept free for extras under a load of two kinds
+// Pieces a load is planned for at most: with the carry boost a whole house
+// fits on the back, but gathering it all takes longer than two trips.
+constexpr int kMostPlanned = 18;
 
 // How many pieces the finished load should fill: the stack is emptied from
 // the top, so a load for the next m pieces holds them bottom to top in reverse
@@ -189,7 +192,8 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const GameView&
         const int capacity = std::min(player.collectLimit, player.slotCount);
         // Room to spare for the extra pick-ups that walking into zones brings,
         // more of it while the kind wanted first is still to come.
-        const int planned = std::max(1, capacity - std::max(1, capacity / 8));
+        const int planned =
+            std::min(kMostPlanned, std::max(1, capacity - std::max(1, capacity / 8)));
         const int mixedLimit = std::max(1, capacity - kMixedLoadRoom);
         int load = PlanLoad(needed, player.stack, planned, mixedLimit);
         if (carried >= planned) {
