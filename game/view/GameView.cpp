@@ -1,6 +1,5 @@
 #include "game/view/GameView.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "game/carriers/PaintTank.h"
