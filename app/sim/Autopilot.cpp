@@ -174,7 +174,7 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const GameView&
             return gatePosition;
         }
     } else if (paint) {
-        // The tank gives its greatest colour first: carry one colour at a time.
+        // A gate takes the paint collected last first: carry one colour at a time.
         const int colour = needed.front();
         int wanted = 0;
         for (int kind : needed) {
