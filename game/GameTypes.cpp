@@ -34,6 +34,7 @@
 #include "game/ui/CanvasTemplate.h"
 #include "game/gates/NextKindsSign.h"
 #include "game/ui/Disable.h"
+#include "game/ui/EdgeArrow.h"
 #include "game/ui/FinishReport.h"
 #include "game/ui/TutorialByDoing.h"
 #include "game/ui/IoCanvasManager.h"
@@ -66,6 +67,7 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<Disable>();
     components.Add<FinishReport>();
     components.Add<TutorialByDoing>();
+    components.Add<EdgeArrow>();
     components.Add<NextKindsSign>();
     components.Add<VersusMode>();
     components.Add<ObstacleDisplay>();

@@ -171,12 +171,33 @@ def sprites_assets():
         {"name": "TouchDot", "type": "Sprite", "fields": {"image": "sprites/touch_dot.png"}},
         {"name": "CoinIcon", "type": "Sprite", "fields": {"image": "sprites/coin.png"}},
         {"name": "MenuGlow", "type": "Sprite", "fields": {"image": "sprites/menu_glow.png"}},
+        {"name": "EdgePointer", "type": "Sprite", "fields": {"image": "sprites/edge_pointer.png"}},
+        {"name": "Disc", "type": "Sprite", "fields": {"image": "sprites/disc.png"}},
         {"name": "Standard", "type": "CanvasTemplate", "fields": {"mainManuBackground": "MenuGlow"}},
     ]
     for name, _ in FLAGS:
         assets.append({"name": name, "type": "Sprite",
                        "fields": {"image": "sprites/" + name.lower() + ".png"}})
     return {"assets": assets}
+
+
+def edge_pointer(size):
+    """A wedge at the right-hand edge pointing right, round the middle of the
+    square: turned about the middle, it points at what the edge arrow leads to."""
+    tip, base, half = size - 2.0, size * 0.66, size * 0.26
+
+    def inside(x, y):
+        # Within the triangle (base, c - half), (base, c + half), (tip, c).
+        if x < base or x > tip:
+            return False
+        reach = half * (tip - x) / (tip - base)
+        return abs(y - size / 2) <= reach
+
+    def shade(x, y):
+        hits = sum(inside(x - 0.5 + (i + 0.5) / 4, y - 0.5 + (j + 0.5) / 4) for i in range(4) for j in range(4))
+        return (1, 1, 1, hits / 16)
+
+    return shade
 
 
 def draw_sprites(root):
@@ -198,6 +219,8 @@ def draw_sprites(root):
         return (r, g, b, outer)
 
     write_png(root, "sprites/coin.png", size, size, coin)
+    write_png(root, "sprites/edge_pointer.png", size, size, edge_pointer(size))
+    write_png(root, "sprites/disc.png", size, size, lambda x, y: (1, 1, 1, disc(c, c, 46)(x, y)))
     write_png(root, "sprites/menu_glow.png", 64, 128,
               lambda x, y: (1, 1, 1, 0.55 * (1 - y / 128.0) ** 2))
     for name, stripes in FLAGS:
@@ -1059,6 +1082,21 @@ def button(name, id, label, size, pos, colour, on_click, anchor=(0.5, 0), label_
                   children=[*labels, *children], id=id, active=active)
 
 
+def edge_arrows():
+    """An arrow at the screen's edge toward the house (while carrying) or the
+    nearest zone of the kind the house takes next, while that is off screen."""
+    pointer = widget("Pointer", stretch(), [image(PLAYER_COLOUR, sprite="EdgePointer", id="edgePointer",
+                                                  raycast=False)])
+    badge = widget("Badge", rect((0.5, 0.5), size=(66, 66)), [image("#000000b8", sprite="Disc", raycast=False)],
+                   children=[widget("Caption", stretch(), [text("HOUSE", 14, id="edgeCaption")])])
+    return widget("EdgeArrows", stretch(), [
+        comp("EdgeArrow", arrow="edgeArrow", pointer="edgePointer", caption="edgeCaption",
+             inset=52.0, topInset=112.0, bottomInset=170.0, houseColor=PLAYER_COLOUR, houseName="HOUSE",
+             kindNames=["BRICKS", "METAL", "WOOD", "PAINT"], kindColors=KIND_COLOURS + ["#d0489a"])],
+        children=[widget("Arrow", rect((0, 0), size=(96, 96)), id="edgeArrow", active=False,
+                         children=[badge, pointer])])
+
+
 def main_canvas():
     hud = widget("Hud", stretch(), children=[
         widget("LevelBadge", rect((0, 1), pivot=(0, 1), size=(150, 46), pos=(12, -12)),
@@ -1154,6 +1192,7 @@ def main_canvas():
                           [text("Drag to steer", 32)]),
                ]),
         widget("TutorialSteps", stretch(), id="tutorialSteps", children=step_panels),
+        edge_arrows(),
     ])
     # 3, 2, 1, GO between the tap and the start: nobody moves before GO.
     countdown = widget("Countdown", rect((0.5, 0.5), size=(400, 200), pos=(0, 140)),

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/Graphic.h"
@@ -138,6 +139,10 @@ void UiLayout::Visit(UiBox& rect, Context context) {
         }
         item.scale = context.scale.x;
         item.fill = graphic->fill();
+        if (const glm::quat& turn = rect.transform().localRotation();
+            turn.x != 0.0f || turn.y != 0.0f || turn.z != 0.0f) {
+            item.turn = EulerFromQuat(turn).z;
+        }
         system_.drawList_.push_back(item);
     }
     if (!context.canvas->worldSpace && visible && context.blocks &&
