@@ -35,6 +35,7 @@
 #include "game/gates/NextKindsSign.h"
 #include "game/ui/Disable.h"
 #include "game/ui/EdgeArrow.h"
+#include "game/feedback/NextOutMarker.h"
 #include "game/ui/FinishReport.h"
 #include "game/ui/TutorialByDoing.h"
 #include "game/ui/IoCanvasManager.h"
@@ -68,6 +69,7 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<FinishReport>();
     components.Add<TutorialByDoing>();
     components.Add<EdgeArrow>();
+    components.Add<NextOutMarker>();
     components.Add<NextKindsSign>();
     components.Add<VersusMode>();
     components.Add<ObstacleDisplay>();

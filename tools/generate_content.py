@@ -270,6 +270,17 @@ def confetti():
                 startSize=0.16, endSize=0.12, spinSpeed=720, maxParticles=120, seed=7)])
 
 
+def next_out_marker():
+    """Over the top of the player's stack, facing the camera: the piece the
+    house takes next (NextOutMarker moves it)."""
+    return obj("NextOut", id="nextOut", active=False, comps=[
+        rect(size=(1.7, 0.46)), comp("Canvas", worldSpace=True), image("#000000c0", raycast=False)],
+        children=[widget("Text", stretch(), [text("NEXT OUT", 0.3, "#ffe08a")]),
+                  # A small wedge under the badge pointing down at the piece.
+                  widget("Tip", rect((0.5, 0), size=(0.5, 0.5)),
+                         [image("#000000c0", sprite="EdgePointer", raycast=False)], rot=(0, 0, -90))])
+
+
 def player_template():
     slots = stack_slots(PLAYER_SLOTS, "slot")
     you = obj(
@@ -281,6 +292,7 @@ def player_template():
             comp("AnimatorDisplay"),
             shadow(0.62, 0.38),
             comp("CarryPose", look="youBodyMesh"),
+            comp("NextOutMarker", player="you", marker="nextOut", lift=0.62),
             comp("PlayerDisplay", movementSpeed=PLAYER_MOVEMENT_SPEED, myIndex=1, myFloor=0,
                  maxCollectCount=PLAYER_MAX_COLLECT, fillExponent=1, myMesh="youBodyMesh",
                  myTank="youTank", paintFill="youFillMesh", myMoneyText="moneyPoint",
@@ -291,6 +303,7 @@ def player_template():
             tank("you"),
             obj("MoneyPoint", id="moneyPoint", pos=(0, 2.7, 0)),
             confetti(),
+            next_out_marker(),
         ])
     # The camera rides in the player's template, beside (not under) the
     # character: it follows the character's position without turning with it,
