@@ -36,6 +36,10 @@
 #include "game/ui/Disable.h"
 #include "game/ui/EdgeArrow.h"
 #include "game/feedback/NextOutMarker.h"
+#include "game/ui/CoinFlights.h"
+#include "game/ui/MisfitHint.h"
+#include "game/ui/ScreenPanels.h"
+#include "game/ui/HidesUnderPanels.h"
 #include "game/ui/FinishReport.h"
 #include "game/ui/TutorialByDoing.h"
 #include "game/ui/IoCanvasManager.h"
@@ -70,6 +74,10 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<TutorialByDoing>();
     components.Add<EdgeArrow>();
     components.Add<NextOutMarker>();
+    components.Add<CoinFlights>();
+    components.Add<MisfitHint>();
+    components.Add<ScreenPanels>();
+    components.Add<HidesUnderPanels>();
     components.Add<NextKindsSign>();
     components.Add<VersusMode>();
     components.Add<ObstacleDisplay>();
