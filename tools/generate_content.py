@@ -293,7 +293,7 @@ def player_template():
             comp("AnimatorDisplay"),
             shadow(0.62, 0.38),
             comp("CarryPose", look="youBodyMesh"),
-            comp("NextOutMarker", player="you", marker="nextOut", lift=0.62),
+            comp("NextOutMarker", player="you", marker="nextOut", lift=0.62, nearer=1.6),
             comp("PlayerDisplay", movementSpeed=PLAYER_MOVEMENT_SPEED, myIndex=1, myFloor=0,
                  maxCollectCount=PLAYER_MAX_COLLECT, fillExponent=1, myMesh="youBodyMesh",
                  myTank="youTank", paintFill="youFillMesh", myMoneyText="moneyPoint",

@@ -1,5 +1,7 @@
 #include "game/feedback/NextOutMarker.h"
 
+#include <algorithm>
+
 #include "game/carriers/CarriedStack.h"
 #include "game/carriers/PlayerDisplay.h"
 #include "platform/render/Camera.h"
@@ -11,6 +13,9 @@ namespace stackyard {
 void NextOutMarker::CheckAuthored(AuthoredCheck& check) const {
     check.Require("player", static_cast<bool>(player), "the player whose stack it marks");
     check.Require("marker", static_cast<bool>(marker), "the object put over the top piece");
+    if (!(nearer >= 0.0f)) {
+        check.Error("nearer must not be negative");
+    }
 }
 
 void NextOutMarker::OnFrame() {
@@ -27,10 +32,16 @@ void NextOutMarker::OnFrame() {
         }
         return;
     }
-    shown->transform.SetPosition(top->transform.position() + glm::vec3(0.0f, lift, 0.0f));
+    glm::vec3 at = top->transform.position() + glm::vec3(0.0f, lift, 0.0f);
     if (const Camera* camera = Camera::Primary(scene())) {
+        const glm::vec3 sight = camera->transform().position() - at;
+        const float distance = glm::length(sight);
+        if (distance > 1e-3f) {
+            at += sight * (std::min(nearer, distance * 0.5f) / distance);
+        }
         shown->transform.SetRotation(camera->transform().rotation());
     }
+    shown->transform.SetPosition(at);
     if (!shown->activeFlag()) {
         shown->SetActiveFlag(true);
     }

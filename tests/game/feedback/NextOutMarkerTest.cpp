@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "game/feedback/NextOutMarker.h"
+#include "platform/render/Camera.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/LevelParts.h"
 
@@ -51,6 +52,40 @@ TEST(NextOutMarkerTest, StandsOverTheTopPieceAsTheStackChanges) {
     w.engine.RunFrame();
     EXPECT_FALSE(flag.activeFlag());
     EXPECT_EQ(shown.markedSlot(), nullptr);
+}
+
+// With a camera the marker comes nearer it along the line of sight: where it
+// shows on the screen stays over the top piece, and it faces the camera.
+TEST(NextOutMarkerTest, ComesTowardTheCameraAlongTheLineOfSight) {
+    GameWorld w;
+    SceneObject& body = w.playerTemplate.root();
+    AddSlots(body, *body.FindComponent<PlayerDisplay>(), 2);
+    auto& marker = body.AttachComponent<NextOutMarker>();
+    marker.player = body.FindComponent<PlayerDisplay>();
+    marker.marker = body.AddChild("NextOut");
+    marker.lift = 0.5f;
+    marker.nearer = 0.9f;
+    w.Start();
+    SceneObject& eye = w.engine.scene.CreateObject("Camera");
+    eye.tag = "MainCamera";
+    eye.transform.SetPosition({0, 8, -10});
+    eye.transform.SetWorldEuler({35, 0, 0});
+    const Camera& camera = eye.AttachComponent<Camera>();
+    Carry(*w.Player(), {kBrick, kWood}, w.levels->materialList);
+    w.engine.RunFrame();
+
+    const SceneObject& flag = *w.Player()->FindComponent<NextOutMarker>()->marker;
+    const glm::vec3 over =
+        w.Player()->myCollectPos[1]->transform.position() + glm::vec3(0, 0.5f, 0);
+    const glm::vec2 screen{540, 960};
+    const glm::vec3 seen = camera.WorldToScreenPoint(flag.transform.position(), screen);
+    const glm::vec3 wanted = camera.WorldToScreenPoint(over, screen);
+    EXPECT_NEAR(glm::distance(glm::vec2(seen), glm::vec2(wanted)), 0.0f, 0.01f);
+    EXPECT_NEAR(glm::distance(over, eye.transform.position()) -
+                    glm::distance(flag.transform.position(), eye.transform.position()),
+                0.9f, 1e-3f)
+        << "nearer by its metres";
+    EXPECT_NEAR(glm::dot(flag.transform.forward(), eye.transform.forward()), 1.0f, 1e-5f);
 }
 
 }  // namespace
