@@ -26,35 +26,60 @@ void HidesUnderPanels::CheckAuthored(AuthoredCheck& check) const {
 }
 
 void HidesUnderPanels::OnFrame() {
-    FadeGroup* group = FindComponent<FadeGroup>();
-    const UiBox* box = FindComponent<UiBox>();
+    if (!group_ || !box_) {
+        group_ = FindComponent<FadeGroup>();
+        box_ = FindComponent<UiBox>();
+    }
+    FadeGroup* group = group_.Get();
+    const UiBox* box = box_.Get();
+    if (!group || !box) {
+        return;
+    }
+    // Looked at every few frames (the fade hides the wait); faded every frame.
+    if (framesToLook_ > 0) {
+        --framesToLook_;
+        Fade(*group);
+        return;
+    }
+    framesToLook_ = kFramesBetweenLooks;
     const ScreenPanels* screen = scene().TheOne<ScreenPanels>();
-    if (!group || !box || !screen) {
+    if (!screen) {
+        return;
+    }
+    const glm::mat4* viewProjection = screen->viewProjection();
+    if (!viewProjection) {
         return;
     }
     // The label's rectangle as the screen shows it.
-    const glm::mat4 toWorld = transform().localToWorld();
+    const glm::mat4 toClip = *viewProjection * transform().localToWorld();
     const UiRect local = box->localRect();
     glm::vec2 low(std::numeric_limits<float>::max());
     glm::vec2 high(std::numeric_limits<float>::lowest());
     bool inFront = true;
     for (const glm::vec2 corner : {local.min, local.max(), glm::vec2(local.min.x, local.max().y),
                                    glm::vec2(local.max().x, local.min.y)}) {
-        glm::vec2 seen;
-        inFront =
-            inFront && screen->ToScreen(glm::vec3(toWorld * glm::vec4(corner, 0.0f, 1.0f)), seen);
+        const glm::vec4 clip = toClip * glm::vec4(corner, 0.0f, 1.0f);
+        inFront = inFront && clip.w > 0.0f;
+        const glm::vec2 seen = glm::vec2(clip) / clip.w;  // the screen's -1..1 is enough here
         low = glm::min(low, seen);
         high = glm::max(high, seen);
     }
+    const glm::vec2 pixels = screen->screenSize();
+    low = (low * 0.5f + 0.5f) * pixels;
+    high = (high * 0.5f + 0.5f) * pixels;
     covered_ = inFront && screen->Covers(UiRect{low, high - low});
+    Fade(*group);
+}
+
+void HidesUnderPanels::Fade(FadeGroup& group) const {
     const float wanted = covered_ ? 0.0f : 1.0f;
-    if (group->alpha == wanted) {
+    if (group.alpha == wanted) {
         return;
     }
     const float step =
         fadeSeconds > 0.0f ? static_cast<float>(engine().time.frameTime) / fadeSeconds : 1.0f;
-    group->alpha = wanted > group->alpha ? std::min(wanted, group->alpha + step)
-                                         : std::max(wanted, group->alpha - step);
+    group.alpha = wanted > group.alpha ? std::min(wanted, group.alpha + step)
+                                       : std::max(wanted, group.alpha - step);
 }
 
 }  // namespace stackyard

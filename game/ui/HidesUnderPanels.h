@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/scene/ComponentType.h"
+#include "platform/ui/FadeGroup.h"
+#include "platform/ui/UiBox.h"
 
 namespace stackyard {
 
@@ -8,7 +10,8 @@ namespace stackyard {
 // `fadeSeconds`, while one of the scene's ScreenPanels lies over it on the
 // screen or a full-screen panel is up, and back in once it is clear; so a
 // house's counter never shows through the HUD strip, the tutorial card or the
-// finish panel. It fades through the FadeGroup beside it.
+// finish panel. It fades through the FadeGroup beside it, and looks where it
+// stands every third frame.
 class HidesUnderPanels : public Component {
     STACKYARD_COMPONENT(HidesUnderPanels)
 public:
@@ -25,7 +28,12 @@ public:
     }
 
 private:
+    static constexpr int kFramesBetweenLooks = 2;
+    void Fade(FadeGroup& group) const;
     bool covered_ = false;
+    int framesToLook_ = 0;
+    Ref<FadeGroup> group_;  // found once
+    Ref<UiBox> box_;
 };
 
 }  // namespace stackyard

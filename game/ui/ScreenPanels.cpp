@@ -21,20 +21,35 @@ void ScreenPanels::OnCreate() {
     }
 }
 
-bool ScreenPanels::Shown(const SceneObject& panel) {
-    if (!panel.activeInTree()) {
-        return false;
-    }
+std::vector<Ref<FadeGroup>> ScreenPanels::GroupsOver(const SceneObject& panel) {
+    std::vector<Ref<FadeGroup>> groups;
     for (const SceneObject* node = &panel; node; node = node->parent()) {
-        const FadeGroup* group = node->FindComponent<FadeGroup>();
+        if (FadeGroup* group = node->FindComponent<FadeGroup>()) {
+            groups.emplace_back(group);
+            if (group->standsAlone) {
+                break;
+            }
+        }
+    }
+    return groups;
+}
+
+namespace {
+
+bool Unfaded(const std::vector<Ref<FadeGroup>>& groups) {
+    for (const Ref<FadeGroup>& entry : groups) {
+        const FadeGroup* group = entry.Get();
         if (group && group->enabled() && !(group->alpha > 0.0f)) {
             return false;
         }
-        if (group && group->enabled() && group->standsAlone) {
-            break;
-        }
     }
     return true;
+}
+
+}  // namespace
+
+bool ScreenPanels::Shown(const SceneObject& panel) {
+    return panel.activeInTree() && Unfaded(GroupsOver(panel));
 }
 
 void ScreenPanels::Refresh() const {
@@ -43,18 +58,34 @@ void ScreenPanels::Refresh() const {
         return;
     }
     refreshedFrame_ = frame;
+    if (groupsFor_ != panels.size() + fullScreen.size() || groups_.empty()) {
+        groups_.clear();
+        for (const Ref<SceneObject>& entry : fullScreen) {
+            groups_.push_back(entry ? GroupsOver(*entry) : std::vector<Ref<FadeGroup>>{});
+        }
+        for (const Ref<UiBox>& entry : panels) {
+            groups_.push_back(entry ? GroupsOver(entry->sceneObject())
+                                    : std::vector<Ref<FadeGroup>>{});
+        }
+        groupsFor_ = groups_.size();
+    }
     fullScreenUp_ = false;
+    size_t at = 0;
     for (const Ref<SceneObject>& entry : fullScreen) {
-        if (const SceneObject* panel = entry.Get(); panel && Shown(*panel)) {
+        const SceneObject* panel = entry.Get();
+        if (panel && panel->activeInTree() && Unfaded(groups_[at])) {
             fullScreenUp_ = true;
         }
+        ++at;
     }
     shownRects_.clear();
     for (const Ref<UiBox>& entry : panels) {
         const UiBox* panel = entry.Get();
-        if (panel && panel->laidOut() && Shown(panel->sceneObject())) {
+        if (panel && panel->laidOut() && panel->sceneObject().activeInTree() &&
+            Unfaded(groups_[at])) {
             shownRects_.push_back(panel->screenRect());
         }
+        ++at;
     }
     const Camera* camera = Camera::Primary(scene());
     hasCamera_ = camera != nullptr;
@@ -77,17 +108,9 @@ bool ScreenPanels::Covers(const UiRect& area) const {
     return false;
 }
 
-bool ScreenPanels::ToScreen(glm::vec3 world, glm::vec2& seen) const {
+const glm::mat4* ScreenPanels::viewProjection() const {
     Refresh();
-    if (!hasCamera_) {
-        return false;
-    }
-    const glm::vec4 clip = viewProjection_ * glm::vec4(world, 1.0f);
-    if (!(clip.w > 0.0f)) {
-        return false;
-    }
-    seen = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * screen_;
-    return true;
+    return hasCamera_ ? &viewProjection_ : nullptr;
 }
 
 }  // namespace stackyard

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/scene/ComponentType.h"
+#include "platform/ui/FadeGroup.h"
 #include "platform/ui/UiBox.h"
 #include "platform/ui/UiRect.h"
 
@@ -23,13 +24,17 @@ public:
 
     // Whether a shown panel lies over any part of `area` (screen pixels).
     bool Covers(const UiRect& area) const;
-    // Where a world point shows on the screen (pixels, origin bottom-left),
-    // through the scene's camera as it was at the start of this frame's
-    // look; false when it lies behind the camera or there is none.
-    bool ToScreen(glm::vec3 world, glm::vec2& seen) const;
+    // Where world points show on the screen this frame: pixels (origin
+    // bottom-left) are (clip.xy / clip.w * 0.5 + 0.5) * screenSize() of
+    // clip = viewProjection() * point, in front of the camera while clip.w > 0.
+    // Nothing without a camera.
+    const glm::mat4* viewProjection() const;
+    glm::vec2 screenSize() const { return screen_; }
     // A panel is on screen: active in the tree, every fade group above it
     // (and its own) above zero.
     static bool Shown(const SceneObject& panel);
+    // The fade groups that decide whether `panel` shows, nearest first.
+    static std::vector<Ref<FadeGroup>> GroupsOver(const SceneObject& panel);
 
     void OnCreate() override;
 
@@ -41,6 +46,9 @@ private:
     // What every label asks about is gathered once a frame.
     void Refresh() const;
     mutable long long refreshedFrame_ = -1;
+    // The fade groups at and above each panel, found once.
+    mutable std::vector<std::vector<Ref<FadeGroup>>> groups_;
+    mutable size_t groupsFor_ = 0;
     mutable bool fullScreenUp_ = false;
     mutable std::vector<UiRect> shownRects_;
     mutable bool hasCamera_ = false;
