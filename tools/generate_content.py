@@ -273,13 +273,16 @@ def confetti():
 def next_out_marker():
     """Over the top of the player's stack, facing the camera: the piece the
     house takes next (NextOutMarker moves it)."""
-    return obj("NextOut", id="nextOut", active=False, comps=[
+    # The marker moves a plain object holding the label, so the label's own
+    # widgets stay still and the UI has nothing to lay out again.
+    badge = obj("Badge", comps=[
         rect(size=(1.7, 0.46)), comp("Canvas", worldSpace=True), image("#000000c0", raycast=False),
         *under_panels()],
         children=[widget("Text", stretch(), [text("NEXT OUT", 0.3, "#ffe08a")]),
                   # A small wedge under the badge pointing down at the piece.
                   widget("Tip", rect((0.5, 0), size=(0.5, 0.5)),
                          [image("#000000c0", sprite="EdgePointer", raycast=False)], rot=(0, 0, -90))])
+    return obj("NextOut", id="nextOut", active=False, children=[badge])
 
 
 def player_template():

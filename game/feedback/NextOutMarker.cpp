@@ -39,9 +39,14 @@ void NextOutMarker::OnFrame() {
         if (distance > 1e-3f) {
             at += sight * (std::min(nearer, distance * 0.5f) / distance);
         }
-        shown->transform.SetRotation(camera->transform().rotation());
+        if (const glm::quat facing = camera->transform().rotation();
+            shown->transform.rotation() != facing) {
+            shown->transform.SetRotation(facing);
+        }
     }
-    shown->transform.SetPosition(at);
+    if (shown->transform.position() != at) {
+        shown->transform.SetPosition(at);
+    }
     if (!shown->activeFlag()) {
         shown->SetActiveFlag(true);
     }

@@ -13,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiBox.h"
 
@@ -146,9 +147,15 @@ void EdgeArrow::OnFrame() {
         Hide();
         return;
     }
-    box->SetOffset(aim->position / scale);
+    // Written only when they change: the UI lays out again when a widget moves.
+    if (const glm::vec2 offset = aim->position / scale; box->offset != offset) {
+        box->SetOffset(offset);
+    }
     if (Image* turned = pointer.Get()) {
-        turned->transform().SetLocalEuler({0.0f, 0.0f, aim->turn});
+        if (const glm::quat turn = QuatFromEuler({0.0f, 0.0f, aim->turn});
+            turned->transform().localRotation() != turn) {
+            turned->transform().SetLocalRotation(turn);
+        }
         const size_t index = static_cast<size_t>(std::max(goal->kind, 0));
         Color tint = houseColor;
         if (!goal->house) {
