@@ -171,12 +171,33 @@ def sprites_assets():
         {"name": "TouchDot", "type": "Sprite", "fields": {"image": "sprites/touch_dot.png"}},
         {"name": "CoinIcon", "type": "Sprite", "fields": {"image": "sprites/coin.png"}},
         {"name": "MenuGlow", "type": "Sprite", "fields": {"image": "sprites/menu_glow.png"}},
+        {"name": "EdgePointer", "type": "Sprite", "fields": {"image": "sprites/edge_pointer.png"}},
+        {"name": "Disc", "type": "Sprite", "fields": {"image": "sprites/disc.png"}},
         {"name": "Standard", "type": "CanvasTemplate", "fields": {"mainManuBackground": "MenuGlow"}},
     ]
     for name, _ in FLAGS:
         assets.append({"name": name, "type": "Sprite",
                        "fields": {"image": "sprites/" + name.lower() + ".png"}})
     return {"assets": assets}
+
+
+def edge_pointer(size):
+    """A wedge at the right-hand edge pointing right, round the middle of the
+    square: turned about the middle, it points at what the edge arrow leads to."""
+    tip, base, half = size - 2.0, size * 0.66, size * 0.26
+
+    def inside(x, y):
+        # Within the triangle (base, c - half), (base, c + half), (tip, c).
+        if x < base or x > tip:
+            return False
+        reach = half * (tip - x) / (tip - base)
+        return abs(y - size / 2) <= reach
+
+    def shade(x, y):
+        hits = sum(inside(x - 0.5 + (i + 0.5) / 4, y - 0.5 + (j + 0.5) / 4) for i in range(4) for j in range(4))
+        return (1, 1, 1, hits / 16)
+
+    return shade
 
 
 def draw_sprites(root):
@@ -198,6 +219,8 @@ def draw_sprites(root):
         return (r, g, b, outer)
 
     write_png(root, "sprites/coin.png", size, size, coin)
+    write_png(root, "sprites/edge_pointer.png", size, size, edge_pointer(size))
+    write_png(root, "sprites/disc.png", size, size, lambda x, y: (1, 1, 1, disc(c, c, 46)(x, y)))
     write_png(root, "sprites/menu_glow.png", 64, 128,
               lambda x, y: (1, 1, 1, 0.55 * (1 - y / 128.0) ** 2))
     for name, stripes in FLAGS:
@@ -247,6 +270,21 @@ def confetti():
                 startSize=0.16, endSize=0.12, spinSpeed=720, maxParticles=120, seed=7)])
 
 
+def next_out_marker():
+    """Over the top of the player's stack, facing the camera: the piece the
+    house takes next (NextOutMarker moves it)."""
+    # The marker moves a plain object holding the label, so the label's own
+    # widgets stay still and the UI has nothing to lay out again.
+    badge = obj("Badge", comps=[
+        rect(size=(1.7, 0.46)), comp("Canvas", worldSpace=True), image("#000000c0", raycast=False),
+        *under_panels()],
+        children=[widget("Text", stretch(), [text("NEXT OUT", 0.3, "#ffe08a")]),
+                  # A small wedge under the badge pointing down at the piece.
+                  widget("Tip", rect((0.5, 0), size=(0.5, 0.5)),
+                         [image("#000000c0", sprite="EdgePointer", raycast=False)], rot=(0, 0, -90))])
+    return obj("NextOut", id="nextOut", active=False, children=[badge])
+
+
 def player_template():
     slots = stack_slots(PLAYER_SLOTS, "slot")
     you = obj(
@@ -258,6 +296,7 @@ def player_template():
             comp("AnimatorDisplay"),
             shadow(0.62, 0.38),
             comp("CarryPose", look="youBodyMesh"),
+            comp("NextOutMarker", player="you", marker="nextOut", lift=0.62, nearer=1.6),
             comp("PlayerDisplay", movementSpeed=PLAYER_MOVEMENT_SPEED, myIndex=1, myFloor=0,
                  maxCollectCount=PLAYER_MAX_COLLECT, fillExponent=1, myMesh="youBodyMesh",
                  myTank="youTank", paintFill="youFillMesh", myMoneyText="moneyPoint",
@@ -268,6 +307,7 @@ def player_template():
             tank("you"),
             obj("MoneyPoint", id="moneyPoint", pos=(0, 2.7, 0)),
             confetti(),
+            next_out_marker(),
         ])
     # The camera rides in the player's template, beside (not under) the
     # character: it follows the character's position without turning with it,
@@ -461,7 +501,12 @@ def world_label(name, id, value, size, pos, colour=INK, rot=(40, 0, 0), width=3.
                                [icon]))
     return obj(name, active=active, pos=pos, rot=rot, comps=[
         rect(size=(width, 0.8)), comp("Canvas", worldSpace=True),
-        text(value, size=size, color=colour, id=id, rich=rich)], children=children)
+        text(value, size=size, color=colour, id=id, rich=rich), *under_panels()], children=children)
+
+
+def under_panels():
+    """What a world label needs to fade out under the screen's panels."""
+    return [comp("FadeGroup"), comp("HidesUnderPanels", fadeSeconds=0.15)]
 
 
 def pin(name, material, pos, active=False, id=None):
@@ -545,11 +590,14 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
         labels.append(world_label("MetalLabel", metal_text, "", 0.4, (0, label_y, back), active=False,
                                   icon=image(METAL, id=metal_img)))
     else:
-        # Bricks are counted on the lower line; wood, above it, slides down once
-        # the bricks are done.
-        labels.append(world_label("BrickLabel", brick_text, "", 0.72, (0, label_y, back),
+        # Bricks are counted on the lower line, wood on the line above (a line
+        # up, not behind: seen from afar the two would print over each other).
+        # The rivals' counts are smaller, so the player's own reads first.
+        count_size = 0.72 if index == 1 else 0.56
+        labels.append(world_label("BrickLabel", brick_text, "", count_size, (0, label_y, back),
                                   icon=image(BRICK, id=brick_img), width=3.2))
-        labels.append(world_label("WoodLabel", wood_text, "", 0.72, (0, label_y, back + 1.6),
+        labels.append(world_label("WoodLabel", wood_text, "", count_size,
+                                  (0, label_y + count_size * 1.25, back),
                                   icon=image(WOOD, id=wood_img), width=3.2))
         labels.append(world_label("MetalLabel", metal_text, "", 0.4, (0, label_y, back + 1.5),
                                   active=False, icon=image(METAL, id=metal_img)))
@@ -683,7 +731,11 @@ def exchange_display(name, pos, children, scale=(1, 1, 1)):
                                      comp("ExchangeDisplay", startScale=list(scale))], children=children)
 
 
+YOU_SIGN_LIFT = 0.8  # over the house's two count lines
+
+
 def you_sign(pos):
+    pos = (pos[0], pos[1] + YOU_SIGN_LIFT, pos[2])
     return exchange_display("YourSite", pos, [
         obj("Gem", rot=(45, 0, 45), scale=(0.35, 0.35, 0.35), comps=[mesh("Cube", "Gem")]),
         world_label("Text", None, "<b>YOUR HOUSE</b>", 0.45, (0, 0.55, 0), colour="#1d4fb8", width=3.2),
@@ -1072,6 +1124,46 @@ def button(name, id, label, size, pos, colour, on_click, anchor=(0.5, 0), label_
                   children=[*labels, *children], id=id, active=active)
 
 
+def edge_arrows():
+    """An arrow at the screen's edge toward the house (while carrying) or the
+    nearest zone of the kind the house takes next, while that is off screen."""
+    pointer = widget("Pointer", stretch(), [image(PLAYER_COLOUR, sprite="EdgePointer", id="edgePointer",
+                                                  raycast=False)])
+    badge = widget("Badge", rect((0.5, 0.5), size=(66, 66)), [image("#000000b8", sprite="Disc", raycast=False)],
+                   children=[widget("Caption", stretch(), [text("HOUSE", 14, id="edgeCaption")])])
+    return widget("EdgeArrows", stretch(), [
+        comp("EdgeArrow", arrow="edgeArrow", pointer="edgePointer", caption="edgeCaption",
+             inset=52.0, topInset=112.0, bottomInset=170.0, houseColor=PLAYER_COLOUR, houseName="HOUSE",
+             kindNames=["BRICKS", "METAL", "WOOD", "PAINT"], kindColors=KIND_COLOURS + ["#d0489a"])],
+        children=[widget("Arrow", rect((0, 0), size=(96, 96)), id="edgeArrow", active=False,
+                         children=[badge, pointer])])
+
+
+COIN_FLIGHTS = 4
+
+
+def coin_flights():
+    """Coins earned in the world fly to the coin counter, which counts up as
+    they land; the first misfit ever also shows the rule that made it."""
+    flights = [widget("Flight%d" % k, rect((0, 0), size=(110, 44)), id="coinFlight%d" % k, active=False,
+                      children=[widget("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(34, 34)),
+                                       [image("#ffffff", sprite="CoinIcon", raycast=False)]),
+                                widget("Amount", rect((0, 0), (1, 1), size=(-38, 0), pos=(19, 0)),
+                                       [text("+10", 28, "#ffd75e", align="Left")])])
+               for k in range(COIN_FLIGHTS)]
+    hint = widget("RuleHint", rect((0.5, 1), pivot=(0.5, 1), size=(510, 84), pos=(0, -74)), id="ruleHint",
+                  active=False, comps=[image("#0b1a2ce0", raycast=False), comp("FadeGroup", alpha=0.0,
+                                                                               catchesPresses=False)],
+                  children=[widget("Text", rect((0, 0), (1, 1), size=(-20, -8)),
+                                   [text("The house takes from the top of your stack.\n"
+                                         "A piece it can't use turns into 10 coins.", 21, "#fff6d8")])])
+    return widget("CoinFlights", stretch(), [
+        comp("CoinFlights", counter="coinText", target="coinIconBox",
+             flights=["coinFlight%d" % k for k in range(COIN_FLIGHTS)], flightSeconds=0.8, countSeconds=0.4,
+             rise=90.0),
+        comp("MisfitHint", panel="ruleHint", seconds=5.0)], children=[hint, *flights])
+
+
 def main_canvas():
     hud = widget("Hud", stretch(), children=[
         widget("LevelBadge", rect((0, 1), pivot=(0, 1), size=(150, 46), pos=(12, -12)),
@@ -1079,10 +1171,12 @@ def main_canvas():
                children=[widget("LevelText", stretch(), [text("Level 1", 28, id="levelText")])]),
         widget("CoinBadge", rect((1, 1), pivot=(1, 1), size=(150, 46), pos=(-12, -12)),
                [image("#000000a6", raycast=False)],
-               children=[widget("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(34, 34), pos=(8, 0)),
+               children=[widget("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(34, 34), pos=(8, 0),
+                                             id="coinIconBox"),
                                 [image("#ffffff", sprite="CoinIcon", raycast=False)]),
                          widget("CoinText", rect((0, 0), (1, 1), size=(-60, 0), pos=(20, 0)),
                                 [text("0$", 28, color="#ffd75e", align="Right", id="coinText", rich=True)])]),
+        coin_flights(),
     ])
     shop = widget("Shop", rect((0.5, 0), pivot=(0.5, 0), size=(500, 190), pos=(0, 250)), children=[
         widget("Wallet", rect((0.5, 1), pivot=(0.5, 1), size=(300, 42), pos=(0, 0)),
@@ -1167,6 +1261,7 @@ def main_canvas():
                           [text("Drag to steer", 32)]),
                ]),
         widget("TutorialSteps", stretch(), id="tutorialSteps", children=step_panels),
+        edge_arrows(),
     ])
     # 3, 2, 1, GO between the tap and the start: nobody moves before GO.
     countdown = widget("Countdown", rect((0.5, 0.5), size=(400, 200), pos=(0, 140)),
@@ -1191,7 +1286,7 @@ def main_canvas():
         # game does not skip the result; the buttons put it back for next time.
         widget("Curtain", stretch(), [image("#00000001"), comp("Disable")], id="finishCurtain"),
     ])
-    return obj("MainCanvas", id="mainCanvas", comps=[
+    canvas = obj("MainCanvas", id="mainCanvas", comps=[
         stretch(),
         comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.0, fitsInside=True, sortingOrder=0),
         comp("CanvasManager", id="canvasManager",
@@ -1211,6 +1306,33 @@ def main_canvas():
         comp("ActiveSwitch", id="hideFinish", target="finish"),
         comp("ActiveSwitch", id="resetCurtain", target="finishCurtain"),
     ], children=[hud, menu, tutorial, in_game, countdown, finish])
+    # World labels fade out where these lie over them.
+    canvas["components"].append(comp("ScreenPanels", panels=name_widgets(canvas, COVERING_PANELS) + ["ruleHint"],
+                                     fullScreen=["finish", "vsStart", "vsWinner"]))
+    return canvas
+
+
+# Screen panels world labels must not show through, by id and path in the main canvas.
+COVERING_PANELS = [("levelBadge", "Hud/LevelBadge"), ("coinBadge", "Hud/CoinBadge"),
+                   ("progressBar", "InGame/Bar"), ("stepCard0", "InGame/TutorialSteps/Step0"),
+                   ("stepCard1", "InGame/TutorialSteps/Step1"), ("stepCard2", "InGame/TutorialSteps/Step2"),
+                   ("menuTitle", "MainMenu/Title"), ("menuSubtitle", "MainMenu/Subtitle"),
+                   ("menuShop", "MainMenu/Shop"), ("tapToPlay", "MainMenu/TapToPlay")]
+
+
+def name_widgets(root, named):
+    """Gives the widgets at these paths (names below `root`) these ids, unless
+    they have one already; returns the ids they go by."""
+    ids = []
+    for id_, path in named:
+        node = root
+        for name in path.split("/"):
+            node = next((c for c in node.get("children", []) if c["name"] == name), None)
+            if node is None:
+                raise SystemExit("generate_content: no widget %s in %s" % (path, root["name"]))
+        node.setdefault("id", id_)
+        ids.append(node["id"])
+    return ids
 
 
 def slider(name, id, colour, pos, width=300, value=0.0, label=None, anchor=(0.5, 1), height=24, handle=(26, 34)):
