@@ -2,7 +2,6 @@
 
 #include "game/generic/FpsCounter.h"
 #include "platform/scene/Engine.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -24,7 +23,7 @@ UiBox& Corner(SceneObject& object, glm::vec2 corner, glm::vec2 offset, glm::vec2
 
 }  // namespace
 
-AppOverlay::AppOverlay(Engine& engine, bool soundOn, std::function<void()> toggleSound) {
+AppOverlay::AppOverlay(Engine& engine) {
     Scene& scene = engine.scene;
     SceneObject& root = scene.CreateObject("AppOverlay");
     root.SetActiveFlag(false);  // filled in before anything starts
@@ -42,17 +41,6 @@ AppOverlay::AppOverlay(Engine& engine, bool soundOn, std::function<void()> toggl
     fps.AttachComponent<FpsCounter>();
     fps.SetActiveFlag(false);
     fps_ = fps;
-
-    SceneObject& sound = scene.CreateObject("SoundToggle", &root);
-    Corner(sound, {1, 0}, {-24, 24}, {220, 90});
-    sound.AttachComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.45f};
-    sound.AttachComponent<Button>().AddListener(std::move(toggleSound));
-    SceneObject& label = scene.CreateObject("Label", &sound);
-    label.AttachComponent<UiBox>().Stretch();
-    auto& text = label.AttachComponent<Text>();
-    text.fontSize = 36;
-    soundLabel_ = text;
-    SetSoundOn(soundOn);
 
     SceneObject& notice = scene.CreateObject("Notice", &root);
     UiBox& band = notice.AttachComponent<UiBox>();
@@ -84,12 +72,6 @@ void AppOverlay::ShowNotice(const std::string& line) {
 std::string AppOverlay::notice() const {
     const Text* text = notice_.Get();
     return text && text->sceneObject().activeInTree() ? text->text : std::string();
-}
-
-void AppOverlay::SetSoundOn(bool on) {
-    if (Text* label = soundLabel_.Get()) {
-        label->text = on ? "Sound on" : "Sound off";
-    }
 }
 
 void AppOverlay::ToggleFps() {

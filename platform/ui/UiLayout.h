@@ -17,7 +17,9 @@ class Pressable;
 // same however deep it sits.
 class UiLayout {
 public:
-    UiLayout(UiSystem& system, glm::vec2 screenSize) : system_(system), screen_(screenSize) {}
+    // `safeMin` and `safeSize`: the screen's safe area (Input::SafeMin, SafeSize).
+    UiLayout(UiSystem& system, glm::vec2 screenSize, glm::vec2 safeMin, glm::vec2 safeSize)
+        : system_(system), screen_(screenSize), safeMin_(safeMin), safeSize_(safeSize) {}
 
     void LayOutCanvas(Canvas& canvas);
 
@@ -37,6 +39,8 @@ private:
 
     UiSystem& system_;
     glm::vec2 screen_;
+    glm::vec2 safeMin_;
+    glm::vec2 safeSize_;
 };
 
 }  // namespace stackyard

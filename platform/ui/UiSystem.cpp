@@ -64,7 +64,8 @@ void UiSystem::Layout() {
     std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
-    UiLayout layout(*this, engine_.input.ScreenSize());
+    UiLayout layout(*this, engine_.input.ScreenSize(), engine_.input.SafeMin(),
+                    engine_.input.SafeSize());
     for (Canvas* canvas : order) {
         layout.LayOutCanvas(*canvas);
     }

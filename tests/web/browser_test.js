@@ -85,6 +85,16 @@ function centreOf(state, name, dpr) {
   return { x: (x + w / 2) / dpr, y: (state.screen[1] - (y + h / 2)) / dpr };
 }
 
+// Opens the menu's settings panel and gives the centre of its sound switch.
+async function openSettings(page) {
+  const menu = await probe(page);
+  const gear = centreOf(menu, "SettingsButton", PHONE.deviceScaleFactor);
+  await page.touchscreen.tap(gear.x, gear.y);
+  await page.waitForFunction(() => window.stackyard.probe().widgets.some((w) => w.name === "Sound"),
+    { timeout: 10000, polling: 50 });
+  return centreOf(await probe(page), "Sound", PHONE.deviceScaleFactor);
+}
+
 const errorsOf = (lines) => lines.filter((l) => l.type === "error" || l.type === "pageerror");
 
 test("the menu loads with no console error and is drawn on the canvas", async () => {
@@ -148,7 +158,7 @@ test("a touch on TAP TO PLAY starts the level and a drag moves the player", asyn
   await context.close();
 });
 
-test("a reload keeps the coins, the level and the sound choice", async () => {
+test("a reload keeps the coins, the level and the sound choice made in the settings", async () => {
   const { context, page } = await openPage();
   await load(page);
   assert.equal((await probe(page)).money, 0, "a fresh page starts with no coins");
@@ -160,7 +170,7 @@ test("a reload keeps the coins, the level and the sound choice", async () => {
   assert.equal(state.money, 150);
   assert.equal(state.level, 1);
   assert.equal(state.muted, false);
-  const sound = centreOf(state, "SoundToggle", PHONE.deviceScaleFactor);
+  const sound = await openSettings(page);
   await page.touchscreen.tap(sound.x, sound.y);
   await page.waitForFunction(() => window.stackyard.probe().muted, { timeout: 10000, polling: 50 });
   await page.reload({ waitUntil: "load" });
@@ -261,8 +271,7 @@ test("a save the browser refuses is reported once and the game plays on", async 
     };
   });
   await load(page);
-  let state = await probe(page);
-  const sound = centreOf(state, "SoundToggle", PHONE.deviceScaleFactor);
+  const sound = await openSettings(page);
   for (const muted of [true, false]) {
     await page.touchscreen.tap(sound.x, sound.y);
     await page.waitForFunction((m) => window.stackyard.probe().muted === m, { timeout: 10000, polling: 50 }, muted);
