@@ -4,6 +4,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBox.h"
 
@@ -32,7 +33,12 @@ AppOverlay::AppOverlay(Engine& engine) {
     canvas.sortingOrder = kOverlayOrder;
     canvas.referenceResolution = {1080.0f, 1920.0f};
 
-    SceneObject& fps = scene.CreateObject("FpsCounter", &root);
+    // Clear of a notch or a home bar, as the game's own widgets are.
+    SceneObject& safe = scene.CreateObject("Safe", &root);
+    safe.AttachComponent<UiBox>().Stretch();
+    safe.AttachComponent<SafeArea>();
+
+    SceneObject& fps = scene.CreateObject("FpsCounter", &safe);
     Corner(fps, {0, 1}, {24, -24}, {300, 60});
     auto& fpsText = fps.AttachComponent<Text>();
     fpsText.fontSize = 40;
@@ -42,7 +48,7 @@ AppOverlay::AppOverlay(Engine& engine) {
     fps.SetActiveFlag(false);
     fps_ = fps;
 
-    SceneObject& notice = scene.CreateObject("Notice", &root);
+    SceneObject& notice = scene.CreateObject("Notice", &safe);
     UiBox& band = notice.AttachComponent<UiBox>();
     band.anchorLow = {0, 1};
     band.anchorHigh = {1, 1};

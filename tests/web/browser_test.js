@@ -230,6 +230,30 @@ test("a phone viewport lays the UI out inside the screen", async () => {
   }
 });
 
+test("the screen's safe insets keep the UI clear of a notch and a home bar", async () => {
+  const { context, page, lines } = await openPage();
+  await load(page);
+  // As a phone's browser reports env(safe-area-inset-*): 50 CSS pixels at the
+  // top, 30 at the bottom (the page reads them back from this element).
+  await page.evaluate(() => {
+    document.getElementById("safe-insets").style.padding = "50px 0px 30px 0px";
+    window.dispatchEvent(new Event("resize"));
+  });
+  await waitForFrames(page, 5);
+  const state = await probe(page);
+  const [width, height] = state.screen;
+  const top = 50 * PHONE.deviceScaleFactor, bottom = 30 * PHONE.deviceScaleFactor;
+  const shown = state.widgets.filter((w) => w.alpha > 0.01);
+  assert.ok(shown.some((w) => w.name === "TapToPlay") && shown.some((w) => w.name === "LevelBadge"));
+  for (const w of shown) {
+    const [x, y, ww, hh] = w.rect;
+    assert.ok(x >= -1 && x + ww <= width + 1 && y >= bottom - 1 && y + hh <= height - top + 1,
+      `${w.name} [${w.rect}] inside the safe area of ${width}x${height}`);
+  }
+  assert.deepEqual(errorsOf(lines), []);
+  await context.close();
+});
+
 test("without WebGL 2 the page says so and downloads nothing", async () => {
   const { context, page, lines } = await openPage(PHONE, () => {
     const original = HTMLCanvasElement.prototype.getContext;

@@ -29,6 +29,7 @@
   // browser gives them to CSS: env(safe-area-inset-*) read back from the
   // padding of an element that is never seen.
   const insets = document.createElement("div");
+  insets.id = "safe-insets";
   insets.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;" +
     "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
   document.body.appendChild(insets);
