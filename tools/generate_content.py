@@ -1120,15 +1120,17 @@ def main_canvas():
                          widget("CoinText", rect((0, 0), (1, 1), size=(-60, 0), pos=(20, 0)),
                                 [text("0$", 28, color="#ffd75e", align="Right", id="coinText", rich=True)])]),
     ])
-    shop = widget("Shop", rect((0.5, 0), pivot=(0.5, 0), size=(500, 190), pos=(0, 250)), children=[
-        widget("Wallet", rect((0.5, 1), pivot=(0.5, 1), size=(300, 42), pos=(0, 0)),
+    # On a card of its own: nothing of the world shows between the buttons.
+    shop = widget("Shop", rect((0.5, 0), pivot=(0.5, 0), size=(510, 206), pos=(0, 242)),
+                  [image("#0f2236", raycast=False)], children=[
+        widget("Wallet", rect((0.5, 1), pivot=(0.5, 1), size=(300, 42), pos=(0, -6)),
                [image("#1f2a36", raycast=False)], children=[
             widget("Caption", rect((0, 0), (0.55, 1), size=(0, 0)), [text("YOUR COINS", 22, "#fff3c4", "Right")]),
             widget("Amount", rect((0.58, 0), (1, 1), size=(0, 0)),
                    [text("0$", 28, "#ffe08a", "Left", id="coinScreenText")]),
         ]),
-        shop_button("CarryBoost", "carryBoost", "BIGGER\nLOAD", CARRY_PRICE, "#3d7be8", (-122, 75), True),
-        shop_button("SpeedBoost", "speedBoost", "FASTER\nRUN", SPEED_PRICE, "#e8843d", (122, 75), False),
+        shop_button("CarryBoost", "carryBoost", "BIGGER\nLOAD", CARRY_PRICE, "#3d7be8", (-122, 83), True),
+        shop_button("SpeedBoost", "speedBoost", "FASTER\nRUN", SPEED_PRICE, "#e8843d", (122, 83), False),
     ])
     tap_click = [press("versusMode", "TapToPlay"), press("hideMenu", "Deactivate"),
                  press("showInGame", "Activate"), press("tutorialManager", "OpenTutorialAction")]
