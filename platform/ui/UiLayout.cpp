@@ -82,16 +82,15 @@ void UiLayout::LayOutChild(UiBox& child, const UiBox& parent, const Context& con
     const glm::vec2 parentMin = -parent.pivot * parentSize;
     glm::vec2 anchorLow = parentMin + child.anchorLow * parentSize;
     glm::vec2 anchorHigh = parentMin + child.anchorHigh * parentSize;
-    glm::vec2 addedSize = child.addedSize;
+    child.size_ = (child.anchorHigh - child.anchorLow) * parentSize + child.addedSize;
     if (child.safeArea_ && child.safeArea_->enabled() && !context.canvas->worldSpace &&
         context.scale.x > 0.0f && context.scale.y > 0.0f) {
         // The safe area in pixels, brought into the parent's own units.
         anchorLow = (safeMin_ - context.origin) / context.scale;
         anchorHigh = (safeMin_ + safeSize_ - context.origin) / context.scale;
-        addedSize = glm::vec2(0.0f);
+        child.size_ = anchorHigh - anchorLow;
         child.offset = glm::vec2(0.0f);
     }
-    child.size_ = anchorHigh - anchorLow + addedSize;
     child.anchorReference_ = anchorLow + (anchorHigh - anchorLow) * child.pivot;
 
     Transform& transform = child.transform();
