@@ -103,6 +103,13 @@ TEST(LayoutTest, ASafeAreaCoversTheSafePartOfTheScreenWhateverItsParent) {
     ExpectRect(nested.FindComponent<UiBox>()->screenRect(), {0, 60}, {1080, 1760}, "nested");
     ExpectRect(corner.screenRect(), {1080 - 220 * scale, 1820 - 120 * scale},
                {200 * scale, 100 * scale}, "corner button");
+
+    // The phone turns on its side: the insets change, and so does the layout.
+    scene.engine.input.SetScreenSize({1920, 1080});
+    scene.engine.RunFrame();
+    scene.engine.input.SetSafeInsets({120, 0, 120, 40});
+    scene.engine.RunFrame();
+    ExpectRect(safe.FindComponent<UiBox>()->screenRect(), {120, 40}, {1680, 1040}, "turned");
 }
 
 TEST(LayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
