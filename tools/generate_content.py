@@ -21,7 +21,7 @@ import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from content_kit import (box_collider, comp, disc, image, mesh, obj, press, rect, stretch,  # noqa: E402
+from content_kit import (box_collider, comp, coverage, disc, image, mesh, obj, press, rect, stretch,  # noqa: E402
                          template_ref, text, widget, write_json, write_png)
 
 # ---------------------------------------------------------------------------
@@ -173,6 +173,7 @@ def sprites_assets():
         {"name": "MenuGlow", "type": "Sprite", "fields": {"image": "sprites/menu_glow.png"}},
         {"name": "EdgePointer", "type": "Sprite", "fields": {"image": "sprites/edge_pointer.png"}},
         {"name": "Disc", "type": "Sprite", "fields": {"image": "sprites/disc.png"}},
+        {"name": "Gear", "type": "Sprite", "fields": {"image": "sprites/gear.png"}},
         {"name": "Standard", "type": "CanvasTemplate", "fields": {"mainManuBackground": "MenuGlow"}},
     ]
     for name, _ in FLAGS:
@@ -221,6 +222,15 @@ def draw_sprites(root):
     write_png(root, "sprites/coin.png", size, size, coin)
     write_png(root, "sprites/edge_pointer.png", size, size, edge_pointer(size))
     write_png(root, "sprites/disc.png", size, size, lambda x, y: (1, 1, 1, disc(c, c, 46)(x, y)))
+    def gear(x, y):
+        # A cog of eight teeth with a hole in the middle.
+        dx, dy = x - c, y - c
+        r, angle = math.hypot(dx, dy), math.atan2(dy, dx)
+        tooth = 0.5 + 0.5 * math.cos(angle * 8)
+        edge = 30 + 12 * min(1.0, max(0.0, (tooth - 0.35) * 3))
+        return (1, 1, 1, min(coverage(edge - r), coverage(r - 13)))
+
+    write_png(root, "sprites/gear.png", size, size, gear)
     write_png(root, "sprites/menu_glow.png", 64, 128,
               lambda x, y: (1, 1, 1, 0.55 * (1 - y / 128.0) ** 2))
     for name, stripes in FLAGS:
@@ -1164,8 +1174,47 @@ def coin_flights():
         comp("MisfitHint", panel="ruleHint", seconds=5.0)], children=[hint, *flights])
 
 
+def shop_button(name, id, title, price, colour, pos, collect_boost):
+    """A shop button with its three looks (ShopButtonLook): to buy, too dear, owned."""
+    shop_id, price_id = id + "Shop", id + "Price"
+    return widget(name, rect((0.5, 0), pivot=(0.5, 0.5), size=(235, 130), pos=pos),
+                  [image(colour, id=id + "Body"),
+                   # White: the looks' own colours show as they are, opaque.
+                   comp("Button", onPress=[press(shop_id, "ButtonAction")], disabledColor="#ffffffff"),
+                   comp("ButtonDisplay", id=shop_id, collectBoost=collect_boost, myPrice=price,
+                        myPriceText=price_id),
+                   comp("ShopButtonLook", body=id + "Body", priceTag=id + "PriceTag", ownedTag=id + "Owned",
+                        buyColor=colour)],
+                  children=[widget("Title", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 60), pos=(0, -8)),
+                                   [text(title, 24)]),
+                            widget("Price", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 44), pos=(0, 6)),
+                                   [text("%d$" % price, 28, "#ffe08a", id=price_id)], id=id + "PriceTag"),
+                            widget("Owned", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 44), pos=(0, 6)),
+                                   [text("OWNED", 28, "#ffffff")], id=id + "Owned", active=False)],
+                  id=id)
+
+
+def settings_panel():
+    """The settings: a dimmed screen that takes every press, a card with the
+    sound and haptics switches (SettingsPanel on the canvas) and DONE."""
+    def switch(name, id, pos, on_press):
+        return widget(name, rect((0.5, 0.5), size=(300, 68), pos=pos),
+                      [image("#2fbf71", id=id + "Switch"), comp("Button", onPress=[press("settingsPanel", on_press)])],
+                      children=[widget("Label", stretch(), [text("", 30, id=id + "Label")])])
+    card = widget("SettingsCard", rect((0.5, 0.5), size=(360, 330)), [image("#1b3a5c")], children=[
+        widget("Heading", rect((0.5, 1), pivot=(0.5, 1), size=(320, 56), pos=(0, -14)),
+               [text("SETTINGS", 36, "#ffe08a")]),
+        switch("Sound", "sound", (0, 55), "ToggleSound"),
+        switch("Haptics", "haptics", (0, -25), "ToggleHaptics"),
+        button("Done", "settingsDone", "DONE", (200, 60), (0, -117), "#3d7be8",
+               [press("hideSettings", "Deactivate")], anchor=(0.5, 0.5), label_size=30),
+    ])
+    return widget("Settings", stretch(), [image("#000000b3")], id="settings", active=False,
+                  children=[widget("Safe", stretch(), [comp("SafeArea")], children=[card])])
+
+
 def main_canvas():
-    hud = widget("Hud", stretch(), children=[
+    hud = widget("Hud", stretch(), [comp("SafeArea")], children=[
         widget("LevelBadge", rect((0, 1), pivot=(0, 1), size=(150, 46), pos=(12, -12)),
                [image("#000000a6", raycast=False)],
                children=[widget("LevelText", stretch(), [text("Level 1", 28, id="levelText")])]),
@@ -1178,48 +1227,46 @@ def main_canvas():
                                 [text("0$", 28, color="#ffd75e", align="Right", id="coinText", rich=True)])]),
         coin_flights(),
     ])
-    shop = widget("Shop", rect((0.5, 0), pivot=(0.5, 0), size=(500, 190), pos=(0, 250)), children=[
-        widget("Wallet", rect((0.5, 1), pivot=(0.5, 1), size=(300, 42), pos=(0, 0)),
-               [image("#000000a6", raycast=False)], children=[
+    # On a card of its own: nothing of the world shows between the buttons.
+    shop = widget("Shop", rect((0.5, 0), pivot=(0.5, 0), size=(510, 206), pos=(0, 242)),
+                  [image("#0f2236", raycast=False)], children=[
+        widget("Wallet", rect((0.5, 1), pivot=(0.5, 1), size=(300, 42), pos=(0, -6)),
+               [image("#1f2a36", raycast=False)], children=[
             widget("Caption", rect((0, 0), (0.55, 1), size=(0, 0)), [text("YOUR COINS", 22, "#fff3c4", "Right")]),
             widget("Amount", rect((0.58, 0), (1, 1), size=(0, 0)),
                    [text("0$", 28, "#ffe08a", "Left", id="coinScreenText")]),
         ]),
-        button("CarryBoost", "carryBoost", "", (235, 130), (-122, 75), "#3d7be8",
-               [press("carryBoostShop", "ButtonAction")], anchor=(0.5, 0),
-               extra=[comp("ButtonDisplay", id="carryBoostShop", collectBoost=True, myPrice=CARRY_PRICE,
-                           myPriceText="carryPrice")],
-               children=[widget("Title", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 60), pos=(0, -8)),
-                                [text("BIGGER\nLOAD", 24)]),
-                         widget("Price", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 44), pos=(0, 6)),
-                                [text("%d$" % CARRY_PRICE, 28, "#ffe08a", id="carryPrice")])]),
-        button("SpeedBoost", "speedBoost", "", (235, 130), (122, 75), "#e8843d",
-               [press("speedBoostShop", "ButtonAction")], anchor=(0.5, 0),
-               extra=[comp("ButtonDisplay", id="speedBoostShop", collectBoost=False, myPrice=SPEED_PRICE,
-                           myPriceText="speedPrice")],
-               children=[widget("Title", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 60), pos=(0, -8)),
-                                [text("FASTER\nRUN", 24)]),
-                         widget("Price", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 44), pos=(0, 6)),
-                                [text("%d$" % SPEED_PRICE, 28, "#ffe08a", id="speedPrice")])]),
+        shop_button("CarryBoost", "carryBoost", "BIGGER\nLOAD", CARRY_PRICE, "#3d7be8", (-122, 83), True),
+        shop_button("SpeedBoost", "speedBoost", "FASTER\nRUN", SPEED_PRICE, "#e8843d", (122, 83), False),
     ])
     tap_click = [press("versusMode", "TapToPlay"), press("hideMenu", "Deactivate"),
                  press("showInGame", "Activate"), press("tutorialManager", "OpenTutorialAction")]
-    menu = widget("MainMenu", stretch(), id="mainMenu", children=[
-        widget("Glow", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 420)),
-               [image("#1b3a5c", sprite="MenuGlow", raycast=False)]),
-        widget("Title", rect((0.5, 1), pivot=(0.5, 1), size=(520, 90), pos=(0, -96)),
-               [text("<b>STACKYARD</b>", 64, rich=True)]),
-        widget("Subtitle", rect((0.5, 1), pivot=(0.5, 1), size=(500, 44), pos=(0, -178)),
-               [image("#000000a6", raycast=False)],
-               children=[widget("Text", stretch(), [text("Build your house before your rivals do!", 24, "#fff6d8")])]),
+    # The title on a card of its own, so nothing of the world shows behind it;
+    # under it the level about to be played, by number and name.
+    menu = widget("MainMenu", stretch(), [comp("SafeArea")], id="mainMenu", children=[
+        widget("TitleCard", rect((0.5, 1), pivot=(0.5, 1), size=(516, 124), pos=(0, -70)),
+               [image("#1b3a5c", raycast=False)], children=[
+            widget("Title", rect((0.5, 1), pivot=(0.5, 1), size=(500, 74), pos=(0, -6)),
+                   [text("<b>STACKYARD</b>", 60, rich=True)]),
+            widget("Subtitle", rect((0.5, 0), pivot=(0.5, 0), size=(500, 36), pos=(0, 10)),
+                   [text("Build your house before your rivals do!", 22, "#fff6d8")]),
+        ]),
+        widget("LevelName", rect((0.5, 1), pivot=(0.5, 1), size=(420, 44), pos=(0, -200)),
+               [image("#0f2236", raycast=False), comp("LevelNameLabel", label="menuLevelName")],
+               children=[widget("Text", stretch(), [text("Level 1", 28, "#ffe08a", id="menuLevelName")])]),
         shop,
-        button("TapToPlay", "tapToPlay", "TAP TO PLAY", (380, 104), (0, 150), "#2fbf71", tap_click,
+        button("TapToPlay", "tapToPlay", "TAP TO PLAY", (340, 104), (0, 150), "#2fbf71", tap_click,
                label_size=40),
+        # The settings: sound and haptics, in a panel of their own.
+        widget("SettingsButton", rect((0, 0), pivot=(0, 0), size=(72, 72), pos=(14, 14)),
+               [image("#1b3a5c"), comp("Button", onPress=[press("showSettings", "Activate")])],
+               children=[widget("Icon", rect((0.5, 0.5), size=(52, 52)),
+                                [image("#ffffff", sprite="Gear", raycast=False)])]),
     ])
-    tutorial = widget("Tutorial", stretch(), id="tutorial", children=[
-        widget("Card", rect((0.5, 0.5), size=(400, 56), pos=(0, 235)), [image("#000000a6", raycast=False)],
+    tutorial = widget("Tutorial", stretch(), [comp("SafeArea")], id="tutorial", children=[
+        widget("Card", rect((0.5, 0.5), size=(400, 56), pos=(0, 170)), [image("#000000a6", raycast=False)],
                children=[widget("Text", stretch(), [text("Hold and drag to run", 28)])]),
-        widget("HandArea", rect((0.5, 0.5), size=(10, 10), pos=(0, 140)),
+        widget("HandArea", rect((0.5, 0.5), size=(10, 10), pos=(0, 75)),
                [comp("TapTutorail", clickHandImage="handPressed", basicHandImage="handResting",
                      origin="handOrigin", alwaysFollow=False, resetMouse=True, offset=90.0)],
                children=[
@@ -1244,7 +1291,7 @@ def main_canvas():
             [image("#000000b3", raycast=False), comp("ActiveSwitch", id=sid)],
             children=[widget("Text", rect((0, 0), (1, 1), size=(-20, -8)), [text(line, 23)])],
             active=False))
-    in_game = widget("InGame", stretch(), id="inGame", active=False, children=[
+    in_game = widget("InGame", stretch(), [comp("SafeArea")], id="inGame", active=False, children=[
         # The player's progress, with the stage of the building written on it.
         widget("Bar", rect((0.5, 1), pivot=(0.5, 1), size=(200, 34), pos=(0, -18)),
                [image("#000000a6", raycast=False)],
@@ -1268,6 +1315,9 @@ def main_canvas():
                        [text("3", 140, "#ffe08a", id="countdownText")], active=False)
     finish = widget("Finish", stretch(), id="finish", active=False,
                     comps=[image("#0b1a2cf0"), comp("FadeGroup", alpha=0.0)], children=[
+      widget("Safe", stretch(), [comp("SafeArea")], children=[
+        widget("LevelName", rect((0.5, 0.5), size=(480, 44), pos=(0, 272)),
+               [text("", 30, "#dfe8f2", id="finishLevelName")]),
         widget("Headline", rect((0.5, 0.5), size=(500, 90), pos=(0, 200)),
                [text("Congratulations", 52, "#ffe08a", id="finishInfo")]),
         widget("Coins", rect((0.5, 0.5), size=(400, 48), pos=(0, 130)),
@@ -1282,6 +1332,7 @@ def main_canvas():
                [press("hideFinish", "Deactivate"), press("resetCurtain", "Activate"),
                 press("canvasManager", "RestartGame")],
                anchor=(0.5, 0.5), label_size=38),
+      ]),
         # Takes every press for the 2 s of the fade, so a tap meant for the
         # game does not skip the result; the buttons put it back for next time.
         widget("Curtain", stretch(), [image("#00000001"), comp("Disable")], id="finishCurtain"),
@@ -1296,7 +1347,10 @@ def main_canvas():
              finishInfoText="finishInfo", playerFillImage="progressFill", goNextFloorText="floorBanner",
              fillAreaTypeText="stageCaption", countdownText="countdownText",
              countdownStepSeconds=COUNTDOWN_STEP),
-        comp("FinishReport", headline="finishInfo", coins="finishCoins", detail="finishDetail"),
+        comp("FinishReport", headline="finishInfo", coins="finishCoins", detail="finishDetail",
+             levelName="finishLevelName"),
+        comp("SettingsPanel", id="settingsPanel", soundLabel="soundLabel", hapticsLabel="hapticsLabel",
+             soundSwitch="soundSwitch", hapticsSwitch="hapticsSwitch"),
         comp("TutorialManager", id="tutorialManager", tutorialSteps="tutorialSteps"),
         # Steps: the first pick-up, the first piece built, then the sign read.
         comp("TutorialByDoing", stepDoneBy=[0, 1, 2], readSeconds=4.0),
@@ -1305,10 +1359,12 @@ def main_canvas():
         comp("ActiveSwitch", id="showInGame", target="inGame"),
         comp("ActiveSwitch", id="hideFinish", target="finish"),
         comp("ActiveSwitch", id="resetCurtain", target="finishCurtain"),
-    ], children=[hud, menu, tutorial, in_game, countdown, finish])
+        comp("ActiveSwitch", id="showSettings", target="settings"),
+        comp("ActiveSwitch", id="hideSettings", target="settings"),
+    ], children=[hud, menu, tutorial, in_game, countdown, finish, settings_panel()])
     # World labels fade out where these lie over them.
     canvas["components"].append(comp("ScreenPanels", panels=name_widgets(canvas, COVERING_PANELS) + ["ruleHint"],
-                                     fullScreen=["finish", "vsStart", "vsWinner"]))
+                                     fullScreen=["finish", "vsStart", "vsWinner", "settings"]))
     return canvas
 
 
@@ -1316,7 +1372,8 @@ def main_canvas():
 COVERING_PANELS = [("levelBadge", "Hud/LevelBadge"), ("coinBadge", "Hud/CoinBadge"),
                    ("progressBar", "InGame/Bar"), ("stepCard0", "InGame/TutorialSteps/Step0"),
                    ("stepCard1", "InGame/TutorialSteps/Step1"), ("stepCard2", "InGame/TutorialSteps/Step2"),
-                   ("menuTitle", "MainMenu/Title"), ("menuSubtitle", "MainMenu/Subtitle"),
+                   ("menuTitle", "MainMenu/TitleCard"), ("menuLevelNameBox", "MainMenu/LevelName"),
+                   ("settingsButton", "MainMenu/SettingsButton"),
                    ("menuShop", "MainMenu/Shop"), ("tapToPlay", "MainMenu/TapToPlay")]
 
 
@@ -1459,8 +1516,20 @@ def scene(level_files, carriers="all", versus=False):
 HEADER = "Written by tools/generate_content.py; edit that and run it again."
 
 
+# Each level's name as the menu and the finish panel show it: short and plain,
+# no two alike (the objects keep their longer names).
+LEVEL_TITLES = {1: "First Hut", 2: "Cottage", 3: "Fresh Paint", 4: "Tin Roof", 5: "Two Floors",
+                6: "Workshop", 7: "Colour Street", 8: "Big House", 9: "Long Row", 10: "Scrap Yard",
+                11: "Paint Stop", 12: "High Deck"}
+
+
+def titled(level, number):
+    level["root"].setdefault("components", []).append(comp("LevelTitle", title=LEVEL_TITLES[number]))
+    return level
+
+
 def generate(out, only_level=None, carriers="all", versus=False):
-    level_map = {path: themed(data, LEVEL_THEMES.get(int(path[-7:-5]), "Yard"))
+    level_map = {path: titled(themed(data, LEVEL_THEMES.get(int(path[-7:-5]), "Yard")), int(path[-7:-5]))
                  for path, data in {**levels(), **extra_levels()}.items()}
     files = sorted(level_map)
     if only_level is not None:

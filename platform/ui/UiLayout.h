@@ -19,7 +19,9 @@ class Pressable;
 // stay unturned.
 class UiLayout {
 public:
-    UiLayout(UiSystem& system, glm::vec2 screenSize) : system_(system), screen_(screenSize) {}
+    // `safeMin` and `safeSize`: the screen's safe area (Input::SafeMin, SafeSize).
+    UiLayout(UiSystem& system, glm::vec2 screenSize, glm::vec2 safeMin, glm::vec2 safeSize)
+        : system_(system), screen_(screenSize), safeMin_(safeMin), safeSize_(safeSize) {}
 
     void LayOutCanvas(Canvas& canvas);
 
@@ -39,6 +41,8 @@ private:
 
     UiSystem& system_;
     glm::vec2 screen_;
+    glm::vec2 safeMin_;
+    glm::vec2 safeSize_;
 };
 
 }  // namespace stackyard

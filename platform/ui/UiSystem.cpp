@@ -8,6 +8,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Pressable.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/UiBox.h"
 #include "platform/ui/UiLayout.h"
 
@@ -70,7 +71,7 @@ void UiSystem::RefreshDrawColors() const {
 UiSystem::WidgetInputs UiSystem::InputsOf(UiBox& rect) {
     WidgetInputs inputs{
         &rect, rect.anchorLow, rect.anchorHigh, rect.pivot, rect.addedSize, rect.offset, 1.0f, 0};
-    uint8_t flags = 0;
+    uint16_t flags = 0;
     if (const FadeGroup* group = rect.group_) {
         inputs.alpha = group->alpha;
         flags |= (group->enabled() ? 1 : 0) | (group->interactable ? 2 : 0) |
@@ -81,6 +82,9 @@ UiSystem::WidgetInputs UiSystem::InputsOf(UiBox& rect) {
     }
     if (const Graphic* graphic = rect.graphic_) {
         flags |= (graphic->enabled() ? 64 : 0) | (graphic->pressTarget ? 128 : 0);
+    }
+    if (const SafeArea* safe = rect.safeArea_) {
+        flags |= safe->enabled() ? 256 : 0;
     }
     inputs.partFlags = flags;
     return inputs;
@@ -98,7 +102,9 @@ UiSystem::CanvasInputs UiSystem::InputsOf(Canvas& canvas) {
 
 bool UiSystem::LayoutIsCurrent() {
     if (!laidOut_ || stale_ || engine_.scene.watchedChanges() != laidOutWatchedChanges_ ||
-        engine_.input.ScreenSize() != laidOutScreen_ || canvases_.size() != canvasInputs_.size()) {
+        engine_.input.ScreenSize() != laidOutScreen_ ||
+        !(engine_.input.safeInsets() == laidOutInsets_) ||
+        canvases_.size() != canvasInputs_.size()) {
         return false;
     }
     // Nothing watched has been destroyed since the layout, so every widget
@@ -179,7 +185,8 @@ void UiSystem::Layout() {
         return a->sortingOrder < b->sortingOrder;
     });
     laidOutScreen_ = engine_.input.ScreenSize();
-    UiLayout layout(*this, laidOutScreen_);
+    laidOutInsets_ = engine_.input.safeInsets();
+    UiLayout layout(*this, laidOutScreen_, engine_.input.SafeMin(), engine_.input.SafeSize());
     for (Canvas* canvas : order) {
         layout.LayOutCanvas(*canvas);
     }
