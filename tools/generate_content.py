@@ -323,12 +323,16 @@ def shadow(radius, strength, lift=0.0):
 # Headwear tells the carriers apart as much as their colours do.
 HEADWEAR = {"you": "HardHat", "rosa": "Hair", "milo": "Beanie"}
 KIND_PARTS = ["Brick", "Bar", "Plank"]  # by kind index: brick, metal, wood
+# A house's pieces by kind index: brick, metal, wood, paint. A piece's kind is
+# authored and never changes, so its part is written with it.
+PIECE_PARTS = ["BrickCourse", "MetalSheet", "WoodBoards", "PlasterBlock"]
 
 
 def models_assets():
     return {"assets": [
         {"name": "Character", "type": "Model", "fields": {"path": "models/character.glb"}},
         {"name": "Props", "type": "Model", "fields": {"path": "models/props.glb"}},
+        {"name": "Pieces", "type": "Model", "fields": {"path": "models/pieces.glb"}},
     ]}
 
 
@@ -527,9 +531,11 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
                 typing = {"myIndex": 3, "colorIndex": colour, "myMaterial": "Pale" + HOUSE[colour][0]}
             else:
                 typing = {KIND_NAMES[kind].lower(): True}
+            look = comp("ModelRenderer", model="Pieces", part=PIECE_PARTS[3 if paint else kind],
+                        material="Plaster")
             pieces.append(obj("Piece%02d" % len(pieces), id=pid, pos=(x, h / 2 + li * h, z),
                               scale=(b * 0.96, h * 0.96, b * 0.96),
-                              comps=[mesh("Cube", "Plaster"), comp("PropTyper", **typing)]))
+                              comps=[look, comp("PropTyper", **typing)]))
     width = house.width()
     back = depth0 + (house.deep - 1) * b
     top = house.top()

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "game/materials/ZoneDisplay.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/physics/BoxVolume.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/store/MemoryStore.h"
@@ -148,6 +150,38 @@ TEST(ShippedContent, EveryPieceCanBeSuppliedOnItsLevel) {
         }
     }
     EXPECT_TRUE(paintLevels);
+}
+
+// A house is built of pieces that look like what they are made of: every piece
+// of one kind draws the same part of a model, each kind its own part.
+TEST(ShippedContent, EveryPieceIsDrawnAsThePartOfItsKind) {
+    auto session = OpenShipped();
+    ASSERT_TRUE(session);
+    std::map<int, std::string> partOfKind;
+    for (const SceneObject* level : LevelTemplates(*session)) {
+        for (const GateDisplay* gate : level->FindAllInTree<GateDisplay>(true)) {
+            for (const Ref<SceneObject>& piece : gate->pieceList) {
+                const auto* typing = piece->FindComponent<PropTyper>();
+                const auto* look = piece->FindComponent<ModelRenderer>();
+                ASSERT_TRUE(typing && look) << level->name << ": " << piece->name;
+                const int kind = gate->paint     ? kPaint
+                                 : typing->wood  ? kWood
+                                 : typing->metal ? kMetal
+                                                 : kBrick;
+                ASSERT_TRUE(look->model && look->model->EnsureLoaded());
+                EXPECT_GE(look->model->FindNode(look->part), 0) << look->part;
+                const auto [known, added] = partOfKind.emplace(kind, look->part);
+                EXPECT_EQ(known->second, look->part)
+                    << level->name << ": " << piece->name << " of kind " << kind;
+            }
+        }
+    }
+    std::set<std::string> parts;
+    for (const auto& [kind, part] : partOfKind) {
+        parts.insert(part);
+    }
+    EXPECT_EQ(partOfKind.size(), 4u) << "brick, metal, wood and paint houses";
+    EXPECT_EQ(parts.size(), partOfKind.size()) << "two kinds share a look";
 }
 
 // A fresh session played through its authored buttons, as a finger would.
