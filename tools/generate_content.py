@@ -593,10 +593,10 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
         obj("Pieces", children=pieces),
         # The foundation and the flag wear the owner's colour.
         obj("Foundation", pos=(0, 0.03, (depth0 + back) / 2), scale=(width + 0.5, 0.06, back - depth0 + b + 0.5),
-            comps=[mesh("Cube", "Site%d" % index)]),
+            comps=[mesh("Cube", "Site%d" % index, casts=False)]),
         obj("FlagPole", pos=(width / 2 + 0.35, 1.2, depth0), scale=(0.08, 1.2, 0.08), comps=[mesh("Cylinder", "Wall")]),
         obj("Flag", pos=(width / 2 + 0.75, 2.1, depth0), scale=(0.7, 0.42, 0.05), comps=[mesh("Cube", "Site%d" % index)]),
-        obj("Doorstep", pos=(0, 0.02, 0.1), scale=(1.6, 0.04, 1.2), comps=[mesh("Cube", "Path")]),
+        obj("Doorstep", pos=(0, 0.02, 0.1), scale=(1.6, 0.04, 1.2), comps=[mesh("Cube", "Path", casts=False)]),
         obj("Stand", id=stand_id, pos=(0, 0, 0.2)),
         # Over the doorstep: bring the load here.
         pin("Arrow", "GoPin", (0, 1.2, 0.2), id=arrow_id),
@@ -633,9 +633,9 @@ def zone(ids, kind, pos, slots=(3, 3), spacing=1.05, count_extra=3, colour=None,
     if kind == 3:
         # A stripe of the paint's colour along the pad's front edge.
         pad_children.append(obj("Swatch", pos=(0, 0.02, -d / 2 + 0.15), scale=(w, 0.03, 0.3),
-                                comps=[mesh("Cube", HOUSE[colour][0])]))
+                                comps=[mesh("Cube", HOUSE[colour][0], casts=False)]))
     return obj(label + "Zone", id=zid, pos=pos, comps=[comp("ZoneDisplay", **fields)], children=[
-        obj("Pad", pos=(0, 0.015, 0), scale=(w, 0.03, d), comps=[mesh("Cube", pad)]),
+        obj("Pad", pos=(0, 0.015, 0), scale=(w, 0.03, d), comps=[mesh("Cube", pad, casts=False)]),
         *pad_children,
         obj("Slots", id=slots_id, children=slot_objs),
         world_label("Label", label_id, label, 0.5, (0, 0.9, d / 2 + 0.3), rot=label_rot),
@@ -653,8 +653,14 @@ def ground(width, z0, z1, walls=True, wall_h=1.0):
     depth = z1 - z0
     zc = (z0 + z1) / 2
     parts = [
-        obj("Grass", pos=(0, -0.06, zc), scale=(width + 30, 0.1, depth + 30), comps=[mesh("Cube", "Grass")]),
-        obj("Ground", pos=(0, -0.5, zc), scale=(width, 1.0, depth), comps=[mesh("Cube", "Ground"), box_collider()]),
+        # Grass round the yard, not under it: every pixel of the yard would
+        # otherwise be shaded twice.
+        *[obj("Grass", pos=p, scale=sc, comps=[mesh("Cube", "Grass", casts=False)]) for p, sc in (
+            ((-width / 2 - 7.5, -0.06, zc), (15, 0.1, depth + 30)),
+            ((width / 2 + 7.5, -0.06, zc), (15, 0.1, depth + 30)),
+            ((0, -0.06, z0 - 7.5), (width, 0.1, 15)),
+            ((0, -0.06, z1 + 7.5), (width, 0.1, 15)))],
+        obj("Ground", pos=(0, -0.5, zc), scale=(width, 1.0, depth), comps=[mesh("Cube", "Ground", casts=False), box_collider()]),
     ]
     if walls:
         t = 0.4
@@ -680,7 +686,7 @@ def path_strip(x0, z0, x1, z1, w=1.2):
     length = math.hypot(dx, dz)
     yaw = math.degrees(math.atan2(dx, dz))
     return obj("Path", pos=((x0 + x1) / 2, 0.01, (z0 + z1) / 2), rot=(0, yaw, 0), scale=(w, 0.02, length),
-               comps=[mesh("Cube", "Path")])
+               comps=[mesh("Cube", "Path", casts=False)])
 
 
 def exchange_display(name, pos, children, scale=(1, 1, 1)):
@@ -711,7 +717,7 @@ def standard_level(n, title, houses, zones, gate_z=19.0, site_x=5.6, z_end=None,
     children = ground(width, z_start, z_end)
     for x in SPAWN_X:
         children.append(obj("StartMark", pos=(x, 0.012, SPAWN_Z), scale=(1.2, 0.02, 1.2),
-                            comps=[mesh("Cylinder", "Path")]))
+                            comps=[mesh("Cylinder", "Path", casts=False)]))
     # A light road from the start to the player's own house.
     children.append(path_strip(0.0, 1.0, 0.0, gate_z, w=1.4))
     for index, x in [(2, -site_x), (1, 0.0), (3, site_x)]:
@@ -808,7 +814,7 @@ def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0):
     children = ground(18.0, -3.0, deck_z1)
     for x in SPAWN_X:
         children.append(obj("StartMark", pos=(x, 0.012, SPAWN_Z), scale=(1.2, 0.02, 1.2),
-                            comps=[mesh("Cylinder", "Path")]))
+                            comps=[mesh("Cylinder", "Path", casts=False)]))
     # The deck across the back, and the ramp up to it in the middle.
     children.append(obj("Deck", pos=(0, deck_y / 2, (deck_z0 + deck_z1) / 2), scale=(18.0, deck_y, deck_z1 - deck_z0),
                         comps=[mesh("Cube", "Deck"), box_collider()]))
