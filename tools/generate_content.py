@@ -951,14 +951,19 @@ def levels():
 # props round its yard. Applied to the finished level, so the layouts above
 # stay as they are; the props stand outside the walls, with no collider.
 
+# `decor` stands between the trees beside the yard, `field` in the field
+# beyond its far wall; `parts` swaps model parts (the snow's trees are firs).
 THEMES = {
-    "Yard": dict(materials={}, decor=["Tree", "Bush"], sky="#9fd3f0"),
+    "Yard": dict(materials={}, decor=["Tree", "Bush", "Flowers"], field=["Flowers", "Barrel", "Bush", "Flowers"],
+                 parts={}, sky="#9fd3f0"),
     "Autumn": dict(materials={"Ground": "AutumnGround", "Path": "AutumnPath", "Wall": "AutumnWall",
-                              "Grass": "AutumnGrass", "Leaves": "AutumnLeaves"},
-                   decor=["Tree", "Bush", "Rock"]),
+                              "Grass": "AutumnGrass", "Leaves": "AutumnLeaves", "Fence": "AutumnFence"},
+                   decor=["Tree", "Bush", "Rock", "Pumpkin"], field=["HayBale", "Pumpkin", "Barrel", "Pumpkin"],
+                   parts={}),
     "Snow": dict(materials={"Ground": "SnowGround", "Path": "SnowPath", "Wall": "SnowWall",
-                            "Grass": "SnowGrass", "Leaves": "SnowLeaves"},
-                 decor=["Tree", "Rock"]),
+                            "Grass": "SnowGrass", "Leaves": "SnowLeaves", "Fence": "SnowFence"},
+                 decor=["Tree", "Rock", "Snowman"], field=["Snowman", "Rock", "Barrel", "Rock"],
+                 parts={"Tree": "Pine"}),
 }
 THEME_COLOURS = [
     ("AutumnGround", "#d9b98a"), ("AutumnPath", "#f0dfbf"), ("AutumnWall", "#9a6a4a"),
@@ -966,6 +971,7 @@ THEME_COLOURS = [
     ("SnowGround", "#b9c5d2"), ("SnowPath", "#e9eff6"), ("SnowWall", "#7d8ba0"),
     ("SnowGrass", "#dfe7ef"), ("SnowLeaves", "#3d6b58"),
     ("Stone", "#9a9a94"), ("Shrub", "#4f8f3a"),
+    ("Fence", "#f3efe6"), ("AutumnFence", "#a8774f"), ("SnowFence", "#8a6546"), ("Scarf", "#e8443a"),
 ]
 # Which theme each level wears, by level number.
 LEVEL_THEMES = {1: "Yard", 2: "Autumn", 3: "Yard", 4: "Snow", 5: "Yard", 6: "Autumn", 7: "Snow", 8: "Autumn"}
@@ -1015,13 +1021,15 @@ def theme_materials():
     return [{"name": n, "type": "Material", "fields": {"color": c}} for n, c in THEME_COLOURS]
 
 
-def _recolour(node, swaps):
+def _recolour(node, swaps, parts):
     for component in node.get("components", []):
         fields = component.get("fields", {})
         if fields.get("material") in swaps:
             fields["material"] = swaps[fields["material"]]
+        if component.get("type") == "ModelRenderer" and fields.get("part") in parts:
+            fields["part"] = parts[fields["part"]]
     for child in node.get("children", []):
-        _recolour(child, swaps)
+        _recolour(child, swaps, parts)
 
 
 def _yard_bounds(root):
@@ -1032,18 +1040,54 @@ def _yard_bounds(root):
     return None
 
 
+# Scenery: drawn only. No collider, no navigation blocker, no tag: it stands
+# outside the walls and changes nothing of the race.
+DECOR_MATERIALS = {"Tree": "Leaves", "Pine": "Leaves", "Bush": "Shrub", "Rock": "Stone", "Flowers": "Shrub",
+                   "Snowman": "Scarf"}
+DECOR_SHADOWS = {"Tree": 1.1, "Pine": 1.0, "Flowers": 0.9, "HayBale": 0.8, "Snowman": 0.55, "Barrel": 0.5,
+                 "Pumpkin": 0.5}
+
+
 def decor_prop(kind, pos, s, turn):
-    material = {"Tree": "Leaves", "Bush": "Shrub", "Rock": "Stone"}[kind]
     return obj(kind, pos=pos, rot=(0, turn, 0), scale=(s, s, s),
-               comps=[prop_model(kind, material), shadow(0.8 if kind != "Tree" else 1.1, 0.3)])
+               comps=[prop_model(kind, DECOR_MATERIALS.get(kind)), shadow(DECOR_SHADOWS.get(kind, 0.8), 0.3)])
+
+
+def fence_run(x0, z0, x1, z1):
+    """Fence panels (2 m each) from one point to another, on the ground."""
+    length = math.hypot(x1 - x0, z1 - z0)
+    count = max(1, round(length / 2.0))
+    yaw = math.degrees(math.atan2(z1 - z0, x1 - x0))
+    panels = []
+    for k in range(count):
+        t = (k + 0.5) / count
+        panels.append(obj("Fence", pos=(x0 + (x1 - x0) * t, 0, z0 + (z1 - z0) * t), rot=(0, -yaw, 0),
+                          scale=(length / count / 2.0, 1, 1), comps=[prop_model("Fence", "Fence")]))
+    return panels
+
+
+def field_beyond(width, z1, kinds):
+    """A fenced field past the far wall, its fence turning back along both
+    sides, and a few of the theme's things in it."""
+    edge = width / 2 + 5.2
+    back = z1 + 3.4
+    parts = fence_run(-edge, back, edge, back)
+    for side in (-1, 1):
+        parts += fence_run(side * edge, back, side * edge, z1 - 12.0)
+    # Far enough past the wall to show over it.
+    spots = [(-width / 2 + 1.5, z1 + 6.0), (-width / 4, z1 + 8.5), (width / 5, z1 + 5.5), (width / 2 - 1.2, z1 + 7.5),
+             (-width / 2 - 3.2, z1 + 1.2), (width / 2 + 3.4, z1 + 0.8)]
+    for i, (x, z) in enumerate(spots):
+        kind = kinds[i % len(kinds)]
+        parts.append(decor_prop(kind, (x, 0, z), 0.8 + 0.1 * (i % 3), (i * 61) % 360))
+    return parts
 
 
 def themed(level, theme_name):
     """The level in a theme's palette, with a few of its props between the
-    trees on each side of the yard."""
+    trees on each side of the yard and a fenced field beyond its far wall."""
     theme = THEMES[theme_name]
     root = level["root"]
-    _recolour(root, theme["materials"])
     bounds = _yard_bounds(root)
     if bounds:
         width, z0, z1 = bounds
@@ -1057,6 +1101,8 @@ def themed(level, theme_name):
                 root["children"].append(decor_prop(kind, (x, 0, z), 0.7 + 0.1 * (i % 4), (i * 47) % 360))
                 i += 1
             z += 7.0
+        root["children"] += field_beyond(width, z1, theme["field"])
+    _recolour(root, theme["materials"], theme["parts"])
     return level
 
 

@@ -18,7 +18,9 @@
 #include "game/gates/GateDisplay.h"
 #include "game/materials/ZoneDisplay.h"
 #include "game/ui/CanvasManager.h"
+#include "platform/navigation/NavBlocker.h"
 #include "platform/physics/BoxVolume.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
@@ -182,6 +184,36 @@ TEST(ShippedContent, EveryPieceIsDrawnAsThePartOfItsKind) {
     }
     EXPECT_EQ(partOfKind.size(), 4u) << "brick, metal, wood and paint houses";
     EXPECT_EQ(parts.size(), partOfKind.size()) << "two kinds share a look";
+}
+
+// Trees, fences and the themes' props stand outside the yard's walls and are
+// only drawn: nothing to bump into, nothing the navigation mesh goes round.
+TEST(ShippedContent, SceneryStandsOutsideTheYardAndBlocksNothing) {
+    auto session = OpenShipped();
+    ASSERT_TRUE(session);
+    for (const SceneObject* level : LevelTemplates(*session)) {
+        const SceneObject* ground = nullptr;
+        for (const auto& child : level->children()) {
+            ground = child->name == "Ground" ? child.get() : ground;
+        }
+        ASSERT_TRUE(ground) << level->name;
+        const glm::vec3 middle = ground->transform.localPosition();
+        const glm::vec3 half = ground->transform.localScale() * 0.5f;
+        int scenery = 0;
+        for (const auto& child : level->children()) {
+            if (!child->FindComponent<ModelRenderer>()) {
+                continue;
+            }
+            ++scenery;
+            const glm::vec3 at = child->transform.localPosition() - middle;
+            EXPECT_TRUE(std::abs(at.x) > half.x || std::abs(at.z) > half.z)
+                << level->name << ": " << child->name << " stands in the yard";
+            EXPECT_TRUE(child->FindAllInTree<Collider>(true).empty()) << child->name;
+            EXPECT_TRUE(child->FindAllInTree<NavBlocker>(true).empty()) << child->name;
+            EXPECT_TRUE(child->tag.empty()) << child->name;
+        }
+        EXPECT_GT(scenery, 20) << level->name << ": a bare yard";
+    }
 }
 
 // A fresh session played through its authored buttons, as a finger would.
