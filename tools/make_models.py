@@ -406,7 +406,8 @@ def tree():
 
 
 def fence():
-    parts = [box((x, 0.45, 0), (0.14, 0.9, 0.14), shade(WHITE, 0.92), bevel=0.03) for x in (-0.9, 0.0, 0.9)]
+    # Posts at the ends, so panels laid end to end share them.
+    parts = [box((x, 0.45, 0), (0.14, 0.9, 0.14), shade(WHITE, 0.92), bevel=0.03) for x in (-1.0, 0.0, 1.0)]
     parts += [box((0, y, 0), (2.0, 0.12, 0.07), WHITE, bevel=0.02) for y in (0.35, 0.7)]
     return merge(*parts)
 
