@@ -15,7 +15,10 @@ namespace stackyard::app {
 
 namespace {
 
-const char* kLitVertex = R"(#version 300 es
+// The lit shaders, built twice: with SHADOWS defined they look the sun up in
+// the shadow map. A software rasteriser pays for a texture lookup even in a
+// branch not taken, so a frame without the shadow map uses the plain pair.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -34,11 +37,13 @@ uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform float uBottom;
+out vec4 vColor;
+#ifdef SHADOWS
 uniform mat4 uShadowMatrix;       // world to the shadow map's texture coordinates and depth
 uniform float uShadowNormalOffset;
-out vec4 vColor;                  // lit by the sky alone
-out vec3 vSun;                    // what the sun adds where it reaches
+out vec3 vSun;                    // what the sun adds where it reaches; vColor has the sky's part
 out highp vec3 vShadowAt;
+#endif
 void main() {
     vec3 p = aPosition;
     p.y = uBottom + (p.y - uBottom) * aFill;
@@ -47,35 +52,43 @@ void main() {
     float diffuse = max(dot(n, uToLight), 0.0);
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     vec3 base = aVertexColor.rgb * mix(vec3(1.0), aColor.rgb, aVertexColor.a);
+#ifdef SHADOWS
     vColor = vec4(base * ambient, aColor.a);
     vSun = base * uLightColor * diffuse;
     // Looked up a little off the surface, so a face lit at a slant does not
     // find itself in the map.
     vShadowAt = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
+#else
+    vColor = vec4(base * (ambient + uLightColor * diffuse), aColor.a);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kLitFragment = R"(#version 300 es
+const char* kLitFragment = R"(
 precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+#ifdef SHADOWS
 precision highp sampler2DShadow;
 uniform highp sampler2DShadow uShadowMap;
-uniform bool uShadows;
-in vec4 vColor;
 in vec3 vSun;
 in highp vec3 vShadowAt;
-out vec4 fragColor;
 float SunReaches() {
-    if (!uShadows || any(lessThanEqual(vShadowAt.xy, vec2(0.0))) ||
-        any(greaterThanEqual(vShadowAt, vec3(1.0)))) {
+    if (any(lessThanEqual(vShadowAt.xy, vec2(0.0))) || any(greaterThanEqual(vShadowAt, vec3(1.0)))) {
         return 1.0;
     }
     // One filtered lookup blends the four nearest texels' comparisons: a soft
     // edge a texel wide (four lookups cost a third of the frame on llvmpipe).
     return texture(uShadowMap, vShadowAt);
 }
+#endif
 void main() {
+#ifdef SHADOWS
     fragColor = vec4(vColor.rgb + vSun * SunReaches(), vColor.a);
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 
@@ -184,25 +197,13 @@ SceneDrawer::~SceneDrawer() {
 }
 
 bool SceneDrawer::Init(std::string& error) {
-    if (!lit_.Build(kLitVertex, kLitFragment, error) ||
+    if (!plainLit_.Build(false, error) || !shadowLit_.Build(true, error) ||
         !flat_.Build(kFlatVertex, kColorFragment, error) ||
-        !shadow_.Build(kShadowVertex, kShadowFragment, error)) {
+        !shadow_.Build(kShadowVertex, kShadowFragment, error) || !shadowMap_.Init(error)) {
         return false;
     }
-    litViewProjection_ = lit_.Uniform("uViewProjection");
-    litToLight_ = lit_.Uniform("uToLight");
-    litLightColor_ = lit_.Uniform("uLightColor");
-    litSky_ = lit_.Uniform("uSky");
-    litGround_ = lit_.Uniform("uGround");
-    litBottom_ = lit_.Uniform("uBottom");
-    litShadowMatrix_ = lit_.Uniform("uShadowMatrix");
-    litShadowNormalOffset_ = lit_.Uniform("uShadowNormalOffset");
-    litShadows_ = lit_.Uniform("uShadows");
-    lit_.Use();
-    glUniform1i(lit_.Uniform("uShadowMap"), kShadowUnit);
-    if (!shadowMap_.Init(error)) {
-        return false;
-    }
+    shadowLit_.program.Use();
+    glUniform1i(shadowLit_.program.Uniform("uShadowMap"), kShadowUnit);
     flatViewProjection_ = flat_.Uniform("uViewProjection");
     shadowViewProjection_ = shadow_.Uniform("uViewProjection");
 
@@ -383,30 +384,32 @@ void SceneDrawer::Draw(const RenderList& list, glm::ivec2 viewport, glm::mat4& v
     // left-handed view that is clockwise on screen.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    lit_.Use();
+    const LitProgram& lit = shadows ? shadowLit_ : plainLit_;
+    lit.program.Use();
     // Primitive meshes have no vertex colours: white, fully tinted by the material.
     glVertexAttrib4f(11, 1.0f, 1.0f, 1.0f, 1.0f);
-    glUniformMatrix4fv(litViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(litToLight_, 1, glm::value_ptr(toLight));
-    glUniform3fv(litLightColor_, 1, glm::value_ptr(lightColor));
-    glUniform3f(litSky_, 0.55f, 0.56f, 0.6f);
-    glUniform3f(litGround_, 0.36f, 0.34f, 0.33f);
-    glUniform1i(litShadows_, shadows ? 1 : 0);
-    glUniformMatrix4fv(litShadowMatrix_, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform1f(litShadowNormalOffset_, 1.5f * texelMetres);
-    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
-    glActiveTexture(GL_TEXTURE0);
+    glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(lit.toLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(lit.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3f(lit.sky, 0.55f, 0.56f, 0.6f);
+    glUniform3f(lit.ground, 0.36f, 0.34f, 0.33f);
+    if (shadows) {
+        glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+        glUniform1f(lit.shadowNormalOffset, 1.5f * texelMetres);
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+        glActiveTexture(GL_TEXTURE0);
+    }
     for (size_t k = 0; k < opaque_.size(); ++k) {
         auto& queue = opaque_[static_cast<size_t>(k)];
         std::sort(queue.begin(), queue.end(),
                   [](const Queued& a, const Queued& b) { return a.depth < b.depth; });
-        DrawInstances(static_cast<int>(k), queue, litBottom_, false);
+        DrawInstances(static_cast<int>(k), queue, lit.bottom, false);
     }
 
     if (!list.shadows.empty()) {
         DrawShadows(list, viewProjection);
-        lit_.Use();
+        lit.program.Use();
     }
 
     if (!lineVertices_.empty()) {
@@ -415,7 +418,7 @@ void SceneDrawer::Draw(const RenderList& list, glm::ivec2 viewport, glm::mat4& v
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         DrawLines(lineVertices_, viewProjection);
         glEnable(GL_CULL_FACE);
-        lit_.Use();
+        lit.program.Use();
     }
 
     bool anyTranslucent = false;
@@ -430,11 +433,28 @@ void SceneDrawer::Draw(const RenderList& list, glm::ivec2 viewport, glm::mat4& v
             auto& queue = translucent_[static_cast<size_t>(k)];
             std::sort(queue.begin(), queue.end(),
                       [](const Queued& a, const Queued& b) { return a.depth > b.depth; });
-            DrawInstances(static_cast<int>(k), queue, litBottom_, false);
+            DrawInstances(static_cast<int>(k), queue, lit.bottom, false);
         }
         glDepthMask(GL_TRUE);
     }
     glBindVertexArray(0);
+}
+
+bool SceneDrawer::LitProgram::Build(bool withShadows, std::string& error) {
+    const std::string head =
+        std::string("#version 300 es\n") + (withShadows ? "#define SHADOWS 1\n" : "");
+    if (!program.Build((head + kLitVertex).c_str(), (head + kLitFragment).c_str(), error)) {
+        return false;
+    }
+    viewProjection = program.Uniform("uViewProjection");
+    toLight = program.Uniform("uToLight");
+    lightColor = program.Uniform("uLightColor");
+    sky = program.Uniform("uSky");
+    ground = program.Uniform("uGround");
+    bottom = program.Uniform("uBottom");
+    shadowMatrix = program.Uniform("uShadowMatrix");
+    shadowNormalOffset = program.Uniform("uShadowNormalOffset");
+    return true;
 }
 
 int SceneDrawer::ModelSlot(const std::shared_ptr<const Model>& model, int mesh) {

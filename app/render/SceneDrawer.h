@@ -89,11 +89,17 @@ private:
     void Queue(const glm::mat4& model, int slot, const float color[4], float fill, bool castsShadow,
                const glm::vec3& eye, const glm::vec3& viewForward);
 
-    ShaderProgram lit_;
+    // The lit program and where its uniforms are; one is built with the
+    // shadow-map lookup, one without.
+    struct LitProgram {
+        ShaderProgram program;
+        GLint viewProjection = -1, toLight = -1, lightColor = -1, sky = -1, ground = -1,
+              bottom = -1, shadowMatrix = -1, shadowNormalOffset = -1;
+        bool Build(bool withShadows, std::string& error);
+    };
+    LitProgram plainLit_;
+    LitProgram shadowLit_;
     ShaderProgram flat_;
-    GLint litViewProjection_ = -1, litToLight_ = -1, litLightColor_ = -1, litSky_ = -1,
-          litGround_ = -1, litBottom_ = -1, litShadowMatrix_ = -1, litShadowNormalOffset_ = -1,
-          litShadows_ = -1;
     ShadowMap shadowMap_;
     GLint flatViewProjection_ = -1;
     ShaderProgram shadow_;
