@@ -1,8 +1,10 @@
 // Loading the shipped content tree as the game does (models and sounds read
 // and checked), and the headless simulator playing the first eight levels with its autopilot:
 // how many times faster than real time it runs (simulated seconds per wall
-// second) and its peak resident memory. Each run is a child process of its
-// own, so the peak is that of one simulator alone.
+// second, loading included) and its peak resident memory; and the frames
+// alone: microseconds a frame, with and without the autopilot's input (timed
+// apart), and the autopilot's share. Each run is a child process of its own,
+// so the peak is that of one simulator alone.
 //
 //   build/release/bench/bench_sim
 //   STACKYARD_BENCH_CONTENT=DIR build/release/bench/bench_sim
@@ -35,11 +37,33 @@ std::string ContentDir() {
 
 struct Measured {
     double wallSeconds = 0;
+    double frameSeconds = 0;   // the frames alone, without loading
+    double driverSeconds = 0;  // of which the autopilot's input
+    long frames = 0;
     double simulatedSeconds = 0;
     long peakRssKb = 0;
     int levels = 0;
     int complete = 0;
     bool ok = false;
+};
+
+// Passes the frames to the autopilot and adds up the time it takes.
+class TimedDriver : public stackyard::app::InputDriver {
+public:
+    TimedDriver(std::unique_ptr<InputDriver> inner, double& seconds)
+        : inner_(std::move(inner)), seconds_(seconds) {}
+    void BeforeFrame(stackyard::Engine& engine) override {
+        const auto start = std::chrono::steady_clock::now();
+        inner_->BeforeFrame(engine);
+        seconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    bool finished() const override { return inner_->finished(); }
+    bool endsRun() const override { return inner_->endsRun(); }
+    std::string error() const override { return inner_->error(); }
+
+private:
+    std::unique_ptr<InputDriver> inner_;
+    double& seconds_;
 };
 
 Measured SimulateInChild() {
@@ -54,9 +78,15 @@ Measured SimulateInChild() {
     if (!sim) {
         return result;
     }
+    sim->WrapDriver([&](std::unique_ptr<InputDriver> inner) {
+        return std::make_unique<TimedDriver>(std::move(inner), result.driverSeconds);
+    });
+    const auto framesStart = std::chrono::steady_clock::now();
     sim->RunToEnd();
-    result.wallSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto end = std::chrono::steady_clock::now();
+    result.wallSeconds = std::chrono::duration<double>(end - start).count();
+    result.frameSeconds = std::chrono::duration<double>(end - framesStart).count();
+    result.frames = static_cast<long>(sim->engine().time.frameNumber);
     result.simulatedSeconds = sim->engine().time.time;
     for (const LevelResult& level : sim->results()) {
         ++result.levels;
@@ -104,6 +134,11 @@ void BM_SimulateEightLevels(benchmark::State& state) {
         state.SetIterationTime(measured.wallSeconds);
     }
     state.counters["x_real_time"] = measured.simulatedSeconds / measured.wallSeconds;
+    const double frames = static_cast<double>(measured.frames);
+    state.counters["us_per_frame"] = measured.frameSeconds * 1e6 / frames;
+    state.counters["us_per_frame_game"] =
+        (measured.frameSeconds - measured.driverSeconds) * 1e6 / frames;
+    state.counters["autopilot_share"] = measured.driverSeconds / measured.frameSeconds;
     state.counters["simulated_s"] = measured.simulatedSeconds;
     state.counters["peak_rss_mb"] = static_cast<double>(measured.peakRssKb) / 1024.0;
     state.counters["levels"] = measured.levels;

@@ -87,6 +87,12 @@ public:
     bool finished() const { return finished_; }
     // Why the driver stopped the run (a bot's malformed line); empty if it did not.
     std::string driverError() const { return driver_ ? driver_->error() : std::string(); }
+    // Puts another driver in place of the one the options chose, given that
+    // one (a benchmark times the autopilot apart from the game this way).
+    void WrapDriver(
+        const std::function<std::unique_ptr<InputDriver>(std::unique_ptr<InputDriver>)>& wrap) {
+        driver_ = wrap(std::move(driver_));
+    }
     GameSession& session() { return *session_; }
     Engine& engine() { return session_->engine(); }
     // Called with each level as it is decided.

@@ -95,9 +95,13 @@ void NextKindsSign::OnFrame() {
     for (const auto& [height, kind] : open) {
         kinds.push_back(kind);
     }
-    std::string words = Words(kinds);
-    if (words != shown->text) {
-        shown->text = std::move(words);
+    if (!hasWords_ || kinds != wordsKinds_) {
+        words_ = Words(kinds);
+        wordsKinds_ = std::move(kinds);
+        hasWords_ = true;
+    }
+    if (words_ != shown->text) {
+        shown->text = words_;
     }
 }
 

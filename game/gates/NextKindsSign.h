@@ -12,8 +12,10 @@ class GateDisplay;
 
 // The sign over a house that says what it takes next, in the order it takes
 // it: "NEEDS 6 BRICKS, then 4 WOOD". Read from the gate's unfilled pieces
-// (lowest first, equal heights in list order) every frame; the label is
-// written only when the words change. kindNames and kindColors are indexed by
+// (lowest first, equal heights in list order) every frame; the words are
+// made again only when those kinds change (runs, kindNames and kindColors are
+// authored, not changed in play), and the label is written only when it does
+// not already show them. kindNames and kindColors are indexed by
 // material kind (paint colours are all "PAINT" in the paint colour).
 class NextKindsSign : public Component {
     STACKYARD_COMPONENT(NextKindsSign)
@@ -37,6 +39,12 @@ public:
             .Field("kindNames", &NextKindsSign::kindNames)
             .Field("kindColors", &NextKindsSign::kindColors);
     }
+
+private:
+    // The kinds the words were last made for (the words only change with them).
+    std::vector<int> wordsKinds_;
+    std::string words_;
+    bool hasWords_ = false;
 };
 
 }  // namespace stackyard

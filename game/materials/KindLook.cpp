@@ -14,8 +14,14 @@ void KindLook::CheckAuthored(AuthoredCheck& check) const {
 }
 
 void KindLook::Follow() {
-    const PropTyper* typing = FindComponent<PropTyper>();
-    ModelRenderer* renderer = FindComponent<ModelRenderer>();
+    if (!typing_) {
+        typing_ = FindComponent<PropTyper>();
+    }
+    if (!renderer_) {
+        renderer_ = FindComponent<ModelRenderer>();
+    }
+    const PropTyper* typing = typing_.Get();
+    ModelRenderer* renderer = renderer_.Get();
     if (!typing || !renderer || typing->myIndex < 0 ||
         static_cast<size_t>(typing->myIndex) >= parts.size()) {
         return;

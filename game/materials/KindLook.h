@@ -7,6 +7,9 @@
 
 namespace stackyard {
 
+class ModelRenderer;
+class PropTyper;
+
 // Shows a prop (or a carried slot) as the part of a model that fits its
 // material kind: a block of bricks, a bundle of metal bars, a stack of planks.
 // The zone or the stack sets the kind on the object's PropTyper; this follows
@@ -24,6 +27,9 @@ public:
 
 private:
     void Follow();
+    // This object's typing and renderer, found again only once gone.
+    Ref<PropTyper> typing_;
+    Ref<ModelRenderer> renderer_;
 };
 
 }  // namespace stackyard

@@ -29,6 +29,7 @@ void Component::SetEnabled(bool enabled) {
     if (!object_ || !object_->scene() || dying_) {
         return;
     }
+    object_->scene()->NoteChangeTo(object_);
     if (enabled) {
         if (object_->activeInTree()) {
             object_->scene()->ActivateComponent(*this);

@@ -76,6 +76,7 @@ private:
     friend class SceneObject;
     friend class Scene;
     friend class RoutineScheduler;
+    friend class CreationOrderList;
 
     SceneObject* object_ = nullptr;
     bool enabled_ = true;
@@ -84,6 +85,7 @@ private:
     bool started_ = false;
     bool dying_ = false;
     uint32_t routineCount_ = 0;
+    uint64_t creationOrder_ = 0;  // rises with each component created in the scene
 };
 
 // Declares a component class's type name and ties it to its field description.

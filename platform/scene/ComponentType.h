@@ -23,6 +23,10 @@ public:
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     bool (*isInstance)(const Entity*) = nullptr;
+    // False when the class keeps the empty OnFrame of Component: the frame pass
+    // then skips its components. (Every concrete component class declares
+    // itself with STACKYARD_COMPONENT, so this is the exact class's answer.)
+    bool hasFrameCall = true;
     // The component's address as its own class, which field and operation
     // accessors expect.
     void* (*self)(Component&) = nullptr;
@@ -40,10 +44,22 @@ private:
     std::unique_ptr<Component> prototype_;
 };
 
+// Whether C (or a class between it and Component) overrides OnFrame. An
+// override out of reach here (not public) counts as one.
+template <class C>
+constexpr bool OverridesFrameCall() {
+    if constexpr (requires { &C::OnFrame; }) {
+        return !std::is_same_v<decltype(&C::OnFrame), void (Component::*)()>;
+    } else {
+        return true;
+    }
+}
+
 template <class C>
 ComponentType BuildComponentType() {
     ComponentType type;
     type.name = C::kTypeName;
+    type.hasFrameCall = OverridesFrameCall<C>();
     type.create = [] { return std::make_unique<C>(); };
     type.isInstance = [](const Entity* entity) {
         return dynamic_cast<const C*>(entity) != nullptr;

@@ -93,6 +93,7 @@ SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent
 }
 
 void Scene::Attach(std::unique_ptr<SceneObject> object, SceneObject* parent) {
+    NoteChangeTo(parent);
     object->parent_ = parent;
     if (parent) {
         parent->children_.push_back(std::move(object));
@@ -102,6 +103,8 @@ void Scene::Attach(std::unique_ptr<SceneObject> object, SceneObject* parent) {
 }
 
 std::unique_ptr<SceneObject> Scene::Detach(SceneObject& object) {
+    NoteChangeTo(object.parent_);
+    NoteChangeTo(&object);
     auto& owner = object.parent_ ? object.parent_->children_ : roots_;
     auto it = std::find_if(owner.begin(), owner.end(),
                            [&object](const auto& entry) { return entry.get() == &object; });
@@ -170,13 +173,18 @@ void Scene::ActivateComponent(Component& component) {
     }
     if (!component.created_) {
         component.created_ = true;
+        component.creationOrder_ = ++createdCount_;
         live_.push_back(&component);
-        pendingStart_.push_back(&component);
         component.OnCreate();
     }
     if (component.object_->activeInTree_ && component.enabled_ && !component.active_ &&
         !component.dying_) {
         component.active_ = true;
+        if (!component.started_) {
+            firstFrames_.Insert(component);
+        } else if (component.type().hasFrameCall) {
+            frameCalls_.Insert(component);
+        }
         component.OnActivate();
     }
 }
@@ -189,39 +197,40 @@ void Scene::DeactivateComponent(Component& component, bool objectLeaving) {
     }
     if (component.active_) {
         component.active_ = false;
+        if (!component.started_) {
+            firstFrames_.Remove(component);
+        } else if (component.type().hasFrameCall) {
+            frameCalls_.Remove(component);
+        }
         component.OnDeactivate();
     }
 }
 
 void Scene::RunFirstFrames() {
-    std::vector<Component*> waiting;
-    while (!pendingStart_.empty()) {
-        std::vector<Component*> batch;
-        batch.swap(pendingStart_);
-        for (Component* component : batch) {
-            if (component->dying_ || component->started_) {
-                continue;
-            }
-            if (!component->active_) {
-                waiting.push_back(component);  // starts when it is first active
-                continue;
-            }
-            component->started_ = true;
-            component->OnFirstFrame();
+    // Components that become active during the pass start in it when their
+    // turn is still to come; those created during it start after the others.
+    firstFrames_.ForEach([this](Component& component) {
+        if (component.started_ || !component.active_) {
+            return;
         }
-    }
-    pendingStart_.swap(waiting);
+        component.started_ = true;
+        if (component.type().hasFrameCall) {
+            frameCalls_.Insert(component);
+        }
+        component.OnFirstFrame();
+    });
+    firstFrames_.RemoveIf(
+        [](const Component* component) { return component->started_ || !component->active_; });
 }
 
 void Scene::RunFrameCalls() {
-    // Components created during this pass have not had their first frame yet.
-    const size_t count = live_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = live_[i];
-        if (component->active_ && component->started_) {
-            component->OnFrame();
+    // Components created during this pass have not had their first frame yet,
+    // so they are not on the list.
+    frameCalls_.ForEach([](Component& component) {
+        if (component.active_ && component.started_) {
+            component.OnFrame();
         }
-    }
+    });
 }
 
 void Scene::Destroy(SceneObject& object) {
@@ -280,6 +289,7 @@ void Scene::RetireComponent(Component& component) {
     if (component.dying_) {
         return;
     }
+    NoteChangeTo(component.object_);
     DeactivateComponent(component, true);
     component.dying_ = true;
     if (component.created_) {
@@ -292,6 +302,8 @@ void Scene::Retire(SceneObject& object) {
         return;
     }
     // Leave the active hierarchy first, with the usual deactivation calls.
+    NoteChangeTo(&object);
+    NoteChangeTo(object.parent_);
     object.destroyPending_ = true;
     object.retired_ = true;
     ApplyActive(object);
@@ -336,7 +348,6 @@ void Scene::FlushDestroyed() {
         }
 
         std::erase_if(live_, [](const Component* c) { return c->dying_; });
-        std::erase_if(pendingStart_, [](const Component* c) { return c->dying_; });
 
         for (Component* component : retiredComponents) {
             if (component->object_->retired_) {
@@ -360,7 +371,8 @@ void Scene::Teardown() {
     pendingObjects_.clear();
     pendingComponents_.clear();
     live_.clear();
-    pendingStart_.clear();
+    firstFrames_.Clear();
+    frameCalls_.Clear();
     roots_.clear();
 }
 

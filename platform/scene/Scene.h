@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/CreationOrderList.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/OneOfAKind.h"
 #include "platform/scene/Ref.h"
@@ -77,6 +78,8 @@ public:
     }
 
     size_t componentCount() const { return live_.size(); }
+    // Rises with every change to a watched object (SceneObject::Watch).
+    uint64_t watchedChanges() const { return watchedChanges_; }
 
     // Frame phases, called by the engine.
     void RunFirstFrames();
@@ -101,11 +104,22 @@ private:
         const SceneObject& original, RemapTable& remap,
         std::vector<std::pair<const Component*, Component*>>& pairs);
     void MakeLive(SceneObject& object);
+    void NoteChangeTo(const SceneObject* object) {
+        if (object && object->watched_) {
+            ++watchedChanges_;
+        }
+    }
 
     Engine& engine_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
-    std::vector<Component*> live_;          // every created component, creation order
-    std::vector<Component*> pendingStart_;  // created, first frame not yet run
+    std::vector<Component*> live_;  // every created component, creation order
+    // Active and waiting for their first frame; active, started and with a
+    // frame call. Kept up to date as components change, so a frame phase
+    // visits only the components it calls.
+    CreationOrderList firstFrames_;
+    CreationOrderList frameCalls_;
+    uint64_t createdCount_ = 0;
+    uint64_t watchedChanges_ = 0;
     std::vector<Ref<SceneObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
     OneOfAKind theOnes_;

@@ -20,6 +20,7 @@ void SceneObject::SetActiveFlag(bool active) {
     }
     activeFlag_ = active;
     if (scene_) {
+        scene_->NoteChangeTo(this);
         scene_->RefreshActive(*this);
     }
 }
@@ -60,6 +61,11 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     const glm::quat worldRotation = transform.rotation();
     const glm::vec3 worldScale = transform.worldScale();
 
+    if (scene_) {
+        scene_->NoteChangeTo(this);
+        scene_->NoteChangeTo(parent_);
+        scene_->NoteChangeTo(newParent);
+    }
     std::unique_ptr<SceneObject> self;
     if (parent_) {
         auto& siblings = parent_->children_;
@@ -104,6 +110,7 @@ SceneObject& SceneObject::AddChild(std::string childName) {
     child->scene_ = scene_;
     children_.push_back(std::move(child));
     if (scene_) {
+        scene_->NoteChangeTo(this);
         scene_->RefreshActive(ref);
     }
     return ref;
@@ -113,6 +120,9 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     Component& ref = *component;
     component->object_ = this;
     components_.push_back(std::move(component));
+    if (scene_) {
+        scene_->NoteChangeTo(this);
+    }
     if (scene_ && activeInTree_) {
         scene_->ActivateComponent(ref);
     }

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/Entity.h"
 #include "platform/scene/Transform.h"
 
@@ -106,20 +106,20 @@ public:
     bool destroyPending() const { return destroyPending_; }
     bool retired() const { return retired_; }
 
+    // Marks the object watched: from then on every change to its active flag,
+    // its children (added, moved away, destroyed) or its components (attached,
+    // enabled or disabled, destroyed) moves its scene's watchedChanges() on.
+    // The UI watches its widgets so to know when it must lay out again.
+    void Watch() { watched_ = true; }
+    bool watched() const { return watched_; }
+
 private:
     friend class Scene;
     friend class Template;
 
-    // The exact class is checked first: far cheaper than a cast through the
-    // hierarchy, and by far the commonest case.
     template <class T>
     static T* As(Component* component) {
-        if constexpr (std::is_base_of_v<Component, T>) {
-            if (typeid(*component) == typeid(T)) {
-                return static_cast<T*>(component);
-            }
-        }
-        return dynamic_cast<T*>(component);
+        return CastComponent<T>(component);
     }
 
     template <class T>
@@ -150,6 +150,7 @@ private:
     bool destroyPending_ = false;
     bool keepAcrossScenes_ = false;
     bool retired_ = false;  // destruction under way
+    bool watched_ = false;
 };
 
 template <class T>

@@ -41,11 +41,38 @@ Transform* Transform::parent() const {
     return p ? &p->transform : nullptr;
 }
 
-glm::mat4 Transform::localToWorld() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                      glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+glm::mat4 Transform::LocalMatrix() const {
+    return glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+           glm::scale(glm::mat4(1.0f), localScale_);
+}
+
+const glm::mat4& Transform::WorldMatrix() const {
+    // The same products as working it out afresh every time, so the values
+    // are the same to the bit; only the repeats are skipped.
     const Transform* p = parent();
-    return p ? p->localToWorld() * local : local;
+    if (p) {
+        const glm::mat4& parentWorld = p->WorldMatrix();
+        if (worldVersion_ != 0 && worldFromStamp_ == changeStamp_ && worldFromParent_ == p &&
+            worldFromParentVersion_ == p->worldVersion_) {
+            return world_;
+        }
+        world_ = parentWorld * LocalMatrix();
+        worldFromParentVersion_ = p->worldVersion_;
+    } else {
+        if (worldVersion_ != 0 && worldFromStamp_ == changeStamp_ && !worldFromParent_) {
+            return world_;
+        }
+        world_ = LocalMatrix();
+        worldFromParentVersion_ = 0;
+    }
+    worldFromParent_ = p;
+    worldFromStamp_ = changeStamp_;
+    worldVersion_ = ++lastWorldVersion_;
+    return world_;
+}
+
+glm::mat4 Transform::localToWorld() const {
+    return WorldMatrix();
 }
 
 glm::vec3 Transform::position() const {
@@ -74,7 +101,7 @@ glm::vec3 Transform::worldScale() const {
 }
 
 glm::vec3 Transform::PointToWorld(const glm::vec3& local) const {
-    return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
+    return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::PointToLocal(const glm::vec3& world) const {

@@ -77,8 +77,19 @@ public:
     static uint64_t lastStamp() { return lastStamp_; }
 
 private:
+    glm::mat4 LocalMatrix() const;
+    // The world matrix, kept from the last time it was worked out for as long
+    // as neither this placement nor any up the parent chain has changed since.
+    const glm::mat4& WorldMatrix() const;
+
     static inline uint64_t lastStamp_ = 0;  // one frame loop runs on one thread
+    static inline uint64_t lastWorldVersion_ = 0;
     uint64_t changeStamp_ = 0;
+    mutable glm::mat4 world_{1.0f};
+    mutable uint64_t worldVersion_ = 0;    // 0: not worked out yet; else unique to this value
+    mutable uint64_t worldFromStamp_ = 0;  // changeStamp_ it was worked out at
+    mutable uint64_t worldFromParentVersion_ = 0;  // and the parent's worldVersion_
+    mutable const Transform* worldFromParent_ = nullptr;
     SceneObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -1,11 +1,13 @@
 #include "platform/ui/UiBox.h"
 
 #include "platform/scene/AuthoredCheck.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Pressable.h"
+#include "platform/ui/UiSystem.h"
 
 namespace stackyard {
 
@@ -36,6 +38,13 @@ void UiBox::CheckAuthored(AuthoredCheck& check) const {
 
 void UiBox::OnCreate() {
     partsDirty_ = true;
+}
+
+void UiBox::OnDispose() {
+    // The layout's lists may point at this widget: read them again first.
+    if (auto* system = engine().FindSystem<UiSystem>()) {
+        system->MarkStale();
+    }
 }
 
 void UiBox::RefreshParts() {

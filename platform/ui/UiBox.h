@@ -45,6 +45,7 @@ public:
     // A widget below a non-widget object is never laid out; say so.
     void CheckAuthored(AuthoredCheck& check) const override;
     void OnCreate() override;
+    void OnDispose() override;
 
     static void Describe(Describer<UiBox>& d) {
         d.Field("anchorLow", &UiBox::anchorLow)

@@ -31,10 +31,6 @@ float ScaleFactor(const Canvas& canvas, glm::vec2 screen) {
     return std::exp2(logWidth + (logHeight - logWidth) * match);
 }
 
-Color Multiply(const Color& a, const Color& b) {
-    return Color::FromVec4(a.ToVec4() * b.ToVec4());
-}
-
 UiRect RectAround(glm::vec2 origin, glm::vec2 scale, glm::vec2 pivot, glm::vec2 size) {
     return {origin - pivot * size * scale, size * scale};
 }
@@ -69,6 +65,7 @@ void UiLayout::LayOutCanvas(Canvas& canvas) {
     rect->writtenPosition_ = canvas.transform().localPosition();
     rect->screenRect_ = RectAround(context.origin, context.scale, rect->pivot, rect->size_);
     rect->laidOut_ = true;
+    canvas.sceneObject().Watch();
     Visit(*rect, context);
 }
 
@@ -118,10 +115,12 @@ void UiLayout::Visit(UiBox& rect, Context context) {
     Pressable* own = rect.pressable_ && rect.pressable_->enabled() ? rect.pressable_ : nullptr;
     if (own) {
         own->BeforeLayout();
+        system_.pressables_.push_back(own);
         context.pressable = own;
         context.pressableInteractable = own->interactable && context.interactable;
     }
 
+    system_.widgetInputs_.push_back(UiSystem::InputsOf(rect));
     const bool visible = context.alpha > 0.0f;
     const Graphic* graphic = rect.graphic_ && rect.graphic_->enabled() ? rect.graphic_ : nullptr;
     if (graphic && visible) {
@@ -131,14 +130,10 @@ void UiLayout::Visit(UiBox& rect, Context context) {
         item.canvas = context.canvas;
         item.screenRect = rect.screenRect_;
         item.alpha = context.alpha;
-        item.color = graphic->color;
-        item.color.a *= context.alpha;
-        if (own && !context.pressableInteractable) {
-            item.color = Multiply(item.color, own->disabledColor);
-        }
         item.scale = context.scale.x;
-        item.fill = graphic->fill();
+        // Colour and fill are read when the draw list is.
         system_.drawList_.push_back(item);
+        system_.drawTints_.push_back(own && !context.pressableInteractable ? own : nullptr);
     }
     if (!context.canvas->worldSpace && visible && context.blocks &&
         (own || (graphic && graphic->pressTarget))) {
@@ -148,6 +143,7 @@ void UiLayout::Visit(UiBox& rect, Context context) {
     }
 
     for (const auto& child : rect.sceneObject().children()) {
+        child->Watch();  // a change to it may bring a widget in or take one out
         if (!child->activeFlag()) {
             continue;
         }

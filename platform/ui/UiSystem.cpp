@@ -4,8 +4,11 @@
 
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FadeGroup.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Pressable.h"
+#include "platform/ui/UiBox.h"
 #include "platform/ui/UiLayout.h"
 
 namespace stackyard {
@@ -38,7 +41,9 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 }
 
 void UiSystem::AfterRoutines(double) {
-    Layout();
+    if (!LayoutIsCurrent()) {
+        Layout();
+    }
     HandlePointer();
 }
 
@@ -46,14 +51,123 @@ const std::vector<UiDrawItem>& UiSystem::drawList() const {
     if (stale_) {
         const_cast<UiSystem*>(this)->Layout();
     }
+    RefreshDrawColors();
     return drawList_;
+}
+
+void UiSystem::RefreshDrawColors() const {
+    for (size_t i = 0; i < drawList_.size(); ++i) {
+        UiDrawItem& item = drawList_[i];
+        item.color = item.graphic->color;
+        item.color.a *= item.alpha;
+        if (const Pressable* tint = drawTints_[i]) {
+            item.color = Color::FromVec4(item.color.ToVec4() * tint->disabledColor.ToVec4());
+        }
+        item.fill = item.graphic->fill();
+    }
+}
+
+UiSystem::WidgetInputs UiSystem::InputsOf(UiBox& rect) {
+    WidgetInputs inputs{
+        &rect, rect.anchorLow, rect.anchorHigh, rect.pivot, rect.addedSize, rect.offset, 1.0f, 0};
+    uint8_t flags = 0;
+    if (const FadeGroup* group = rect.group_) {
+        inputs.alpha = group->alpha;
+        flags |= (group->enabled() ? 1 : 0) | (group->interactable ? 2 : 0) |
+                 (group->catchesPresses ? 4 : 0) | (group->standsAlone ? 8 : 0);
+    }
+    if (const Pressable* pressable = rect.pressable_) {
+        flags |= (pressable->enabled() ? 16 : 0) | (pressable->interactable ? 32 : 0);
+    }
+    if (const Graphic* graphic = rect.graphic_) {
+        flags |= (graphic->enabled() ? 64 : 0) | (graphic->pressTarget ? 128 : 0);
+    }
+    inputs.partFlags = flags;
+    return inputs;
+}
+
+UiSystem::CanvasInputs UiSystem::InputsOf(Canvas& canvas) {
+    return {&canvas,
+            canvas.receivesCalls(),
+            canvas.worldSpace,
+            canvas.fitsInside,
+            canvas.sortingOrder,
+            canvas.referenceResolution,
+            canvas.matchWidthOrHeight};
+}
+
+bool UiSystem::LayoutIsCurrent() {
+    if (!laidOut_ || stale_ || engine_.scene.watchedChanges() != laidOutWatchedChanges_ ||
+        engine_.input.ScreenSize() != laidOutScreen_ || canvases_.size() != canvasInputs_.size()) {
+        return false;
+    }
+    // Nothing watched has been destroyed since the layout, so every widget
+    // and part it noted is still there to be read.
+    size_t chain = 0;
+    for (size_t i = 0; i < canvases_.size(); ++i) {
+        Canvas* canvas = canvases_[i].Get();
+        const CanvasInputs& was = canvasInputs_[i];
+        if (!canvas || canvas != was.canvas) {
+            return false;
+        }
+        const CanvasInputs now = InputsOf(*canvas);
+        if (now.receivesCalls != was.receivesCalls || now.worldSpace != was.worldSpace ||
+            now.fitsInside != was.fitsInside || now.sortingOrder != was.sortingOrder ||
+            now.referenceResolution != was.referenceResolution ||
+            now.matchWidthOrHeight != was.matchWidthOrHeight) {
+            return false;
+        }
+        // Whether it is nested follows its parent chain; a screen canvas's
+        // placement also follows every placement up that chain.
+        for (const SceneObject* node = canvas->sceneObject().parent();; node = node->parent()) {
+            if (chain == canvasChains_.size() || canvasChains_[chain++] != node) {
+                return false;
+            }
+            if (!node) {
+                break;
+            }
+            if (!canvas->worldSpace && node->transform.changeStamp() > laidOutStamp_) {
+                return false;
+            }
+        }
+    }
+    for (Pressable* pressable : pressables_) {
+        pressable->BeforeLayout();
+    }
+    for (const WidgetInputs& was : widgetInputs_) {
+        UiBox& rect = *was.rect;
+        if (rect.partsDirty_ || rect.transform().changeStamp() > laidOutStamp_) {
+            return false;
+        }
+        const WidgetInputs now = InputsOf(rect);
+        if (now.anchorLow != was.anchorLow || now.anchorHigh != was.anchorHigh ||
+            now.pivot != was.pivot || now.addedSize != was.addedSize || now.offset != was.offset ||
+            now.alpha != was.alpha || now.partFlags != was.partFlags) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void UiSystem::Layout() {
     stale_ = false;
     drawList_.clear();
+    drawTints_.clear();
     targets_.clear();
+    widgetInputs_.clear();
+    canvasInputs_.clear();
+    pressables_.clear();
     std::erase_if(canvases_, [](const Ref<Canvas>& canvas) { return !canvas.Get(); });
+    canvasChains_.clear();
+    for (const auto& canvas : canvases_) {
+        canvasInputs_.push_back(InputsOf(*canvas));
+        for (const SceneObject* node = canvas->sceneObject().parent();; node = node->parent()) {
+            canvasChains_.push_back(node);
+            if (!node) {
+                break;
+            }
+        }
+    }
     std::vector<Canvas*> order;
     order.reserve(canvases_.size());
     for (const auto& canvas : canvases_) {
@@ -64,10 +178,14 @@ void UiSystem::Layout() {
     std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
-    UiLayout layout(*this, engine_.input.ScreenSize());
+    laidOutScreen_ = engine_.input.ScreenSize();
+    UiLayout layout(*this, laidOutScreen_);
     for (Canvas* canvas : order) {
         layout.LayOutCanvas(*canvas);
     }
+    laidOutStamp_ = Transform::lastStamp();
+    laidOutWatchedChanges_ = engine_.scene.watchedChanges();
+    laidOut_ = true;
 }
 
 const UiSystem::Target* UiSystem::TargetAt(glm::vec2 position) const {

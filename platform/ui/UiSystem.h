@@ -15,6 +15,7 @@ namespace stackyard {
 
 class Canvas;
 class Engine;
+class SceneObject;
 class Graphic;
 class Button;
 class InputField;
@@ -37,7 +38,11 @@ struct UiDrawItem {
 // engine's pointer, and lists what to draw. It runs after routines and tweens
 // each frame (add it with engine.AddSystem<UiSystem>(engine)); a press goes down
 // on the top-most widget under the pointer (screen canvases only) and clicks
-// when it comes up over the same one.
+// when it comes up over the same one. A frame lays out again only when
+// something layout reads has changed since the last layout: the screen size,
+// the canvases and their settings, a widget's rectangle fields, transform,
+// active flag, children or parts, and the parts' fade, press and enabled
+// settings. Colours and fills are read when the draw list is read.
 class UiSystem : public EngineSystem {
 public:
     explicit UiSystem(Engine& engine) : engine_(engine) {}
@@ -46,6 +51,9 @@ public:
 
     // Resolves every rectangle (and rebuilds the draw list) now.
     void Layout();
+    // Whether the last layout still holds (nothing it read has changed).
+    // Runs the pressables' BeforeLayout first, as a layout would.
+    bool LayoutIsCurrent();
     // The pressable a press at `position` (pixels) would go to, after the last
     // layout; nullptr when the press lands on nothing or on a non-pressable
     // raycast target (a panel), or on a pressable that is not interactable.
@@ -78,13 +86,43 @@ private:
         bool interactable;     // the pressable, under its canvas groups
         UiRect screenRect;
     };
+    // What one widget's layout read, to tell whether it changed since.
+    struct WidgetInputs {
+        UiBox* rect;
+        glm::vec2 anchorLow, anchorHigh, pivot, addedSize, offset;
+        float alpha;        // its fade group's, when it has one
+        uint8_t partFlags;  // enabled and press settings of its parts
+    };
+    struct CanvasInputs {
+        Canvas* canvas;
+        bool receivesCalls;
+        bool worldSpace;
+        bool fitsInside;
+        int sortingOrder;
+        glm::vec2 referenceResolution;
+        float matchWidthOrHeight;
+    };
+    static WidgetInputs InputsOf(UiBox& rect);
+    static CanvasInputs InputsOf(Canvas& canvas);
+    bool ListsAreCurrent() const;
     const Target* TargetAt(glm::vec2 position) const;
     void HandlePointer();
+    void RefreshDrawColors() const;
 
     Engine& engine_;
     std::vector<Ref<Canvas>> canvases_;  // in activation order
-    std::vector<UiDrawItem> drawList_;
-    std::vector<Target> targets_;  // press targets in draw order
+    mutable std::vector<UiDrawItem> drawList_;
+    std::vector<const Pressable*> drawTints_;  // by draw item: the disabled tint's pressable
+    std::vector<Target> targets_;              // press targets in draw order
+    // What the last layout read.
+    std::vector<WidgetInputs> widgetInputs_;
+    std::vector<CanvasInputs> canvasInputs_;
+    std::vector<const SceneObject*> canvasChains_;  // each canvas's ancestors, then nullptr
+    std::vector<Pressable*> pressables_;            // whose BeforeLayout ran, in layout order
+    glm::vec2 laidOutScreen_{0.0f};
+    uint64_t laidOutStamp_ = 0;           // the last transform stamp when it ended
+    uint64_t laidOutWatchedChanges_ = 0;  // the scene's watched changes then
+    bool laidOut_ = false;
     Ref<Pressable> pressed_;
     Ref<InputField> focused_;
     bool stale_ = false;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -106,6 +108,69 @@ TEST_F(LifecycleTest, ObjectsSpawnedDuringFirstFramesStartInTheSameFrame) {
     engine.RunFrame();
     EXPECT_THAT(journal, ElementsAre("spawner:FirstFrame", "spawned:Create", "spawned:Activate",
                                      "spawned:FirstFrame", "spawned:Frame"));
+}
+
+// Runs a given action in its first frame or in its frame calls.
+class Switcher : public Component {
+    STACKYARD_COMPONENT(Switcher)
+public:
+    std::function<void()> onFirstFrame;
+    std::function<void()> onFrame;
+    void OnFirstFrame() override {
+        if (onFirstFrame) {
+            onFirstFrame();
+        }
+    }
+    void OnFrame() override {
+        if (onFrame) {
+            onFrame();
+        }
+    }
+};
+
+// Probes a, b, then the switcher, then d and e, all created in that order.
+// In the middle of a pass the switcher turns probes on and off: the pass goes
+// on in creation order, calling each component that is on when its turn comes.
+TEST_F(LifecycleTest, ComponentsSwitchedDuringAPassAreCalledOnlyWhenTheirTurnIsStillToCome) {
+    SceneObject& object = engine.scene.CreateObject("o");
+    Probe& a = AddProbe(object, "a");
+    Probe& b = AddProbe(object, "b");
+    auto& switcher = object.AttachComponent<Switcher>();
+    Probe& d = AddProbe(object, "d");
+    Probe& e = AddProbe(object, "e");
+    b.SetEnabled(false);
+    e.SetEnabled(false);
+    switcher.onFirstFrame = [&] {
+        d.SetEnabled(false);  // still to come: does not start
+        b.SetEnabled(true);   // its turn has passed: starts next frame
+        e.SetEnabled(true);   // still to come: starts now
+    };
+    journal.clear();
+    engine.RunFrame();
+    EXPECT_THAT(journal, ElementsAre("a:FirstFrame", "d:Deactivate", "b:Activate", "e:Activate",
+                                     "e:FirstFrame", "a:Frame", "e:Frame"));
+
+    switcher.onFirstFrame = nullptr;
+    switcher.onFrame = [&] {
+        a.SetEnabled(false);  // already called in this pass
+        d.SetEnabled(true);   // never started: waits for the next first-frame pass
+        e.SetEnabled(false);  // still to come: not called
+        e.SetEnabled(true);   // back on before its turn: called
+        b.SetEnabled(false);
+        b.SetEnabled(true);  // its turn has passed: not called again
+    };
+    journal.clear();
+    engine.RunFrame();
+    EXPECT_THAT(journal,
+                ElementsAre("b:FirstFrame", "a:Frame", "b:Frame", "a:Deactivate", "d:Activate",
+                            "e:Deactivate", "e:Activate", "b:Deactivate", "b:Activate", "e:Frame"));
+
+    switcher.onFrame = nullptr;
+    journal.clear();
+    a.SetEnabled(true);
+    engine.RunFrame();
+    EXPECT_THAT(journal, ElementsAre("a:Activate", "d:FirstFrame", "a:Frame", "b:Frame", "d:Frame",
+                                     "e:Frame"));
 }
 
 TEST_F(LifecycleTest, DisablingAComponentStopsItsFrameCallsOnly) {

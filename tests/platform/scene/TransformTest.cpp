@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/scene/Engine.h"
 
 namespace stackyard {
@@ -67,6 +69,71 @@ TEST(TransformTest, LookAtPointsForwardAtTheTarget) {
     ExpectNear(eye.transform.up(), {0, 1, 0});
     eye.transform.LookAt({4, 4, 1});
     ExpectNear(eye.transform.forward(), glm::normalize(glm::vec3(3, 4, 0)));
+}
+
+}  // namespace
+}  // namespace stackyard
+
+namespace stackyard {
+namespace {
+
+// The world matrix worked out from scratch, the way the transform defines it.
+glm::mat4 FreshWorld(const Transform& transform) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), transform.localPosition()) *
+                            glm::mat4_cast(transform.localRotation()) *
+                            glm::scale(glm::mat4(1.0f), transform.localScale());
+    const Transform* parent = transform.parent();
+    return parent ? FreshWorld(*parent) * local : local;
+}
+
+// World placements are kept between reads; every change up the chain (a
+// move, a reparent, a parent destroyed and another made in its place) must
+// show in the next read, bit for bit as if worked out afresh.
+TEST(TransformTest, KeptWorldPlacementsFollowEveryChangeUpTheChain) {
+    Engine engine;
+    SceneObject& root = engine.scene.CreateObject("root");
+    SceneObject& middle = root.AddChild("middle");
+    SceneObject& leaf = middle.AddChild("leaf");
+    SceneObject& other = engine.scene.CreateObject("other");
+    root.transform.SetLocalPosition({1.1f, 2.2f, 3.3f});
+    middle.transform.SetLocalEuler({10, 20, 30});
+    middle.transform.SetLocalScale({1.5f, 0.5f, 2.0f});
+    leaf.transform.SetLocalPosition({0.3f, -0.7f, 1.9f});
+    other.transform.SetLocalPosition({-5, 0, 0});
+
+    const auto expectFresh = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_EQ(leaf.transform.localToWorld(), FreshWorld(leaf.transform));
+        EXPECT_EQ(leaf.transform.position(),
+                  glm::vec3(FreshWorld(*leaf.transform.parent()) *
+                            glm::vec4(leaf.transform.localPosition(), 1.0f)));
+    };
+    expectFresh("first read");
+    expectFresh("second read");
+    root.transform.SetLocalEuler({0, 45, 0});
+    expectFresh("the root turned");
+    middle.transform.SetLocalPosition({0, 1, 0});
+    expectFresh("the middle moved");
+    leaf.transform.SetLocalScale({3, 3, 3});
+    expectFresh("the leaf grew");
+    middle.SetParent(&other, false);
+    expectFresh("the middle moved to another parent");
+    other.transform.SetLocalPosition({7, 7, 7});
+    expectFresh("the new parent moved");
+    root.transform.SetLocalPosition({100, 0, 0});
+    expectFresh("the old parent moved (no effect)");
+
+    // A parent destroyed and a new one made (perhaps where the old one lay).
+    for (int round = 0; round < 3; ++round) {
+        SceneObject& holder = engine.scene.CreateObject("holder");
+        holder.transform.SetLocalPosition({static_cast<float>(round), 2, 0});
+        leaf.SetParent(&holder, false);
+        expectFresh("a new holder");
+        leaf.SetParent(&middle, false);
+        engine.scene.Destroy(holder);
+        engine.RunFrame();
+        expectFresh("the holder gone");
+    }
 }
 
 }  // namespace
