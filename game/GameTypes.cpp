@@ -34,6 +34,12 @@
 #include "game/ui/CanvasTemplate.h"
 #include "game/gates/NextKindsSign.h"
 #include "game/ui/Disable.h"
+#include "game/ui/EdgeArrow.h"
+#include "game/feedback/NextOutMarker.h"
+#include "game/ui/CoinFlights.h"
+#include "game/ui/MisfitHint.h"
+#include "game/ui/ScreenPanels.h"
+#include "game/ui/HidesUnderPanels.h"
 #include "game/ui/FinishReport.h"
 #include "game/ui/TutorialByDoing.h"
 #include "game/ui/IoCanvasManager.h"
@@ -66,6 +72,12 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<Disable>();
     components.Add<FinishReport>();
     components.Add<TutorialByDoing>();
+    components.Add<EdgeArrow>();
+    components.Add<NextOutMarker>();
+    components.Add<CoinFlights>();
+    components.Add<MisfitHint>();
+    components.Add<ScreenPanels>();
+    components.Add<HidesUnderPanels>();
     components.Add<NextKindsSign>();
     components.Add<VersusMode>();
     components.Add<ObstacleDisplay>();

@@ -171,12 +171,33 @@ def sprites_assets():
         {"name": "TouchDot", "type": "Sprite", "fields": {"image": "sprites/touch_dot.png"}},
         {"name": "CoinIcon", "type": "Sprite", "fields": {"image": "sprites/coin.png"}},
         {"name": "MenuGlow", "type": "Sprite", "fields": {"image": "sprites/menu_glow.png"}},
+        {"name": "EdgePointer", "type": "Sprite", "fields": {"image": "sprites/edge_pointer.png"}},
+        {"name": "Disc", "type": "Sprite", "fields": {"image": "sprites/disc.png"}},
         {"name": "Standard", "type": "CanvasTemplate", "fields": {"mainManuBackground": "MenuGlow"}},
     ]
     for name, _ in FLAGS:
         assets.append({"name": name, "type": "Sprite",
                        "fields": {"image": "sprites/" + name.lower() + ".png"}})
     return {"assets": assets}
+
+
+def edge_pointer(size):
+    """A wedge at the right-hand edge pointing right, round the middle of the
+    square: turned about the middle, it points at what the edge arrow leads to."""
+    tip, base, half = size - 2.0, size * 0.66, size * 0.26
+
+    def inside(x, y):
+        # Within the triangle (base, c - half), (base, c + half), (tip, c).
+        if x < base or x > tip:
+            return False
+        reach = half * (tip - x) / (tip - base)
+        return abs(y - size / 2) <= reach
+
+    def shade(x, y):
+        hits = sum(inside(x - 0.5 + (i + 0.5) / 4, y - 0.5 + (j + 0.5) / 4) for i in range(4) for j in range(4))
+        return (1, 1, 1, hits / 16)
+
+    return shade
 
 
 def draw_sprites(root):
@@ -198,6 +219,8 @@ def draw_sprites(root):
         return (r, g, b, outer)
 
     write_png(root, "sprites/coin.png", size, size, coin)
+    write_png(root, "sprites/edge_pointer.png", size, size, edge_pointer(size))
+    write_png(root, "sprites/disc.png", size, size, lambda x, y: (1, 1, 1, disc(c, c, 46)(x, y)))
     write_png(root, "sprites/menu_glow.png", 64, 128,
               lambda x, y: (1, 1, 1, 0.55 * (1 - y / 128.0) ** 2))
     for name, stripes in FLAGS:
@@ -247,6 +270,21 @@ def confetti():
                 startSize=0.16, endSize=0.12, spinSpeed=720, maxParticles=120, seed=7)])
 
 
+def next_out_marker():
+    """Over the top of the player's stack, facing the camera: the piece the
+    house takes next (NextOutMarker moves it)."""
+    # The marker moves a plain object holding the label, so the label's own
+    # widgets stay still and the UI has nothing to lay out again.
+    badge = obj("Badge", comps=[
+        rect(size=(1.7, 0.46)), comp("Canvas", worldSpace=True), image("#000000c0", raycast=False),
+        *under_panels()],
+        children=[widget("Text", stretch(), [text("NEXT OUT", 0.3, "#ffe08a")]),
+                  # A small wedge under the badge pointing down at the piece.
+                  widget("Tip", rect((0.5, 0), size=(0.5, 0.5)),
+                         [image("#000000c0", sprite="EdgePointer", raycast=False)], rot=(0, 0, -90))])
+    return obj("NextOut", id="nextOut", active=False, children=[badge])
+
+
 def player_template():
     slots = stack_slots(PLAYER_SLOTS, "slot")
     you = obj(
@@ -258,6 +296,7 @@ def player_template():
             comp("AnimatorDisplay"),
             shadow(0.62, 0.38),
             comp("CarryPose", look="youBodyMesh"),
+            comp("NextOutMarker", player="you", marker="nextOut", lift=0.62, nearer=1.6),
             comp("PlayerDisplay", movementSpeed=PLAYER_MOVEMENT_SPEED, myIndex=1, myFloor=0,
                  maxCollectCount=PLAYER_MAX_COLLECT, fillExponent=1, myMesh="youBodyMesh",
                  myTank="youTank", paintFill="youFillMesh", myMoneyText="moneyPoint",
@@ -268,6 +307,7 @@ def player_template():
             tank("you"),
             obj("MoneyPoint", id="moneyPoint", pos=(0, 2.7, 0)),
             confetti(),
+            next_out_marker(),
         ])
     # The camera rides in the player's template, beside (not under) the
     # character: it follows the character's position without turning with it,
@@ -465,7 +505,12 @@ def world_label(name, id, value, size, pos, colour=INK, rot=(40, 0, 0), width=3.
                                [icon]))
     return obj(name, active=active, pos=pos, rot=rot, comps=[
         rect(size=(width, 0.8)), comp("Canvas", worldSpace=True),
-        text(value, size=size, color=colour, id=id, rich=rich)], children=children)
+        text(value, size=size, color=colour, id=id, rich=rich), *under_panels()], children=children)
+
+
+def under_panels():
+    """What a world label needs to fade out under the screen's panels."""
+    return [comp("FadeGroup"), comp("HidesUnderPanels", fadeSeconds=0.15)]
 
 
 def pin(name, material, pos, active=False, id=None):
@@ -551,11 +596,14 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
         labels.append(world_label("MetalLabel", metal_text, "", 0.4, (0, label_y, back), active=False,
                                   icon=image(METAL, id=metal_img)))
     else:
-        # Bricks are counted on the lower line; wood, above it, slides down once
-        # the bricks are done.
-        labels.append(world_label("BrickLabel", brick_text, "", 0.72, (0, label_y, back),
+        # Bricks are counted on the lower line, wood on the line above (a line
+        # up, not behind: seen from afar the two would print over each other).
+        # The rivals' counts are smaller, so the player's own reads first.
+        count_size = 0.72 if index == 1 else 0.56
+        labels.append(world_label("BrickLabel", brick_text, "", count_size, (0, label_y, back),
                                   icon=image(BRICK, id=brick_img), width=3.2))
-        labels.append(world_label("WoodLabel", wood_text, "", 0.72, (0, label_y, back + 1.6),
+        labels.append(world_label("WoodLabel", wood_text, "", count_size,
+                                  (0, label_y + count_size * 1.25, back),
                                   icon=image(WOOD, id=wood_img), width=3.2))
         labels.append(world_label("MetalLabel", metal_text, "", 0.4, (0, label_y, back + 1.5),
                                   active=False, icon=image(METAL, id=metal_img)))
@@ -695,7 +743,11 @@ def exchange_display(name, pos, children, scale=(1, 1, 1)):
                                      comp("ExchangeDisplay", startScale=list(scale))], children=children)
 
 
+YOU_SIGN_LIFT = 0.8  # over the house's two count lines
+
+
 def you_sign(pos):
+    pos = (pos[0], pos[1] + YOU_SIGN_LIFT, pos[2])
     return exchange_display("YourSite", pos, [
         obj("Gem", rot=(45, 0, 45), scale=(0.35, 0.35, 0.35), comps=[mesh("Cube", "Gem")]),
         world_label("Text", None, "<b>YOUR HOUSE</b>", 0.45, (0, 0.55, 0), colour="#1d4fb8", width=3.2),
@@ -801,10 +853,12 @@ def obstacle_spawner(ids, pos, points, reveal_distance=None):
             obj("Point%d" % i, pos=p, rot=(0, r, 0)) for i, (p, r) in enumerate(points)])])
 
 
-def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0):
+def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0, ground_zones=None,
+                    metal_dz=2.5):
     """Ground floor with the rivals' sites and the brick and wood zones; a wide
     ramp up to a deck (floor 1) with the player's site, the metal for the roofs
-    and, at its back behind a barrier, the finish."""
+    (`metal_dz` in from the deck's front) and, at its back behind a barrier,
+    the finish."""
     ids = Ids()
     title = "Level %02d Two Floors" % n
     house = h_two_floor()
@@ -852,11 +906,11 @@ def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0):
         z = gate_z if index == 1 else gate_z + rival_dz
         children.append(site(ids, index, house, (x, y, z), blocker=blocker if index == 1 else None,
                              next_floor=floor1 if index == 1 else None))
-    for z in mirrored([0, 2], z=6.0, gap=4.0):
+    for z in ground_zones or mirrored([0, 2], z=6.0, gap=4.0):
         children.append(zone(ids, **z))
     # Metal for the roofs is upstairs, straight up the ramp.
-    children.append(zone(ids, 1, (-6.3, deck_y, deck_z0 + 2.5), slots=(3, 3)))
-    children.append(zone(ids, 1, (6.3, deck_y, deck_z0 + 2.5), slots=(3, 3)))
+    children.append(zone(ids, 1, (-6.3, deck_y, deck_z0 + metal_dz), slots=(3, 3)))
+    children.append(zone(ids, 1, (6.3, deck_y, deck_z0 + metal_dz), slots=(3, 3)))
     return {"root": obj(title, comps=[comp("NavSurface", agentRadius=0.4, maxClimb=0.3, maxSlope=35)],
                         children=children)}
 
@@ -876,13 +930,13 @@ COUNTDOWN_STEP = 0.79
 
 TUNING = {
     1: dict(gate_z=30.0, rival_dz=-2.1),
-    2: dict(gate_z=30.0, rival_dz=-1.5),
+    2: dict(gate_z=33.0, rival_dz=-1.5),
     3: dict(gate_z=42.0, rival_dz=28.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
     4: dict(gate_z=30.0, rival_dz=-5.0),
     5: dict(gate_z=31.0, rival_dz=-17.0, deck_z0=26.0, player_up=1.0),
     6: dict(gate_z=30.0, rival_dz=-5.0),
-    7: dict(gate_z=40.0, rival_dz=14.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
-    8: dict(gate_z=32.0, rival_dz=-6.0),
+    7: dict(gate_z=46.0, rival_dz=14.0, paint_cols=2, paint_rows=1, paint_z=12.0, paint_gap=7.5),
+    8: dict(gate_z=32.0, rival_dz=-7.0, zones_z=10.0),
 }
 
 
@@ -903,9 +957,10 @@ def paint_zones(tuning):
     scarce, so the player fetches no more than its house needs."""
     slots = (int(tuning.get("paint_cols", 2)), int(tuning.get("paint_rows", 1)))
     z = tuning.get("paint_z", 5.0)
+    gap = tuning.get("paint_gap", 5.5)
     return [dict(kind=3, colour=3, pos=(0.0, 0, z), slots=slots),
-            dict(kind=3, colour=1, pos=(-5.5, 0, z), slots=slots),
-            dict(kind=3, colour=4, pos=(5.5, 0, z), slots=slots)]
+            dict(kind=3, colour=1, pos=(-gap, 0, z), slots=slots),
+            dict(kind=3, colour=4, pos=(gap, 0, z), slots=slots)]
 
 
 def site_tuning(tuning):
@@ -919,7 +974,9 @@ def levels():
     t = TUNING
     L[1] = standard_level(1, "Level 01 First Hut", same(h_hut()), mirrored([0, 2], gap=4.0),
                           extras=lambda ids: [you_sign((0, 2.6, t[1]["gate_z"] + 2.6))], **t[1])
-    L[2] = standard_level(2, "Level 02 Cottage", same(h_cottage()), mirrored([0, 2], gap=4.0),
+    # Two rows: bricks out on the flanks by the start, wood further up in the middle.
+    L[2] = standard_level(2, "Level 02 Cottage", same(h_cottage()),
+                          mirrored([0], z=6.0, gap=12.0) + mirrored([2], z=14.0, gap=4.0),
                           extras=lambda ids: [you_sign((0, 2.8, t[2]["gate_z"] + 2.4)), coin_sign((-7.5, 0.5, 17)),
                                               coin_sign((7.5, 0.5, 17))], **t[2])
     L[3] = standard_level(3, "Level 03 Fresh Paint", paint_sites(h_paint_cottage), paint_zones(t[3]), paint=True,
@@ -938,11 +995,18 @@ def levels():
                                                                 ((-3.2, 0, -3.0), 90), ((3.2, 0, -3.0), 90)],
                                                                reveal_distance=7.0),
                                               coin_sign((-9.0, 0.5, 15)), coin_sign((9.0, 0.5, 15))], **t[6])
+    # A wide street: the paint half-way up, spread out to the sides, crates
+    # between it and the houses.
     L[7] = standard_level(7, "Level 07 Colour Street", paint_sites(h_paint_street), paint_zones(t[7]), paint=True,
-                          **site_tuning(t[7]))
-    L[8] = standard_level(8, "Level 08 Big House", same(h_big_house()), mirrored([0, 2, 1]),
                           width=22.0,
-                          extras=lambda ids: [coin_sign((0, 0.5, 3.0))], **t[8])
+                          extras=lambda ids: [obstacle_spawner(ids, (0, 0, 0), [((-3.6, 0, t[7]["paint_z"] + 5.0), 90),
+                                                                                 ((3.6, 0, t[7]["paint_z"] + 5.0), 90)])],
+                          **site_tuning(t[7]))
+    # One row as on level 6, but the metal for the roof out on the flanks and
+    # the wood in the middle, further up the yard.
+    L[8] = standard_level(8, "Level 08 Big House", same(h_big_house()), mirrored([1, 0, 2], z=t[8]["zones_z"]),
+                          width=22.0,
+                          extras=lambda ids: [coin_sign((0, 0.5, 3.0))], **site_tuning(t[8]))
     return {"levels/level%02d.json" % n: data for n, data in L.items()}
 
 
@@ -980,10 +1044,10 @@ LEVEL_THEMES = {1: "Yard", 2: "Autumn", 3: "Yard", 4: "Snow", 5: "Yard", 6: "Aut
 # Four more layouts, cycled after the first eight. Tuned like TUNING, apart
 # from it, so the race's own tuning there stays in one place.
 EXTRA_TUNING = {
-    9: dict(gate_z=38.0, rival_dz=-14.0),
-    10: dict(gate_z=32.0, rival_dz=-4.5),
-    11: dict(gate_z=53.0, rival_dz=17.0, paint_cols=2, paint_rows=1, paint_z=12.0),
-    12: dict(gate_z=33.0, rival_dz=-19.0, deck_z0=28.0, player_up=1.0),
+    9: dict(gate_z=44.0, rival_dz=-10.5),
+    10: dict(gate_z=32.0, rival_dz=-5.5),
+    11: dict(gate_z=63.0, rival_dz=19.0, paint_cols=2, paint_rows=1, paint_z=12.0),
+    12: dict(gate_z=33.0, rival_dz=-21.0, deck_z0=28.0, player_up=1.0, metal_dz=8.0),
 }
 LEVEL_THEMES.update({9: "Snow", 10: "Autumn", 11: "Yard", 12: "Snow"})
 
@@ -1013,7 +1077,8 @@ def extra_levels():
     L[11] = standard_level(11, "Level 11 Paint Stop", paint_sites(h_paint_cottage), paint_zones(t[11]), paint=True,
                            extras=lambda ids: [you_sign((0, 2.6, t[11]["gate_z"] + 2.4))], **site_tuning(t[11]))
     # A second two-floor yard: a deeper ground floor and the deck further back.
-    L[12] = two_floor_level(12, **t[12])
+    L[12] = two_floor_level(12, ground_zones=mirrored([0], z=5.0, gap=12.0) + mirrored([2], z=11.0, gap=5.0),
+                            **t[12])
     return {"levels/level%02d.json" % n: data for n, data in L.items()}
 
 
@@ -1117,6 +1182,46 @@ def button(name, id, label, size, pos, colour, on_click, anchor=(0.5, 0), label_
                   children=[*labels, *children], id=id, active=active)
 
 
+def edge_arrows():
+    """An arrow at the screen's edge toward the house (while carrying) or the
+    nearest zone of the kind the house takes next, while that is off screen."""
+    pointer = widget("Pointer", stretch(), [image(PLAYER_COLOUR, sprite="EdgePointer", id="edgePointer",
+                                                  raycast=False)])
+    badge = widget("Badge", rect((0.5, 0.5), size=(66, 66)), [image("#000000b8", sprite="Disc", raycast=False)],
+                   children=[widget("Caption", stretch(), [text("HOUSE", 14, id="edgeCaption")])])
+    return widget("EdgeArrows", stretch(), [
+        comp("EdgeArrow", arrow="edgeArrow", pointer="edgePointer", caption="edgeCaption",
+             inset=52.0, topInset=112.0, bottomInset=170.0, houseColor=PLAYER_COLOUR, houseName="HOUSE",
+             kindNames=["BRICKS", "METAL", "WOOD", "PAINT"], kindColors=KIND_COLOURS + ["#d0489a"])],
+        children=[widget("Arrow", rect((0, 0), size=(96, 96)), id="edgeArrow", active=False,
+                         children=[badge, pointer])])
+
+
+COIN_FLIGHTS = 4
+
+
+def coin_flights():
+    """Coins earned in the world fly to the coin counter, which counts up as
+    they land; the first misfit ever also shows the rule that made it."""
+    flights = [widget("Flight%d" % k, rect((0, 0), size=(110, 44)), id="coinFlight%d" % k, active=False,
+                      children=[widget("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(34, 34)),
+                                       [image("#ffffff", sprite="CoinIcon", raycast=False)]),
+                                widget("Amount", rect((0, 0), (1, 1), size=(-38, 0), pos=(19, 0)),
+                                       [text("+10", 28, "#ffd75e", align="Left")])])
+               for k in range(COIN_FLIGHTS)]
+    hint = widget("RuleHint", rect((0.5, 1), pivot=(0.5, 1), size=(510, 84), pos=(0, -74)), id="ruleHint",
+                  active=False, comps=[image("#0b1a2ce0", raycast=False), comp("FadeGroup", alpha=0.0,
+                                                                               catchesPresses=False)],
+                  children=[widget("Text", rect((0, 0), (1, 1), size=(-20, -8)),
+                                   [text("The house takes from the top of your stack.\n"
+                                         "A piece it can't use turns into 10 coins.", 21, "#fff6d8")])])
+    return widget("CoinFlights", stretch(), [
+        comp("CoinFlights", counter="coinText", target="coinIconBox",
+             flights=["coinFlight%d" % k for k in range(COIN_FLIGHTS)], flightSeconds=0.8, countSeconds=0.4,
+             rise=90.0),
+        comp("MisfitHint", panel="ruleHint", seconds=5.0)], children=[hint, *flights])
+
+
 def main_canvas():
     hud = widget("Hud", stretch(), children=[
         widget("LevelBadge", rect((0, 1), pivot=(0, 1), size=(150, 46), pos=(12, -12)),
@@ -1124,10 +1229,12 @@ def main_canvas():
                children=[widget("LevelText", stretch(), [text("Level 1", 28, id="levelText")])]),
         widget("CoinBadge", rect((1, 1), pivot=(1, 1), size=(150, 46), pos=(-12, -12)),
                [image("#000000a6", raycast=False)],
-               children=[widget("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(34, 34), pos=(8, 0)),
+               children=[widget("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(34, 34), pos=(8, 0),
+                                             id="coinIconBox"),
                                 [image("#ffffff", sprite="CoinIcon", raycast=False)]),
                          widget("CoinText", rect((0, 0), (1, 1), size=(-60, 0), pos=(20, 0)),
                                 [text("0$", 28, color="#ffd75e", align="Right", id="coinText", rich=True)])]),
+        coin_flights(),
     ])
     shop = widget("Shop", rect((0.5, 0), pivot=(0.5, 0), size=(500, 190), pos=(0, 250)), children=[
         widget("Wallet", rect((0.5, 1), pivot=(0.5, 1), size=(300, 42), pos=(0, 0)),
@@ -1212,6 +1319,7 @@ def main_canvas():
                           [text("Drag to steer", 32)]),
                ]),
         widget("TutorialSteps", stretch(), id="tutorialSteps", children=step_panels),
+        edge_arrows(),
     ])
     # 3, 2, 1, GO between the tap and the start: nobody moves before GO.
     countdown = widget("Countdown", rect((0.5, 0.5), size=(400, 200), pos=(0, 140)),
@@ -1236,7 +1344,7 @@ def main_canvas():
         # game does not skip the result; the buttons put it back for next time.
         widget("Curtain", stretch(), [image("#00000001"), comp("Disable")], id="finishCurtain"),
     ])
-    return obj("MainCanvas", id="mainCanvas", comps=[
+    canvas = obj("MainCanvas", id="mainCanvas", comps=[
         stretch(),
         comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.0, fitsInside=True, sortingOrder=0),
         comp("CanvasManager", id="canvasManager",
@@ -1256,6 +1364,33 @@ def main_canvas():
         comp("ActiveSwitch", id="hideFinish", target="finish"),
         comp("ActiveSwitch", id="resetCurtain", target="finishCurtain"),
     ], children=[hud, menu, tutorial, in_game, countdown, finish])
+    # World labels fade out where these lie over them.
+    canvas["components"].append(comp("ScreenPanels", panels=name_widgets(canvas, COVERING_PANELS) + ["ruleHint"],
+                                     fullScreen=["finish", "vsStart", "vsWinner"]))
+    return canvas
+
+
+# Screen panels world labels must not show through, by id and path in the main canvas.
+COVERING_PANELS = [("levelBadge", "Hud/LevelBadge"), ("coinBadge", "Hud/CoinBadge"),
+                   ("progressBar", "InGame/Bar"), ("stepCard0", "InGame/TutorialSteps/Step0"),
+                   ("stepCard1", "InGame/TutorialSteps/Step1"), ("stepCard2", "InGame/TutorialSteps/Step2"),
+                   ("menuTitle", "MainMenu/Title"), ("menuSubtitle", "MainMenu/Subtitle"),
+                   ("menuShop", "MainMenu/Shop"), ("tapToPlay", "MainMenu/TapToPlay")]
+
+
+def name_widgets(root, named):
+    """Gives the widgets at these paths (names below `root`) these ids, unless
+    they have one already; returns the ids they go by."""
+    ids = []
+    for id_, path in named:
+        node = root
+        for name in path.split("/"):
+            node = next((c for c in node.get("children", []) if c["name"] == name), None)
+            if node is None:
+                raise SystemExit("generate_content: no widget %s in %s" % (path, root["name"]))
+        node.setdefault("id", id_)
+        ids.append(node["id"])
+    return ids
 
 
 def slider(name, id, colour, pos, width=300, value=0.0, label=None, anchor=(0.5, 1), height=24, handle=(26, 34)):

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/Graphic.h"
@@ -132,6 +133,10 @@ void UiLayout::Visit(UiBox& rect, Context context) {
         item.alpha = context.alpha;
         item.scale = context.scale.x;
         // Colour and fill are read when the draw list is.
+        if (const glm::quat& turn = rect.transform().localRotation();
+            turn.x != 0.0f || turn.y != 0.0f || turn.z != 0.0f) {
+            item.turn = EulerFromQuat(turn).z;
+        }
         system_.drawList_.push_back(item);
         system_.drawTints_.push_back(own && !context.pressableInteractable ? own : nullptr);
     }

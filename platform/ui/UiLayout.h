@@ -13,8 +13,10 @@ class Pressable;
 // One layout pass: resolves the rectangles of a canvas's widget tree top-down,
 // writes each widget's local position, and appends what to draw and what can
 // be pressed to the UiSystem's lists. World placement is tracked as an offset
-// and a scale per level (widgets are not rotated), so each widget costs the
-// same however deep it sits.
+// and a scale per level, so each widget costs the same however deep it sits.
+// A widget's own turn about z (an arrow pointing somewhere) turns only its
+// drawing about its pivot: its rectangle, its children and what a press hits
+// stay unturned.
 class UiLayout {
 public:
     UiLayout(UiSystem& system, glm::vec2 screenSize) : system_(system), screen_(screenSize) {}

@@ -32,6 +32,7 @@ struct UiDrawItem {
     float scale = 1.0f;  // pixels (or plane units) per widget unit, for font sizes
     float alpha = 1.0f;  // the canvas groups' alpha alone (rich text runs need it)
     float fill = 1.0f;   // share of the width shown from the left (filled images)
+    float turn = 0.0f;   // degrees counter-clockwise about the widget's pivot (its own z turn)
 };
 
 // Lays out every canvas for the current screen size, presses buttons from the

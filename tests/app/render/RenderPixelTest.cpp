@@ -243,6 +243,20 @@ TEST_F(RenderPixelTest, ImageFillAndFadeGroupAlpha) {
     EXPECT_NEAR(half, 128, 8) << "half alpha over black";
 }
 
+// A widget turned about z draws turned about its pivot: a long bar pivoted
+// at its middle, turned a quarter, stands upright there.
+TEST_F(RenderPixelTest, ATurnedWidgetDrawsTurnedAboutItsPivot) {
+    SceneObject& canvas = Canvas();
+    SceneObject& bar = Widget(canvas, {135, 240}, {160, 20});
+    bar.FindComponent<UiBox>()->pivot = {0.5f, 0.5f};
+    bar.AttachComponent<Image>().color = {1, 1, 1, 1};
+    bar.transform.SetLocalEuler({0, 0, 90});
+    Render();
+    EXPECT_GT(CountBright(130, 170, 140, 310), 1000) << "upright through the pivot";
+    EXPECT_EQ(CountBright(60, 235, 120, 245), 0) << "nothing left where it lay";
+    EXPECT_EQ(CountBright(150, 235, 210, 245), 0);
+}
+
 TEST_F(RenderPixelTest, ButtonsLookPressedWhileHeldAndDimmedWhenNotInteractable) {
     SceneObject& canvas = Canvas();
     SceneObject& play = Widget(canvas, {0, 0}, {100, 60});
