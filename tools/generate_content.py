@@ -373,12 +373,16 @@ def shadow(radius, strength, lift=0.0):
 # Headwear tells the carriers apart as much as their colours do.
 HEADWEAR = {"you": "HardHat", "rosa": "Hair", "milo": "Beanie"}
 KIND_PARTS = ["Brick", "Bar", "Plank"]  # by kind index: brick, metal, wood
+# A house's pieces by kind index: brick, metal, wood, paint. A piece's kind is
+# authored and never changes, so its part is written with it.
+PIECE_PARTS = ["BrickCourse", "MetalSheet", "WoodBoards", "PlasterBlock"]
 
 
 def models_assets():
     return {"assets": [
         {"name": "Character", "type": "Model", "fields": {"path": "models/character.glb"}},
         {"name": "Props", "type": "Model", "fields": {"path": "models/props.glb"}},
+        {"name": "Pieces", "type": "Model", "fields": {"path": "models/pieces.glb"}},
     ]}
 
 
@@ -582,9 +586,11 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
                 typing = {"myIndex": 3, "colorIndex": colour, "myMaterial": "Pale" + HOUSE[colour][0]}
             else:
                 typing = {KIND_NAMES[kind].lower(): True}
+            look = comp("ModelRenderer", model="Pieces", part=PIECE_PARTS[3 if paint else kind],
+                        material="Plaster")
             pieces.append(obj("Piece%02d" % len(pieces), id=pid, pos=(x, h / 2 + li * h, z),
                               scale=(b * 0.96, h * 0.96, b * 0.96),
-                              comps=[mesh("Cube", "Plaster"), comp("PropTyper", **typing)]))
+                              comps=[look, comp("PropTyper", **typing)]))
     width = house.width()
     back = depth0 + (house.deep - 1) * b
     top = house.top()
@@ -645,10 +651,10 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
         obj("Pieces", children=pieces),
         # The foundation and the flag wear the owner's colour.
         obj("Foundation", pos=(0, 0.03, (depth0 + back) / 2), scale=(width + 0.5, 0.06, back - depth0 + b + 0.5),
-            comps=[mesh("Cube", "Site%d" % index)]),
+            comps=[mesh("Cube", "Site%d" % index, casts=False)]),
         obj("FlagPole", pos=(width / 2 + 0.35, 1.2, depth0), scale=(0.08, 1.2, 0.08), comps=[mesh("Cylinder", "Wall")]),
         obj("Flag", pos=(width / 2 + 0.75, 2.1, depth0), scale=(0.7, 0.42, 0.05), comps=[mesh("Cube", "Site%d" % index)]),
-        obj("Doorstep", pos=(0, 0.02, 0.1), scale=(1.6, 0.04, 1.2), comps=[mesh("Cube", "Path")]),
+        obj("Doorstep", pos=(0, 0.02, 0.1), scale=(1.6, 0.04, 1.2), comps=[mesh("Cube", "Path", casts=False)]),
         obj("Stand", id=stand_id, pos=(0, 0, 0.2)),
         # Over the doorstep: bring the load here.
         pin("Arrow", "GoPin", (0, 1.2, 0.2), id=arrow_id),
@@ -685,9 +691,9 @@ def zone(ids, kind, pos, slots=(3, 3), spacing=1.05, count_extra=3, colour=None,
     if kind == 3:
         # A stripe of the paint's colour along the pad's front edge.
         pad_children.append(obj("Swatch", pos=(0, 0.02, -d / 2 + 0.15), scale=(w, 0.03, 0.3),
-                                comps=[mesh("Cube", HOUSE[colour][0])]))
+                                comps=[mesh("Cube", HOUSE[colour][0], casts=False)]))
     return obj(label + "Zone", id=zid, pos=pos, comps=[comp("ZoneDisplay", **fields)], children=[
-        obj("Pad", pos=(0, 0.015, 0), scale=(w, 0.03, d), comps=[mesh("Cube", pad)]),
+        obj("Pad", pos=(0, 0.015, 0), scale=(w, 0.03, d), comps=[mesh("Cube", pad, casts=False)]),
         *pad_children,
         obj("Slots", id=slots_id, children=slot_objs),
         world_label("Label", label_id, label, 0.5, (0, 0.9, d / 2 + 0.3), rot=label_rot),
@@ -705,8 +711,14 @@ def ground(width, z0, z1, walls=True, wall_h=1.0):
     depth = z1 - z0
     zc = (z0 + z1) / 2
     parts = [
-        obj("Grass", pos=(0, -0.06, zc), scale=(width + 30, 0.1, depth + 30), comps=[mesh("Cube", "Grass")]),
-        obj("Ground", pos=(0, -0.5, zc), scale=(width, 1.0, depth), comps=[mesh("Cube", "Ground"), box_collider()]),
+        # Grass round the yard, not under it: every pixel of the yard would
+        # otherwise be shaded twice.
+        *[obj("Grass", pos=p, scale=sc, comps=[mesh("Cube", "Grass", casts=False)]) for p, sc in (
+            ((-width / 2 - 7.5, -0.06, zc), (15, 0.1, depth + 30)),
+            ((width / 2 + 7.5, -0.06, zc), (15, 0.1, depth + 30)),
+            ((0, -0.06, z0 - 7.5), (width, 0.1, 15)),
+            ((0, -0.06, z1 + 7.5), (width, 0.1, 15)))],
+        obj("Ground", pos=(0, -0.5, zc), scale=(width, 1.0, depth), comps=[mesh("Cube", "Ground", casts=False), box_collider()]),
     ]
     if walls:
         t = 0.4
@@ -732,7 +744,7 @@ def path_strip(x0, z0, x1, z1, w=1.2):
     length = math.hypot(dx, dz)
     yaw = math.degrees(math.atan2(dx, dz))
     return obj("Path", pos=((x0 + x1) / 2, 0.01, (z0 + z1) / 2), rot=(0, yaw, 0), scale=(w, 0.02, length),
-               comps=[mesh("Cube", "Path")])
+               comps=[mesh("Cube", "Path", casts=False)])
 
 
 def exchange_display(name, pos, children, scale=(1, 1, 1)):
@@ -767,7 +779,7 @@ def standard_level(n, title, houses, zones, gate_z=19.0, site_x=5.6, z_end=None,
     children = ground(width, z_start, z_end)
     for x in SPAWN_X:
         children.append(obj("StartMark", pos=(x, 0.012, SPAWN_Z), scale=(1.2, 0.02, 1.2),
-                            comps=[mesh("Cylinder", "Path")]))
+                            comps=[mesh("Cylinder", "Path", casts=False)]))
     # A light road from the start to the player's own house.
     children.append(path_strip(0.0, 1.0, 0.0, gate_z, w=1.4))
     for index, x in [(2, -site_x), (1, 0.0), (3, site_x)]:
@@ -866,7 +878,7 @@ def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0, g
     children = ground(18.0, -3.0, deck_z1)
     for x in SPAWN_X:
         children.append(obj("StartMark", pos=(x, 0.012, SPAWN_Z), scale=(1.2, 0.02, 1.2),
-                            comps=[mesh("Cylinder", "Path")]))
+                            comps=[mesh("Cylinder", "Path", casts=False)]))
     # The deck across the back, and the ramp up to it in the middle.
     children.append(obj("Deck", pos=(0, deck_y / 2, (deck_z0 + deck_z1) / 2), scale=(18.0, deck_y, deck_z1 - deck_z0),
                         comps=[mesh("Cube", "Deck"), box_collider()]))
@@ -1013,14 +1025,19 @@ def levels():
 # props round its yard. Applied to the finished level, so the layouts above
 # stay as they are; the props stand outside the walls, with no collider.
 
+# `decor` stands between the trees beside the yard, `field` in the field
+# beyond its far wall; `parts` swaps model parts (the snow's trees are firs).
 THEMES = {
-    "Yard": dict(materials={}, decor=["Tree", "Bush"], sky="#9fd3f0"),
+    "Yard": dict(materials={}, decor=["Tree", "Bush", "Flowers"], field=["Flowers", "Barrel", "Bush", "Flowers"],
+                 parts={}, sky="#9fd3f0"),
     "Autumn": dict(materials={"Ground": "AutumnGround", "Path": "AutumnPath", "Wall": "AutumnWall",
-                              "Grass": "AutumnGrass", "Leaves": "AutumnLeaves"},
-                   decor=["Tree", "Bush", "Rock"]),
+                              "Grass": "AutumnGrass", "Leaves": "AutumnLeaves", "Fence": "AutumnFence"},
+                   decor=["Tree", "Bush", "Rock", "Pumpkin"], field=["HayBale", "Pumpkin", "Barrel", "Pumpkin"],
+                   parts={}),
     "Snow": dict(materials={"Ground": "SnowGround", "Path": "SnowPath", "Wall": "SnowWall",
-                            "Grass": "SnowGrass", "Leaves": "SnowLeaves"},
-                 decor=["Tree", "Rock"]),
+                            "Grass": "SnowGrass", "Leaves": "SnowLeaves", "Fence": "SnowFence"},
+                 decor=["Tree", "Rock", "Snowman"], field=["Snowman", "Rock", "Barrel", "Rock"],
+                 parts={"Tree": "Pine"}),
 }
 THEME_COLOURS = [
     ("AutumnGround", "#d9b98a"), ("AutumnPath", "#f0dfbf"), ("AutumnWall", "#9a6a4a"),
@@ -1028,6 +1045,7 @@ THEME_COLOURS = [
     ("SnowGround", "#b9c5d2"), ("SnowPath", "#e9eff6"), ("SnowWall", "#7d8ba0"),
     ("SnowGrass", "#dfe7ef"), ("SnowLeaves", "#3d6b58"),
     ("Stone", "#9a9a94"), ("Shrub", "#4f8f3a"),
+    ("Fence", "#f3efe6"), ("AutumnFence", "#a8774f"), ("SnowFence", "#8a6546"), ("Scarf", "#e8443a"),
 ]
 # Which theme each level wears, by level number.
 LEVEL_THEMES = {1: "Yard", 2: "Autumn", 3: "Yard", 4: "Snow", 5: "Yard", 6: "Autumn", 7: "Snow", 8: "Autumn"}
@@ -1078,13 +1096,15 @@ def theme_materials():
     return [{"name": n, "type": "Material", "fields": {"color": c}} for n, c in THEME_COLOURS]
 
 
-def _recolour(node, swaps):
+def _recolour(node, swaps, parts):
     for component in node.get("components", []):
         fields = component.get("fields", {})
         if fields.get("material") in swaps:
             fields["material"] = swaps[fields["material"]]
+        if component.get("type") == "ModelRenderer" and fields.get("part") in parts:
+            fields["part"] = parts[fields["part"]]
     for child in node.get("children", []):
-        _recolour(child, swaps)
+        _recolour(child, swaps, parts)
 
 
 def _yard_bounds(root):
@@ -1095,18 +1115,54 @@ def _yard_bounds(root):
     return None
 
 
+# Scenery: drawn only. No collider, no navigation blocker, no tag: it stands
+# outside the walls and changes nothing of the race.
+DECOR_MATERIALS = {"Tree": "Leaves", "Pine": "Leaves", "Bush": "Shrub", "Rock": "Stone", "Flowers": "Shrub",
+                   "Snowman": "Scarf"}
+DECOR_SHADOWS = {"Tree": 1.1, "Pine": 1.0, "Flowers": 0.9, "HayBale": 0.8, "Snowman": 0.55, "Barrel": 0.5,
+                 "Pumpkin": 0.5}
+
+
 def decor_prop(kind, pos, s, turn):
-    material = {"Tree": "Leaves", "Bush": "Shrub", "Rock": "Stone"}[kind]
     return obj(kind, pos=pos, rot=(0, turn, 0), scale=(s, s, s),
-               comps=[prop_model(kind, material), shadow(0.8 if kind != "Tree" else 1.1, 0.3)])
+               comps=[prop_model(kind, DECOR_MATERIALS.get(kind)), shadow(DECOR_SHADOWS.get(kind, 0.8), 0.3)])
+
+
+def fence_run(x0, z0, x1, z1):
+    """Fence panels (2 m each) from one point to another, on the ground."""
+    length = math.hypot(x1 - x0, z1 - z0)
+    count = max(1, round(length / 2.0))
+    yaw = math.degrees(math.atan2(z1 - z0, x1 - x0))
+    panels = []
+    for k in range(count):
+        t = (k + 0.5) / count
+        panels.append(obj("Fence", pos=(x0 + (x1 - x0) * t, 0, z0 + (z1 - z0) * t), rot=(0, -yaw, 0),
+                          scale=(length / count / 2.0, 1, 1), comps=[prop_model("Fence", "Fence")]))
+    return panels
+
+
+def field_beyond(width, z1, kinds):
+    """A fenced field past the far wall, its fence turning back along both
+    sides, and a few of the theme's things in it."""
+    edge = width / 2 + 5.2
+    back = z1 + 3.4
+    parts = fence_run(-edge, back, edge, back)
+    for side in (-1, 1):
+        parts += fence_run(side * edge, back, side * edge, z1 - 12.0)
+    # Far enough past the wall to show over it.
+    spots = [(-width / 2 + 1.5, z1 + 6.0), (-width / 4, z1 + 8.5), (width / 5, z1 + 5.5), (width / 2 - 1.2, z1 + 7.5),
+             (-width / 2 - 3.2, z1 + 1.2), (width / 2 + 3.4, z1 + 0.8)]
+    for i, (x, z) in enumerate(spots):
+        kind = kinds[i % len(kinds)]
+        parts.append(decor_prop(kind, (x, 0, z), 0.8 + 0.1 * (i % 3), (i * 61) % 360))
+    return parts
 
 
 def themed(level, theme_name):
     """The level in a theme's palette, with a few of its props between the
-    trees on each side of the yard."""
+    trees on each side of the yard and a fenced field beyond its far wall."""
     theme = THEMES[theme_name]
     root = level["root"]
-    _recolour(root, theme["materials"])
     bounds = _yard_bounds(root)
     if bounds:
         width, z0, z1 = bounds
@@ -1120,6 +1176,8 @@ def themed(level, theme_name):
                 root["children"].append(decor_prop(kind, (x, 0, z), 0.7 + 0.1 * (i % 4), (i * 47) % 360))
                 i += 1
             z += 7.0
+        root["children"] += field_beyond(width, z1, theme["field"])
+    _recolour(root, theme["materials"], theme["parts"])
     return level
 
 
