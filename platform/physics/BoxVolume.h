@@ -11,6 +11,7 @@ public:
     glm::vec3 size{1.0f};
 
     ColliderShape shape() const override;
+    bool HasShape(const ColliderShape& applied) const override;
     void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<BoxVolume>& d) {

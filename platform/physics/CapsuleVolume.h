@@ -13,6 +13,7 @@ public:
     float height = 2.0f;
 
     ColliderShape shape() const override;
+    bool HasShape(const ColliderShape& applied) const override;
     void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<CapsuleVolume>& d) {

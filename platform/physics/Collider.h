@@ -40,6 +40,8 @@ public:
     glm::vec3 center{0.0f};
 
     virtual ColliderShape shape() const = 0;
+    // Whether shape() would give `applied`, without building it.
+    virtual bool HasShape(const ColliderShape& applied) const = 0;
 
     void OnActivate() override;
     void OnDeactivate() override;

@@ -6,6 +6,7 @@
 #include "platform/physics/CharacterBody.h"
 #include "platform/physics/DynamicBody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/ShapeOverlap.h"
 #include "platform/scene/SceneObject.h"
 
 namespace stackyard {
@@ -78,6 +79,13 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& shape, const gl
     return std::make_unique<btSphereShape>(kMinExtent);
 }
 
+btDbvtVolume VolumeOf(const btCollisionObject& object) {
+    btVector3 low;
+    btVector3 high;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
+    return btDbvtVolume::FromMM(low, high);
+}
+
 BodySettings SettingsOf(const BodyRecord& record) {
     BodySettings s;
     if (const DynamicBody* r = record.dynamicBody) {
@@ -96,6 +104,12 @@ BodySettings SettingsOf(const BodyRecord& record) {
     return s;
 }
 
+// A character never tips over and a kinematic body turns only as code turns
+// it: neither needs its shape hung off the object's origin to turn about it.
+bool TurnsOnlyByCode(const BodySettings& settings) {
+    return settings.character || settings.kinematic;
+}
+
 // Per-second slowing as Bullet's per-step damping factor, which must be in [0, 1).
 float Damping(float perSecond) {
     if (!std::isfinite(perSecond) || perSecond <= 0.0f) {
@@ -103,6 +117,14 @@ float Damping(float perSecond) {
     }
     return std::min(1.0f - std::exp(-perSecond), 0.999f);
 }
+
+// The dispatcher, knowing whose pairs it dispatches.
+class PhysicsDispatcher : public btCollisionDispatcher {
+public:
+    PhysicsDispatcher(btCollisionConfiguration* configuration, PhysicsSimulation& simulation)
+        : btCollisionDispatcher(configuration), simulation(simulation) {}
+    PhysicsSimulation& simulation;
+};
 
 }  // namespace
 
@@ -122,12 +144,13 @@ bool PhysicsPairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
 PhysicsSimulation::PhysicsSimulation(PhysicsWorld& owner)
     : owner_(owner),
       configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      dispatcher_(std::make_unique<PhysicsDispatcher>(configuration_.get(), *this)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), configuration_.get())) {
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
+    dispatcher_->setNearCallback(&PhysicsSimulation::NearPair);
     // Static colliders sleep and are left out of the per-step bounds update;
     // the ones code moves are updated one by one.
     world_->setForceUpdateAllAabbs(false);
@@ -173,6 +196,8 @@ void PhysicsSimulation::Add(Collider& collider) {
     }
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
+    record->ownerParent = collider.sceneObject().parent();
+    record->ownerTransform = &collider.transform();
     record->serial = collider.serial_;
     record->index = colliders_.size();
     collider.record_ = record.get();
@@ -282,6 +307,7 @@ void PhysicsSimulation::Remove(PhysicsBody& body) {
     bodies_.pop_back();
     body.record_ = nullptr;
     body.world_ = nullptr;
+    movingStale_ = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -406,32 +432,51 @@ void PhysicsSimulation::BuildObject(ColliderRecord& record) {
     const glm::quat rotation = transform.rotation();
     const glm::vec3 offset = rotation * (record.applied.center * transform.worldScale());
     object->setWorldTransform(btTransform(ToBt(rotation), ToBt(transform.position() + offset)));
-    world_->addCollisionObject(object.get());
+    if (!record.body && record.appliedTrigger) {
+        record.leaf = staticTriggers_.insert(VolumeOf(*object), &record);
+    } else {
+        world_->addCollisionObject(object.get());
+    }
     record.object = std::move(object);
+    movingStale_ = true;
     record.syncedStamp = Transform::lastStamp();
     ++placementsSynced_;
 }
 
 void PhysicsSimulation::ClearObject(ColliderRecord& record) {
-    if (record.object) {
+    if (record.leaf) {
+        staticTriggers_.remove(record.leaf);
+        record.leaf = nullptr;
+    } else if (record.object) {
         world_->removeCollisionObject(record.object.get());
+    }
+    if (record.object) {
         record.object.reset();
+        movingStale_ = true;
     }
 }
 
 void PhysicsSimulation::RebuildBody(BodyRecord& body) {
     btCollisionShape* shape = body.empty.get();
     std::unique_ptr<btCompoundShape> compound;
+    glm::vec3 shapeOffset(0.0f);
     if (const ColliderRecord* collider = body.shapeCollider) {
         shape = collider->shape.get();
         if (collider->applied.center != glm::vec3(0.0f)) {
-            // Bodies turn about their object's origin; an off-centre shape hangs
-            // off it as the one child of a compound.
-            compound = std::make_unique<btCompoundShape>(false, 1);
             const glm::vec3 offset =
                 collider->applied.center * collider->collider->transform().worldScale();
-            compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)), shape);
-            shape = compound.get();
+            if (TurnsOnlyByCode(SettingsOf(body))) {
+                // The rigid body stands where its shape is, the object's origin
+                // that far behind it.
+                shapeOffset = offset;
+            } else {
+                // Bodies turn about their object's origin; an off-centre shape
+                // hangs off it as the one child of a compound.
+                compound = std::make_unique<btCompoundShape>(false, 1);
+                compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(offset)),
+                                        shape);
+                shape = compound.get();
+            }
         }
     }
     if (body.inWorld) {
@@ -440,6 +485,15 @@ void PhysicsSimulation::RebuildBody(BodyRecord& body) {
     }
     body.rigid->setCollisionShape(shape);
     body.compound = std::move(compound);
+    if (shapeOffset != body.shapeOffset) {
+        body.shapeOffset = shapeOffset;
+        const btTransform placement(
+            ToBt(body.agreedRotation),
+            ToBt(body.agreedPosition + body.agreedRotation * body.shapeOffset));
+        body.rigid->setWorldTransform(placement);
+        body.rigid->setInterpolationWorldTransform(placement);
+    }
+    movingStale_ = true;
     ApplySettings(body);
 }
 
@@ -482,6 +536,7 @@ void PhysicsSimulation::ApplySettings(BodyRecord& body) {
     rigid.setGravity(s.gravity && !s.kinematic ? world_->getGravity() : btVector3(0, 0, 0));
     body.inWorld = true;
     body.applied = s;
+    movingStale_ = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -493,6 +548,7 @@ void PhysicsSimulation::Step(double step) {
     SyncColliders();
     Flush();
     SyncBodies();
+    MeetStaticTriggers();
     world_->stepSimulation(static_cast<btScalar>(step), 0, static_cast<btScalar>(step));
     WriteBack();
     FindContacts();
@@ -500,23 +556,60 @@ void PhysicsSimulation::Step(double step) {
 }
 
 void PhysicsSimulation::SyncColliders() {
-    for (auto& recordPtr : colliders_) {
-        ColliderRecord& record = *recordPtr;
+    // The loop reads a record, its collider and the collider's transform, each
+    // elsewhere in memory: they are fetched some records ahead so that a scene
+    // of many unmoving colliders costs its reads, not its waits.
+    constexpr size_t kRecordsAhead = 16;
+    constexpr size_t kPartsAhead = 8;
+    constexpr size_t kFetchFrom = 512;  // fewer stay in the cache from step to step
+    const size_t count = colliders_.size();
+    const bool fetchAhead = count >= kFetchFrom;
+    for (size_t i = 0; i < count; ++i) {
+        if (fetchAhead && i + kRecordsAhead < count) {
+            const char* ahead = reinterpret_cast<const char*>(colliders_[i + kRecordsAhead].get());
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+        }
+        if (fetchAhead && i + kPartsAhead < count) {
+            const ColliderRecord& ahead = *colliders_[i + kPartsAhead];
+            __builtin_prefetch(ahead.collider);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead.collider) + 64);
+            __builtin_prefetch(ahead.ownerTransform);
+        }
+        ColliderRecord& record = *colliders_[i];
         const Collider& collider = *record.collider;
-        if (collider.isTrigger != record.appliedTrigger || !(collider.shape() == record.applied)) {
+        if (collider.isTrigger != record.appliedTrigger || !collider.HasShape(record.applied)) {
             record.dirty = true;
             dirty_ = true;
             continue;
         }
-        if (ChainStamp(collider.sceneObject()) <= record.syncedStamp) {
-            continue;
+        const SceneObject& owner = collider.sceneObject();
+        if (owner.transform.changeStamp() <= record.syncedStamp) {
+            if (!record.ownerParent || ChainStamp(*record.ownerParent) <= record.syncedStamp) {
+                continue;  // unmoved
+            }
+        } else {
+            record.ownerParent = owner.parent();
         }
         const Transform& transform = collider.transform();
         const glm::vec3 scale = transform.worldScale();
         if (glm::abs(scale) != record.appliedScale) {
-            record.dirty = true;  // a new shape, placed as it is built
-            dirty_ = true;
-            continue;
+            if (record.isBodyShape || !record.object) {
+                record.dirty = true;  // the body is rebuilt about its new shape
+                dirty_ = true;
+                continue;
+            }
+            // Rescaled (a tween, as a rule): a new shape in the same object.
+            record.appliedScale = glm::abs(scale);
+            std::unique_ptr<btCollisionShape> shape =
+                MakeShape(record.applied, record.appliedScale);
+            record.object->setCollisionShape(shape.get());
+            record.shape = std::move(shape);
+            if (btBroadphaseProxy* proxy = record.object->getBroadphaseHandle()) {
+                // Contact points kept from the old size would outlive it.
+                broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy,
+                                                                            dispatcher_.get());
+            }
         }
         record.syncedStamp = Transform::lastStamp();
         if (record.isBodyShape || !record.object) {
@@ -526,7 +619,10 @@ void PhysicsSimulation::SyncColliders() {
         const glm::vec3 offset = rotation * (record.applied.center * scale);
         record.object->setWorldTransform(
             btTransform(ToBt(rotation), ToBt(transform.position() + offset)));
-        if (!record.body) {
+        if (record.leaf) {
+            btDbvtVolume volume = VolumeOf(*record.object);
+            staticTriggers_.update(record.leaf, volume);
+        } else if (!record.body) {
             world_->updateSingleAabb(record.object.get());  // asleep: not updated by the step
         }
         ++placementsSynced_;
@@ -536,8 +632,13 @@ void PhysicsSimulation::SyncColliders() {
 void PhysicsSimulation::SyncBodies() {
     for (auto& bodyPtr : bodies_) {
         BodyRecord& body = *bodyPtr;
-        if (!(SettingsOf(body) == body.applied)) {
-            ApplySettings(body);
+        if (const BodySettings settings = SettingsOf(body); !(settings == body.applied)) {
+            if (body.shapeCollider && body.shapeCollider->applied.center != glm::vec3(0.0f) &&
+                TurnsOnlyByCode(settings) != TurnsOnlyByCode(body.applied)) {
+                RebuildBody(body);  // an off-centre shape hangs off the origin, or no longer
+            } else {
+                ApplySettings(body);
+            }
         }
         btRigidBody& rigid = *body.rigid;
         PhysicsBody& component = *body.body;
@@ -548,12 +649,14 @@ void PhysicsSimulation::SyncBodies() {
             const glm::quat rotation = transform.rotation();
             btTransform placement = rigid.getWorldTransform();
             if (position != body.agreedPosition) {
-                placement.setOrigin(ToBt(position));
                 if (body.character) {
                     // Put back somewhere, a character does not bring its fall along.
                     const btVector3 v = rigid.getLinearVelocity();
                     rigid.setLinearVelocity(btVector3(v.x(), 0, v.z()));
                 }
+            }
+            if (position != body.agreedPosition || body.shapeOffset != glm::vec3(0.0f)) {
+                placement.setOrigin(ToBt(position + rotation * body.shapeOffset));
             }
             if (rotation != body.agreedRotation) {
                 placement.setRotation(ToBt(rotation));
@@ -603,7 +706,10 @@ void PhysicsSimulation::WriteBack() {
             continue;
         }
         const btTransform& placement = rigid.getWorldTransform();
-        const glm::vec3 position = ToGlm(placement.getOrigin());
+        glm::vec3 position = ToGlm(placement.getOrigin());
+        if (body.shapeOffset != glm::vec3(0.0f)) {
+            position -= ToGlm(placement.getBasis() * ToBt(body.shapeOffset));
+        }
         Transform& transform = component.transform();
         if (position != body.agreedPosition) {
             transform.SetPosition(position);
@@ -620,8 +726,86 @@ void PhysicsSimulation::WriteBack() {
     }
 }
 
+// Static triggers against everything that moves with a body, placed as the
+// step starts; Bullet's world never holds them, so unmoving ones cost nothing.
+void PhysicsSimulation::MeetStaticTriggers() {
+    if (movingStale_) {
+        movingStale_ = false;
+        moving_.clear();
+        for (const auto& body : bodies_) {
+            if (body->shapeCollider && body->inWorld) {
+                moving_.push_back(body->rigid.get());
+            }
+        }
+        for (const auto& record : colliders_) {
+            if (record->body && record->object) {
+                moving_.push_back(record->object.get());
+            }
+        }
+    }
+    if (staticTriggers_.empty()) {
+        return;
+    }
+    struct Meet : btDbvt::ICollide {
+        Meet(PhysicsSimulation& simulation, const btCollisionObject& mover)
+            : simulation(simulation), mover(mover) {}
+        using btDbvt::ICollide::Process;
+        void Process(const btDbvtNode* leaf) override {
+            // Every pair of shapes this layer builds has a yes/no answer.
+            const auto& trigger = *static_cast<const ColliderRecord*>(leaf->data);
+            simulation.TestTriggerPair(*trigger.object, mover);
+        }
+        PhysicsSimulation& simulation;
+        const btCollisionObject& mover;
+    };
+    for (const btCollisionObject* mover : moving_) {
+        Meet meet(*this, *mover);
+        staticTriggers_.collideTV(staticTriggers_.m_root, VolumeOf(*mover), meet);
+    }
+}
+
+void PhysicsSimulation::NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                 const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const PhysicsProxy* first = ProxyOf(a);
+    const PhysicsProxy* second = ProxyOf(b);
+    if (first && second && (first->trigger || second->trigger) && !pair.m_algorithm &&
+        dispatcher.needsCollision(a, b)) {
+        // A trigger pair only asks whether the two overlap.
+        if (static_cast<PhysicsDispatcher&>(dispatcher).simulation.TestTriggerPair(*a, *b)) {
+            return;
+        }
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// False when the pair needs Bullet's full contact to tell.
+bool PhysicsSimulation::TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b) {
+    const PhysicsProxy* first = ProxyOf(&a);
+    const PhysicsProxy* second = ProxyOf(&b);
+    if (!first->collider || !second->collider || (!first->body && !second->body)) {
+        return true;  // never a contact
+    }
+    const Overlap overlap = ObjectsOverlap(a, b);
+    if (overlap == Overlap::Unknown) {
+        return false;
+    }
+    if (overlap == Overlap::Yes) {
+        const ColliderRecord* one = first->collider;
+        const ColliderRecord* other = second->collider;
+        if (other->serial < one->serial) {
+            std::swap(one, other);
+        }
+        triggerFound_.push_back(
+            PhysicsContact{one->serial, other->serial, one->collider, other->collider});
+    }
+    return true;
+}
+
 void PhysicsSimulation::FindContacts() {
-    found_.clear();
+    found_.swap(triggerFound_);
+    triggerFound_.clear();
     for (auto& body : bodies_) {
         if (body->character) {
             body->character->grounded_ = false;

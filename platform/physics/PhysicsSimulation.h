@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -17,6 +18,7 @@ namespace stackyard {
 
 class CharacterBody;
 class SceneObject;
+class Transform;
 class PhysicsBody;
 class PhysicsWorld;
 class DynamicBody;
@@ -32,20 +34,29 @@ struct PhysicsProxy {
     bool dynamic = false;
 };
 
-struct ColliderRecord {
+// The first cache line holds what every step reads of an unmoved collider.
+struct alignas(64) ColliderRecord {
+    ColliderShape applied;
+    bool appliedTrigger = false;
     Collider* collider = nullptr;
+    // The collider's parent object as of the last sync (a new parent stamps
+    // the collider's own object).
+    const SceneObject* ownerParent = nullptr;
+    uint64_t syncedStamp = 0;
+
+    const Transform* ownerTransform = nullptr;  // of the collider's object
     uint64_t serial = 0;
     size_t index = 0;  // in PhysicsSimulation::colliders_
     BodyRecord* body = nullptr;
     bool isBodyShape = false;  // the body's rigid body stands for this collider
     bool dirty = true;         // attachment and shape are rebuilt at the next flush
-    ColliderShape applied;
-    bool appliedTrigger = false;
     glm::vec3 appliedScale{1.0f};
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static or moving with a body
+    // A static trigger's object stays out of Bullet's world: it is a leaf of
+    // the simulation's own tree, met only by what moves with a body.
+    btDbvtNode* leaf = nullptr;
     PhysicsProxy proxy;
-    uint64_t syncedStamp = 0;
 };
 
 struct BodySettings {
@@ -71,7 +82,10 @@ struct BodyRecord {
     bool inWorld = false;
     BodySettings applied;
     std::unique_ptr<btEmptyShape> empty;
-    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btCompoundShape> compound;  // an off-centre shape of a body that tips
+    // Where the rigid body stands from the object's origin, in the body's
+    // frame: the centre of an off-centre shape used directly.
+    glm::vec3 shapeOffset{0.0f};
     std::unique_ptr<btRigidBody> rigid;
     ColliderRecord* shapeCollider = nullptr;
     PhysicsProxy proxy;
@@ -106,6 +120,10 @@ public:
 
 class PhysicsSimulation {
 public:
+    // Bullet's near pass, for each pair the broadphase keeps.
+    static void NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                         const btDispatcherInfo& info);
+
     explicit PhysicsSimulation(PhysicsWorld& owner);
     ~PhysicsSimulation();
     PhysicsSimulation(const PhysicsSimulation&) = delete;
@@ -146,22 +164,30 @@ private:
     void SyncColliders();
     void SyncBodies();
     void WriteBack();
+    void MeetStaticTriggers();
     void FindContacts();
     void TellContacts();
     void Tell(const PhysicsContact& contact, bool enter);
+    bool TestTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
 
     PhysicsWorld& owner_;
     std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;  // a PhysicsDispatcher
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     PhysicsPairFilter filter_;
+    btDbvt staticTriggers_;  // leaves: ColliderRecord
+    // Objects that move with a body: rigid bodies' shapes and attached colliders.
+    std::vector<const btCollisionObject*> moving_;
+    bool movingStale_ = true;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<PhysicsContact> contacts_;  // sorted by key
     std::vector<PhysicsContact> found_;     // this step's overlaps
+    // Of found_, those reported by the near pass itself (trigger pairs).
+    std::vector<PhysicsContact> triggerFound_;
     // The contact whose enter the first collider's object is hearing right now.
     std::optional<PhysicsContact> entering_;
     uint64_t nextSerial_ = 1;

@@ -11,6 +11,7 @@ public:
     float radius = 0.5f;
 
     ColliderShape shape() const override;
+    bool HasShape(const ColliderShape& applied) const override;
     void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<SphereVolume>& d) {

@@ -32,6 +32,29 @@ TEST_F(BodyTest, ACharacterWalkingOffAnEdgeFalls) {
     EXPECT_FALSE(body.onGround());
 }
 
+// A block grown by its scale (as a tween grows it) is solid to its new size
+// at once, and a trigger grown into a body meets it; shrunk, both let go.
+TEST_F(BodyTest, ARescaledColliderTakesItsNewSizeAtTheNextStep) {
+    SceneObject& step = Block("step", {0, 0.25f, 0}, {2, 0.5f, 2});  // top at 0.5
+    SceneObject& runner = Runner({0, 0.5f, 0});
+    engine.RunSeconds(0.2);
+    EXPECT_NEAR(runner.transform.position().y, 0.5f, 0.05f);
+    step.transform.SetLocalScale({1, 0.2f, 1});  // top at 0.3
+    engine.RunSeconds(0.5);
+    EXPECT_NEAR(runner.transform.position().y, 0.3f, 0.05f);
+
+    SceneObject& ring = Make<SphereVolume>("ring", {3, 0.5f, 0}, true);
+    Make<SphereVolume>("mover", {4.5f, 0.5f, 0}, false, testing::BodyKind::Kinematic);
+    engine.RunFrame();
+    EXPECT_EQ(world.contactCount(), 0u);
+    ring.transform.SetLocalScale(glm::vec3(2.5f));  // radius 1.25: 0.25 m into the mover
+    engine.RunFrame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"ring+mover", "mover+ring"}));
+    ring.transform.SetLocalScale(glm::vec3(1.5f));
+    engine.RunFrame();
+    EXPECT_EQ(world.contactCount(), 0u);
+}
+
 TEST_F(BodyTest, AWallStopsACharacterThatSlidesAlongItUpright) {
     Block("wall", {2.5f, 1, 0}, {1, 2, 10});  // its face at x = 2
     SceneObject& runner = Runner({0, 0, 0});
