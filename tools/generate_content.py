@@ -789,10 +789,12 @@ def obstacle_spawner(ids, pos, points, reveal_distance=None):
             obj("Point%d" % i, pos=p, rot=(0, r, 0)) for i, (p, r) in enumerate(points)])])
 
 
-def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0):
+def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0, ground_zones=None,
+                    metal_dz=2.5):
     """Ground floor with the rivals' sites and the brick and wood zones; a wide
     ramp up to a deck (floor 1) with the player's site, the metal for the roofs
-    and, at its back behind a barrier, the finish."""
+    (`metal_dz` in from the deck's front) and, at its back behind a barrier,
+    the finish."""
     ids = Ids()
     title = "Level %02d Two Floors" % n
     house = h_two_floor()
@@ -840,11 +842,11 @@ def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0):
         z = gate_z if index == 1 else gate_z + rival_dz
         children.append(site(ids, index, house, (x, y, z), blocker=blocker if index == 1 else None,
                              next_floor=floor1 if index == 1 else None))
-    for z in mirrored([0, 2], z=6.0, gap=4.0):
+    for z in ground_zones or mirrored([0, 2], z=6.0, gap=4.0):
         children.append(zone(ids, **z))
     # Metal for the roofs is upstairs, straight up the ramp.
-    children.append(zone(ids, 1, (-6.3, deck_y, deck_z0 + 2.5), slots=(3, 3)))
-    children.append(zone(ids, 1, (6.3, deck_y, deck_z0 + 2.5), slots=(3, 3)))
+    children.append(zone(ids, 1, (-6.3, deck_y, deck_z0 + metal_dz), slots=(3, 3)))
+    children.append(zone(ids, 1, (6.3, deck_y, deck_z0 + metal_dz), slots=(3, 3)))
     return {"root": obj(title, comps=[comp("NavSurface", agentRadius=0.4, maxClimb=0.3, maxSlope=35)],
                         children=children)}
 
@@ -864,13 +866,13 @@ COUNTDOWN_STEP = 0.79
 
 TUNING = {
     1: dict(gate_z=30.0, rival_dz=-2.1),
-    2: dict(gate_z=30.0, rival_dz=-1.5),
+    2: dict(gate_z=33.0, rival_dz=-1.5),
     3: dict(gate_z=42.0, rival_dz=28.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
     4: dict(gate_z=30.0, rival_dz=-5.0),
     5: dict(gate_z=31.0, rival_dz=-17.0, deck_z0=26.0, player_up=1.0),
     6: dict(gate_z=30.0, rival_dz=-5.0),
-    7: dict(gate_z=40.0, rival_dz=14.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
-    8: dict(gate_z=32.0, rival_dz=-6.0),
+    7: dict(gate_z=46.0, rival_dz=14.0, paint_cols=2, paint_rows=1, paint_z=12.0, paint_gap=7.5),
+    8: dict(gate_z=32.0, rival_dz=-7.0, zones_z=10.0),
 }
 
 
@@ -891,9 +893,10 @@ def paint_zones(tuning):
     scarce, so the player fetches no more than its house needs."""
     slots = (int(tuning.get("paint_cols", 2)), int(tuning.get("paint_rows", 1)))
     z = tuning.get("paint_z", 5.0)
+    gap = tuning.get("paint_gap", 5.5)
     return [dict(kind=3, colour=3, pos=(0.0, 0, z), slots=slots),
-            dict(kind=3, colour=1, pos=(-5.5, 0, z), slots=slots),
-            dict(kind=3, colour=4, pos=(5.5, 0, z), slots=slots)]
+            dict(kind=3, colour=1, pos=(-gap, 0, z), slots=slots),
+            dict(kind=3, colour=4, pos=(gap, 0, z), slots=slots)]
 
 
 def site_tuning(tuning):
@@ -907,7 +910,9 @@ def levels():
     t = TUNING
     L[1] = standard_level(1, "Level 01 First Hut", same(h_hut()), mirrored([0, 2], gap=4.0),
                           extras=lambda ids: [you_sign((0, 2.6, t[1]["gate_z"] + 2.6))], **t[1])
-    L[2] = standard_level(2, "Level 02 Cottage", same(h_cottage()), mirrored([0, 2], gap=4.0),
+    # Two rows: bricks out on the flanks by the start, wood further up in the middle.
+    L[2] = standard_level(2, "Level 02 Cottage", same(h_cottage()),
+                          mirrored([0], z=6.0, gap=12.0) + mirrored([2], z=14.0, gap=4.0),
                           extras=lambda ids: [you_sign((0, 2.8, t[2]["gate_z"] + 2.4)), coin_sign((-7.5, 0.5, 17)),
                                               coin_sign((7.5, 0.5, 17))], **t[2])
     L[3] = standard_level(3, "Level 03 Fresh Paint", paint_sites(h_paint_cottage), paint_zones(t[3]), paint=True,
@@ -926,11 +931,18 @@ def levels():
                                                                 ((-3.2, 0, -3.0), 90), ((3.2, 0, -3.0), 90)],
                                                                reveal_distance=7.0),
                                               coin_sign((-9.0, 0.5, 15)), coin_sign((9.0, 0.5, 15))], **t[6])
+    # A wide street: the paint half-way up, spread out to the sides, crates
+    # between it and the houses.
     L[7] = standard_level(7, "Level 07 Colour Street", paint_sites(h_paint_street), paint_zones(t[7]), paint=True,
-                          **site_tuning(t[7]))
-    L[8] = standard_level(8, "Level 08 Big House", same(h_big_house()), mirrored([0, 2, 1]),
                           width=22.0,
-                          extras=lambda ids: [coin_sign((0, 0.5, 3.0))], **t[8])
+                          extras=lambda ids: [obstacle_spawner(ids, (0, 0, 0), [((-3.6, 0, t[7]["paint_z"] + 5.0), 90),
+                                                                                 ((3.6, 0, t[7]["paint_z"] + 5.0), 90)])],
+                          **site_tuning(t[7]))
+    # One row as on level 6, but the metal for the roof out on the flanks and
+    # the wood in the middle, further up the yard.
+    L[8] = standard_level(8, "Level 08 Big House", same(h_big_house()), mirrored([1, 0, 2], z=t[8]["zones_z"]),
+                          width=22.0,
+                          extras=lambda ids: [coin_sign((0, 0.5, 3.0))], **site_tuning(t[8]))
     return {"levels/level%02d.json" % n: data for n, data in L.items()}
 
 
@@ -962,10 +974,10 @@ LEVEL_THEMES = {1: "Yard", 2: "Autumn", 3: "Yard", 4: "Snow", 5: "Yard", 6: "Aut
 # Four more layouts, cycled after the first eight. Tuned like TUNING, apart
 # from it, so the race's own tuning there stays in one place.
 EXTRA_TUNING = {
-    9: dict(gate_z=38.0, rival_dz=-14.0),
-    10: dict(gate_z=32.0, rival_dz=-4.5),
-    11: dict(gate_z=53.0, rival_dz=17.0, paint_cols=2, paint_rows=1, paint_z=12.0),
-    12: dict(gate_z=33.0, rival_dz=-19.0, deck_z0=28.0, player_up=1.0),
+    9: dict(gate_z=44.0, rival_dz=-10.5),
+    10: dict(gate_z=32.0, rival_dz=-5.5),
+    11: dict(gate_z=63.0, rival_dz=19.0, paint_cols=2, paint_rows=1, paint_z=12.0),
+    12: dict(gate_z=33.0, rival_dz=-21.0, deck_z0=28.0, player_up=1.0, metal_dz=8.0),
 }
 LEVEL_THEMES.update({9: "Snow", 10: "Autumn", 11: "Yard", 12: "Snow"})
 
@@ -995,7 +1007,8 @@ def extra_levels():
     L[11] = standard_level(11, "Level 11 Paint Stop", paint_sites(h_paint_cottage), paint_zones(t[11]), paint=True,
                            extras=lambda ids: [you_sign((0, 2.6, t[11]["gate_z"] + 2.4))], **site_tuning(t[11]))
     # A second two-floor yard: a deeper ground floor and the deck further back.
-    L[12] = two_floor_level(12, **t[12])
+    L[12] = two_floor_level(12, ground_zones=mirrored([0], z=5.0, gap=12.0) + mirrored([2], z=11.0, gap=5.0),
+                            **t[12])
     return {"levels/level%02d.json" % n: data for n, data in L.items()}
 
 

@@ -21,14 +21,22 @@ constexpr float kArrived = 0.3f;     // metres: close enough to a target
 constexpr float kKeepChoice = 0.4f;  // squared-distance bonus of the prop already chosen
 constexpr float kZoneMargin = 1.2f;  // metres kept from a zone's outer slots
 constexpr float kGateMargin = 1.5f;  // metres kept from the own gate's pieces
+constexpr int kMixedLoadRoom = 3;    // slots kept free for extras under a load of two kinds
+// Pieces a load is planned for at most: with the carry boost a whole house
+// fits on the back, but gathering it all takes longer than two trips.
+constexpr int kMostPlanned = 18;
 
 // How many pieces the finished load should fill: the stack is emptied from
 // the top, so a load for the next m pieces holds them bottom to top in reverse
 // (the m-th first). With what is carried already fixed at the bottom, each m
 // is scored by a dry run of the delivery; the best wins, the smaller on a tie.
 // An m that ends a run of one kind is preferred when it does nearly as well,
-// since walking into a zone often picks up one more of the same.
-int PlanLoad(const std::vector<int>& needed, const std::vector<int>& stack, int capacity) {
+// since walking into a zone often picks up one more of the same. A load whose
+// part still to fetch changes kind holds at most `mixedLimit`: the extras a
+// zone gives go on top of what it was fetched for, and with the stack full
+// before the kind wanted first is on top, the whole load would be wasted.
+int PlanLoad(const std::vector<int>& needed, const std::vector<int>& stack, int capacity,
+             int mixedLimit) {
     const int carried = static_cast<int>(stack.size());
     const int pieces = static_cast<int>(needed.size());
     const auto planned = [&](int m, int slot) {  // kind in `slot` of an m-load
@@ -50,9 +58,20 @@ int PlanLoad(const std::vector<int>& needed, const std::vector<int>& stack, int 
     const auto endsRun = [&](int m) {
         return m >= pieces || needed[static_cast<size_t>(m)] != needed[static_cast<size_t>(m - 1)];
     };
+    const auto mixed = [&](int m) {  // the part still to fetch holds two kinds or more
+        for (int slot = carried + 1; slot < m; ++slot) {
+            if (planned(m, slot) != planned(m, carried)) {
+                return true;
+            }
+        }
+        return false;
+    };
     int best = carried;
     int bestFilled = filled(carried);
     for (int m = carried + 1; m <= std::max(carried, capacity); ++m) {
+        if (m > mixedLimit && mixed(m)) {
+            continue;
+        }
         if (const int f = filled(m); f > bestFilled) {
             best = m;
             bestFilled = f;
@@ -122,7 +141,7 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const GameView&
                                                  const GameView::Carrier& player,
                                                  const GameView::Gate& gate) {
     const std::vector<int>& needed = gate.needed;
-    if (needed.empty()) {
+    if (needed.empty() && (gate.onward || player.paint)) {
         // This floor's gate is done: on toward the next floor, if there is one.
         return gate.onward;
     }
@@ -147,8 +166,15 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const GameView&
     // What to fetch next. The gate takes the top of the stack first, so a load
     // for the next L pieces is picked up in reverse: the last of them first.
     int wantedKind = -1;
-    if (paint) {
-        // The tank gives its greatest colour first: carry one colour at a time.
+    if (needed.empty()) {
+        // Full, and the level runs on: a gate finds itself complete as a
+        // delivery step begins, and the last step of the delivery placed the
+        // last piece. Anything carried in starts one more.
+        if (carried > 0) {
+            return gatePosition;
+        }
+    } else if (paint) {
+        // A gate takes the paint collected last first: carry one colour at a time.
         const int colour = needed.front();
         int wanted = 0;
         for (int kind : needed) {
@@ -164,11 +190,14 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const GameView&
         wantedKind = colour;
     } else {
         const int capacity = std::min(player.collectLimit, player.slotCount);
-        // Room to spare for the extra pick-ups that walking into zones brings.
-        const int planned = std::max(1, capacity - std::max(1, capacity / 8));
-        int load = PlanLoad(needed, player.stack, planned);
+        // Room to spare for the extra pick-ups that walking into zones brings,
+        // more of it while the kind wanted first is still to come.
+        const int planned =
+            std::min(kMostPlanned, std::max(1, capacity - std::max(1, capacity / 8)));
+        const int mixedLimit = std::max(1, capacity - kMixedLoadRoom);
+        int load = PlanLoad(needed, player.stack, planned, mixedLimit);
         if (carried >= planned) {
-            load = PlanLoad(needed, player.stack, capacity);
+            load = PlanLoad(needed, player.stack, capacity, mixedLimit);
         }
         if (carried >= load) {
             return gatePosition;
@@ -180,7 +209,8 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const GameView&
     std::optional<GameView::Prop> best;
     float bestDistance = std::numeric_limits<float>::max();
     for (const GameView::Prop& prop : view.props()) {
-        if (prop.floor != player.floor || prop.paint != paint || prop.kind != wantedKind) {
+        if (prop.floor != player.floor || prop.paint != paint ||
+            (wantedKind >= 0 && prop.kind != wantedKind)) {
             continue;
         }
         const glm::vec3 delta = prop.position - here;
@@ -210,7 +240,7 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const GameView&
     std::optional<glm::vec3> nearest;
     bestDistance = std::numeric_limits<float>::max();
     for (const GameView::Zone& zone : view.zones()) {
-        if (!zone.active || (paint ? zone.colour : zone.kind) != wantedKind) {
+        if (!zone.active || (wantedKind >= 0 && (paint ? zone.colour : zone.kind) != wantedKind)) {
             continue;
         }
         const glm::vec3 delta = zone.position - here;

@@ -5,7 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/sim/Json.h"
-#include "app/sim/ScreenView.h"
+#include "app/sim/ScreenJson.h"
+#include "game/view/GameView.h"
 #include "platform/scene/Engine.h"
 
 namespace stackyard::app {
@@ -34,7 +35,7 @@ void BotControl::BeforeFrame(Engine& engine) {
     if (endsRun() || engine.time.frameNumber == 0) {
         return;  // the first frame lays the screen out before the bot sees it
     }
-    std::string shown = ScreenView::Read(engine).ToJson();
+    std::string shown = ScreenJson(engine);
     shown.pop_back();  // the closing brace: the step's own members follow
     shown += ",\"frame\":" + std::to_string(engine.time.frameNumber);
     if (!notice_.empty()) {
@@ -107,7 +108,7 @@ bool BotControl::Apply(Engine& engine, const std::string& line) {
         }
         const std::string name = input["tap"].get<std::string>();
         bool tapped = false;
-        for (const ScreenView::ScreenButton& button : ScreenView::Read(engine).buttons) {
+        for (const GameView::Button& button : GameView(engine).pressableButtons()) {
             if (button.name == name) {
                 engine.input.PressPointer(button.centre);
                 releasePending_ = true;

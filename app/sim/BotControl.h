@@ -12,7 +12,7 @@ namespace stackyard::app {
 
 // Plays by the lines of a program on the other end of two streams (the bot
 // protocol of `sim --control stdio`). At each step it writes one JSON line of
-// what the screen shows (ScreenView, plus "frame" and "over": false) and reads
+// what the screen shows (ScreenJson, plus "frame" and "over": false) and reads
 // one JSON line of input:
 //   {"pointer": "down", "at": [X, Y]}    press at pixel X, Y (origin bottom-left)
 //   {"pointer": "move", "at": [X, Y]}    move it

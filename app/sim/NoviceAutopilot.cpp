@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "app/sim/ScreenJson.h"
 #include "game/carriers/PaintTank.h"
+#include "game/view/GameView.h"
 #include "platform/scene/Engine.h"
 
 namespace stackyard::app {
@@ -18,10 +20,15 @@ constexpr float kKeepZone = 0.6f;     // the zone already walked to counts this 
 constexpr double kStuckAfter = 1.5;   // seconds without moving while dragging
 constexpr double kSidestepFor = 0.8;  // seconds of a sideways drag to get round it
 constexpr size_t kLooksKept = 16;     // enough to reach kReaction back
+constexpr int kPaintKind = 3;         // a zone's kind when it supplies paint
 
 float DistanceSquared(glm::vec2 a, glm::vec2 b) {
     const glm::vec2 d = a - b;
     return glm::dot(d, d);
+}
+
+glm::vec2 Ground(glm::vec3 p) {
+    return {p.x, p.z};
 }
 
 }  // namespace
@@ -34,6 +41,46 @@ float NoviceAutopilot::Gaussian() {
     return std::sqrt(-2.0f * std::log(u)) * std::cos(6.2831853f * v);
 }
 
+NoviceAutopilot::Look NoviceAutopilot::Take(const Engine& engine) {
+    const GameView view(engine);
+    Look look;
+    look.time = engine.time.time;
+    look.playing = view.running();
+    const std::optional<GameView::Carrier> player = view.player();
+    if (!look.playing || !player) {
+        return look;
+    }
+    look.hasPlayer = true;
+    look.position = Ground(player->position);
+    look.carried = player->carried;
+    look.capacity = player->paint ? 0 : std::min(player->collectLimit, player->slotCount);
+    look.tank = player->tankLevel;
+    if (const std::optional<GameView::Gate> house = view.playerGate()) {
+        look.hasHouse = true;
+        look.house = Ground(house->position);
+        if (house->onward) {
+            look.onward = Ground(*house->onward);
+        }
+        look.needsLeft = static_cast<int>(house->needed.size());
+        for (size_t k = 0; k < house->needed.size() && k < kSignLength; ++k) {
+            look.needs.push_back({house->needed[k], house->paint});
+        }
+    }
+    for (const GameView::Zone& zone : view.zones()) {
+        // The zones of the player's floor; one with no props yet counts on every floor.
+        if (!zone.active || (zone.floor >= 0 && zone.floor != player->floor)) {
+            continue;
+        }
+        const bool paint = zone.kind == kPaintKind;
+        Zone shown{{paint ? zone.colour : zone.kind, paint}, Ground(zone.position), {}};
+        for (const glm::vec3& prop : zone.props) {
+            shown.props.push_back(Ground(prop));
+        }
+        look.zones.push_back(std::move(shown));
+    }
+    return look;
+}
+
 void NoviceAutopilot::BeforeFrame(Engine& engine) {
     if (tapPending_) {
         engine.input.ReleasePointer(tapAt_);
@@ -43,65 +90,76 @@ void NoviceAutopilot::BeforeFrame(Engine& engine) {
     const double now = engine.time.time;
     if (now + 1e-9 < nextLook_ && !seen_.empty()) {
         // Between two looks the finger keeps to the last aim.
-        if (seen_.back().state == "playing" && goal_) {
-            Play(engine, ScreenView::Read(engine, false));
+        if (seen_.back().playing && goal_) {
+            Play(engine);
         }
         return;
     }
     nextLook_ = now + kLookEvery;
-    const ScreenView view =
-        ScreenView::Read(engine, seen_.empty() || seen_.back().state != "playing");
-    seen_.push_back(view);
+    seen_.push_back(Take(engine));
     while (seen_.size() > kLooksKept) {
         seen_.pop_front();
     }
-    if (view.state != "playing") {
+    if (!seen_.back().playing) {
         goal_.reset();
-        zoneKind_.clear();
+        zoneKind_.reset();
         if (finger_.holding()) {
             Release(engine);
         }
-        TapButtons(engine, view.buttons.empty() ? ScreenView::Read(engine) : view);
+        TapButtons(engine);
         return;
     }
     menuSince_ = -1.0;
     // Act on what was seen kReaction ago; until then, on the oldest look.
-    const ScreenView* seen = &seen_.front();
-    for (const ScreenView& look : seen_) {
+    const Look* seen = &seen_.front();
+    for (const Look& look : seen_) {
         if (look.time <= now - kReaction + 1e-6) {
             seen = &look;
         }
     }
-    goal_ = seen->state == "playing" ? Decide(*seen) : std::nullopt;
+    goal_ = seen->playing ? Decide(*seen) : std::nullopt;
     aimError_ = glm::radians(kSteerNoiseDegrees) * Gaussian();
-    Play(engine, view);
+    Play(engine);
 }
 
-std::optional<NoviceAutopilot::Goal> NoviceAutopilot::Decide(const ScreenView& seen) {
+std::optional<NoviceAutopilot::Goal> NoviceAutopilot::Decide(const Look& seen) {
     if (!seen.hasPlayer || !seen.hasHouse) {
         return std::nullopt;
     }
     if (seen.needs.empty()) {
-        if (seen.hasOnward) {
-            return Goal{seen.onward, false};
+        if (seen.onward) {
+            return Goal{*seen.onward, false};
         }
-        return std::nullopt;
+        // The house looks full and the level runs on: bring it anything.
+        if (seen.carried > 0) {
+            return Goal{seen.house, true};
+        }
+        const glm::vec2* nearest = nullptr;
+        for (const Zone& zone : seen.zones) {
+            for (const glm::vec2& prop : zone.props) {
+                if (!nearest || DistanceSquared(prop, seen.position) <
+                                    DistanceSquared(*nearest, seen.position)) {
+                    nearest = &prop;
+                }
+            }
+        }
+        return nearest ? std::optional<Goal>(Goal{*nearest, false}) : std::nullopt;
     }
-    const std::string& kind = seen.needs.front();
-    const bool paint = kind.rfind("paint:", 0) == 0;
+    const Kind kind = seen.needs.front();
+    const bool paint = kind.paint;
     size_t run = 0;
     while (run < seen.needs.size() && seen.needs[run] == kind) {
         ++run;
     }
     const bool signAllOneKind = run == seen.needs.size() && static_cast<int>(run) < seen.needsLeft;
-    const int carried = static_cast<int>(seen.stack.size());
+    const int carried = seen.carried;
     const bool full = paint ? seen.tank >= PaintTank::kPlayerPicksBelow : carried >= seen.capacity;
     int want = signAllOneKind ? std::numeric_limits<int>::max() : static_cast<int>(run);
     if (!paint) {
         want = std::min(want, seen.capacity);
     }
-    const Goal home{seen.housePosition, true};
-    const bool inHouse = DistanceSquared(seen.position, seen.housePosition) < kInHouse * kInHouse;
+    const Goal home{seen.house, true};
+    const bool inHouse = DistanceSquared(seen.position, seen.house) < kInHouse * kInHouse;
     if (carried > 0 && (carried >= want || full || inHouse)) {
         return home;
     }
@@ -111,15 +169,15 @@ std::optional<NoviceAutopilot::Goal> NoviceAutopilot::Decide(const ScreenView& s
     }
     // The zone being walked to, if it still shows props, else the nearest one
     // that does.
-    const ScreenView::Zone* best = nullptr;
+    const Zone* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     bool zoneEmptied = false;
-    for (const ScreenView::Zone& zone : seen.zones) {
+    for (const Zone& zone : seen.zones) {
         if (zone.kind != kind) {
             continue;
         }
         const bool current = DistanceSquared(zone.position, zoneAt_) < 0.01f;
-        if (zone.props == 0) {
+        if (zone.props.empty()) {
             zoneEmptied = zoneEmptied || current;
             continue;
         }
@@ -137,7 +195,7 @@ std::optional<NoviceAutopilot::Goal> NoviceAutopilot::Decide(const ScreenView& s
     }
     if (!best) {
         // Nothing to take anywhere: walk to the nearest zone of the kind.
-        for (const ScreenView::Zone& zone : seen.zones) {
+        for (const Zone& zone : seen.zones) {
             const float distance = DistanceSquared(zone.position, seen.position);
             if (zone.kind == kind && distance < bestDistance) {
                 bestDistance = distance;
@@ -151,8 +209,8 @@ std::optional<NoviceAutopilot::Goal> NoviceAutopilot::Decide(const ScreenView& s
         return Goal{best->position, false};
     }
     zoneAt_ = best->position;
-    glm::vec2 prop = best->propPositions.front();
-    for (const glm::vec2& p : best->propPositions) {
+    glm::vec2 prop = best->props.front();
+    for (const glm::vec2& p : best->props) {
         if (DistanceSquared(p, seen.position) < DistanceSquared(prop, seen.position)) {
             prop = p;
         }
@@ -160,14 +218,17 @@ std::optional<NoviceAutopilot::Goal> NoviceAutopilot::Decide(const ScreenView& s
     return Goal{prop, false};
 }
 
-void NoviceAutopilot::Play(Engine& engine, const ScreenView& now) {
-    if (!goal_ || !now.hasPlayer) {
+void NoviceAutopilot::Play(Engine& engine) {
+    const GameView view(engine);
+    const std::optional<GameView::Carrier> player = view.player();
+    if (!goal_ || !player) {
         if (finger_.holding()) {
             Release(engine);
         }
         return;
     }
-    glm::vec2 toward = goal_->at - now.position;
+    const glm::vec2 position = Ground(player->position);
+    glm::vec2 toward = goal_->at - position;
     if (glm::length(toward) < (goal_->home ? kAtHouse : kArrived)) {
         if (finger_.holding()) {
             Release(engine);
@@ -177,14 +238,14 @@ void NoviceAutopilot::Play(Engine& engine, const ScreenView& now) {
     const float c0 = std::cos(aimError_), s0 = std::sin(aimError_);
     toward = {toward.x * c0 - toward.y * s0, toward.x * s0 + toward.y * c0};
     // A drag of (x, y) on the screen heads toward the camera's heading * (x, 0, y).
-    const float yaw = glm::radians(now.cameraYaw);
+    const float yaw = glm::radians(view.cameraYaw());
     const float c = std::cos(yaw), s = std::sin(yaw);
     glm::vec2 drag =
         glm::normalize(glm::vec2(toward.x * c - toward.y * s, toward.x * s + toward.y * c));
 
     const double time = engine.time.time;
-    if (glm::distance(now.position, lastPosition_) > 0.05f) {
-        lastPosition_ = now.position;
+    if (glm::distance(position, lastPosition_) > 0.05f) {
+        lastPosition_ = position;
         stillSince_ = time;
     } else if (finger_.holding() && time - stillSince_ > kStuckAfter && time > sidestepUntil_) {
         sidestepUntil_ = time + kSidestepFor;
@@ -197,7 +258,7 @@ void NoviceAutopilot::Play(Engine& engine, const ScreenView& now) {
     Hold(engine, drag);
 }
 
-void NoviceAutopilot::TapButtons(Engine& engine, const ScreenView& now) {
+void NoviceAutopilot::TapButtons(Engine& engine) {
     const double time = engine.time.time;
     if (menuSince_ < 0.0) {
         menuSince_ = time;
@@ -205,8 +266,9 @@ void NoviceAutopilot::TapButtons(Engine& engine, const ScreenView& now) {
     if (time - menuSince_ < kTapAfter) {
         return;
     }
+    const std::vector<GameView::Button> buttons = GameView(engine).pressableButtons();
     for (const char* name : {"NextLevel", "Retry", "TapToPlay"}) {
-        for (const ScreenView::ScreenButton& button : now.buttons) {
+        for (const GameView::Button& button : buttons) {
             if (button.name == name) {
                 engine.input.PressPointer(button.centre);
                 tapPending_ = true;

@@ -3,19 +3,18 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
-#include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "app/sim/InputDriver.h"
-#include "app/sim/ScreenView.h"
 #include "app/sim/VirtualFinger.h"
 #include "platform/services/Random.h"
 
 namespace stackyard::app {
 
-// Plays as a first-time player does, from what the screen shows alone
-// (ScreenView): it sees 0.4 s late, steers with a shaky finger, reads the
+// Plays as a first-time player does, from what the screen shows alone (read
+// through GameView): it sees 0.4 s late, steers with a shaky finger, reads the
 // sign over its house and walks straight to the nearest zone of the kind the
 // sign asks for first, takes what stands there until it holds as many as the
 // sign asks for in a row (or the zone is empty, or it is full), and carries
@@ -36,23 +35,52 @@ public:
     static constexpr float kDragPixels = 110.0f;
 
 private:
+    // A kind as the screen tells it: a material, or a paint's colour.
+    struct Kind {
+        int value = -1;
+        bool paint = false;
+        bool operator==(const Kind&) const = default;
+    };
+    struct Zone {
+        Kind kind;
+        glm::vec2 position{0.0f};
+        std::vector<glm::vec2> props;  // standing on it
+    };
+    // What one look at the screen took in (ground positions are x, z).
+    struct Look {
+        double time = 0.0;
+        bool playing = false;
+        bool hasPlayer = false;
+        glm::vec2 position{0.0f};
+        int carried = 0;
+        int capacity = 0;
+        float tank = 0.0f;
+        std::vector<Kind> needs;  // the sign: the next kinds, first taken first
+        int needsLeft = 0;
+        bool hasHouse = false;
+        glm::vec2 house{0.0f};
+        std::optional<glm::vec2> onward;
+        std::vector<Zone> zones;  // the zones of the player's floor
+    };
     struct Goal {
         glm::vec2 at{0.0f};
         bool home = false;  // carrying to the house (stand in it, let go)
     };
-    // What the view from kReaction ago says to do next.
-    std::optional<Goal> Decide(const ScreenView& seen);
-    void Play(Engine& engine, const ScreenView& now);
-    void TapButtons(Engine& engine, const ScreenView& now);
+    static Look Take(const Engine& engine);
+    // What the look from kReaction ago says to do next.
+    std::optional<Goal> Decide(const Look& seen);
+    // Steers toward the goal from where the player is now.
+    void Play(Engine& engine);
+    void TapButtons(Engine& engine);
     void Hold(Engine& engine, glm::vec2 drag);
     void Release(Engine& engine);
     float Gaussian();
 
     Random random_;
-    std::deque<ScreenView> seen_;  // looks, oldest first
+    std::deque<Look> seen_;  // looks, oldest first
     double nextLook_ = 0.0;
     std::optional<Goal> goal_;
-    std::string zoneKind_;  // the kind being fetched
+    std::optional<Kind> zoneKind_;  // the kind being fetched
     glm::vec2 zoneAt_{0.0f};
     VirtualFinger finger_{kDragPixels};
     float aimError_ = 0.0f;  // radians, drawn afresh at each look

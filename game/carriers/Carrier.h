@@ -56,10 +56,6 @@ public:
     virtual void DeliveredMisfit() {}
     // This carrier's gate has nothing left to fill: the level is decided.
     virtual void GateCompleted() = 0;
-    // Whether it walks into its gate again once the gate is full. A material
-    // gate is found complete when a delivery step begins; for a carrier that
-    // never comes back, the gate looks once more as the delivery ends.
-    virtual bool ComesBackToAFullGate() const = 0;
     // The prop's take has ended and its load was added.
     virtual void TookProp(SceneObject& /*prop*/) {}
 

@@ -38,8 +38,6 @@ public:
     void TookProp(SceneObject& prop) override;
     float tankLevel() const override { return static_cast<float>(paintFillValue); }
     bool byPlayer() const override { return false; }
-    // It fetches nothing for a full gate, so it never comes back to one.
-    bool ComesBackToAFullGate() const override { return false; }
 
     void OnCreate() override;
     void OnActivate() override;

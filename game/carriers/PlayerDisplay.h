@@ -53,7 +53,6 @@ public:
     void GateCompleted() override;
     void UnitFits(bool paint, glm::vec3 where) override;
     float tankLevel() const override { return paintFillValue; }
-    bool ComesBackToAFullGate() const override { return true; }
     bool byPlayer() const override { return true; }
 
     static void Describe(Describer<PlayerDisplay>& d);

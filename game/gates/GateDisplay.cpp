@@ -359,14 +359,14 @@ Routine GateDisplay::OpenRoad(int Count, Ref<Carrier> carrier) {
         }
     }
     opening = false;
-    // A material gate is found complete when a step begins, so the step that
-    // places the last piece does not end the level. An opponent fetches
-    // nothing for a full gate, though: when its delivery placed the last piece
-    // with its last step, no later step would ever come and the level would
-    // run for ever. Its gate is looked at once more as the delivery ends.
+    // A material gate is found complete when a step begins, so when the last
+    // step of the budget places the last piece no later step would notice:
+    // the house stands full and the level goes on until the carrier walks in
+    // again with something (an opponent never would, and the level would run
+    // for ever). The gate is looked at once more as the delivery ends.
     Carrier* deliverer = carrier.Get();
-    if (deliverer && !deliverer->ComesBackToAFullGate() && !paint && !foundComplete &&
-        !pieceList.empty() && NextPieceIndex() == kNoPiece) {
+    if (deliverer && !paint && !foundComplete && !pieceList.empty() &&
+        NextPieceIndex() == kNoPiece) {
         deliverer->GateCompleted();
         WriteText();
     }

@@ -34,6 +34,14 @@ struct HeightOrder {
                          [&heightOf](const T& a, const T& b) { return heightOf(a) < heightOf(b); });
     }
 
+    // Puts `entries` (given in list order) highest first, keeping list order
+    // among equal heights: the order Highest() takes them out in.
+    template <class T, class Height>
+    static void SortHighestFirst(std::vector<T>& entries, Height heightOf) {
+        std::stable_sort(entries.begin(), entries.end(),
+                         [&heightOf](const T& a, const T& b) { return heightOf(a) > heightOf(b); });
+    }
+
 private:
     // A strict comparison keeps the earlier entry among equal heights.
     template <class Counts, class Height, class Before>

@@ -13,6 +13,7 @@
 #include "game/order/HeightOrder.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiBox.h"
@@ -43,13 +44,12 @@ std::vector<int> KindsInOrder(std::vector<std::pair<float, int>>& entries) {
 
 // Whether a tap at the widget's centre would press its button now (shown, on
 // top, interactable).
-bool TapWouldPress(const Engine& engine, const SceneObject* object, glm::vec2& centre) {
+bool TapWouldPress(const UiSystem* ui, const SceneObject* object, glm::vec2& centre) {
     if (!object || !object->activeInTree()) {
         return false;
     }
     const auto* rect = object->FindComponent<UiBox>();
     const auto* button = object->FindComponent<Button>();
-    const UiSystem* ui = engine.FindSystem<UiSystem>();
     if (!rect || !button || !ui || !rect->laidOut()) {
         return false;
     }
@@ -64,6 +64,37 @@ bool GameView::running() const {
     return game && game->isGameRunning;
 }
 
+GameView::Phase GameView::phase() const {
+    if (running()) {
+        return Phase::Playing;
+    }
+    const CanvasManager* canvas = engine_.scene.TheOne<CanvasManager>();
+    if (!canvas) {
+        return Phase::Menu;
+    }
+    if (canvas->finishRect && canvas->finishRect->activeInTree()) {
+        // The finish panel offers next level after a win, retry after a loss.
+        const bool won = canvas->nextLevelButton && canvas->nextLevelButton->activeFlag();
+        return won ? Phase::Complete : Phase::Failed;
+    }
+    return canvas->countingDown() ? Phase::Countdown : Phase::Menu;
+}
+
+int GameView::levelNumber() const {
+    const LevelManager* levels = engine_.scene.TheOne<LevelManager>();
+    return levels ? levels->level + 1 : 0;
+}
+
+int GameView::coins() const {
+    const LevelManager* levels = engine_.scene.TheOne<LevelManager>();
+    return levels ? levels->myMoney : 0;
+}
+
+float GameView::cameraYaw() const {
+    const Camera* camera = Camera::Primary(engine_.scene);
+    return camera ? camera->transform().worldEuler().y : 0.0f;
+}
+
 std::optional<GameView::Carrier> GameView::player() const {
     const LevelManager* levels = engine_.scene.TheOne<LevelManager>();
     const PlayerDisplay* player = levels ? levels->_player.Get() : nullptr;
@@ -73,6 +104,7 @@ std::optional<GameView::Carrier> GameView::player() const {
     Carrier seen;
     seen.object = Ref<const SceneObject>(player->sceneObject());
     seen.position = player->transform().position();
+    seen.heading = player->transform().worldEuler().y;
     seen.index = player->myIndex;
     seen.floor = player->myFloor;
     seen.paint = player->paint;
@@ -92,7 +124,18 @@ std::optional<GameView::Carrier> GameView::player() const {
             slots.emplace_back(slot->transform.position().y, KindOf(*slot, false));
         }
     }
-    seen.stack = KindsInOrder(slots);
+    // The stack empties from its highest slot, the earlier of two at one
+    // height first; bottom up is that order backwards.
+    HeightOrder::SortHighestFirst(slots, [](const auto& entry) { return entry.first; });
+    for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
+        seen.stack.push_back(it->second);
+    }
+    if (player->paint) {
+        // A gate takes the paint collected last first.
+        seen.nextOut.assign(seen.paints.rbegin(), seen.paints.rend());
+    } else {
+        seen.nextOut.assign(seen.stack.rbegin(), seen.stack.rend());
+    }
     seen.carried = player->paint ? static_cast<int>(player->paintTypeList.size())
                                  : static_cast<int>(seen.stack.size());
     seen.slotCount = static_cast<int>(player->myCollectPos.size());
@@ -212,6 +255,19 @@ std::vector<GameView::Zone> GameView::zones() const {
                 view.slotPositions.push_back(slot->transform.position());
             }
         }
+        for (const Ref<SceneObject>& entry : zone->myPropList) {
+            const SceneObject* prop = entry.Get();
+            const PropDisplay* display = prop ? prop->FindComponent<PropDisplay>() : nullptr;
+            if (!display) {
+                continue;
+            }
+            if (view.floor < 0) {
+                view.floor = display->myFloor;
+            }
+            if (prop->activeInTree() && !display->collected) {
+                view.props.push_back(prop->transform.position());
+            }
+        }
         seen.push_back(std::move(view));
     }
     return seen;
@@ -219,13 +275,14 @@ std::vector<GameView::Zone> GameView::zones() const {
 
 std::vector<GameView::Button> GameView::buttons() const {
     std::vector<Button> seen;
+    const UiSystem* ui = engine_.FindSystem<UiSystem>();
     const auto add = [&](Button::Role role, const SceneObject* object, int price, bool used) {
         Button button;
         button.role = role;
         button.name = object ? object->name : std::string();
         button.price = price;
         button.used = used;
-        button.pressable = TapWouldPress(engine_, object, button.centre);
+        button.pressable = TapWouldPress(ui, object, button.centre);
         seen.push_back(std::move(button));
     };
     const CanvasManager* canvas = engine_.scene.TheOne<CanvasManager>();
@@ -242,6 +299,51 @@ std::vector<GameView::Button> GameView::buttons() const {
         }
     }
     add(Button::Role::TapToPlay, canvas->tapToPlayButton.Get(), 0, false);
+    return seen;
+}
+
+std::vector<GameView::Button> GameView::pressableButtons() const {
+    std::vector<Button> seen;
+    const UiSystem* ui = engine_.FindSystem<UiSystem>();
+    const CanvasManager* canvas = engine_.scene.TheOne<CanvasManager>();
+    const LevelManager* levels = engine_.scene.TheOne<LevelManager>();
+    // The game's own role of a widget, as buttons() lists them.
+    const auto describe = [&](const SceneObject& object, Button& button) {
+        button.role = Button::Role::Other;
+        if (canvas && &object == canvas->nextLevelButton.Get()) {
+            button.role = Button::Role::NextLevel;
+        } else if (canvas && &object == canvas->retryLevelButton.Get()) {
+            button.role = Button::Role::Retry;
+        } else if (canvas && &object == canvas->tapToPlayButton.Get()) {
+            button.role = Button::Role::TapToPlay;
+        }
+        if (!levels) {
+            return;
+        }
+        for (const Ref<ButtonDisplay>& entry : levels->buttonList) {
+            if (const ButtonDisplay* shop = entry.Get(); shop && &shop->sceneObject() == &object) {
+                button.role = Button::Role::Shop;
+                button.price = shop->myPrice;
+                button.used = shop->used;
+            }
+        }
+    };
+    for (const auto& root : engine_.scene.roots()) {
+        if (!root->activeInTree()) {
+            continue;
+        }
+        for (const stackyard::Button* widget : root->FindAllInTree<stackyard::Button>()) {
+            const SceneObject& object = widget->sceneObject();
+            Button button;
+            if (!TapWouldPress(ui, &object, button.centre)) {
+                continue;
+            }
+            button.name = object.name;
+            button.pressable = true;
+            describe(object, button);
+            seen.push_back(std::move(button));
+        }
+    }
     return seen;
 }
 

@@ -15,12 +15,12 @@ class GateDisplay;
 class PlayerDisplay;
 class SceneObject;
 
-// The game as a player sees it, read-only: whether a level is running, the
-// player's character and its load, the gates and what they need next, the
-// props and supply zones, and the buttons on the screen. The simulator, its
-// autopilot and other hosts read the game through this alone, so the game's
-// rules stay in the game. Each call reads the scene as it is now; the handles
-// in the views serve to tell objects apart and see whether they still live.
+// The game as a player sees it, read-only: the level's phase, number and the
+// coins, the player's character and its load, the gates and what they need
+// next, the props and supply zones, and the buttons on the screen. The
+// simulator, its autopilots, the bot protocol and other hosts read the game
+// through this alone, so the game's rules stay in the game. Each call reads the scene as it is now;
+// the handles in the views serve to tell objects apart and see whether they still live.
 class GameView {
 public:
     explicit GameView(const Engine& engine) : engine_(engine) {}
@@ -28,7 +28,8 @@ public:
     struct Carrier {
         Ref<const SceneObject> object;
         glm::vec3 position{0.0f};
-        int index = 0;  // the index of its gate
+        float heading = 0.0f;  // degrees about the vertical
+        int index = 0;         // the index of its gate
         int floor = 0;
         bool paint = false;       // its gate is a paint gate
         bool inside = false;      // in its gate's trigger volume
@@ -36,10 +37,15 @@ public:
         float tankLevel = 0.0f;   // paint carried
         bool tankFull = false;    // a further paint would be used up
         std::vector<int> paints;  // colour index of each carried paint, as collected
-        std::vector<int> stack;   // material kind of each occupied slot, bottom up
-        int carried = 0;          // paints carried, or occupied slots
-        int slotCount = 0;        // stack slots on the body
-        int collectLimit = 0;     // occupied slots at which it stops taking material
+        // Material kind of each occupied slot, bottom up: the last is the top,
+        // the first to go into the gate.
+        std::vector<int> stack;
+        // What is carried in the order it would go into the gate: the stack's
+        // top first, or on a paint gate the paint collected last first.
+        std::vector<int> nextOut;
+        int carried = 0;       // paints carried, or occupied slots
+        int slotCount = 0;     // stack slots on the body
+        int collectLimit = 0;  // occupied slots at which it stops taking material
     };
     struct TriggerBox {
         glm::vec3 centre{0.0f};
@@ -75,9 +81,11 @@ public:
         int colour = 0;  // colour index, for paint
         bool active = false;
         std::vector<glm::vec3> slotPositions;
+        std::vector<glm::vec3> props;  // where its props stand now, not being taken
+        int floor = -1;                // the floor its props are on; -1 before it has any
     };
     struct Button {
-        enum class Role { NextLevel, Retry, Shop, TapToPlay };
+        enum class Role { NextLevel, Retry, Shop, TapToPlay, Other };
         Role role = Role::TapToPlay;
         std::string name;
         int price = 0;      // shop buttons
@@ -88,8 +96,20 @@ public:
         glm::vec2 centre{0.0f};
     };
 
+    // Where the game is: the menu before tap to play, the countdown, the level
+    // being played, or the finish panel of a complete or failed level.
+    enum class Phase { Menu, Countdown, Playing, Complete, Failed };
+
     // The level is being played (the game's running flag).
     bool running() const;
+    Phase phase() const;
+    // The level as its badge shows it (the stored level plus one); 0 before
+    // the game has started.
+    int levelNumber() const;
+    int coins() const;
+    // The main camera's heading in degrees: a drag of (dx, dy) on the screen
+    // heads toward world (dx c + dy s, -dx s + dy c), c and s of it.
+    float cameraYaw() const;
     std::optional<Carrier> player() const;
     // The gates of the level, in the order they registered.
     std::vector<Gate> gates() const;
@@ -100,6 +120,9 @@ public:
     std::vector<Zone> zones() const;
     // Next level, retry, the shop's buttons, tap to play, in that order.
     std::vector<Button> buttons() const;
+    // Every button a tap would press now, in scene order, with its role (Other
+    // for the ones that are not the game's own: sound, settings, versus).
+    std::vector<Button> pressableButtons() const;
 
 private:
     Gate Describe(const GateDisplay& gate, const PlayerDisplay* player) const;

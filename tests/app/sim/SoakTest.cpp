@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +18,9 @@ const std::filesystem::path kContent =
 // autopilot's levels are all decided with the player never standing still
 // for long, and a player who only taps to play is caught standing still.
 TEST(SoakTest, LevelsAreDecidedAndAPlayerStandingStillIsCaught) {
-    const auto idle = std::filesystem::temp_directory_path() / "stackyard-soak-idle.txt";
+    // Named by the process, so suites of two checkouts running at once keep apart.
+    const auto idle = std::filesystem::temp_directory_path() /
+                      ("stackyard-soak-idle-" + std::to_string(getpid()) + ".txt");
     // The last event only keeps the script going: a move without a press steers nothing.
     std::ofstream(idle) << "0.5 tap-button TapToPlay\n290 move 270 100\n";
     struct Case {

@@ -127,29 +127,33 @@ TEST(GateDeliveryTest, AMisfitIsUsedUpForTenCoinsAndTheSamePieceWaitsForTheNextI
     EXPECT_EQ(d.Money(), 10);
 }
 
-// Filling the last piece does not end the level: the next delivery that
-// brings anything finds no piece at its first step and wins.
-TEST(GateDeliveryTest, TheGateIsFoundCompleteAtTheStartOfALaterStep) {
+// A gate is found complete when a step begins; when the last step of a
+// delivery places the last piece, the gate is looked at once more as the
+// delivery ends, so a full house always ends the level at once.
+TEST(GateDeliveryTest, TheDeliveryThatFillsTheGateWinsTheLevel) {
     struct Delivery {
         int items;
         Filled filled;
         bool won;
     };
     struct Case {
+        const char* name;
         float wallOpenCount;
         std::vector<Delivery> deliveries;
     };
     const Case cases[] = {
-        {1.0f, {{2, {true, true}, false}, {1, {true, true}, true}}},
+        {"last item fills the last piece", 1.0f, {{2, {true, true}, true}}},
         // Extra steps reuse the item taken last, even from an emptied stack.
-        {2.0f,
-         {{1, {true, true, false, false}, false},
-          {1, {true, true, true, true}, false},
-          {1, {true, true, true, true}, true}}},
-        {2.0f, {{1, {true, true, false}, false}, {1, {true, true, true}, true}}},
+        {"a reused item fills the last piece",
+         2.0f,
+         {{1, {true, true, false, false}, false}, {1, {true, true, true, true}, true}}},
+        {"a spare step finds the gate full",
+         2.0f,
+         {{1, {true, true, false}, false}, {1, {true, true, true}, true}}},
+        {"a step to spare after the last piece", 1.05f, {{3, {true, true, true}, true}}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.wallOpenCount);
+        SCOPED_TRACE(c.name);
         std::vector<Piece> pieces(c.deliveries.front().filled.size(), Piece{kBrick, 0});
         DeliveryWorld d(pieces, c.wallOpenCount);
         d.player->FingerUp();
@@ -167,6 +171,10 @@ TEST(GateDeliveryTest, TheGateIsFoundCompleteAtTheStartOfALaterStep) {
         }
         EXPECT_FALSE(d.w.game->isGameRunning);
         EXPECT_EQ(d.Money(), 0);
+        const auto events = d.w.Events();
+        EXPECT_EQ(std::count(events.begin(), events.end(),
+                             Event{ProgressionStatus::Complete, "Complate The Game"}),
+                  1);
     }
 }
 
@@ -270,11 +278,9 @@ TEST(GateDeliveryTest, AnOpponentFillingItsGateLosesTheLevelUnlessItIsDecided) {
     }
 }
 
-// A material gate is found complete when a step begins (the player's last
-// piece waits for a later step, above). An opponent fetches nothing for a full
-// gate, so a delivery of exactly the items left would leave its gate full and
-// the level running for ever (the "Two Floors" stall): its gate is looked at
-// once more as the delivery ends.
+// The same for an opponent, which fetches nothing for a full gate: without the
+// look as its delivery ends, a delivery of exactly the items left would leave
+// its gate full and the level running for ever (the "Two Floors" stall).
 TEST(GateDeliveryTest, AnOpponentsDeliveryThatFillsItsGateWithItsLastItemFailsTheLevel) {
     for (int carried : {2, 3}) {  // bricks for a gate of two: exactly enough, one to spare
         SCOPED_TRACE(carried);

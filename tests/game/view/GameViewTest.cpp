@@ -1,5 +1,8 @@
 #include <gmock/gmock.h>
 
+#include <vector>
+
+#include "game/carriers/CarriedStack.h"
 #include "game/view/GameView.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/LevelParts.h"
@@ -25,12 +28,14 @@ TEST(GameView, ShowsTheRunningFlagTheLoadTheGatesInBuildingOrderAndTheButtons) {
     w.engine.RunSeconds(0.25);
     const GameView view(w.engine);
     EXPECT_FALSE(view.running());
+    EXPECT_EQ(view.phase(), GameView::Phase::Menu);
+    EXPECT_EQ(view.levelNumber(), 1);
     const auto before = view.buttons();
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(before.back().role, GameView::Button::Role::TapToPlay);
-
     w.canvas->TapToPlayButtonClick();
     EXPECT_TRUE(view.running());
+    EXPECT_EQ(view.phase(), GameView::Phase::Playing);
     Carry(*w.Player(), {kMetal, kBrick}, w.levels->materialList);
     const auto player = view.player();
     ASSERT_TRUE(player);
@@ -55,6 +60,32 @@ TEST(GameView, ShowsTheRunningFlagTheLoadTheGatesInBuildingOrderAndTheButtons) {
     EXPECT_FALSE(view.buttons().back().pressable) << "tap to play is gone once the level runs";
 }
 
+// The view lists the load in the order the gate will take it, two slots at
+// one height included: the one earlier in the list goes first.
+TEST(GameView, ReadsTheLoadInTheOrderTheStackEmpties) {
+    GameWorld w;
+    SceneObject& body = w.playerTemplate.root();
+    AddSlots(body, *body.FindComponent<PlayerDisplay>(), 4);
+    AddGate(w.levelA.root(), {{kBrick, 0.0f}});
+    w.Start();
+    w.canvas->TapToPlayButtonClick();
+    PlayerDisplay& player = *w.Player();
+    // Slots 1 and 2 side by side at one height, over slot 0.
+    player.myCollectPos[2]->transform.SetPosition(player.myCollectPos[1]->transform.position());
+    Carry(player, {kBrick, kMetal, kWood}, w.levels->materialList);
+    const auto seen = GameView(w.engine).player();
+    ASSERT_TRUE(seen);
+
+    std::vector<int> takenOut;
+    while (SceneObject* top = CarriedStack::TopOccupiedSlot(player.myCollectPos)) {
+        takenOut.push_back(top->FindComponent<PropTyper>()->myIndex);
+        top->SetActiveFlag(false);
+    }
+    EXPECT_THAT(takenOut, ElementsAre(kMetal, kWood, kBrick)) << "the game's own order";
+    EXPECT_EQ(seen->nextOut, takenOut);
+    EXPECT_THAT(seen->stack, ElementsAre(kBrick, kWood, kMetal)) << "bottom up: next out last";
+}
+
 TEST(GameView, AnEmptySceneShowsNothing) {
     Engine engine;
     const GameView view(engine);
@@ -65,6 +96,9 @@ TEST(GameView, AnEmptySceneShowsNothing) {
     EXPECT_TRUE(view.props().empty());
     EXPECT_TRUE(view.zones().empty());
     EXPECT_TRUE(view.buttons().empty());
+    EXPECT_TRUE(view.pressableButtons().empty());
+    EXPECT_EQ(view.phase(), GameView::Phase::Menu);
+    EXPECT_EQ(view.levelNumber(), 0);
 }
 
 }  // namespace
