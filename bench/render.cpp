@@ -22,6 +22,7 @@
 #include "app/render/Gl.h"
 #include "app/render/GlWindow.h"
 #include "app/sim/Simulator.h"
+#include "platform/render/Light.h"
 
 namespace {
 
@@ -40,13 +41,15 @@ struct Measured {
     int instances = 0;
     int particles = 0;
     int shadows = 0;
+    int shadowCasters = 0;
     int uiQuads = 0;
     bool ok = false;
 };
 
 // In the child: play into the level, then time frame after frame, each drawn
-// to the end (glFinish), so the figure is the renderer's whole cost.
-Measured RenderInChild() {
+// to the end (glFinish), so the figure is the renderer's whole cost. With
+// `shadowMap` the sun casts real shadows whatever the content says.
+Measured RenderInChild(bool shadowMap) {
     using namespace stackyard::app;
     Measured result;
     SimOptions options;
@@ -58,6 +61,11 @@ Measured RenderInChild() {
         return result;
     }
     sim->RunUntil(kPlayedSeconds);
+    if (shadowMap) {
+        for (stackyard::Light* light : sim->engine().scene.FindComponents<stackyard::Light>()) {
+            light->shadowMap = true;
+        }
+    }
     GlWindow::Options windowOptions;
     windowOptions.offscreen = true;
     windowOptions.vsync = false;
@@ -88,12 +96,13 @@ Measured RenderInChild() {
     result.instances = stats.instances;
     result.particles = stats.particles;
     result.shadows = stats.shadows;
+    result.shadowCasters = stats.shadowCasters;
     result.uiQuads = stats.uiQuads;
     result.ok = true;
     return result;
 }
 
-Measured RenderWithThreads(int threads) {
+Measured RenderWithThreads(int threads, bool shadowMap) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         return {};
@@ -106,7 +115,7 @@ Measured RenderWithThreads(int threads) {
         } else {
             unsetenv("LP_NUM_THREADS");
         }
-        const Measured measured = RenderInChild();
+        const Measured measured = RenderInChild(shadowMap);
         const ssize_t written = write(pipeEnds[1], &measured, sizeof measured);
         _exit(written == sizeof measured ? 0 : 1);
     }
@@ -136,7 +145,7 @@ void BM_RenderStandardLevel(benchmark::State& state) {
     const int threads = static_cast<int>(state.range(0));
     Measured measured;
     for (auto _ : state) {
-        measured = RenderWithThreads(threads);
+        measured = RenderWithThreads(threads, state.range(1) != 0);
         if (!measured.ok) {
             state.SkipWithError("no offscreen GL ES context, or the content would not load");
             return;
@@ -149,16 +158,22 @@ void BM_RenderStandardLevel(benchmark::State& state) {
     state.counters["ui_quads"] = measured.uiQuads;
     state.counters["particles"] = measured.particles;
     state.counters["shadows"] = measured.shadows;
-    state.SetLabel(threads > 0 ? "LP_NUM_THREADS=" + std::to_string(threads)
-                               : "all cores (" + std::to_string(UsableCores()) + ")");
+    state.counters["shadow_casters"] = measured.shadowCasters;
+    state.SetLabel((threads > 0 ? "LP_NUM_THREADS=" + std::to_string(threads)
+                                : "all cores (" + std::to_string(UsableCores()) + ")") +
+                   (state.range(1) ? ", shadow map" : ""));
 }
 
 }  // namespace
 
 // 2 threads, as on the smallest machine; 0 leaves llvmpipe to use every core.
+// The second argument turns the sun's shadow map on (1) or leaves the content's
+// choice (0).
 BENCHMARK(BM_RenderStandardLevel)
-    ->Arg(2)
-    ->Arg(0)
+    ->Args({2, 0})
+    ->Args({0, 0})
+    ->Args({2, 1})
+    ->Args({0, 1})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -21,8 +21,11 @@
 #include "game/flow/FinishPlatform.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LevelTitle.h"
+#include "game/flow/ShopButtonLook.h"
 #include "game/gates/FloorChecker.h"
 #include "game/gates/GateDisplay.h"
+#include "game/gates/NextKindsSign.h"
 #include "game/generic/FpsCounter.h"
 #include "game/generic/SmoothFollow.h"
 #include "game/materials/ExchangeDisplay.h"
@@ -32,12 +35,19 @@
 #include "game/materials/ZoneDisplay.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/CanvasTemplate.h"
-#include "game/gates/NextKindsSign.h"
 #include "game/ui/Disable.h"
+#include "game/ui/EdgeArrow.h"
+#include "game/feedback/NextOutMarker.h"
+#include "game/ui/CoinFlights.h"
+#include "game/ui/MisfitHint.h"
+#include "game/ui/ScreenPanels.h"
+#include "game/ui/HidesUnderPanels.h"
 #include "game/ui/FinishReport.h"
-#include "game/ui/TutorialByDoing.h"
 #include "game/ui/IoCanvasManager.h"
+#include "game/ui/LevelNameLabel.h"
+#include "game/ui/SettingsPanel.h"
 #include "game/ui/TapTutorail.h"
+#include "game/ui/TutorialByDoing.h"
 #include "game/ui/TutorialManager.h"
 #include "game/ui/VersusMode.h"
 
@@ -47,6 +57,8 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<GameManager>();
     components.Add<LevelManager>();
     components.Add<ButtonDisplay>();
+    components.Add<ShopButtonLook>();
+    components.Add<LevelTitle>();
     components.Add<FinishPlatform>();
     components.Add<CanvasManager>();
     components.Add<PropTyper>();
@@ -65,7 +77,15 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<TapTutorail>();
     components.Add<Disable>();
     components.Add<FinishReport>();
+    components.Add<LevelNameLabel>();
+    components.Add<SettingsPanel>();
     components.Add<TutorialByDoing>();
+    components.Add<EdgeArrow>();
+    components.Add<NextOutMarker>();
+    components.Add<CoinFlights>();
+    components.Add<MisfitHint>();
+    components.Add<ScreenPanels>();
+    components.Add<HidesUnderPanels>();
     components.Add<NextKindsSign>();
     components.Add<VersusMode>();
     components.Add<ObstacleDisplay>();

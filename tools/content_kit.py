@@ -93,10 +93,14 @@ def image(color="#ffffff", sprite=None, id=None, raycast=True, filled=False, fil
     return comp("Image", id=id, **fields)
 
 
-def mesh(shape, material, id=None, visible=True):
+def mesh(shape, material, id=None, visible=True, casts=True):
+    """A primitive mesh; `casts=False` for flat things on the ground, which
+    would only shadow themselves."""
     fields = {"mesh": shape, "material": material}
     if not visible:
         fields["visible"] = False
+    if not casts:
+        fields["castsShadows"] = False
     return comp("ShapeRenderer", id=id, **fields)
 
 

@@ -21,7 +21,7 @@ import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from content_kit import (box_collider, comp, disc, image, mesh, obj, press, rect, stretch,  # noqa: E402
+from content_kit import (box_collider, comp, coverage, disc, image, mesh, obj, press, rect, stretch,  # noqa: E402
                          template_ref, text, widget, write_json, write_png)
 
 # ---------------------------------------------------------------------------
@@ -171,12 +171,34 @@ def sprites_assets():
         {"name": "TouchDot", "type": "Sprite", "fields": {"image": "sprites/touch_dot.png"}},
         {"name": "CoinIcon", "type": "Sprite", "fields": {"image": "sprites/coin.png"}},
         {"name": "MenuGlow", "type": "Sprite", "fields": {"image": "sprites/menu_glow.png"}},
+        {"name": "EdgePointer", "type": "Sprite", "fields": {"image": "sprites/edge_pointer.png"}},
+        {"name": "Disc", "type": "Sprite", "fields": {"image": "sprites/disc.png"}},
+        {"name": "Gear", "type": "Sprite", "fields": {"image": "sprites/gear.png"}},
         {"name": "Standard", "type": "CanvasTemplate", "fields": {"mainManuBackground": "MenuGlow"}},
     ]
     for name, _ in FLAGS:
         assets.append({"name": name, "type": "Sprite",
                        "fields": {"image": "sprites/" + name.lower() + ".png"}})
     return {"assets": assets}
+
+
+def edge_pointer(size):
+    """A wedge at the right-hand edge pointing right, round the middle of the
+    square: turned about the middle, it points at what the edge arrow leads to."""
+    tip, base, half = size - 2.0, size * 0.66, size * 0.26
+
+    def inside(x, y):
+        # Within the triangle (base, c - half), (base, c + half), (tip, c).
+        if x < base or x > tip:
+            return False
+        reach = half * (tip - x) / (tip - base)
+        return abs(y - size / 2) <= reach
+
+    def shade(x, y):
+        hits = sum(inside(x - 0.5 + (i + 0.5) / 4, y - 0.5 + (j + 0.5) / 4) for i in range(4) for j in range(4))
+        return (1, 1, 1, hits / 16)
+
+    return shade
 
 
 def draw_sprites(root):
@@ -198,6 +220,17 @@ def draw_sprites(root):
         return (r, g, b, outer)
 
     write_png(root, "sprites/coin.png", size, size, coin)
+    write_png(root, "sprites/edge_pointer.png", size, size, edge_pointer(size))
+    write_png(root, "sprites/disc.png", size, size, lambda x, y: (1, 1, 1, disc(c, c, 46)(x, y)))
+    def gear(x, y):
+        # A cog of eight teeth with a hole in the middle.
+        dx, dy = x - c, y - c
+        r, angle = math.hypot(dx, dy), math.atan2(dy, dx)
+        tooth = 0.5 + 0.5 * math.cos(angle * 8)
+        edge = 30 + 12 * min(1.0, max(0.0, (tooth - 0.35) * 3))
+        return (1, 1, 1, min(coverage(edge - r), coverage(r - 13)))
+
+    write_png(root, "sprites/gear.png", size, size, gear)
     write_png(root, "sprites/menu_glow.png", 64, 128,
               lambda x, y: (1, 1, 1, 0.55 * (1 - y / 128.0) ** 2))
     for name, stripes in FLAGS:
@@ -247,6 +280,21 @@ def confetti():
                 startSize=0.16, endSize=0.12, spinSpeed=720, maxParticles=120, seed=7)])
 
 
+def next_out_marker():
+    """Over the top of the player's stack, facing the camera: the piece the
+    house takes next (NextOutMarker moves it)."""
+    # The marker moves a plain object holding the label, so the label's own
+    # widgets stay still and the UI has nothing to lay out again.
+    badge = obj("Badge", comps=[
+        rect(size=(1.7, 0.46)), comp("Canvas", worldSpace=True), image("#000000c0", raycast=False),
+        *under_panels()],
+        children=[widget("Text", stretch(), [text("NEXT OUT", 0.3, "#ffe08a")]),
+                  # A small wedge under the badge pointing down at the piece.
+                  widget("Tip", rect((0.5, 0), size=(0.5, 0.5)),
+                         [image("#000000c0", sprite="EdgePointer", raycast=False)], rot=(0, 0, -90))])
+    return obj("NextOut", id="nextOut", active=False, children=[badge])
+
+
 def player_template():
     slots = stack_slots(PLAYER_SLOTS, "slot")
     you = obj(
@@ -258,6 +306,7 @@ def player_template():
             comp("AnimatorDisplay"),
             shadow(0.62, 0.38),
             comp("CarryPose", look="youBodyMesh"),
+            comp("NextOutMarker", player="you", marker="nextOut", lift=0.62, nearer=1.6),
             comp("PlayerDisplay", movementSpeed=PLAYER_MOVEMENT_SPEED, myIndex=1, myFloor=0,
                  maxCollectCount=PLAYER_MAX_COLLECT, fillExponent=1, myMesh="youBodyMesh",
                  myTank="youTank", paintFill="youFillMesh", myMoneyText="moneyPoint",
@@ -268,6 +317,7 @@ def player_template():
             tank("you"),
             obj("MoneyPoint", id="moneyPoint", pos=(0, 2.7, 0)),
             confetti(),
+            next_out_marker(),
         ])
     # The camera rides in the player's template, beside (not under) the
     # character: it follows the character's position without turning with it,
@@ -323,12 +373,16 @@ def shadow(radius, strength, lift=0.0):
 # Headwear tells the carriers apart as much as their colours do.
 HEADWEAR = {"you": "HardHat", "rosa": "Hair", "milo": "Beanie"}
 KIND_PARTS = ["Brick", "Bar", "Plank"]  # by kind index: brick, metal, wood
+# A house's pieces by kind index: brick, metal, wood, paint. A piece's kind is
+# authored and never changes, so its part is written with it.
+PIECE_PARTS = ["BrickCourse", "MetalSheet", "WoodBoards", "PlasterBlock"]
 
 
 def models_assets():
     return {"assets": [
         {"name": "Character", "type": "Model", "fields": {"path": "models/character.glb"}},
         {"name": "Props", "type": "Model", "fields": {"path": "models/props.glb"}},
+        {"name": "Pieces", "type": "Model", "fields": {"path": "models/pieces.glb"}},
     ]}
 
 
@@ -461,7 +515,12 @@ def world_label(name, id, value, size, pos, colour=INK, rot=(40, 0, 0), width=3.
                                [icon]))
     return obj(name, active=active, pos=pos, rot=rot, comps=[
         rect(size=(width, 0.8)), comp("Canvas", worldSpace=True),
-        text(value, size=size, color=colour, id=id, rich=rich)], children=children)
+        text(value, size=size, color=colour, id=id, rich=rich), *under_panels()], children=children)
+
+
+def under_panels():
+    """What a world label needs to fade out under the screen's panels."""
+    return [comp("FadeGroup"), comp("HidesUnderPanels", fadeSeconds=0.15)]
 
 
 def pin(name, material, pos, active=False, id=None):
@@ -527,9 +586,11 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
                 typing = {"myIndex": 3, "colorIndex": colour, "myMaterial": "Pale" + HOUSE[colour][0]}
             else:
                 typing = {KIND_NAMES[kind].lower(): True}
+            look = comp("ModelRenderer", model="Pieces", part=PIECE_PARTS[3 if paint else kind],
+                        material="Plaster")
             pieces.append(obj("Piece%02d" % len(pieces), id=pid, pos=(x, h / 2 + li * h, z),
                               scale=(b * 0.96, h * 0.96, b * 0.96),
-                              comps=[mesh("Cube", "Plaster"), comp("PropTyper", **typing)]))
+                              comps=[look, comp("PropTyper", **typing)]))
     width = house.width()
     back = depth0 + (house.deep - 1) * b
     top = house.top()
@@ -545,11 +606,14 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
         labels.append(world_label("MetalLabel", metal_text, "", 0.4, (0, label_y, back), active=False,
                                   icon=image(METAL, id=metal_img)))
     else:
-        # Bricks are counted on the lower line; wood, above it, slides down once
-        # the bricks are done.
-        labels.append(world_label("BrickLabel", brick_text, "", 0.72, (0, label_y, back),
+        # Bricks are counted on the lower line, wood on the line above (a line
+        # up, not behind: seen from afar the two would print over each other).
+        # The rivals' counts are smaller, so the player's own reads first.
+        count_size = 0.72 if index == 1 else 0.56
+        labels.append(world_label("BrickLabel", brick_text, "", count_size, (0, label_y, back),
                                   icon=image(BRICK, id=brick_img), width=3.2))
-        labels.append(world_label("WoodLabel", wood_text, "", 0.72, (0, label_y, back + 1.6),
+        labels.append(world_label("WoodLabel", wood_text, "", count_size,
+                                  (0, label_y + count_size * 1.25, back),
                                   icon=image(WOOD, id=wood_img), width=3.2))
         labels.append(world_label("MetalLabel", metal_text, "", 0.4, (0, label_y, back + 1.5),
                                   active=False, icon=image(METAL, id=metal_img)))
@@ -587,10 +651,10 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
         obj("Pieces", children=pieces),
         # The foundation and the flag wear the owner's colour.
         obj("Foundation", pos=(0, 0.03, (depth0 + back) / 2), scale=(width + 0.5, 0.06, back - depth0 + b + 0.5),
-            comps=[mesh("Cube", "Site%d" % index)]),
+            comps=[mesh("Cube", "Site%d" % index, casts=False)]),
         obj("FlagPole", pos=(width / 2 + 0.35, 1.2, depth0), scale=(0.08, 1.2, 0.08), comps=[mesh("Cylinder", "Wall")]),
         obj("Flag", pos=(width / 2 + 0.75, 2.1, depth0), scale=(0.7, 0.42, 0.05), comps=[mesh("Cube", "Site%d" % index)]),
-        obj("Doorstep", pos=(0, 0.02, 0.1), scale=(1.6, 0.04, 1.2), comps=[mesh("Cube", "Path")]),
+        obj("Doorstep", pos=(0, 0.02, 0.1), scale=(1.6, 0.04, 1.2), comps=[mesh("Cube", "Path", casts=False)]),
         obj("Stand", id=stand_id, pos=(0, 0, 0.2)),
         # Over the doorstep: bring the load here.
         pin("Arrow", "GoPin", (0, 1.2, 0.2), id=arrow_id),
@@ -627,9 +691,9 @@ def zone(ids, kind, pos, slots=(3, 3), spacing=1.05, count_extra=3, colour=None,
     if kind == 3:
         # A stripe of the paint's colour along the pad's front edge.
         pad_children.append(obj("Swatch", pos=(0, 0.02, -d / 2 + 0.15), scale=(w, 0.03, 0.3),
-                                comps=[mesh("Cube", HOUSE[colour][0])]))
+                                comps=[mesh("Cube", HOUSE[colour][0], casts=False)]))
     return obj(label + "Zone", id=zid, pos=pos, comps=[comp("ZoneDisplay", **fields)], children=[
-        obj("Pad", pos=(0, 0.015, 0), scale=(w, 0.03, d), comps=[mesh("Cube", pad)]),
+        obj("Pad", pos=(0, 0.015, 0), scale=(w, 0.03, d), comps=[mesh("Cube", pad, casts=False)]),
         *pad_children,
         obj("Slots", id=slots_id, children=slot_objs),
         world_label("Label", label_id, label, 0.5, (0, 0.9, d / 2 + 0.3), rot=label_rot),
@@ -647,8 +711,14 @@ def ground(width, z0, z1, walls=True, wall_h=1.0):
     depth = z1 - z0
     zc = (z0 + z1) / 2
     parts = [
-        obj("Grass", pos=(0, -0.06, zc), scale=(width + 30, 0.1, depth + 30), comps=[mesh("Cube", "Grass")]),
-        obj("Ground", pos=(0, -0.5, zc), scale=(width, 1.0, depth), comps=[mesh("Cube", "Ground"), box_collider()]),
+        # Grass round the yard, not under it: every pixel of the yard would
+        # otherwise be shaded twice.
+        *[obj("Grass", pos=p, scale=sc, comps=[mesh("Cube", "Grass", casts=False)]) for p, sc in (
+            ((-width / 2 - 7.5, -0.06, zc), (15, 0.1, depth + 30)),
+            ((width / 2 + 7.5, -0.06, zc), (15, 0.1, depth + 30)),
+            ((0, -0.06, z0 - 7.5), (width, 0.1, 15)),
+            ((0, -0.06, z1 + 7.5), (width, 0.1, 15)))],
+        obj("Ground", pos=(0, -0.5, zc), scale=(width, 1.0, depth), comps=[mesh("Cube", "Ground", casts=False), box_collider()]),
     ]
     if walls:
         t = 0.4
@@ -674,7 +744,7 @@ def path_strip(x0, z0, x1, z1, w=1.2):
     length = math.hypot(dx, dz)
     yaw = math.degrees(math.atan2(dx, dz))
     return obj("Path", pos=((x0 + x1) / 2, 0.01, (z0 + z1) / 2), rot=(0, yaw, 0), scale=(w, 0.02, length),
-               comps=[mesh("Cube", "Path")])
+               comps=[mesh("Cube", "Path", casts=False)])
 
 
 def exchange_display(name, pos, children, scale=(1, 1, 1)):
@@ -683,7 +753,11 @@ def exchange_display(name, pos, children, scale=(1, 1, 1)):
                                      comp("ExchangeDisplay", startScale=list(scale))], children=children)
 
 
+YOU_SIGN_LIFT = 0.8  # over the house's two count lines
+
+
 def you_sign(pos):
+    pos = (pos[0], pos[1] + YOU_SIGN_LIFT, pos[2])
     return exchange_display("YourSite", pos, [
         obj("Gem", rot=(45, 0, 45), scale=(0.35, 0.35, 0.35), comps=[mesh("Cube", "Gem")]),
         world_label("Text", None, "<b>YOUR HOUSE</b>", 0.45, (0, 0.55, 0), colour="#1d4fb8", width=3.2),
@@ -705,7 +779,7 @@ def standard_level(n, title, houses, zones, gate_z=19.0, site_x=5.6, z_end=None,
     children = ground(width, z_start, z_end)
     for x in SPAWN_X:
         children.append(obj("StartMark", pos=(x, 0.012, SPAWN_Z), scale=(1.2, 0.02, 1.2),
-                            comps=[mesh("Cylinder", "Path")]))
+                            comps=[mesh("Cylinder", "Path", casts=False)]))
     # A light road from the start to the player's own house.
     children.append(path_strip(0.0, 1.0, 0.0, gate_z, w=1.4))
     for index, x in [(2, -site_x), (1, 0.0), (3, site_x)]:
@@ -804,7 +878,7 @@ def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0, g
     children = ground(18.0, -3.0, deck_z1)
     for x in SPAWN_X:
         children.append(obj("StartMark", pos=(x, 0.012, SPAWN_Z), scale=(1.2, 0.02, 1.2),
-                            comps=[mesh("Cylinder", "Path")]))
+                            comps=[mesh("Cylinder", "Path", casts=False)]))
     # The deck across the back, and the ramp up to it in the middle.
     children.append(obj("Deck", pos=(0, deck_y / 2, (deck_z0 + deck_z1) / 2), scale=(18.0, deck_y, deck_z1 - deck_z0),
                         comps=[mesh("Cube", "Deck"), box_collider()]))
@@ -951,14 +1025,19 @@ def levels():
 # props round its yard. Applied to the finished level, so the layouts above
 # stay as they are; the props stand outside the walls, with no collider.
 
+# `decor` stands between the trees beside the yard, `field` in the field
+# beyond its far wall; `parts` swaps model parts (the snow's trees are firs).
 THEMES = {
-    "Yard": dict(materials={}, decor=["Tree", "Bush"], sky="#9fd3f0"),
+    "Yard": dict(materials={}, decor=["Tree", "Bush", "Flowers"], field=["Flowers", "Barrel", "Bush", "Flowers"],
+                 parts={}, sky="#9fd3f0"),
     "Autumn": dict(materials={"Ground": "AutumnGround", "Path": "AutumnPath", "Wall": "AutumnWall",
-                              "Grass": "AutumnGrass", "Leaves": "AutumnLeaves"},
-                   decor=["Tree", "Bush", "Rock"]),
+                              "Grass": "AutumnGrass", "Leaves": "AutumnLeaves", "Fence": "AutumnFence"},
+                   decor=["Tree", "Bush", "Rock", "Pumpkin"], field=["HayBale", "Pumpkin", "Barrel", "Pumpkin"],
+                   parts={}),
     "Snow": dict(materials={"Ground": "SnowGround", "Path": "SnowPath", "Wall": "SnowWall",
-                            "Grass": "SnowGrass", "Leaves": "SnowLeaves"},
-                 decor=["Tree", "Rock"]),
+                            "Grass": "SnowGrass", "Leaves": "SnowLeaves", "Fence": "SnowFence"},
+                 decor=["Tree", "Rock", "Snowman"], field=["Snowman", "Rock", "Barrel", "Rock"],
+                 parts={"Tree": "Pine"}),
 }
 THEME_COLOURS = [
     ("AutumnGround", "#d9b98a"), ("AutumnPath", "#f0dfbf"), ("AutumnWall", "#9a6a4a"),
@@ -966,6 +1045,7 @@ THEME_COLOURS = [
     ("SnowGround", "#b9c5d2"), ("SnowPath", "#e9eff6"), ("SnowWall", "#7d8ba0"),
     ("SnowGrass", "#dfe7ef"), ("SnowLeaves", "#3d6b58"),
     ("Stone", "#9a9a94"), ("Shrub", "#4f8f3a"),
+    ("Fence", "#f3efe6"), ("AutumnFence", "#a8774f"), ("SnowFence", "#8a6546"), ("Scarf", "#e8443a"),
 ]
 # Which theme each level wears, by level number.
 LEVEL_THEMES = {1: "Yard", 2: "Autumn", 3: "Yard", 4: "Snow", 5: "Yard", 6: "Autumn", 7: "Snow", 8: "Autumn"}
@@ -1016,13 +1096,15 @@ def theme_materials():
     return [{"name": n, "type": "Material", "fields": {"color": c}} for n, c in THEME_COLOURS]
 
 
-def _recolour(node, swaps):
+def _recolour(node, swaps, parts):
     for component in node.get("components", []):
         fields = component.get("fields", {})
         if fields.get("material") in swaps:
             fields["material"] = swaps[fields["material"]]
+        if component.get("type") == "ModelRenderer" and fields.get("part") in parts:
+            fields["part"] = parts[fields["part"]]
     for child in node.get("children", []):
-        _recolour(child, swaps)
+        _recolour(child, swaps, parts)
 
 
 def _yard_bounds(root):
@@ -1033,18 +1115,54 @@ def _yard_bounds(root):
     return None
 
 
+# Scenery: drawn only. No collider, no navigation blocker, no tag: it stands
+# outside the walls and changes nothing of the race.
+DECOR_MATERIALS = {"Tree": "Leaves", "Pine": "Leaves", "Bush": "Shrub", "Rock": "Stone", "Flowers": "Shrub",
+                   "Snowman": "Scarf"}
+DECOR_SHADOWS = {"Tree": 1.1, "Pine": 1.0, "Flowers": 0.9, "HayBale": 0.8, "Snowman": 0.55, "Barrel": 0.5,
+                 "Pumpkin": 0.5}
+
+
 def decor_prop(kind, pos, s, turn):
-    material = {"Tree": "Leaves", "Bush": "Shrub", "Rock": "Stone"}[kind]
     return obj(kind, pos=pos, rot=(0, turn, 0), scale=(s, s, s),
-               comps=[prop_model(kind, material), shadow(0.8 if kind != "Tree" else 1.1, 0.3)])
+               comps=[prop_model(kind, DECOR_MATERIALS.get(kind)), shadow(DECOR_SHADOWS.get(kind, 0.8), 0.3)])
+
+
+def fence_run(x0, z0, x1, z1):
+    """Fence panels (2 m each) from one point to another, on the ground."""
+    length = math.hypot(x1 - x0, z1 - z0)
+    count = max(1, round(length / 2.0))
+    yaw = math.degrees(math.atan2(z1 - z0, x1 - x0))
+    panels = []
+    for k in range(count):
+        t = (k + 0.5) / count
+        panels.append(obj("Fence", pos=(x0 + (x1 - x0) * t, 0, z0 + (z1 - z0) * t), rot=(0, -yaw, 0),
+                          scale=(length / count / 2.0, 1, 1), comps=[prop_model("Fence", "Fence")]))
+    return panels
+
+
+def field_beyond(width, z1, kinds):
+    """A fenced field past the far wall, its fence turning back along both
+    sides, and a few of the theme's things in it."""
+    edge = width / 2 + 5.2
+    back = z1 + 3.4
+    parts = fence_run(-edge, back, edge, back)
+    for side in (-1, 1):
+        parts += fence_run(side * edge, back, side * edge, z1 - 12.0)
+    # Far enough past the wall to show over it.
+    spots = [(-width / 2 + 1.5, z1 + 6.0), (-width / 4, z1 + 8.5), (width / 5, z1 + 5.5), (width / 2 - 1.2, z1 + 7.5),
+             (-width / 2 - 3.2, z1 + 1.2), (width / 2 + 3.4, z1 + 0.8)]
+    for i, (x, z) in enumerate(spots):
+        kind = kinds[i % len(kinds)]
+        parts.append(decor_prop(kind, (x, 0, z), 0.8 + 0.1 * (i % 3), (i * 61) % 360))
+    return parts
 
 
 def themed(level, theme_name):
     """The level in a theme's palette, with a few of its props between the
-    trees on each side of the yard."""
+    trees on each side of the yard and a fenced field beyond its far wall."""
     theme = THEMES[theme_name]
     root = level["root"]
-    _recolour(root, theme["materials"])
     bounds = _yard_bounds(root)
     if bounds:
         width, z0, z1 = bounds
@@ -1058,6 +1176,8 @@ def themed(level, theme_name):
                 root["children"].append(decor_prop(kind, (x, 0, z), 0.7 + 0.1 * (i % 4), (i * 47) % 360))
                 i += 1
             z += 7.0
+        root["children"] += field_beyond(width, z1, theme["field"])
+    _recolour(root, theme["materials"], theme["parts"])
     return level
 
 
@@ -1072,60 +1192,139 @@ def button(name, id, label, size, pos, colour, on_click, anchor=(0.5, 0), label_
                   children=[*labels, *children], id=id, active=active)
 
 
+def edge_arrows():
+    """An arrow at the screen's edge toward the house (while carrying) or the
+    nearest zone of the kind the house takes next, while that is off screen."""
+    pointer = widget("Pointer", stretch(), [image(PLAYER_COLOUR, sprite="EdgePointer", id="edgePointer",
+                                                  raycast=False)])
+    badge = widget("Badge", rect((0.5, 0.5), size=(66, 66)), [image("#000000b8", sprite="Disc", raycast=False)],
+                   children=[widget("Caption", stretch(), [text("HOUSE", 14, id="edgeCaption")])])
+    return widget("EdgeArrows", stretch(), [
+        comp("EdgeArrow", arrow="edgeArrow", pointer="edgePointer", caption="edgeCaption",
+             inset=52.0, topInset=112.0, bottomInset=170.0, houseColor=PLAYER_COLOUR, houseName="HOUSE",
+             kindNames=["BRICKS", "METAL", "WOOD", "PAINT"], kindColors=KIND_COLOURS + ["#d0489a"])],
+        children=[widget("Arrow", rect((0, 0), size=(96, 96)), id="edgeArrow", active=False,
+                         children=[badge, pointer])])
+
+
+COIN_FLIGHTS = 4
+
+
+def coin_flights():
+    """Coins earned in the world fly to the coin counter, which counts up as
+    they land; the first misfit ever also shows the rule that made it."""
+    flights = [widget("Flight%d" % k, rect((0, 0), size=(110, 44)), id="coinFlight%d" % k, active=False,
+                      children=[widget("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(34, 34)),
+                                       [image("#ffffff", sprite="CoinIcon", raycast=False)]),
+                                widget("Amount", rect((0, 0), (1, 1), size=(-38, 0), pos=(19, 0)),
+                                       [text("+10", 28, "#ffd75e", align="Left")])])
+               for k in range(COIN_FLIGHTS)]
+    hint = widget("RuleHint", rect((0.5, 1), pivot=(0.5, 1), size=(510, 84), pos=(0, -74)), id="ruleHint",
+                  active=False, comps=[image("#0b1a2ce0", raycast=False), comp("FadeGroup", alpha=0.0,
+                                                                               catchesPresses=False)],
+                  children=[widget("Text", rect((0, 0), (1, 1), size=(-20, -8)),
+                                   [text("The house takes from the top of your stack.\n"
+                                         "A piece it can't use turns into 10 coins.", 21, "#fff6d8")])])
+    return widget("CoinFlights", stretch(), [
+        comp("CoinFlights", counter="coinText", target="coinIconBox",
+             flights=["coinFlight%d" % k for k in range(COIN_FLIGHTS)], flightSeconds=0.8, countSeconds=0.4,
+             rise=90.0),
+        comp("MisfitHint", panel="ruleHint", seconds=5.0)], children=[hint, *flights])
+
+
+def shop_button(name, id, title, price, colour, pos, collect_boost):
+    """A shop button with its three looks (ShopButtonLook): to buy, too dear, owned."""
+    shop_id, price_id = id + "Shop", id + "Price"
+    return widget(name, rect((0.5, 0), pivot=(0.5, 0.5), size=(235, 130), pos=pos),
+                  [image(colour, id=id + "Body"),
+                   # White: the looks' own colours show as they are, opaque.
+                   comp("Button", onPress=[press(shop_id, "ButtonAction")], disabledColor="#ffffffff"),
+                   comp("ButtonDisplay", id=shop_id, collectBoost=collect_boost, myPrice=price,
+                        myPriceText=price_id),
+                   comp("ShopButtonLook", body=id + "Body", priceTag=id + "PriceTag", ownedTag=id + "Owned",
+                        buyColor=colour)],
+                  children=[widget("Title", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 60), pos=(0, -8)),
+                                   [text(title, 24)]),
+                            widget("Price", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 44), pos=(0, 6)),
+                                   [text("%d$" % price, 28, "#ffe08a", id=price_id)], id=id + "PriceTag"),
+                            widget("Owned", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 44), pos=(0, 6)),
+                                   [text("OWNED", 28, "#ffffff")], id=id + "Owned", active=False)],
+                  id=id)
+
+
+def settings_panel():
+    """The settings: a dimmed screen that takes every press, a card with the
+    sound and haptics switches (SettingsPanel on the canvas) and DONE."""
+    def switch(name, id, pos, on_press):
+        return widget(name, rect((0.5, 0.5), size=(300, 68), pos=pos),
+                      [image("#2fbf71", id=id + "Switch"), comp("Button", onPress=[press("settingsPanel", on_press)])],
+                      children=[widget("Label", stretch(), [text("", 30, id=id + "Label")])])
+    card = widget("SettingsCard", rect((0.5, 0.5), size=(360, 330)), [image("#1b3a5c")], children=[
+        widget("Heading", rect((0.5, 1), pivot=(0.5, 1), size=(320, 56), pos=(0, -14)),
+               [text("SETTINGS", 36, "#ffe08a")]),
+        switch("Sound", "sound", (0, 55), "ToggleSound"),
+        switch("Haptics", "haptics", (0, -25), "ToggleHaptics"),
+        button("Done", "settingsDone", "DONE", (200, 60), (0, -117), "#3d7be8",
+               [press("hideSettings", "Deactivate")], anchor=(0.5, 0.5), label_size=30),
+    ])
+    return widget("Settings", stretch(), [image("#000000b3")], id="settings", active=False,
+                  children=[widget("Safe", stretch(), [comp("SafeArea")], children=[card])])
+
+
 def main_canvas():
-    hud = widget("Hud", stretch(), children=[
+    hud = widget("Hud", stretch(), [comp("SafeArea")], children=[
         widget("LevelBadge", rect((0, 1), pivot=(0, 1), size=(150, 46), pos=(12, -12)),
                [image("#000000a6", raycast=False)],
                children=[widget("LevelText", stretch(), [text("Level 1", 28, id="levelText")])]),
         widget("CoinBadge", rect((1, 1), pivot=(1, 1), size=(150, 46), pos=(-12, -12)),
                [image("#000000a6", raycast=False)],
-               children=[widget("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(34, 34), pos=(8, 0)),
+               children=[widget("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(34, 34), pos=(8, 0),
+                                             id="coinIconBox"),
                                 [image("#ffffff", sprite="CoinIcon", raycast=False)]),
                          widget("CoinText", rect((0, 0), (1, 1), size=(-60, 0), pos=(20, 0)),
                                 [text("0$", 28, color="#ffd75e", align="Right", id="coinText", rich=True)])]),
+        coin_flights(),
     ])
-    shop = widget("Shop", rect((0.5, 0), pivot=(0.5, 0), size=(500, 190), pos=(0, 250)), children=[
-        widget("Wallet", rect((0.5, 1), pivot=(0.5, 1), size=(300, 42), pos=(0, 0)),
-               [image("#000000a6", raycast=False)], children=[
+    # On a card of its own: nothing of the world shows between the buttons.
+    shop = widget("Shop", rect((0.5, 0), pivot=(0.5, 0), size=(510, 206), pos=(0, 242)),
+                  [image("#0f2236", raycast=False)], children=[
+        widget("Wallet", rect((0.5, 1), pivot=(0.5, 1), size=(300, 42), pos=(0, -6)),
+               [image("#1f2a36", raycast=False)], children=[
             widget("Caption", rect((0, 0), (0.55, 1), size=(0, 0)), [text("YOUR COINS", 22, "#fff3c4", "Right")]),
             widget("Amount", rect((0.58, 0), (1, 1), size=(0, 0)),
                    [text("0$", 28, "#ffe08a", "Left", id="coinScreenText")]),
         ]),
-        button("CarryBoost", "carryBoost", "", (235, 130), (-122, 75), "#3d7be8",
-               [press("carryBoostShop", "ButtonAction")], anchor=(0.5, 0),
-               extra=[comp("ButtonDisplay", id="carryBoostShop", collectBoost=True, myPrice=CARRY_PRICE,
-                           myPriceText="carryPrice")],
-               children=[widget("Title", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 60), pos=(0, -8)),
-                                [text("BIGGER\nLOAD", 24)]),
-                         widget("Price", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 44), pos=(0, 6)),
-                                [text("%d$" % CARRY_PRICE, 28, "#ffe08a", id="carryPrice")])]),
-        button("SpeedBoost", "speedBoost", "", (235, 130), (122, 75), "#e8843d",
-               [press("speedBoostShop", "ButtonAction")], anchor=(0.5, 0),
-               extra=[comp("ButtonDisplay", id="speedBoostShop", collectBoost=False, myPrice=SPEED_PRICE,
-                           myPriceText="speedPrice")],
-               children=[widget("Title", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 60), pos=(0, -8)),
-                                [text("FASTER\nRUN", 24)]),
-                         widget("Price", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 44), pos=(0, 6)),
-                                [text("%d$" % SPEED_PRICE, 28, "#ffe08a", id="speedPrice")])]),
+        shop_button("CarryBoost", "carryBoost", "BIGGER\nLOAD", CARRY_PRICE, "#3d7be8", (-122, 83), True),
+        shop_button("SpeedBoost", "speedBoost", "FASTER\nRUN", SPEED_PRICE, "#e8843d", (122, 83), False),
     ])
     tap_click = [press("versusMode", "TapToPlay"), press("hideMenu", "Deactivate"),
                  press("showInGame", "Activate"), press("tutorialManager", "OpenTutorialAction")]
-    menu = widget("MainMenu", stretch(), id="mainMenu", children=[
-        widget("Glow", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 420)),
-               [image("#1b3a5c", sprite="MenuGlow", raycast=False)]),
-        widget("Title", rect((0.5, 1), pivot=(0.5, 1), size=(520, 90), pos=(0, -96)),
-               [text("<b>STACKYARD</b>", 64, rich=True)]),
-        widget("Subtitle", rect((0.5, 1), pivot=(0.5, 1), size=(500, 44), pos=(0, -178)),
-               [image("#000000a6", raycast=False)],
-               children=[widget("Text", stretch(), [text("Build your house before your rivals do!", 24, "#fff6d8")])]),
+    # The title on a card of its own, so nothing of the world shows behind it;
+    # under it the level about to be played, by number and name.
+    menu = widget("MainMenu", stretch(), [comp("SafeArea")], id="mainMenu", children=[
+        widget("TitleCard", rect((0.5, 1), pivot=(0.5, 1), size=(516, 124), pos=(0, -70)),
+               [image("#1b3a5c", raycast=False)], children=[
+            widget("Title", rect((0.5, 1), pivot=(0.5, 1), size=(500, 74), pos=(0, -6)),
+                   [text("<b>STACKYARD</b>", 60, rich=True)]),
+            widget("Subtitle", rect((0.5, 0), pivot=(0.5, 0), size=(500, 36), pos=(0, 10)),
+                   [text("Build your house before your rivals do!", 22, "#fff6d8")]),
+        ]),
+        widget("LevelName", rect((0.5, 1), pivot=(0.5, 1), size=(420, 44), pos=(0, -200)),
+               [image("#0f2236", raycast=False), comp("LevelNameLabel", label="menuLevelName")],
+               children=[widget("Text", stretch(), [text("Level 1", 28, "#ffe08a", id="menuLevelName")])]),
         shop,
-        button("TapToPlay", "tapToPlay", "TAP TO PLAY", (380, 104), (0, 150), "#2fbf71", tap_click,
+        button("TapToPlay", "tapToPlay", "TAP TO PLAY", (340, 104), (0, 150), "#2fbf71", tap_click,
                label_size=40),
+        # The settings: sound and haptics, in a panel of their own.
+        widget("SettingsButton", rect((0, 0), pivot=(0, 0), size=(72, 72), pos=(14, 14)),
+               [image("#1b3a5c"), comp("Button", onPress=[press("showSettings", "Activate")])],
+               children=[widget("Icon", rect((0.5, 0.5), size=(52, 52)),
+                                [image("#ffffff", sprite="Gear", raycast=False)])]),
     ])
-    tutorial = widget("Tutorial", stretch(), id="tutorial", children=[
-        widget("Card", rect((0.5, 0.5), size=(400, 56), pos=(0, 235)), [image("#000000a6", raycast=False)],
+    tutorial = widget("Tutorial", stretch(), [comp("SafeArea")], id="tutorial", children=[
+        widget("Card", rect((0.5, 0.5), size=(400, 56), pos=(0, 170)), [image("#000000a6", raycast=False)],
                children=[widget("Text", stretch(), [text("Hold and drag to run", 28)])]),
-        widget("HandArea", rect((0.5, 0.5), size=(10, 10), pos=(0, 140)),
+        widget("HandArea", rect((0.5, 0.5), size=(10, 10), pos=(0, 75)),
                [comp("TapTutorail", clickHandImage="handPressed", basicHandImage="handResting",
                      origin="handOrigin", alwaysFollow=False, resetMouse=True, offset=90.0)],
                children=[
@@ -1150,7 +1349,7 @@ def main_canvas():
             [image("#000000b3", raycast=False), comp("ActiveSwitch", id=sid)],
             children=[widget("Text", rect((0, 0), (1, 1), size=(-20, -8)), [text(line, 23)])],
             active=False))
-    in_game = widget("InGame", stretch(), id="inGame", active=False, children=[
+    in_game = widget("InGame", stretch(), [comp("SafeArea")], id="inGame", active=False, children=[
         # The player's progress, with the stage of the building written on it.
         widget("Bar", rect((0.5, 1), pivot=(0.5, 1), size=(200, 34), pos=(0, -18)),
                [image("#000000a6", raycast=False)],
@@ -1167,12 +1366,16 @@ def main_canvas():
                           [text("Drag to steer", 32)]),
                ]),
         widget("TutorialSteps", stretch(), id="tutorialSteps", children=step_panels),
+        edge_arrows(),
     ])
     # 3, 2, 1, GO between the tap and the start: nobody moves before GO.
     countdown = widget("Countdown", rect((0.5, 0.5), size=(400, 200), pos=(0, 140)),
                        [text("3", 140, "#ffe08a", id="countdownText")], active=False)
     finish = widget("Finish", stretch(), id="finish", active=False,
                     comps=[image("#0b1a2cf0"), comp("FadeGroup", alpha=0.0)], children=[
+      widget("Safe", stretch(), [comp("SafeArea")], children=[
+        widget("LevelName", rect((0.5, 0.5), size=(480, 44), pos=(0, 272)),
+               [text("", 30, "#dfe8f2", id="finishLevelName")]),
         widget("Headline", rect((0.5, 0.5), size=(500, 90), pos=(0, 200)),
                [text("Congratulations", 52, "#ffe08a", id="finishInfo")]),
         widget("Coins", rect((0.5, 0.5), size=(400, 48), pos=(0, 130)),
@@ -1187,11 +1390,12 @@ def main_canvas():
                [press("hideFinish", "Deactivate"), press("resetCurtain", "Activate"),
                 press("canvasManager", "RestartGame")],
                anchor=(0.5, 0.5), label_size=38),
+      ]),
         # Takes every press for the 2 s of the fade, so a tap meant for the
         # game does not skip the result; the buttons put it back for next time.
         widget("Curtain", stretch(), [image("#00000001"), comp("Disable")], id="finishCurtain"),
     ])
-    return obj("MainCanvas", id="mainCanvas", comps=[
+    canvas = obj("MainCanvas", id="mainCanvas", comps=[
         stretch(),
         comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.0, fitsInside=True, sortingOrder=0),
         comp("CanvasManager", id="canvasManager",
@@ -1201,7 +1405,10 @@ def main_canvas():
              finishInfoText="finishInfo", playerFillImage="progressFill", goNextFloorText="floorBanner",
              fillAreaTypeText="stageCaption", countdownText="countdownText",
              countdownStepSeconds=COUNTDOWN_STEP),
-        comp("FinishReport", headline="finishInfo", coins="finishCoins", detail="finishDetail"),
+        comp("FinishReport", headline="finishInfo", coins="finishCoins", detail="finishDetail",
+             levelName="finishLevelName"),
+        comp("SettingsPanel", id="settingsPanel", soundLabel="soundLabel", hapticsLabel="hapticsLabel",
+             soundSwitch="soundSwitch", hapticsSwitch="hapticsSwitch"),
         comp("TutorialManager", id="tutorialManager", tutorialSteps="tutorialSteps"),
         # Steps: the first pick-up, the first piece built, then the sign read.
         comp("TutorialByDoing", stepDoneBy=[0, 1, 2], readSeconds=4.0),
@@ -1210,7 +1417,37 @@ def main_canvas():
         comp("ActiveSwitch", id="showInGame", target="inGame"),
         comp("ActiveSwitch", id="hideFinish", target="finish"),
         comp("ActiveSwitch", id="resetCurtain", target="finishCurtain"),
-    ], children=[hud, menu, tutorial, in_game, countdown, finish])
+        comp("ActiveSwitch", id="showSettings", target="settings"),
+        comp("ActiveSwitch", id="hideSettings", target="settings"),
+    ], children=[hud, menu, tutorial, in_game, countdown, finish, settings_panel()])
+    # World labels fade out where these lie over them.
+    canvas["components"].append(comp("ScreenPanels", panels=name_widgets(canvas, COVERING_PANELS) + ["ruleHint"],
+                                     fullScreen=["finish", "vsStart", "vsWinner", "settings"]))
+    return canvas
+
+
+# Screen panels world labels must not show through, by id and path in the main canvas.
+COVERING_PANELS = [("levelBadge", "Hud/LevelBadge"), ("coinBadge", "Hud/CoinBadge"),
+                   ("progressBar", "InGame/Bar"), ("stepCard0", "InGame/TutorialSteps/Step0"),
+                   ("stepCard1", "InGame/TutorialSteps/Step1"), ("stepCard2", "InGame/TutorialSteps/Step2"),
+                   ("menuTitle", "MainMenu/TitleCard"), ("menuLevelNameBox", "MainMenu/LevelName"),
+                   ("settingsButton", "MainMenu/SettingsButton"),
+                   ("menuShop", "MainMenu/Shop"), ("tapToPlay", "MainMenu/TapToPlay")]
+
+
+def name_widgets(root, named):
+    """Gives the widgets at these paths (names below `root`) these ids, unless
+    they have one already; returns the ids they go by."""
+    ids = []
+    for id_, path in named:
+        node = root
+        for name in path.split("/"):
+            node = next((c for c in node.get("children", []) if c["name"] == name), None)
+            if node is None:
+                raise SystemExit("generate_content: no widget %s in %s" % (path, root["name"]))
+        node.setdefault("id", id_)
+        ids.append(node["id"])
+    return ids
 
 
 def slider(name, id, colour, pos, width=300, value=0.0, label=None, anchor=(0.5, 1), height=24, handle=(26, 34)):
@@ -1337,8 +1574,20 @@ def scene(level_files, carriers="all", versus=False):
 HEADER = "Written by tools/generate_content.py; edit that and run it again."
 
 
+# Each level's name as the menu and the finish panel show it: short and plain,
+# no two alike (the objects keep their longer names).
+LEVEL_TITLES = {1: "First Hut", 2: "Cottage", 3: "Fresh Paint", 4: "Tin Roof", 5: "Two Floors",
+                6: "Workshop", 7: "Colour Street", 8: "Big House", 9: "Long Row", 10: "Scrap Yard",
+                11: "Paint Stop", 12: "High Deck"}
+
+
+def titled(level, number):
+    level["root"].setdefault("components", []).append(comp("LevelTitle", title=LEVEL_TITLES[number]))
+    return level
+
+
 def generate(out, only_level=None, carriers="all", versus=False):
-    level_map = {path: themed(data, LEVEL_THEMES.get(int(path[-7:-5]), "Yard"))
+    level_map = {path: titled(themed(data, LEVEL_THEMES.get(int(path[-7:-5]), "Yard")), int(path[-7:-5]))
                  for path, data in {**levels(), **extra_levels()}.items()}
     files = sorted(level_map)
     if only_level is not None:

@@ -12,7 +12,13 @@ The .glb files are committed, so only whoever changes a model needs to run this.
                  Carry (arms up behind, holding the stack), Dance and Slump
   props.glb      one root part each: Brick (a block of four bricks), Plank
                  (three boards), Bar (three hexagonal metal bars), Bucket,
-                 Tree, Fence, Rock, Bush
+                 Tree, Fence, Rock, Bush, and the scenery of the themes: Pine,
+                 Flowers, Pumpkin, HayBale, Snowman, Barrel
+  pieces.glb     a house's building blocks, one root part each, a unit cube
+                 about its middle (the piece objects scale it): BrickCourse
+                 (two courses of bricks in mortar), WoodBoards (lapped boards
+                 between corner posts), MetalSheet (corrugated sheet on an
+                 angle frame), PlasterBlock (a smooth block the paint covers)
 
 Positions are in the game's own axes (x right, y up, z forward; triangles wound
 outward by the right-hand rule). A vertex colour's alpha is how much the drawing
@@ -400,7 +406,8 @@ def tree():
 
 
 def fence():
-    parts = [box((x, 0.45, 0), (0.14, 0.9, 0.14), shade(WHITE, 0.92), bevel=0.03) for x in (-0.9, 0.0, 0.9)]
+    # Posts at the ends, so panels laid end to end share them.
+    parts = [box((x, 0.45, 0), (0.14, 0.9, 0.14), shade(WHITE, 0.92), bevel=0.03) for x in (-1.0, 0.0, 1.0)]
     parts += [box((0, y, 0), (2.0, 0.12, 0.07), WHITE, bevel=0.02) for y in (0.35, 0.7)]
     return merge(*parts)
 
@@ -416,10 +423,263 @@ def bush():
                  box((-0.3, 0.4, -0.1), (0.5, 0.45, 0.5), shade(WHITE, 0.94), bevel=0.15))
 
 
+def ball(centre, radius, colour, rings=4, segments=7, squash=1.0):
+    """A faceted ball: rings of flat quads between the poles."""
+    m = Mesh()
+
+    def at(ring, seg):
+        lat = math.pi * ring / rings - math.pi / 2
+        lon = 2 * math.pi * seg / segments + 0.3 * ring
+        return add(centre, (radius * math.cos(lat) * math.cos(lon), radius * squash * math.sin(lat),
+                            radius * math.cos(lat) * math.sin(lon)))
+
+    for ring in range(rings):
+        for seg in range(segments):
+            a, b = at(ring, seg), at(ring, seg + 1)
+            c, d = at(ring + 1, seg + 1), at(ring + 1, seg)
+            mid = [(a[k] + b[k] + c[k] + d[k]) / 4 - centre[k] for k in range(3)]
+            normal = normalise(tuple(mid))
+            k = 0.94 if (ring + seg) % 2 else 1.0
+            if ring == 0:
+                m.triangle(a, c, d, shade(colour, k), normal)
+            elif ring == rings - 1:
+                m.triangle(a, b, d, shade(colour, k), normal)
+            else:
+                m.quad(a, b, c, d, shade(colour, k), normal)
+    return m
+
+
+SNOW = hex_colour("#f4f7fb")
+
+
+def pine():
+    """A fir for the snow: tiers of needles (the material's green) under caps of snow."""
+    trunk = prism((0, 0.35, 0), 0.14, 0.7, 6, hex_colour("#6b4a30"), radius_top=0.1)
+    tiers = []
+    for base, radius, height in ((0.55, 0.9, 1.0), (1.15, 0.7, 0.9), (1.7, 0.48, 0.8)):
+        tiers.append(cone((0, base, 0), radius, height, 8, WHITE))
+        tiers.append(cone((0, base + height * 0.55, 0), radius * 0.47, height * 0.47, 8, SNOW, phase=0.7))
+    return merge(trunk, *tiers)
+
+
+def flowers():
+    """A bed of soil with a row of flowers; the material colours the leaves."""
+    parts = [box((0, 0.1, 0), (1.6, 0.2, 0.7), hex_colour("#6a4a33"), bevel=0.05),
+             box((0, 0.215, 0), (1.45, 0.04, 0.56), hex_colour("#4a3324"), bevel=0.01)]
+    petals = [hex_colour(c) for c in ("#ef6f6c", "#f4c542", "#ffffff", "#b07ad8", "#ef6f6c")]
+    for i, x in enumerate((-0.56, -0.28, 0.0, 0.28, 0.56)):
+        z = 0.1 if i % 2 else -0.1
+        h = 0.42 + 0.08 * (i % 3)
+        parts.append(plain_box((x, 0.22 + h / 2, z), (0.05, h, 0.05), WHITE))
+        parts.append(plain_box((x + 0.07, 0.28 + h * 0.3, z), (0.14, 0.03, 0.08), WHITE))
+        parts.append(ball((x, 0.24 + h, z), 0.11, petals[i], rings=3, segments=5, squash=0.6))
+        parts.append(plain_box((x, 0.27 + h, z), (0.07, 0.05, 0.07), hex_colour("#f4c542")))
+    return merge(*parts)
+
+
+def pumpkin():
+    body = ball((0, 0.3, 0), 0.42, hex_colour("#e8782a"), rings=4, segments=8, squash=0.72)
+    stem = prism((0, 0.64, 0), 0.05, 0.16, 5, hex_colour("#5a6b2a"), radius_top=0.035)
+    leaf = plain_box((0.1, 0.6, 0.05), (0.2, 0.03, 0.12), hex_colour("#6f8f34"))
+    return merge(body, stem, leaf)
+
+
+def hay_bale():
+    straw = hex_colour("#e2c36a")
+    parts = [box((0, 0.35, 0), (1.2, 0.7, 0.75), straw, bevel=0.1, top=shade(straw, 1.06))]
+    for x in (-0.3, 0.3):
+        parts.append(plain_box((x, 0.35, 0), (0.05, 0.72, 0.77), hex_colour("#8a6a3a")))
+    return merge(*parts)
+
+
+def snowman():
+    parts = [ball((0, 0.42, 0), 0.45, SNOW, rings=4, segments=8),
+             ball((0, 1.0, 0), 0.32, SNOW, rings=4, segments=8),
+             ball((0, 1.45, 0), 0.22, SNOW, rings=4, segments=7),
+             cone((0, 1.45, 0.2), 0.05, 0.22, 5, hex_colour("#f08a24")),
+             prism((0, 1.73, 0), 0.17, 0.22, 8, hex_colour("#2a2a30"), radius_top=0.16),
+             prism((0, 1.63, 0), 0.26, 0.03, 8, hex_colour("#2a2a30")),
+             # The scarf takes the material's colour.
+             prism((0, 1.27, 0), 0.25, 0.08, 8, WHITE)]
+    for x in (-0.08, 0.08):
+        parts.append(plain_box((x, 1.52, 0.2), (0.05, 0.05, 0.03), EYES))
+    for y in (0.95, 1.08):
+        parts.append(plain_box((0, y, 0.31), (0.05, 0.05, 0.03), EYES))
+    return merge(*parts)
+
+
+def barrel():
+    wood = hex_colour("#a8703e")
+    parts = [prism((0, 0.25, 0), 0.36, 0.5, 10, wood, radius_top=0.4, cap=False),
+             prism((0, 0.75, 0), 0.4, 0.5, 10, shade(wood, 1.05), radius_top=0.36,
+                   cap_colour=shade(wood, 0.85))]
+    for y in (0.15, 0.5, 0.85):
+        parts.append(prism((0, y, 0), 0.41 if y == 0.5 else 0.38, 0.06, 10, hex_colour("#4a4a52"), cap=False))
+    return merge(*parts)
+
+
 def props():
     return [Node("Brick", mesh=brick_block()), Node("Plank", mesh=planks()), Node("Bar", mesh=bars()),
             Node("Bucket", mesh=bucket()), Node("Tree", mesh=tree()), Node("Fence", mesh=fence()),
-            Node("Rock", mesh=rock()), Node("Bush", mesh=bush())]
+            Node("Rock", mesh=rock()), Node("Bush", mesh=bush()), Node("Pine", mesh=pine()),
+            Node("Flowers", mesh=flowers()), Node("Pumpkin", mesh=pumpkin()), Node("HayBale", mesh=hay_bale()),
+            Node("Snowman", mesh=snowman()), Node("Barrel", mesh=barrel())]
+
+
+# ---------------------------------------------------------------------------
+# A house's pieces: unit cubes about their middle. The outer skin lies on the
+# cube's faces; a core a little inside it shows through the joints. Faces are
+# single quads, so a house of a hundred pieces stays cheap to draw. The bottom,
+# always on the ground or on the piece below, is left open.
+
+MORTAR = hex_colour("#d9d3c7")
+AXES = {"x": 0, "y": 1, "z": 2}
+
+
+def face_quad(m, axis, sign, u, v, colour, offset=0.5, tilt=0.0):
+    """A rectangle on the face of the unit cube across `axis` (+ or - by `sign`),
+    spanning u and v, the other two axes in order (for y: x then z; otherwise
+    the horizontal axis, then y). `tilt` moves the face's v-low edge out by that
+    much (a lapped board); its normal follows."""
+    a = AXES[axis]
+    others = [k for k in range(3) if k != a]
+    if a != 1:
+        others = [others[0] if others[0] != 1 else others[1], 1]
+
+    def point(pu, pv, out):
+        p = [0.0, 0.0, 0.0]
+        p[a] = sign * out
+        p[others[0]] = pu
+        p[others[1]] = pv
+        return tuple(p)
+
+    corners = [point(u[0], v[0], offset + tilt), point(u[1], v[0], offset + tilt),
+               point(u[1], v[1], offset), point(u[0], v[1], offset)]
+    normal = [0.0, 0.0, 0.0]
+    normal[a] = sign * (v[1] - v[0])
+    normal[others[1]] = tilt
+    m.quad(*corners, colour, normalise(tuple(normal)))
+
+
+def plain_box(centre, size, colour, skip_bottom=True):
+    m = Mesh()
+    h = [s / 2 for s in size]
+    for a in range(3):
+        for sign in (-1, 1):
+            if skip_bottom and a == 1 and sign < 0:
+                continue
+            u_axis, v_axis = [k for k in range(3) if k != a]
+            corners = []
+            for du, dv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+                p = list(centre)
+                p[a] += sign * h[a]
+                p[u_axis] += du * h[u_axis]
+                p[v_axis] += dv * h[v_axis]
+                corners.append(tuple(p))
+            normal = [0, 0, 0]
+            normal[a] = sign
+            face = shade(colour, 1.06) if a == 1 else colour
+            m.quad(*corners, face, tuple(normal))
+    return m
+
+
+SIDES = (("z", -1), ("z", 1), ("x", -1), ("x", 1))
+
+
+def brick_course():
+    """Two courses of bricks, the joints of one half a brick from the other's,
+    round a mortar core; each brick a shade of the material's colour."""
+    m = plain_box((0, 0, 0), (0.94, 0.97, 0.94), MORTAR)
+    gap = 0.07
+    tones = (0.86, 1.0, 0.93, 1.07, 0.9, 0.97, 1.03, 0.88)
+    stretchers = ((-0.5, -gap / 2), (gap / 2, 0.5))
+    halves = ((-0.5, -0.25 - gap / 2), (-0.25 + gap / 2, 0.25 - gap / 2), (0.25 + gap / 2, 0.5))
+    n = 0
+    for side, (axis, sign) in enumerate(SIDES):
+        for course, (y0, y1) in enumerate(((-0.5, -gap / 2), (gap / 2, 0.5 - gap / 2))):
+            # The courses swap at the corners, so the bond turns round them.
+            bricks = stretchers if (course + (axis == "x")) % 2 == 0 else halves
+            for u in bricks:
+                face_quad(m, axis, sign, u, (y0, y1), shade(WHITE, tones[n % len(tones)]))
+                n += 1
+    for x in stretchers:
+        face_quad(m, "y", 1, x, (-0.5, 0.5), shade(WHITE, 1.04 * tones[n % len(tones)]))
+        n += 1
+    return m
+
+
+def wood_boards():
+    """Three lapped boards a side between corner posts, planks across the top."""
+    m = plain_box((0, 0, 0), (0.92, 0.97, 0.92), shade(WHITE, 0.45))
+    tones = (0.95, 1.05, 0.9, 1.0)
+    n = 0
+    for axis, sign in SIDES:
+        for b in range(3):
+            y0 = -0.5 + b / 3
+            face_quad(m, axis, sign, (-0.44, 0.44), (y0 + 0.015, y0 + 1 / 3 - 0.015),
+                      shade(WHITE, tones[n % len(tones)]), offset=0.47, tilt=0.05)
+            n += 1
+    for x0 in (-0.5, -1 / 6, 1 / 6):
+        face_quad(m, "y", 1, (x0 + 0.02, x0 + 1 / 3 - 0.02), (-0.5, 0.5), shade(WHITE, 1.08 * tones[n % 4]))
+        n += 1
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            m.extend(plain_box((sx * 0.45, 0, sz * 0.45), (0.11, 1.0, 0.11), shade(WHITE, 0.75)))
+    return m
+
+
+def metal_sheet():
+    """Corrugated sheet on each side between angle posts, a flat lid on top."""
+    m = Mesh()
+    ridges = 4
+    span = 0.84
+    for axis, sign in SIDES:
+        points = [-span / 2 + span * k / (2 * ridges) for k in range(2 * ridges + 1)]
+        for k in range(2 * ridges):
+            out0 = 0.5 if k % 2 == 0 else 0.44
+            out1 = 0.44 if k % 2 == 0 else 0.5
+            a, b = points[k], points[k + 1]
+            quad_on_side(m, axis, sign, (a, out0), (b, out1), (-0.47, 0.44), shade(WHITE, 1.0))
+    face_quad(m, "y", 1, (-0.5, 0.5), (-0.5, 0.5), shade(WHITE, 1.1))
+    # A band round the top edge, darker.
+    for axis, sign in SIDES:
+        face_quad(m, axis, sign, (-0.5, 0.5), (0.44, 0.5), shade(WHITE, 0.72), offset=0.51)
+    for sx in (-1, 1):
+        for sz in (-1, 1):
+            m.extend(plain_box((sx * 0.46, 0, sz * 0.46), (0.1, 1.0, 0.1), shade(WHITE, 0.66)))
+    return m
+
+
+def quad_on_side(m, axis, sign, start, end, v, colour):
+    """A strip of a corrugated side from (u, out) `start` to `end`, v low to high."""
+    a = AXES[axis]
+    u_axis = 0 if a == 2 else 2
+
+    def point(u, out, y):
+        p = [0.0, y, 0.0]
+        p[a] = sign * out
+        p[u_axis] = u
+        return tuple(p)
+
+    corners = [point(start[0], start[1], v[0]), point(end[0], end[1], v[0]),
+               point(end[0], end[1], v[1]), point(start[0], start[1], v[1])]
+    du, dout = end[0] - start[0], end[1] - start[1]
+    normal = [0.0, 0.0, 0.0]
+    normal[a] = sign * du
+    normal[u_axis] = -dout
+    if normal[a] * sign < 0:
+        normal = [-c for c in normal]
+    m.quad(*corners, colour, normalise(tuple(normal)))
+
+
+def plaster_block():
+    """A smooth block with rounded edges: on a paint house the paint covers it."""
+    return box((0, 0, 0), (1.0, 1.0, 1.0), WHITE, bevel=0.07, top=shade(WHITE, 1.04))
+
+
+def pieces():
+    return [Node("BrickCourse", mesh=brick_course()), Node("WoodBoards", mesh=wood_boards()),
+            Node("MetalSheet", mesh=metal_sheet()), Node("PlasterBlock", mesh=plaster_block())]
 
 
 # ---------------------------------------------------------------------------
@@ -540,7 +800,8 @@ def main():
     parser.add_argument("--out", default=os.path.join(here, "..", "content", "models"))
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    for name, roots, animations in (("character.glb", [character()], clips()), ("props.glb", props(), None)):
+    for name, roots, animations in (("character.glb", [character()], clips()), ("props.glb", props(), None),
+                                    ("pieces.glb", pieces(), None)):
         size = write_model(os.path.join(args.out, name), roots, animations)
         print("%s: %d bytes" % (name, size))
 

@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Renders the menu, play and the finish panel of some shipped levels to PNG
-with `stackyard shot`, as a 540x960 portrait phone would show them.
+with `stackyard shot`, at the window shapes the game is made for: a 540x960
+phone, a 1080x1920 one, a 1920x1080 desktop window and a narrow 390x844 phone.
 
     python3 tools/screenshots.py [--stackyard PATH] [--out DIR] [--levels 1,5] [--seed 1]
+                                 [--sizes 540x960,1080x1920,1920x1080,390x844]
 
 For each level the saved progress is set to that level (a store file in a
 temporary data folder), the simulator finds when the autopilot's race is
 decided, and three shots follow: the menu before the first tap (no input at
 all), the race about two thirds of the way through, and the finish panel once
-it has faded in. Files: DIR/levelNN-menu.png, -play.png, -finish.png.
+it has faded in, at each size. Files: DIR/levelNN-WxH-menu.png, -play.png,
+-finish.png.
 Standard library only.
 """
 
@@ -64,6 +67,8 @@ def main():
     parser.add_argument("--out", default=os.path.join(ROOT, "build", "screenshots"))
     parser.add_argument("--levels", default="1,5", help="comma-separated level numbers, counted from 1")
     parser.add_argument("--seed", type=int, default=1)
+    parser.add_argument("--sizes", default="540x960,1080x1920,1920x1080,390x844",
+                        help="comma-separated WIDTHxHEIGHT picture sizes")
     args = parser.parse_args()
     if not os.access(args.stackyard, os.X_OK):
         sys.exit("screenshots: no stackyard at %s (build it, or give --stackyard)" % args.stackyard)
@@ -75,14 +80,16 @@ def main():
         number = level - 1
         end, outcome = decided_at(args.stackyard, args.content, number, args.seed)
         moments = [("menu", 1.0, idle), ("play", end * 0.65, None), ("finish", end + FADE_SECONDS, None)]
-        for name, at, script in moments:
-            out = os.path.join(args.out, "level%02d-%s.png" % (level, name))
-            command = [args.stackyard, "shot", "--content", args.content, "--data-dir", seeded_data_dir(number),
-                       "--seed", str(args.seed), "--at", "%.3f" % at, "--out", out]
-            if script:
-                command += ["--script", script]
-            run(command)
-            print("%s (level %d, %.1f s%s)" % (out, level, at, ", " + outcome if name == "finish" else ""))
+        for size in args.sizes.split(","):
+            for name, at, script in moments:
+                out = os.path.join(args.out, "level%02d-%s-%s.png" % (level, size, name))
+                command = [args.stackyard, "shot", "--content", args.content, "--data-dir",
+                           seeded_data_dir(number), "--seed", str(args.seed), "--at", "%.3f" % at,
+                           "--size", size, "--out", out]
+                if script:
+                    command += ["--script", script]
+                run(command)
+                print("%s (level %d, %.1f s%s)" % (out, level, at, ", " + outcome if name == "finish" else ""))
 
 
 if __name__ == "__main__":

@@ -136,9 +136,35 @@ bool ArgumentReader::Size(glm::ivec2& value) {
     return true;
 }
 
+bool ArgumentReader::Insets(SafeInsets& value) {
+    const char* expected = "four whole numbers of pixels LEFT,TOP,RIGHT,BOTTOM from 0 to 4096";
+    std::string raw;
+    if (!Take(raw, expected)) {
+        return false;
+    }
+    int parsed[4] = {0, 0, 0, 0};
+    size_t start = 0;
+    bool good = true;
+    for (int i = 0; i < 4 && good; ++i) {
+        const size_t comma = i < 3 ? raw.find(',', start) : raw.size();
+        good = comma != std::string::npos &&
+               ParseWhole(raw.substr(start, comma - start), parsed[i]) && parsed[i] >= 0 &&
+               parsed[i] <= 4096;
+        start = comma + 1;
+    }
+    if (!good || start != raw.size() + 1) {
+        Fail(option_ + " needs " + expected + ", got \"" + raw + "\"");
+        return false;
+    }
+    value = {float(parsed[0]), float(parsed[1]), float(parsed[2]), float(parsed[3])};
+    return true;
+}
+
 bool ReadRunOption(ArgumentReader& reader, SimOptions& options) {
     std::string text;
-    if (reader.Is("--seed")) {
+    if (reader.Is("--safe-area")) {
+        reader.Insets(options.safeInsets);
+    } else if (reader.Is("--seed")) {
         reader.Seed(options.seed);
     } else if (reader.Is("--script")) {
         if (reader.Text(text)) {

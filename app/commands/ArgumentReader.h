@@ -6,6 +6,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/input/Input.h"
+
 namespace stackyard::app {
 
 // Reads "--name value" options of one command. The first problem becomes a
@@ -26,7 +28,8 @@ public:
     bool Int(int& value, int min, int max);
     bool Seed(uint64_t& value);
     bool Seconds(double& value, double max);
-    bool Size(glm::ivec2& value);  // "WxH"
+    bool Size(glm::ivec2& value);    // "WxH"
+    bool Insets(SafeInsets& value);  // "LEFT,TOP,RIGHT,BOTTOM" pixels
     void Unknown();
     void Fail(const std::string& what);
 
@@ -45,7 +48,8 @@ private:
 };
 
 struct SimOptions;
-// The options sim and shot share (--seed, --script, --content, --data-dir):
+// The options sim and shot share (--seed, --script, --content, --data-dir,
+// --safe-area):
 // reads the current one into `options` and returns true if it was one of them.
 bool ReadRunOption(ArgumentReader& reader, SimOptions& options);
 

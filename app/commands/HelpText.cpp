@@ -22,7 +22,7 @@ struct CommandText {
 const CommandText kCommandTexts[] = {
     {"play", kPlayArguments,
      "  the game in a window: drag to steer, tap the buttons; F3 shows the\n"
-     "  frame rate, M turns the sound on or off, Escape quits\n",
+     "  frame rate, M turns the sound on or off (as the menu's settings do),\n  Escape quits\n",
      "  --content DIR   the content tree (default: see below)\n"
      "  --data-dir DIR  where progress is saved (default: $XDG_DATA_HOME/stackyard,\n"
      "                  else ~/.local/share/stackyard); a given folder that can't\n"
@@ -40,7 +40,9 @@ const CommandText kCommandTexts[] = {
      "  --json           one JSON document instead of lines\n"
      "  --trace FILE     JSON lines of what a player would see\n"
      "  --content DIR    the content tree (default: see below)\n"
-     "  --data-dir DIR   keep the store in DIR/store.db (default: in memory)\n"},
+     "  --data-dir DIR   keep the store in DIR/store.db (default: in memory)\n"
+     "  --safe-area L,T,R,B  the screen's safe insets in pixels, as a phone with a\n"
+     "                   notch reports them (default: none)\n"},
     {"shot", kShotArguments, "  one frame of a simulated run rendered to PNG, no display needed\n",
      "  --out FILE      the PNG to write\n"
      "  --at SECONDS    the game time of the frame (default 0)\n"
@@ -48,7 +50,9 @@ const CommandText kCommandTexts[] = {
      "  --seed N        the random source's seed (default 1)\n"
      "  --script FILE   timed input events instead of the autopilot\n"
      "  --content DIR   the content tree (default: see below)\n"
-     "  --data-dir DIR  keep the store in DIR/store.db (default: in memory)\n"},
+     "  --data-dir DIR  keep the store in DIR/store.db (default: in memory)\n"
+     "  --safe-area L,T,R,B  the screen's safe insets in pixels, as a phone with a\n"
+     "                  notch reports them (default: none)\n"},
     {"check", "[DIR]", "  validates a content tree (default: see below)\n", ""},
 };
 

@@ -107,12 +107,13 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         return kExitFailed;
     }
     Engine& engine = session->engine();
-    sound.SetMuted(engine.store->GetInt(kSoundMutedKey) != 0);
+    // The M key: the same switch as the settings panel's, kept under the same
+    // key (the panel's labels follow the sound output's state).
     const auto toggleSound = [&engine, &sound]() {
         sound.SetMuted(!sound.muted());
         engine.store->SetInt(kSoundMutedKey, sound.muted() ? 1 : 0);
     };
-    AppOverlay overlay(engine, !sound.muted(), toggleSound);  // its label follows each frame
+    AppOverlay overlay(engine);
     if (inMemory) {
         overlay.ShowNotice("Progress is not saved this time: " +
                            (data.openWarnings.empty() ? std::string("no usable store")

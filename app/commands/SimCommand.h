@@ -22,6 +22,7 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 inline constexpr const char* kSimArguments =
     "[--seed N] [--levels N] [--script FILE] [--autopilot novice|expert] [--control stdio] "
-    "[--max-seconds N] [--json] [--trace FILE] [--content DIR] [--data-dir DIR]";
+    "[--max-seconds N] [--json] [--trace FILE] [--content DIR] [--data-dir DIR] "
+    "[--safe-area L,T,R,B]";
 
 }  // namespace stackyard::app

@@ -59,6 +59,7 @@ FrameRenderer::Stats FrameRenderer::stats() const {
     stats.uiQuads = ui_->stats().quads;
     stats.particles = scene_->stats().particles;
     stats.shadows = scene_->stats().shadows;
+    stats.shadowCasters = scene_->stats().shadowCasters;
     return stats;
 }
 

@@ -39,7 +39,8 @@ public:
         int instances = 0;
         int uiQuads = 0;
         int particles = 0;
-        int shadows = 0;
+        int shadows = 0;        // blob shadows
+        int shadowCasters = 0;  // instances drawn into the sun's shadow map
     };
     Stats stats() const;
 

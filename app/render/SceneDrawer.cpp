@@ -15,7 +15,10 @@ namespace stackyard::app {
 
 namespace {
 
-const char* kLitVertex = R"(#version 300 es
+// The lit shaders, built twice: with SHADOWS defined they look the sun up in
+// the shadow map. A software rasteriser pays for a texture lookup even in a
+// branch not taken, so a frame without the shadow map uses the plain pair.
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -35,6 +38,12 @@ uniform vec3 uSky;
 uniform vec3 uGround;
 uniform float uBottom;
 out vec4 vColor;
+#ifdef SHADOWS
+uniform mat4 uShadowMatrix;       // world to the shadow map's texture coordinates and depth
+uniform float uShadowNormalOffset;
+out vec3 vSun;                    // what the sun adds where it reaches; vColor has the sky's part
+out highp vec3 vShadowAt;
+#endif
 void main() {
     vec3 p = aPosition;
     p.y = uBottom + (p.y - uBottom) * aFill;
@@ -43,8 +52,43 @@ void main() {
     float diffuse = max(dot(n, uToLight), 0.0);
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     vec3 base = aVertexColor.rgb * mix(vec3(1.0), aColor.rgb, aVertexColor.a);
+#ifdef SHADOWS
+    vColor = vec4(base * ambient, aColor.a);
+    vSun = base * uLightColor * diffuse;
+    // Looked up a little off the surface, so a face lit at a slant does not
+    // find itself in the map.
+    vShadowAt = (uShadowMatrix * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
+#else
     vColor = vec4(base * (ambient + uLightColor * diffuse), aColor.a);
+#endif
     gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kLitFragment = R"(
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+#ifdef SHADOWS
+precision highp sampler2DShadow;
+uniform highp sampler2DShadow uShadowMap;
+in vec3 vSun;
+in highp vec3 vShadowAt;
+float SunReaches() {
+    if (any(lessThanEqual(vShadowAt.xy, vec2(0.0))) || any(greaterThanEqual(vShadowAt, vec3(1.0)))) {
+        return 1.0;
+    }
+    // One filtered lookup blends the four nearest texels' comparisons: a soft
+    // edge a texel wide (four lookups cost a third of the frame on llvmpipe).
+    return texture(uShadowMap, vShadowAt);
+}
+#endif
+void main() {
+#ifdef SHADOWS
+    fragColor = vec4(vColor.rgb + vSun * SunReaches(), vColor.a);
+#else
+    fragColor = vColor;
+#endif
 }
 )";
 
@@ -95,6 +139,9 @@ void main() {
     fragColor = vec4(0.05, 0.04, 0.08, a);
 }
 )";
+
+// The texture unit the shadow map is bound to; the UI's pictures use unit 0.
+constexpr int kShadowUnit = 1;
 
 constexpr PrimitiveMesh kKinds[] = {PrimitiveMesh::Cube,     PrimitiveMesh::Sphere,
                                     PrimitiveMesh::Cylinder, PrimitiveMesh::Capsule,
@@ -150,17 +197,13 @@ SceneDrawer::~SceneDrawer() {
 }
 
 bool SceneDrawer::Init(std::string& error) {
-    if (!lit_.Build(kLitVertex, kColorFragment, error) ||
+    if (!plainLit_.Build(false, error) || !shadowLit_.Build(true, error) ||
         !flat_.Build(kFlatVertex, kColorFragment, error) ||
-        !shadow_.Build(kShadowVertex, kShadowFragment, error)) {
+        !shadow_.Build(kShadowVertex, kShadowFragment, error) || !shadowMap_.Init(error)) {
         return false;
     }
-    litViewProjection_ = lit_.Uniform("uViewProjection");
-    litToLight_ = lit_.Uniform("uToLight");
-    litLightColor_ = lit_.Uniform("uLightColor");
-    litSky_ = lit_.Uniform("uSky");
-    litGround_ = lit_.Uniform("uGround");
-    litBottom_ = lit_.Uniform("uBottom");
+    shadowLit_.program.Use();
+    glUniform1i(shadowLit_.program.Uniform("uShadowMap"), kShadowUnit);
     flatViewProjection_ = flat_.Uniform("uViewProjection");
     shadowViewProjection_ = shadow_.Uniform("uViewProjection");
 
@@ -230,11 +273,14 @@ void SceneDrawer::Draw(const RenderList& list, glm::ivec2 viewport, glm::mat4& v
     stats_ = {};
     const Camera* camera = list.camera;
     const Color background = camera ? camera->backgroundColor : Color{0.19f, 0.3f, 0.47f, 1.0f};
-    glViewport(0, 0, viewport.x, viewport.y);
-    glDepthMask(GL_TRUE);
-    glClearColor(background.r, background.g, background.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const auto clear = [&] {
+        glViewport(0, 0, viewport.x, viewport.y);
+        glDepthMask(GL_TRUE);
+        glClearColor(background.r, background.g, background.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    };
     if (!camera || viewport.x <= 0 || viewport.y <= 0) {
+        clear();
         viewProjection = glm::mat4(1.0f);
         return;
     }
@@ -245,11 +291,13 @@ void SceneDrawer::Draw(const RenderList& list, glm::ivec2 viewport, glm::mat4& v
 
     glm::vec3 toLight = glm::normalize(glm::vec3(0.3f, 1.0f, -0.5f));
     glm::vec3 lightColor{0.75f};
+    bool sunShadows = false;
     for (const RenderList::LightSource& light : list.lights) {
         if (light.kind == LightKind::Directional) {
             toLight = -glm::normalize(light.direction);
             lightColor =
                 glm::vec3(light.color.r, light.color.g, light.color.b) * light.intensity * 0.75f;
+            sunShadows = light.shadowMap;
             break;
         }
     }
@@ -299,13 +347,34 @@ void SceneDrawer::Draw(const RenderList& list, glm::ivec2 viewport, glm::mat4& v
                 continue;
             }
         }
-        Queue(mesh.world, slot, rgba, fill, eye, viewForward);
+        Queue(mesh.world, slot, rgba, fill, mesh.castsShadow, eye, viewForward);
     }
     for (const RenderList::Speck& speck : list.specks) {
         const float rgba[4] = {speck.color.r, speck.color.g, speck.color.b, speck.color.a};
-        Queue(speck.world, MeshSlot(speck.mesh), rgba, 1.0f, eye, viewForward);
+        Queue(speck.world, MeshSlot(speck.mesh), rgba, 1.0f, false, eye, viewForward);
         ++stats_.particles;
     }
+
+    // Shadows only from a sun above the ground that casts them; everything
+    // opaque that casts one goes into the map.
+    const bool shadows = sunShadows && toLight.y > 0.05f;
+    glm::mat4 shadowMatrix(1.0f);
+    float texelMetres = 0.0f;
+    if (shadows) {
+        const glm::mat4 sunView = ShadowMap::FitSunView(viewProjection, -toLight);
+        texelMetres = 2.0f / (glm::length(glm::vec3(sunView[0][0], sunView[1][0], sunView[2][0])) *
+                              static_cast<float>(ShadowMap::kSize));
+        shadowMap_.Begin(sunView);
+        for (size_t k = 0; k < opaque_.size(); ++k) {
+            DrawInstances(static_cast<int>(k), opaque_[k], shadowMap_.bottomUniform(), true);
+        }
+        shadowMap_.End();
+        // Clip space -1..1 to texture coordinates and depth 0..1.
+        const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
+                                    glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
+        shadowMatrix = toTexture * sunView;
+    }
+    clear();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -315,24 +384,32 @@ void SceneDrawer::Draw(const RenderList& list, glm::ivec2 viewport, glm::mat4& v
     // left-handed view that is clockwise on screen.
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    lit_.Use();
+    const LitProgram& lit = shadows ? shadowLit_ : plainLit_;
+    lit.program.Use();
     // Primitive meshes have no vertex colours: white, fully tinted by the material.
     glVertexAttrib4f(11, 1.0f, 1.0f, 1.0f, 1.0f);
-    glUniformMatrix4fv(litViewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(litToLight_, 1, glm::value_ptr(toLight));
-    glUniform3fv(litLightColor_, 1, glm::value_ptr(lightColor));
-    glUniform3f(litSky_, 0.55f, 0.56f, 0.6f);
-    glUniform3f(litGround_, 0.36f, 0.34f, 0.33f);
+    glUniformMatrix4fv(lit.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(lit.toLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(lit.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3f(lit.sky, 0.55f, 0.56f, 0.6f);
+    glUniform3f(lit.ground, 0.36f, 0.34f, 0.33f);
+    if (shadows) {
+        glUniformMatrix4fv(lit.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+        glUniform1f(lit.shadowNormalOffset, 1.5f * texelMetres);
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+        glActiveTexture(GL_TEXTURE0);
+    }
     for (size_t k = 0; k < opaque_.size(); ++k) {
         auto& queue = opaque_[static_cast<size_t>(k)];
         std::sort(queue.begin(), queue.end(),
                   [](const Queued& a, const Queued& b) { return a.depth < b.depth; });
-        DrawInstances(static_cast<int>(k), queue);
+        DrawInstances(static_cast<int>(k), queue, lit.bottom, false);
     }
 
     if (!list.shadows.empty()) {
         DrawShadows(list, viewProjection);
-        lit_.Use();
+        lit.program.Use();
     }
 
     if (!lineVertices_.empty()) {
@@ -341,7 +418,7 @@ void SceneDrawer::Draw(const RenderList& list, glm::ivec2 viewport, glm::mat4& v
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         DrawLines(lineVertices_, viewProjection);
         glEnable(GL_CULL_FACE);
-        lit_.Use();
+        lit.program.Use();
     }
 
     bool anyTranslucent = false;
@@ -356,11 +433,28 @@ void SceneDrawer::Draw(const RenderList& list, glm::ivec2 viewport, glm::mat4& v
             auto& queue = translucent_[static_cast<size_t>(k)];
             std::sort(queue.begin(), queue.end(),
                       [](const Queued& a, const Queued& b) { return a.depth > b.depth; });
-            DrawInstances(static_cast<int>(k), queue);
+            DrawInstances(static_cast<int>(k), queue, lit.bottom, false);
         }
         glDepthMask(GL_TRUE);
     }
     glBindVertexArray(0);
+}
+
+bool SceneDrawer::LitProgram::Build(bool withShadows, std::string& error) {
+    const std::string head =
+        std::string("#version 300 es\n") + (withShadows ? "#define SHADOWS 1\n" : "");
+    if (!program.Build((head + kLitVertex).c_str(), (head + kLitFragment).c_str(), error)) {
+        return false;
+    }
+    viewProjection = program.Uniform("uViewProjection");
+    toLight = program.Uniform("uToLight");
+    lightColor = program.Uniform("uLightColor");
+    sky = program.Uniform("uSky");
+    ground = program.Uniform("uGround");
+    bottom = program.Uniform("uBottom");
+    shadowMatrix = program.Uniform("uShadowMatrix");
+    shadowNormalOffset = program.Uniform("uShadowNormalOffset");
+    return true;
 }
 
 int SceneDrawer::ModelSlot(const std::shared_ptr<const Model>& model, int mesh) {
@@ -408,8 +502,9 @@ int SceneDrawer::ModelSlot(const std::shared_ptr<const Model>& model, int mesh) 
 }
 
 void SceneDrawer::Queue(const glm::mat4& model, int slot, const float color[4], float fill,
-                        const glm::vec3& eye, const glm::vec3& viewForward) {
+                        bool castsShadow, const glm::vec3& eye, const glm::vec3& viewForward) {
     Queued queued;
+    queued.castsShadow = castsShadow;
     queued.depth = glm::dot(glm::vec3(model[3]) - eye, viewForward);
     std::memcpy(queued.instance.model, glm::value_ptr(model), sizeof queued.instance.model);
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
@@ -446,25 +541,27 @@ void SceneDrawer::DrawShadows(const RenderList& list, const glm::mat4& viewProje
     glEnable(GL_CULL_FACE);
 }
 
-void SceneDrawer::DrawInstances(int mesh, std::vector<Queued>& queue) {
-    if (queue.empty()) {
-        return;
-    }
+void SceneDrawer::DrawInstances(int mesh, const std::vector<Queued>& queue, GLint bottomUniform,
+                                bool castersOnly) {
     upload_.clear();
-    upload_.reserve(queue.size());
     for (const Queued& queued : queue) {
-        upload_.push_back(queued.instance);
+        if (!castersOnly || queued.castsShadow) {
+            upload_.push_back(queued.instance);
+        }
+    }
+    if (upload_.empty()) {
+        return;
     }
     const MeshBuffers& buffers = meshes_[static_cast<size_t>(mesh)];
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)),
                  upload_.data(), GL_STREAM_DRAW);
-    glUniform1f(litBottom_, buffers.bottom);
+    glUniform1f(bottomUniform, buffers.bottom);
     glBindVertexArray(buffers.vao);
     glDrawElementsInstanced(GL_TRIANGLES, buffers.indexCount, GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(upload_.size()));
     ++stats_.drawCalls;
-    stats_.instances += static_cast<int>(upload_.size());
+    (castersOnly ? stats_.shadowCasters : stats_.instances) += static_cast<int>(upload_.size());
 }
 
 void SceneDrawer::DrawLines(const std::vector<float>& vertices, const glm::mat4& viewProjection) {

@@ -11,6 +11,7 @@
 #include "app/render/Gl.h"
 #include "app/render/MeshData.h"
 #include "app/render/ShaderProgram.h"
+#include "app/render/ShadowMap.h"
 
 namespace stackyard {
 class Model;
@@ -27,7 +28,8 @@ namespace stackyard::app {
 // of a model's meshes, with vertex colours the material tints. Particles join the mesh instances of
 // their kind; blob shadows are soft discs laid on the ground in one instanced draw after the opaque
 // meshes, blended, never writing depth. Lighting is per vertex (one directional light and a
-// sky/ground ambient): fill rate is what a software rasteriser runs out of.
+// sky/ground ambient): fill rate is what a software rasteriser runs out of. Only the sun's
+// shadow is looked up per pixel, in a shadow map drawn first from the opaque casters.
 class SceneDrawer {
 public:
     SceneDrawer() = default;
@@ -45,7 +47,8 @@ public:
         int instances = 0;
         int lineSegments = 0;
         int particles = 0;
-        int shadows = 0;
+        int shadows = 0;        // blob shadows
+        int shadowCasters = 0;  // instances drawn into the shadow map
     };
     const Stats& stats() const { return stats_; }
 
@@ -58,6 +61,7 @@ private:
     };
     struct Queued {
         float depth;
+        bool castsShadow;
         Instance instance;
     };
     struct MeshBuffers {
@@ -76,16 +80,27 @@ private:
     };
     int ModelSlot(const std::shared_ptr<const Model>& model, int mesh);
 
-    void DrawInstances(int mesh, std::vector<Queued>& queue);
+    // Draws one mesh's queue with the program in use; `castersOnly` leaves out
+    // what casts no shadow (for the shadow map's pass).
+    void DrawInstances(int mesh, const std::vector<Queued>& queue, GLint bottomUniform,
+                       bool castersOnly);
     void DrawLines(const std::vector<float>& vertices, const glm::mat4& viewProjection);
     void DrawShadows(const RenderList& list, const glm::mat4& viewProjection);
-    void Queue(const glm::mat4& model, int slot, const float color[4], float fill,
+    void Queue(const glm::mat4& model, int slot, const float color[4], float fill, bool castsShadow,
                const glm::vec3& eye, const glm::vec3& viewForward);
 
-    ShaderProgram lit_;
+    // The lit program and where its uniforms are; one is built with the
+    // shadow-map lookup, one without.
+    struct LitProgram {
+        ShaderProgram program;
+        GLint viewProjection = -1, toLight = -1, lightColor = -1, sky = -1, ground = -1,
+              bottom = -1, shadowMatrix = -1, shadowNormalOffset = -1;
+        bool Build(bool withShadows, std::string& error);
+    };
+    LitProgram plainLit_;
+    LitProgram shadowLit_;
     ShaderProgram flat_;
-    GLint litViewProjection_ = -1, litToLight_ = -1, litLightColor_ = -1, litSky_ = -1,
-          litGround_ = -1, litBottom_ = -1;
+    ShadowMap shadowMap_;
     GLint flatViewProjection_ = -1;
     ShaderProgram shadow_;
     GLint shadowViewProjection_ = -1;

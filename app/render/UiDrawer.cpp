@@ -263,10 +263,21 @@ void UiDrawer::DrawScreen(const std::vector<UiDrawItem>& items, glm::ivec2 viewp
     Flush();
 }
 
-void UiDrawer::DrawItem(const UiDrawItem& item, const Place& place, float pixelsPerUnit,
+void UiDrawer::DrawItem(const UiDrawItem& item, const Place& unturned, float pixelsPerUnit,
                         const Pressable* pressed) {
     if (!item.graphic || item.color.a <= 0.0f) {
         return;
+    }
+    Place place = unturned;
+    if (item.turn != 0.0f && item.rect) {
+        const glm::vec2 pivot = item.screenRect.min + item.rect->pivot * item.screenRect.size;
+        const float radians = glm::radians(item.turn);
+        const glm::vec2 along{std::cos(radians), std::sin(radians)};
+        place = [unturned, pivot, along](glm::vec2 p) {
+            const glm::vec2 d = p - pivot;
+            return unturned(
+                pivot + glm::vec2(d.x * along.x - d.y * along.y, d.x * along.y + d.y * along.x));
+        };
     }
     if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
         Color color = item.color;

@@ -36,6 +36,7 @@ std::unique_ptr<GameSession> GameSession::Open(SessionOptions options,
     Engine& engine = *session->engine_;
     engine.random.Seed(options.seed);
     engine.input.SetScreenSize(options.screenSize);
+    engine.input.SetSafeInsets(options.safeInsets);
     if (options.store) {
         engine.store = std::move(options.store);
     }

@@ -9,6 +9,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/content/Content.h"
+#include "platform/input/Input.h"
 #include "platform/scene/AssetType.h"
 #include "platform/scene/ComponentType.h"
 #include "platform/scene/Engine.h"
@@ -22,6 +23,7 @@ struct SessionOptions {
     std::filesystem::path contentDir = "content";
     uint64_t seed = 1;
     glm::vec2 screenSize{540.0f, 960.0f};
+    SafeInsets safeInsets;  // none on a desktop window
     std::unique_ptr<KeyValueStore> store;
     std::unique_ptr<Analytics> analytics;
     std::unique_ptr<Haptics> haptics;

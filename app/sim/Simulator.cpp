@@ -81,6 +81,7 @@ std::unique_ptr<Simulator> Simulator::Open(SimOptions options, std::ostream* tra
     session.contentDir = FindContentFolder(options.contentDir);
     session.seed = options.seed;
     session.screenSize = options.screenSize;
+    session.safeInsets = options.safeInsets;
     if (options.dataDir) {
         DataStore data = OpenDataStore(*options.dataDir, true, options.warn);
         if (!data.store) {

@@ -38,6 +38,8 @@ struct SimOptions {
     // last outcome) before the run gives up on it as a timeout.
     double levelTimeLimit = 600.0;
     glm::vec2 screenSize{540.0f, 960.0f};
+    // The screen's safe insets a phone would report (--safe-area); none by default.
+    SafeInsets safeInsets;
     // Off for a run of thousands of levels watched through onLevel: results()
     // then stays empty instead of growing with every level.
     bool keepResults = true;

@@ -25,8 +25,8 @@ public:
     // The next `frames` stereo frames, interleaved; the buffer stays valid until the next call.
     const float* Mix(int frames);
 
-    void SetMuted(bool muted) { muted_ = muted; }
-    bool muted() const { return muted_; }
+    void SetMuted(bool muted) override { muted_ = muted; }
+    bool muted() const override { return muted_; }
 
 private:
     SoundMixer mixer_;

@@ -41,6 +41,7 @@ HostVerdict WebHost::Input(Engine& engine) {
     }
     size_ = glm::max(canvasSize_(), glm::ivec2(1));
     engine.input.SetScreenSize(glm::vec2(size_));
+    engine.input.SetSafeInsets(safeInsets_);
     if (wasHidden_) {
         wasHidden_ = false;
         if (engine.input.PointerHeld()) {

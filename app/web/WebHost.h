@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "app/host/FrameHost.h"
+#include "platform/input/Input.h"
 
 namespace stackyard::app {
 
@@ -28,6 +29,9 @@ public:
 
     void QueuePointer(PointerAction action, glm::vec2 canvasPixels);
     void SetHidden(bool hidden);
+    // The canvas's safe insets in canvas pixels (the page reads the browser's
+    // env(safe-area-inset-*)); handed to the game with the next frame.
+    void SetSafeInsets(SafeInsets insets) { safeInsets_ = insets; }
     // Off: a frame on every animation frame, however fast the browser calls
     // (for measuring frame times with the browser's frame-rate limit off).
     void SetKeepTargetRate(bool keep) { keepTargetRate_ = keep; }
@@ -50,6 +54,7 @@ private:
     std::function<glm::ivec2()> canvasSize_;
     std::vector<PointerEvent> pending_;
     glm::ivec2 size_{1, 1};
+    SafeInsets safeInsets_;
     double last_ = -1.0;  // no frame yet (or back from hidden)
     bool hidden_ = false;
     bool wasHidden_ = false;

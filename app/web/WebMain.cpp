@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/PlayCommand.h"
 #include "app/host/FrameLoop.h"
 #include "app/render/FrameRenderer.h"
 #include "app/runtime/GameSession.h"
@@ -61,9 +60,8 @@ public:
 
 // navigator.vibrate where the browser has it (Android); elsewhere only counted.
 class PageHaptics : public Haptics {
-public:
-    void Impact(ImpactStrength strength) override {
-        Haptics::Impact(strength);
+protected:
+    void Pulse(ImpactStrength strength) override {
         Vibrate(strength == ImpactStrength::Heavy    ? 60
                 : strength == ImpactStrength::Medium ? 30
                                                      : 12);
@@ -92,7 +90,6 @@ void Frame() {
     if (!game) {
         return;
     }
-    game->overlay->SetSoundOn(!game->sound->muted());  // the corner button's label
     if (!game->loop->RunOneFrame()) {
         emscripten_cancel_main_loop();
     }
@@ -139,13 +136,7 @@ int Start(int sampleRate, bool keepTargetRate) {
         return 1;
     }
     Engine& engine = web->session->engine();
-    WebAudioBackend& sound = *web->sound;
-    sound.SetMuted(engine.store->GetInt(kSoundMutedKey) != 0);
-    const auto toggleSound = [&engine, &sound]() {
-        sound.SetMuted(!sound.muted());
-        engine.store->SetInt(kSoundMutedKey, sound.muted() ? 1 : 0);
-    };
-    web->overlay = std::make_unique<AppOverlay>(engine, !sound.muted(), toggleSound);
+    web->overlay = std::make_unique<AppOverlay>(engine);
 
     web->renderer = std::make_unique<FrameRenderer>();
     std::string error;
@@ -220,6 +211,13 @@ EMSCRIPTEN_KEEPALIVE int stackyard_start(int sampleRate, int uncapped) {
 EMSCRIPTEN_KEEPALIVE void stackyard_pointer(int action, float x, float y) {
     if (game && action >= 0 && action <= 2) {
         game->host->QueuePointer(static_cast<WebHost::PointerAction>(action), {x, y});
+    }
+}
+
+// The canvas's safe insets in canvas pixels: left, top, right, bottom.
+EMSCRIPTEN_KEEPALIVE void stackyard_safe_area(float left, float top, float right, float bottom) {
+    if (game) {
+        game->host->SetSafeInsets({left, top, right, bottom});
     }
 }
 

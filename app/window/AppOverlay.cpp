@@ -2,9 +2,9 @@
 
 #include "game/generic/FpsCounter.h"
 #include "platform/scene/Engine.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBox.h"
 
@@ -24,7 +24,7 @@ UiBox& Corner(SceneObject& object, glm::vec2 corner, glm::vec2 offset, glm::vec2
 
 }  // namespace
 
-AppOverlay::AppOverlay(Engine& engine, bool soundOn, std::function<void()> toggleSound) {
+AppOverlay::AppOverlay(Engine& engine) {
     Scene& scene = engine.scene;
     SceneObject& root = scene.CreateObject("AppOverlay");
     root.SetActiveFlag(false);  // filled in before anything starts
@@ -33,7 +33,12 @@ AppOverlay::AppOverlay(Engine& engine, bool soundOn, std::function<void()> toggl
     canvas.sortingOrder = kOverlayOrder;
     canvas.referenceResolution = {1080.0f, 1920.0f};
 
-    SceneObject& fps = scene.CreateObject("FpsCounter", &root);
+    // Clear of a notch or a home bar, as the game's own widgets are.
+    SceneObject& safe = scene.CreateObject("Safe", &root);
+    safe.AttachComponent<UiBox>().Stretch();
+    safe.AttachComponent<SafeArea>();
+
+    SceneObject& fps = scene.CreateObject("FpsCounter", &safe);
     Corner(fps, {0, 1}, {24, -24}, {300, 60});
     auto& fpsText = fps.AttachComponent<Text>();
     fpsText.fontSize = 40;
@@ -43,18 +48,7 @@ AppOverlay::AppOverlay(Engine& engine, bool soundOn, std::function<void()> toggl
     fps.SetActiveFlag(false);
     fps_ = fps;
 
-    SceneObject& sound = scene.CreateObject("SoundToggle", &root);
-    Corner(sound, {1, 0}, {-24, 24}, {220, 90});
-    sound.AttachComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.45f};
-    sound.AttachComponent<Button>().AddListener(std::move(toggleSound));
-    SceneObject& label = scene.CreateObject("Label", &sound);
-    label.AttachComponent<UiBox>().Stretch();
-    auto& text = label.AttachComponent<Text>();
-    text.fontSize = 36;
-    soundLabel_ = text;
-    SetSoundOn(soundOn);
-
-    SceneObject& notice = scene.CreateObject("Notice", &root);
+    SceneObject& notice = scene.CreateObject("Notice", &safe);
     UiBox& band = notice.AttachComponent<UiBox>();
     band.anchorLow = {0, 1};
     band.anchorHigh = {1, 1};
@@ -84,12 +78,6 @@ void AppOverlay::ShowNotice(const std::string& line) {
 std::string AppOverlay::notice() const {
     const Text* text = notice_.Get();
     return text && text->sceneObject().activeInTree() ? text->text : std::string();
-}
-
-void AppOverlay::SetSoundOn(bool on) {
-    if (Text* label = soundLabel_.Get()) {
-        label->text = on ? "Sound on" : "Sound off";
-    }
 }
 
 void AppOverlay::ToggleFps() {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/scene/Ref.h"
@@ -14,13 +13,13 @@ class Text;
 namespace stackyard::app {
 
 // The window's own widgets over the game, on a canvas of their own drawn last
-// and kept across scenes: the frame-rate counter (hidden until F3) and the
-// sound on/off button in the bottom-right corner.
+// and kept across scenes: the frame-rate counter (hidden until F3) and a
+// notice line. The sound and haptics switches are the game's own, on its
+// settings panel.
 class AppOverlay {
 public:
-    AppOverlay(Engine& engine, bool soundOn, std::function<void()> toggleSound);
+    explicit AppOverlay(Engine& engine);
 
-    void SetSoundOn(bool on);
     // A line across the top of the window (why progress is not being saved),
     // shown until the window closes.
     void ShowNotice(const std::string& line);
@@ -31,7 +30,6 @@ public:
 
 private:
     Ref<SceneObject> fps_;
-    Ref<Text> soundLabel_;
     Ref<Text> notice_;
 };
 

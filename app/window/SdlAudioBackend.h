@@ -27,8 +27,8 @@ public:
     bool IsPlaying(SoundMixer::VoiceId voice) const override;
     void Advance(double frameTime) override;
 
-    void SetMuted(bool muted);
-    bool muted() const { return muted_; }
+    void SetMuted(bool muted) override;
+    bool muted() const override { return muted_; }
     void SetPaused(bool paused);
     bool hasDevice() const { return device_ != 0; }
 

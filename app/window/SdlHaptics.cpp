@@ -29,8 +29,7 @@ SdlHaptics::~SdlHaptics() {
     }
 }
 
-void SdlHaptics::Impact(ImpactStrength strength) {
-    Haptics::Impact(strength);
+void SdlHaptics::Pulse(ImpactStrength strength) {
     if (!device_) {
         return;
     }

@@ -15,8 +15,10 @@ public:
     SdlHaptics(const SdlHaptics&) = delete;
     SdlHaptics& operator=(const SdlHaptics&) = delete;
 
-    void Impact(ImpactStrength strength) override;
     bool hasDevice() const { return device_ != nullptr; }
+
+protected:
+    void Pulse(ImpactStrength strength) override;
 
 private:
     _SDL_Haptic* device_ = nullptr;

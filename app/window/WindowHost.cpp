@@ -40,7 +40,6 @@ HostVerdict WindowHost::Input(Engine& engine) {
     if (actions.toggleFps) {
         overlay_.ToggleFps();
     }
-    overlay_.SetSoundOn(!sound_.muted());
     if (input_.background()) {
         // Paused: no frames, no sound, little CPU, until the window is back.
         if (!wasBackground_) {

@@ -13,6 +13,8 @@
 #include "game/gates/GateDisplay.h"
 #include "game/materials/ZoneDisplay.h"
 #include "game/ui/CanvasManager.h"
+#include "game/ui/CoinFlights.h"
+#include "game/ui/MisfitHint.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 
@@ -322,7 +324,10 @@ void LevelManager::WriteMoney() {
     myMoney = ReadSaved(kMoneyKey, kMostMoney, moneyReported_);
     const std::string shown = std::to_string(myMoney) + "$";
     if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
-        if (RichText* label = canvas->coinText.Get()) {
+        // The counter in play counts up as coins land; it writes the label.
+        if (CoinFlights* flights = scene().TheOne<CoinFlights>(); flights && flights->counter) {
+            flights->ShowBalance(myMoney);
+        } else if (RichText* label = canvas->coinText.Get()) {
             label->text = shown;
         }
         if (Text* label = canvas->coinScreenText.Get()) {
@@ -352,10 +357,19 @@ void LevelManager::CallMoney() {
             break;
         }
     }
+    const PlayerDisplay* player = _player.Get();
+    const glm::vec3 where =
+        player ? player->transform().position() + glm::vec3(0.0f, 1.6f, 0.0f) : glm::vec3(0.0f);
     if (FeedbackManager* feedback = scene().TheOne<FeedbackManager>()) {
-        const PlayerDisplay* player = _player.Get();
-        feedback->MisfitPaid(player ? player->transform().position() + glm::vec3(0.0f, 1.6f, 0.0f)
-                                    : glm::vec3(0.0f));
+        feedback->MisfitPaid(where);
+    }
+    // On its way to the counter before the balance changes, so the counter
+    // counts it as it lands.
+    if (CoinFlights* flights = scene().TheOne<CoinFlights>()) {
+        flights->Launch(where, kReward);
+    }
+    if (MisfitHint* hint = scene().TheOne<MisfitHint>()) {
+        hint->Misfit();
     }
     SaveMoney(static_cast<long long>(myMoney) + kReward);
     WriteMoney();

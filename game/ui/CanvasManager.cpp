@@ -1,5 +1,6 @@
 #include "game/ui/CanvasManager.h"
 
+#include "game/feedback/FeedbackManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/ui/FinishReport.h"
@@ -108,6 +109,9 @@ Routine CanvasManager::Countdown() {
             co_return;
         }
         label->text = std::to_string(n);
+        if (FeedbackManager* feedback = scene().TheOne<FeedbackManager>()) {
+            feedback->CountdownBeep(false);
+        }
         label->sceneObject().transform.SetLocalScale(glm::vec3(kCountdownPop));
         engine().tweens.LocalScale(label->sceneObject(), glm::vec3(1.0f),
                                    countdownStepSeconds * 0.5f);
@@ -118,6 +122,9 @@ Routine CanvasManager::Countdown() {
         co_return;
     }
     label->text = "GO";
+    if (FeedbackManager* feedback = scene().TheOne<FeedbackManager>()) {
+        feedback->CountdownBeep(true);
+    }
     label->sceneObject().transform.SetLocalScale(glm::vec3(kCountdownPop));
     engine().tweens.LocalScale(label->sceneObject(), glm::vec3(1.0f), countdownStepSeconds * 0.5f);
     if (GameManager* game = scene().TheOne<GameManager>()) {

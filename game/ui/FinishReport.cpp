@@ -7,6 +7,7 @@
 #include "game/carriers/PlayerDisplay.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LevelTitle.h"
 #include "game/gates/GateDisplay.h"
 #include "game/materials/PropTyper.h"
 #include "game/ui/CanvasManager.h"
@@ -62,6 +63,9 @@ void FinishReport::OnFrame() {
 void FinishReport::Show(bool won) {
     const LevelManager* levels = scene().TheOne<LevelManager>();
     const int level = levels ? levels->level : 0;
+    if (Text* line = levelName.Get(); line && levels && !levels->levelList.empty()) {
+        line->text = TitleOfLevel(levels->levelList.front().Get());
+    }
     if (Text* line = headline.Get()) {
         std::ostringstream text;
         if (won) {
@@ -73,12 +77,9 @@ void FinishReport::Show(bool won) {
     }
     if (Text* line = detail.Get()) {
         std::ostringstream text;
-        if (won && levels && !levels->levelPrefabsList.empty()) {
-            const int count = static_cast<int>(levels->levelPrefabsList.size());
-            const int next = ((level + 1) % count + count) % count;
-            if (const SceneObject* template_ =
-                    levels->levelPrefabsList[static_cast<size_t>(next)].Get()) {
-                text << "Next: " << template_->name;
+        if (won && levels) {
+            if (const SceneObject* next = LevelTemplateFor(*levels, level + 1)) {
+                text << "Next: " << TitleOfLevel(next);
             }
         } else if (levels) {
             // How close it was: the player's house against the best of the rest.

@@ -6,8 +6,9 @@
 
 namespace stackyard {
 
-// What the finish panel tells: "Level N complete" or "Level failed", the
-// coins this level earned counted up, and on a win the next level's name, on
+// What the finish panel tells: the level's name, "Level N complete" or
+// "Level failed", the coins this level earned counted up, and on a win the
+// next level's name, on
 // a loss how close it was ("Your house 8/12, winner 12/12"). Sits beside the
 // CanvasManager (so it sees every frame); the canvas calls Show when it opens
 // the finish panel.
@@ -17,6 +18,7 @@ public:
     Ref<Text> headline;
     Ref<Text> coins;
     Ref<Text> detail;
+    Ref<Text> levelName;
     float countSeconds = 1.0f;
 
     void Show(bool won);
@@ -28,6 +30,7 @@ public:
         d.Field("headline", &FinishReport::headline)
             .Field("coins", &FinishReport::coins)
             .Field("detail", &FinishReport::detail)
+            .Field("levelName", &FinishReport::levelName)
             .Field("countSeconds", &FinishReport::countSeconds);
     }
 

@@ -29,6 +29,13 @@ public:
     virtual bool IsPlaying(SoundMixer::VoiceId voice) const = 0;
     // Called once a frame with the frame time.
     virtual void Advance(double /*frameTime*/) {}
+    // The player's sound switch: muted, voices play on in silence (music and
+    // effects alike), so turning sound back on finds the music where it is.
+    virtual void SetMuted(bool muted) { muted_ = muted; }
+    virtual bool muted() const { return muted_; }
+
+private:
+    bool muted_ = false;
 };
 
 }  // namespace stackyard

@@ -28,6 +28,48 @@ void Input::SetScreenSize(glm::vec2 size) {
     screenSize_.y = !(size.y >= 1.0f) ? 1.0f : size.y;
 }
 
+namespace {
+
+float NotBelowZero(float value) {
+    return std::isfinite(value) && value > 0.0f ? value : 0.0f;
+}
+
+// Two opposite insets cut down so at least a pixel of the side is left,
+// each keeping its share of the cut.
+void FitAcross(float& low, float& high, float side) {
+    const float room = side - 1.0f;
+    const float taken = low + high;
+    if (taken > room) {
+        const float keep = room > 0.0f ? room / taken : 0.0f;
+        low *= keep;
+        high *= keep;
+    }
+}
+
+}  // namespace
+
+SafeInsets Input::safeInsets() const {
+    SafeInsets insets = safeInsets_;
+    FitAcross(insets.left, insets.right, screenSize_.x);
+    FitAcross(insets.bottom, insets.top, screenSize_.y);
+    return insets;
+}
+
+void Input::SetSafeInsets(SafeInsets insets) {
+    safeInsets_ = {NotBelowZero(insets.left), NotBelowZero(insets.top), NotBelowZero(insets.right),
+                   NotBelowZero(insets.bottom)};
+}
+
+glm::vec2 Input::SafeMin() const {
+    const SafeInsets insets = safeInsets();
+    return {insets.left, insets.bottom};
+}
+
+glm::vec2 Input::SafeSize() const {
+    const SafeInsets insets = safeInsets();
+    return screenSize_ - glm::vec2(insets.left + insets.right, insets.bottom + insets.top);
+}
+
 void Input::PressPointer(glm::vec2 position) {
     pointerPosition_ = position;
     if (!pointerHeld_) {

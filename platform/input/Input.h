@@ -9,6 +9,17 @@ namespace stackyard {
 
 enum class Key { Space, ArrowUp, ArrowDown, Escape };
 
+// How far in from each edge of the screen the part a player can see and touch
+// starts, in pixels: a notch, rounded corners, the system's bars. All zero on
+// a plain window.
+struct SafeInsets {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+    bool operator==(const SafeInsets&) const = default;
+};
+
 // One frame's input. A backend (window, script, autopilot or test) writes it before the frame,
 // components read it during the frame, and the frame loop calls EndFrame after it. Positions are
 // screen pixels with the origin bottom-left and y up.
@@ -34,6 +45,14 @@ public:
     glm::vec2 ScreenSize() const { return screenSize_; }
     // Each side is kept at least one pixel, so a minimised window can't cause a division by 0.
     void SetScreenSize(glm::vec2 size);
+    // The screen's safe insets, as the backend last set them; never more than leaves one
+    // pixel of screen each way (a smaller screen later shrinks what is read back).
+    SafeInsets safeInsets() const;
+    // Negative, infinite and NaN insets count as 0.
+    void SetSafeInsets(SafeInsets insets);
+    // The safe part of the screen: its lower-left corner and its size, in pixels.
+    glm::vec2 SafeMin() const;
+    glm::vec2 SafeSize() const;
 
     // Backend calls.
     void PressPointer(glm::vec2 position);
@@ -56,6 +75,7 @@ private:
     std::array<bool, kKeyCount> keyHeld_{};
     std::unordered_map<std::string, float> axes_;
     glm::vec2 screenSize_{540.0f, 960.0f};
+    SafeInsets safeInsets_;
 };
 
 }  // namespace stackyard

@@ -186,7 +186,8 @@ private:
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<PhysicsContact> contacts_;  // sorted by key
     std::vector<PhysicsContact> found_;     // this step's overlaps
-    // Of found_, those reported by the near pass itself (trigger pairs).
+    // This step's trigger overlaps as the static-trigger pass and the near
+    // pass find them; the contact pass adds the rest to found_.
     std::vector<PhysicsContact> triggerFound_;
     // The contact whose enter the first collider's object is hearing right now.
     std::optional<PhysicsContact> entering_;

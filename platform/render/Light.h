@@ -13,6 +13,8 @@ enum class LightKind { Directional, Point };
 
 // A light at its object's transform. A directional light shines along the
 // object's forward axis; a point light from its position out to `range`.
+// `shadowMap` lets a directional light cast real shadows (a depth pass of
+// everything opaque that casts one); it costs a second pass over the scene.
 class Light : public Component {
     STACKYARD_COMPONENT(Light)
 public:
@@ -20,6 +22,7 @@ public:
     Color color = Color::White();
     float intensity = 1.0f;
     float range = 10.0f;
+    bool shadowMap = false;
 
     // Unknown names (reported by CheckAuthored) light as directional.
     LightKind lightKind() const;
@@ -30,7 +33,8 @@ public:
         d.Field("kind", &Light::kind)
             .Field("color", &Light::color)
             .Field("intensity", &Light::intensity)
-            .Field("range", &Light::range);
+            .Field("range", &Light::range)
+            .Field("shadowMap", &Light::shadowMap);
     }
 };
 

@@ -33,6 +33,7 @@ RenderList RenderList::Collect(const Scene& scene) {
         mesh.world = renderer->transform().localToWorld();
         mesh.color = renderer->color();
         mesh.renderer = renderer;
+        mesh.castsShadow = renderer->castsShadows;
         if (const auto* plain = dynamic_cast<const ShapeRenderer*>(renderer)) {
             mesh.mesh = plain->meshKind();
         } else if (const auto* shaped = dynamic_cast<const ModelRenderer*>(renderer)) {
@@ -97,7 +98,7 @@ RenderList RenderList::Collect(const Scene& scene) {
         if (light->receivesCalls()) {
             const Transform& t = light->transform();
             list.lights.push_back({light->lightKind(), t.position(), t.forward(), light->color,
-                                   light->intensity, light->range});
+                                   light->intensity, light->range, light->shadowMap});
         }
     }
     return list;

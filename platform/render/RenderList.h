@@ -26,6 +26,7 @@ struct RenderList {
         std::vector<float> morphWeights;     // skinned meshes only
         std::shared_ptr<const Model> model;  // set for a model's part: its mesh is drawn
         int modelMesh = -1;
+        bool castsShadow = true;
         const Renderer* renderer = nullptr;  // valid until objects are destroyed
     };
     struct Line {
@@ -40,6 +41,7 @@ struct RenderList {
         Color color;
         float intensity = 1.0f;
         float range = 10.0f;
+        bool shadowMap = false;
     };
 
     // A particle: a small primitive mesh, drawn with the meshes.

@@ -24,6 +24,9 @@ public:
 
     AssetRef<Material> assetMaterial;
     bool visible = true;  // drawn at all (besides the object being active)
+    // Casts a shadow in the sun's light. Flat things on the ground (the ground
+    // itself, paths, pads) turn it off: they have nothing under them to darken.
+    bool castsShadows = true;
 
     // This renderer's own material, copied from assetMaterial on first use (a
     // white material when there is none).
@@ -43,7 +46,8 @@ public:
     template <class C>
     static void DescribeRenderer(Describer<C>& d) {
         d.template Field<AssetRef<Material>>("material", &Renderer::assetMaterial)
-            .template Field<bool>("visible", &Renderer::visible);
+            .template Field<bool>("visible", &Renderer::visible)
+            .template Field<bool>("castsShadows", &Renderer::castsShadows);
     }
 };
 

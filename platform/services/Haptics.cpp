@@ -5,20 +5,24 @@ namespace stackyard {
 Haptics::~Haptics() = default;
 
 void Haptics::Impact(ImpactStrength strength) {
+    if (!enabled) {
+        return;
+    }
     switch (strength) {
         case ImpactStrength::Light:
             ++lightImpacts;
-            return;
+            break;
         case ImpactStrength::Medium:
             ++mediumImpacts;
-            return;
+            break;
         case ImpactStrength::Heavy:
             ++heavyImpacts;
             if (clock) {
                 pulseTimes.push_back(clock());
             }
-            return;
+            break;
     }
+    Pulse(strength);
 }
 
 }  // namespace stackyard

@@ -7,6 +7,7 @@
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Pressable.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/UiSystem.h"
 
 namespace stackyard {
@@ -52,6 +53,7 @@ void UiBox::RefreshParts() {
     group_ = FindComponent<FadeGroup>();
     graphic_ = FindComponent<Graphic>();
     pressable_ = FindComponent<Pressable>();
+    safeArea_ = FindComponent<SafeArea>();
     partsDirty_ = false;
 }
 

@@ -11,6 +11,7 @@ class Canvas;
 class FadeGroup;
 class Graphic;
 class Pressable;
+class SafeArea;
 
 // The rectangle of a widget inside its parent's rectangle. Anchors (0..1 of the
 // parent) give a reference area; the size is that area plus `addedSize`; the
@@ -68,6 +69,7 @@ private:
     FadeGroup* group_ = nullptr;
     Graphic* graphic_ = nullptr;
     Pressable* pressable_ = nullptr;
+    SafeArea* safeArea_ = nullptr;
 
     glm::vec2 size_{0.0f};
     glm::vec2 anchorReference_{0.0f};  // in the parent's local units

@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Pressable.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/UiBox.h"
 
 namespace stackyard {
@@ -17,13 +19,14 @@ namespace {
 // Fits the reference resolution to the screen: 0 matches width, 1 height, and
 // in between a log-scale mix, so halving one side and doubling the other
 // cancel out at 0.5.
-float ScaleFactor(const Canvas& canvas, glm::vec2 screen) {
+// With `fitsInside` the reference area fits whole in the screen's safe part.
+float ScaleFactor(const Canvas& canvas, glm::vec2 screen, glm::vec2 safe) {
     const glm::vec2 reference = canvas.referenceResolution;
     if (!(reference.x > 0.0f) || !(reference.y > 0.0f)) {
         return 1.0f;
     }
     if (canvas.fitsInside) {
-        return std::min(screen.x / reference.x, screen.y / reference.y);
+        return std::min(safe.x / reference.x, safe.y / reference.y);
     }
     const float match = std::clamp(canvas.matchWidthOrHeight, 0.0f, 1.0f);
     const float logWidth = std::log2(screen.x / reference.x);
@@ -48,7 +51,7 @@ void UiLayout::LayOutCanvas(Canvas& canvas) {
         rect->size_ = rect->addedSize;
         canvas.scaleFactor_ = 1.0f;
     } else {
-        const float scale = ScaleFactor(canvas, screen_);
+        const float scale = ScaleFactor(canvas, screen_, safeSize_);
         canvas.scaleFactor_ = scale;
         rect->size_ = screen_ / scale;
         context.origin = screen_ * rect->pivot;
@@ -70,11 +73,22 @@ void UiLayout::LayOutCanvas(Canvas& canvas) {
 }
 
 void UiLayout::LayOutChild(UiBox& child, const UiBox& parent, const Context& context) {
+    if (child.partsDirty_) {
+        child.RefreshParts();  // a SafeArea added since the last layout counts now
+    }
     const glm::vec2 parentSize = parent.size_;
     const glm::vec2 parentMin = -parent.pivot * parentSize;
-    const glm::vec2 anchorLow = parentMin + child.anchorLow * parentSize;
-    const glm::vec2 anchorHigh = parentMin + child.anchorHigh * parentSize;
+    glm::vec2 anchorLow = parentMin + child.anchorLow * parentSize;
+    glm::vec2 anchorHigh = parentMin + child.anchorHigh * parentSize;
     child.size_ = (child.anchorHigh - child.anchorLow) * parentSize + child.addedSize;
+    if (child.safeArea_ && child.safeArea_->enabled() && !context.canvas->worldSpace &&
+        context.scale.x > 0.0f && context.scale.y > 0.0f) {
+        // The safe area in pixels, brought into the parent's own units.
+        anchorLow = (safeMin_ - context.origin) / context.scale;
+        anchorHigh = (safeMin_ + safeSize_ - context.origin) / context.scale;
+        child.size_ = anchorHigh - anchorLow;
+        child.offset = glm::vec2(0.0f);
+    }
     child.anchorReference_ = anchorLow + (anchorHigh - anchorLow) * child.pivot;
 
     Transform& transform = child.transform();
@@ -132,6 +146,10 @@ void UiLayout::Visit(UiBox& rect, Context context) {
         item.alpha = context.alpha;
         item.scale = context.scale.x;
         // Colour and fill are read when the draw list is.
+        if (const glm::quat& turn = rect.transform().localRotation();
+            turn.x != 0.0f || turn.y != 0.0f || turn.z != 0.0f) {
+            item.turn = EulerFromQuat(turn).z;
+        }
         system_.drawList_.push_back(item);
         system_.drawTints_.push_back(own && !context.pressableInteractable ? own : nullptr);
     }

@@ -5,6 +5,7 @@
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Pressable.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/UiBox.h"
 #include "platform/ui/UiSystem.h"
 
@@ -17,11 +18,15 @@ class Pressable;
 // One layout pass: resolves the rectangles of a canvas's widget tree top-down,
 // writes each widget's local position, and appends what to draw and what can
 // be pressed to the UiSystem's lists. World placement is tracked as an offset
-// and a scale per level (widgets are not rotated), so each widget costs the
-// same however deep it sits.
+// and a scale per level, so each widget costs the same however deep it sits.
+// A widget's own turn about z (an arrow pointing somewhere) turns only its
+// drawing about its pivot: its rectangle, its children and what a press hits
+// stay unturned.
 class UiLayout {
 public:
-    UiLayout(UiSystem& system, glm::vec2 screenSize) : system_(system), screen_(screenSize) {}
+    // `safeMin` and `safeSize`: the screen's safe area (Input::SafeMin, SafeSize).
+    UiLayout(UiSystem& system, glm::vec2 screenSize, glm::vec2 safeMin, glm::vec2 safeSize)
+        : system_(system), screen_(screenSize), safeMin_(safeMin), safeSize_(safeSize) {}
 
     void LayOutCanvas(Canvas& canvas);
 
@@ -41,12 +46,14 @@ private:
 
     UiSystem& system_;
     glm::vec2 screen_;
+    glm::vec2 safeMin_;
+    glm::vec2 safeSize_;
 };
 
 inline UiSystem::WidgetInputs UiSystem::InputsOf(UiBox& rect) {
     WidgetInputs inputs{
         &rect, rect.anchorLow, rect.anchorHigh, rect.pivot, rect.addedSize, rect.offset, 1.0f, 0};
-    uint8_t flags = 0;
+    uint16_t flags = 0;
     if (const FadeGroup* group = rect.group_) {
         inputs.alpha = group->alpha;
         flags |= (group->enabled() ? 1 : 0) | (group->interactable ? 2 : 0) |
@@ -57,6 +64,9 @@ inline UiSystem::WidgetInputs UiSystem::InputsOf(UiBox& rect) {
     }
     if (const Graphic* graphic = rect.graphic_) {
         flags |= (graphic->enabled() ? 64 : 0) | (graphic->pressTarget ? 128 : 0);
+    }
+    if (const SafeArea* safe = rect.safeArea_) {
+        flags |= safe->enabled() ? 256 : 0;
     }
     inputs.partFlags = flags;
     return inputs;

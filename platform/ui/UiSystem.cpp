@@ -8,6 +8,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Pressable.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/UiBox.h"
 #include "platform/ui/UiLayout.h"
 
@@ -79,7 +80,9 @@ UiSystem::CanvasInputs UiSystem::InputsOf(Canvas& canvas) {
 
 bool UiSystem::LayoutIsCurrent() {
     if (!laidOut_ || stale_ || engine_.scene.watchedChanges() != laidOutWatchedChanges_ ||
-        engine_.input.ScreenSize() != laidOutScreen_ || canvases_.size() != canvasInputs_.size()) {
+        engine_.input.ScreenSize() != laidOutScreen_ ||
+        !(engine_.input.safeInsets() == laidOutInsets_) ||
+        canvases_.size() != canvasInputs_.size()) {
         return false;
     }
     // Nothing watched has been destroyed since the layout, so every widget
@@ -160,7 +163,8 @@ void UiSystem::Layout() {
         return a->sortingOrder < b->sortingOrder;
     });
     laidOutScreen_ = engine_.input.ScreenSize();
-    UiLayout layout(*this, laidOutScreen_);
+    laidOutInsets_ = engine_.input.safeInsets();
+    UiLayout layout(*this, laidOutScreen_, engine_.input.SafeMin(), engine_.input.SafeSize());
     for (Canvas* canvas : order) {
         layout.LayOutCanvas(*canvas);
     }

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/input/Input.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/EngineSystem.h"
 #include "platform/scene/Ref.h"
@@ -32,6 +33,7 @@ struct UiDrawItem {
     float scale = 1.0f;  // pixels (or plane units) per widget unit, for font sizes
     float alpha = 1.0f;  // the canvas groups' alpha alone (rich text runs need it)
     float fill = 1.0f;   // share of the width shown from the left (filled images)
+    float turn = 0.0f;   // degrees counter-clockwise about the widget's pivot (its own z turn)
 };
 
 // Lays out every canvas for the current screen size, presses buttons from the
@@ -90,8 +92,8 @@ private:
     struct WidgetInputs {
         UiBox* rect;
         glm::vec2 anchorLow, anchorHigh, pivot, addedSize, offset;
-        float alpha;        // its fade group's, when it has one
-        uint8_t partFlags;  // enabled and press settings of its parts
+        float alpha;         // its fade group's, when it has one
+        uint16_t partFlags;  // enabled and press settings of its parts
     };
     struct CanvasInputs {
         Canvas* canvas;
@@ -120,6 +122,7 @@ private:
     std::vector<const SceneObject*> canvasChains_;  // each canvas's ancestors, then nullptr
     std::vector<Pressable*> pressables_;            // whose BeforeLayout ran, in layout order
     glm::vec2 laidOutScreen_{0.0f};
+    SafeInsets laidOutInsets_;
     uint64_t laidOutStamp_ = 0;           // the last transform stamp when it ended
     uint64_t laidOutWatchedChanges_ = 0;  // the scene's watched changes then
     bool laidOut_ = false;

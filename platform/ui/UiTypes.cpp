@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RichText.h"
+#include "platform/ui/SafeArea.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
@@ -21,6 +22,7 @@ void RegisterUiTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<UiBox>();
     components.Add<Canvas>();
     components.Add<FadeGroup>();
+    components.Add<SafeArea>();
     components.Add<Image>();
     components.Add<Text>();
     components.Add<RichText>();

@@ -37,6 +37,13 @@ TEST(AppCommands, BadArgumentsGiveOneLineAndExitTwo) {
         {{"shot", "--out", "a.png", "--at", "soon"},
          "stackyard shot: --at needs a number of seconds"},
         {{"play", "--size", "10x10"}, "stackyard play: --size needs a size WIDTHxHEIGHT"},
+        {{"sim", "--safe-area", "0,47,0"},
+         "stackyard sim: --safe-area needs four whole numbers of pixels LEFT,TOP,RIGHT,BOTTOM "
+         "from 0 to 4096, got \"0,47,0\""},
+        {{"shot", "--out", "a.png", "--safe-area", "0,-4,0,34"},
+         "stackyard shot: --safe-area needs four whole numbers"},
+        {{"sim", "--safe-area", "0,47,0,34,9"},
+         "stackyard sim: --safe-area needs four whole numbers"},
         {{"fly"}, "stackyard: unknown command \"fly\""},
     };
     for (const auto& c : cases) {

@@ -85,6 +85,16 @@ function centreOf(state, name, dpr) {
   return { x: (x + w / 2) / dpr, y: (state.screen[1] - (y + h / 2)) / dpr };
 }
 
+// Opens the menu's settings panel and gives the centre of its sound switch.
+async function openSettings(page) {
+  const menu = await probe(page);
+  const gear = centreOf(menu, "SettingsButton", PHONE.deviceScaleFactor);
+  await page.touchscreen.tap(gear.x, gear.y);
+  await page.waitForFunction(() => window.stackyard.probe().widgets.some((w) => w.name === "Sound"),
+    { timeout: 10000, polling: 50 });
+  return centreOf(await probe(page), "Sound", PHONE.deviceScaleFactor);
+}
+
 const errorsOf = (lines) => lines.filter((l) => l.type === "error" || l.type === "pageerror");
 
 test("the menu loads with no console error and is drawn on the canvas", async () => {
@@ -148,7 +158,7 @@ test("a touch on TAP TO PLAY starts the level and a drag moves the player", asyn
   await context.close();
 });
 
-test("a reload keeps the coins, the level and the sound choice", async () => {
+test("a reload keeps the coins, the level and the sound choice made in the settings", async () => {
   const { context, page } = await openPage();
   await load(page);
   assert.equal((await probe(page)).money, 0, "a fresh page starts with no coins");
@@ -160,7 +170,7 @@ test("a reload keeps the coins, the level and the sound choice", async () => {
   assert.equal(state.money, 150);
   assert.equal(state.level, 1);
   assert.equal(state.muted, false);
-  const sound = centreOf(state, "SoundToggle", PHONE.deviceScaleFactor);
+  const sound = await openSettings(page);
   await page.touchscreen.tap(sound.x, sound.y);
   await page.waitForFunction(() => window.stackyard.probe().muted, { timeout: 10000, polling: 50 });
   await page.reload({ waitUntil: "load" });
@@ -220,6 +230,30 @@ test("a phone viewport lays the UI out inside the screen", async () => {
   }
 });
 
+test("the screen's safe insets keep the UI clear of a notch and a home bar", async () => {
+  const { context, page, lines } = await openPage();
+  await load(page);
+  // As a phone's browser reports env(safe-area-inset-*): 50 CSS pixels at the
+  // top, 30 at the bottom (the page reads them back from this element).
+  await page.evaluate(() => {
+    document.getElementById("safe-insets").style.padding = "50px 0px 30px 0px";
+    window.dispatchEvent(new Event("resize"));
+  });
+  await waitForFrames(page, 5);
+  const state = await probe(page);
+  const [width, height] = state.screen;
+  const top = 50 * PHONE.deviceScaleFactor, bottom = 30 * PHONE.deviceScaleFactor;
+  const shown = state.widgets.filter((w) => w.alpha > 0.01);
+  assert.ok(shown.some((w) => w.name === "TapToPlay") && shown.some((w) => w.name === "LevelBadge"));
+  for (const w of shown) {
+    const [x, y, ww, hh] = w.rect;
+    assert.ok(x >= -1 && x + ww <= width + 1 && y >= bottom - 1 && y + hh <= height - top + 1,
+      `${w.name} [${w.rect}] inside the safe area of ${width}x${height}`);
+  }
+  assert.deepEqual(errorsOf(lines), []);
+  await context.close();
+});
+
 test("without WebGL 2 the page says so and downloads nothing", async () => {
   const { context, page, lines } = await openPage(PHONE, () => {
     const original = HTMLCanvasElement.prototype.getContext;
@@ -261,8 +295,7 @@ test("a save the browser refuses is reported once and the game plays on", async 
     };
   });
   await load(page);
-  let state = await probe(page);
-  const sound = centreOf(state, "SoundToggle", PHONE.deviceScaleFactor);
+  const sound = await openSettings(page);
   for (const muted of [true, false]) {
     await page.touchscreen.tap(sound.x, sound.y);
     await page.waitForFunction((m) => window.stackyard.probe().muted === m, { timeout: 10000, polling: 50 }, muted);

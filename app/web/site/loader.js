@@ -25,7 +25,18 @@
     return;
   }
 
-  // The canvas's pixels follow its CSS size times the device's pixel ratio.
+  // The screen's safe insets (notch, rounded corners, the home bar) as the
+  // browser gives them to CSS: env(safe-area-inset-*) read back from the
+  // padding of an element that is never seen.
+  const insets = document.createElement("div");
+  insets.id = "safe-insets";
+  insets.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;" +
+    "padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) env(safe-area-inset-left)";
+  document.body.appendChild(insets);
+  let safe = [0, 0, 0, 0];  // canvas pixels: left, top, right, bottom
+
+  // The canvas's pixels follow its CSS size times the device's pixel ratio;
+  // its safe insets are the screen's, less what lies outside the canvas.
   function fit() {
     const rect = canvas.getBoundingClientRect();
     const ratio = Math.min(window.devicePixelRatio || 1, 3);
@@ -34,6 +45,15 @@
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
+    }
+    const style = getComputedStyle(insets);
+    const css = (side) => parseFloat(style["padding" + side]) || 0;
+    const viewWidth = window.innerWidth, viewHeight = window.innerHeight;
+    safe = [Math.max(0, css("Left") - rect.left), Math.max(0, css("Top") - rect.top),
+            Math.max(0, rect.right - (viewWidth - css("Right"))),
+            Math.max(0, rect.bottom - (viewHeight - css("Bottom")))].map((v) => Math.round(v * ratio));
+    if (hook.started) {
+      Module._stackyard_safe_area(safe[0], safe[1], safe[2], safe[3]);
     }
   }
   fit();
@@ -218,7 +238,9 @@
         if (Module._stackyard_start(SAMPLE_RATE, uncapped) !== 0) {
           hook.started = false;
           problem("Stackyard could not start here (see the browser's console).");
+          return;
         }
+        Module._stackyard_safe_area(safe[0], safe[1], safe[2], safe[3]);
       },
     };
     const script = document.createElement("script");

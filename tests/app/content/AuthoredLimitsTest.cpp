@@ -283,6 +283,11 @@ INSTANTIATE_TEST_SUITE_P(
              {{"scene.json", "ButtonDisplay", {{"myPrice", -100}}}},
              {"@: ButtonDisplay: myPrice -100 is negative: buying would add coins instead of "
               "taking them"}},
+        Case{"a level name too long for the menu's line",
+             kShipped,
+             {{"levels/level01.json", "LevelTitle", {{"title", "The Very First Little Hut"}}}},
+             {"@: LevelTitle: title \"The Very First Little Hut\" is longer than 24 characters "
+              "and would not fit the menu"}},
         Case{"a player who may carry nothing",
              kSolo,
              {Player({{"maxCollectCount", 0}})},

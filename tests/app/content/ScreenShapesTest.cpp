@@ -67,12 +67,16 @@ void ExpectInsideAndApart(const std::vector<Shown>& widgets, glm::vec2 screen, c
     }
 }
 
-// In a tall phone, a tall high-resolution one, a wide desktop window and a
-// narrow phone, the menu, the play view and the finish panel keep every text
-// and button on the screen and no two buttons over each other.
+// In a tall phone, a tall high-resolution one, a wide desktop window, a
+// narrow phone, and the shapes between and beyond them (a tablet, a square
+// window, a tiny one, an ultra-wide phone on its side, a 4K screen), the menu,
+// the play view and the finish panel keep every text and button on the screen
+// and no two buttons over each other.
 TEST(ScreenShapesTest, MenuPlayAndFinishFitEveryWindowShape) {
     for (const glm::vec2 screen :
-         {glm::vec2(540, 960), glm::vec2(1080, 1920), glm::vec2(1920, 1080), glm::vec2(390, 844)}) {
+         {glm::vec2(540, 960), glm::vec2(1080, 1920), glm::vec2(1920, 1080), glm::vec2(390, 844),
+          glm::vec2(768, 1024), glm::vec2(800, 800), glm::vec2(240, 320), glm::vec2(2400, 1080),
+          glm::vec2(1080, 2400), glm::vec2(3840, 2160)}) {
         SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
         SessionOptions options;
         options.contentDir = kContent;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,7 +18,10 @@
 #include "game/gates/GateDisplay.h"
 #include "game/materials/ZoneDisplay.h"
 #include "game/ui/CanvasManager.h"
+#include "platform/navigation/NavBlocker.h"
 #include "platform/physics/BoxVolume.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/ModelRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Template.h"
 #include "platform/store/MemoryStore.h"
@@ -148,6 +152,68 @@ TEST(ShippedContent, EveryPieceCanBeSuppliedOnItsLevel) {
         }
     }
     EXPECT_TRUE(paintLevels);
+}
+
+// A house is built of pieces that look like what they are made of: every piece
+// of one kind draws the same part of a model, each kind its own part.
+TEST(ShippedContent, EveryPieceIsDrawnAsThePartOfItsKind) {
+    auto session = OpenShipped();
+    ASSERT_TRUE(session);
+    std::map<int, std::string> partOfKind;
+    for (const SceneObject* level : LevelTemplates(*session)) {
+        for (const GateDisplay* gate : level->FindAllInTree<GateDisplay>(true)) {
+            for (const Ref<SceneObject>& piece : gate->pieceList) {
+                const auto* typing = piece->FindComponent<PropTyper>();
+                const auto* look = piece->FindComponent<ModelRenderer>();
+                ASSERT_TRUE(typing && look) << level->name << ": " << piece->name;
+                const int kind = gate->paint     ? kPaint
+                                 : typing->wood  ? kWood
+                                 : typing->metal ? kMetal
+                                                 : kBrick;
+                ASSERT_TRUE(look->model && look->model->EnsureLoaded());
+                EXPECT_GE(look->model->FindNode(look->part), 0) << look->part;
+                const auto [known, added] = partOfKind.emplace(kind, look->part);
+                EXPECT_EQ(known->second, look->part)
+                    << level->name << ": " << piece->name << " of kind " << kind;
+            }
+        }
+    }
+    std::set<std::string> parts;
+    for (const auto& [kind, part] : partOfKind) {
+        parts.insert(part);
+    }
+    EXPECT_EQ(partOfKind.size(), 4u) << "brick, metal, wood and paint houses";
+    EXPECT_EQ(parts.size(), partOfKind.size()) << "two kinds share a look";
+}
+
+// Trees, fences and the themes' props stand outside the yard's walls and are
+// only drawn: nothing to bump into, nothing the navigation mesh goes round.
+TEST(ShippedContent, SceneryStandsOutsideTheYardAndBlocksNothing) {
+    auto session = OpenShipped();
+    ASSERT_TRUE(session);
+    for (const SceneObject* level : LevelTemplates(*session)) {
+        const SceneObject* ground = nullptr;
+        for (const auto& child : level->children()) {
+            ground = child->name == "Ground" ? child.get() : ground;
+        }
+        ASSERT_TRUE(ground) << level->name;
+        const glm::vec3 middle = ground->transform.localPosition();
+        const glm::vec3 half = ground->transform.localScale() * 0.5f;
+        int scenery = 0;
+        for (const auto& child : level->children()) {
+            if (!child->FindComponent<ModelRenderer>()) {
+                continue;
+            }
+            ++scenery;
+            const glm::vec3 at = child->transform.localPosition() - middle;
+            EXPECT_TRUE(std::abs(at.x) > half.x || std::abs(at.z) > half.z)
+                << level->name << ": " << child->name << " stands in the yard";
+            EXPECT_TRUE(child->FindAllInTree<Collider>(true).empty()) << child->name;
+            EXPECT_TRUE(child->FindAllInTree<NavBlocker>(true).empty()) << child->name;
+            EXPECT_TRUE(child->tag.empty()) << child->name;
+        }
+        EXPECT_GT(scenery, 20) << level->name << ": a bare yard";
+    }
 }
 
 // A fresh session played through its authored buttons, as a finger would.

@@ -181,6 +181,37 @@ TEST_F(RenderPixelTest, BlendShapeWeightFillsTheTankFromTheBottom) {
     EXPECT_TRUE(IsBlack(At(cx, cy - 40)));
 }
 
+// Looking straight down at a white ground, a cube held 2 m above it and the sun
+// slanting down toward +x: the cube's shadow lies on the ground right of it.
+TEST_F(RenderPixelTest, TheSunsShadowMapDarkensTheGroundUnderACaster) {
+    Camera& camera = *Camera::Primary(engine_.scene);
+    camera.transform().SetPosition({0, 10, 0});
+    camera.transform().SetWorldEuler({90, 0, 0});
+    Light& sun = *engine_.scene.FindComponents<Light>().front();
+    sun.transform().SetWorldEuler({60, 90, 0});  // along (0.5, -0.87, 0)
+    ShapeRenderer& ground = Mesh("Cube", {0, -0.05f, 0}, {1, 1, 1, 1});
+    ground.transform().SetLocalScale({20, 0.1f, 20});
+    ground.castsShadows = false;
+    ShapeRenderer& caster = Mesh("Cube", {0, 2, 0}, {1, 0, 0, 1});
+
+    // 2 m up, the shadow falls 0.9 to 1.4 m right of the cube's middle: about
+    // 48 pixels at this distance. The same ground left of it stays in the sun.
+    const int cx = kSize.x / 2, cy = kSize.y / 2;
+    const auto litMinusShadowed = [&] {
+        Render();
+        const Rgba shadowed = At(cx + 48, cy), lit = At(cx - 48, cy);
+        return (lit.r + lit.g + lit.b) - (shadowed.r + shadowed.g + shadowed.b);
+    };
+    sun.shadowMap = true;
+    EXPECT_GT(litMinusShadowed(), 3 * 60);
+    // Only the sun's casters: without one, or with shadows off, the ground is even.
+    caster.castsShadows = false;
+    EXPECT_LT(std::abs(litMinusShadowed()), 3 * 4);
+    caster.castsShadows = true;
+    sun.shadowMap = false;
+    EXPECT_LT(std::abs(litMinusShadowed()), 3 * 4);
+}
+
 TEST_F(RenderPixelTest, LabelIsDrawnInsideItsRectangle) {
     SceneObject& canvas = Canvas();
     const glm::vec2 min{20, 380}, size{150, 60};
@@ -210,6 +241,20 @@ TEST_F(RenderPixelTest, ImageFillAndFadeGroupAlpha) {
     EXPECT_TRUE(IsBlack(At(100, 20)));
     const int half = At(50, 120).r;
     EXPECT_NEAR(half, 128, 8) << "half alpha over black";
+}
+
+// A widget turned about z draws turned about its pivot: a long bar pivoted
+// at its middle, turned a quarter, stands upright there.
+TEST_F(RenderPixelTest, ATurnedWidgetDrawsTurnedAboutItsPivot) {
+    SceneObject& canvas = Canvas();
+    SceneObject& bar = Widget(canvas, {135, 240}, {160, 20});
+    bar.FindComponent<UiBox>()->pivot = {0.5f, 0.5f};
+    bar.AttachComponent<Image>().color = {1, 1, 1, 1};
+    bar.transform.SetLocalEuler({0, 0, 90});
+    Render();
+    EXPECT_GT(CountBright(130, 170, 140, 310), 1000) << "upright through the pivot";
+    EXPECT_EQ(CountBright(60, 235, 120, 245), 0) << "nothing left where it lay";
+    EXPECT_EQ(CountBright(150, 235, 210, 245), 0);
 }
 
 TEST_F(RenderPixelTest, ButtonsLookPressedWhileHeldAndDimmedWhenNotInteractable) {

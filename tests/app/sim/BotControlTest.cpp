@@ -88,6 +88,27 @@ TEST(BotControlTest, ABotSeesTheScreenTapsWaitsAndSteersLineByLine) {
     EXPECT_EQ(talk.lines.back()["levels"].size(), 0u) << "no level was decided";
 }
 
+// A phone's safe insets given to the simulator move what a tap reaches: TAP
+// TO PLAY stays above a home bar of 90 pixels.
+TEST(BotControlTest, TheSafeAreaGivenMovesTheButtonsClearOfTheInsets) {
+    const auto tapToPlay = [](const nlohmann::json& view) {
+        for (const auto& button : view["buttons"]) {
+            if (button["name"] == "TapToPlay") {
+                return button["position"][1].get<float>();
+            }
+        }
+        return -1.0f;
+    };
+    const Conversation plain = Talk("{}\n");
+    const Conversation phone = Talk("{}\n", {"--safe-area", "0,60,0,90"});
+    ASSERT_EQ(phone.code, 0) << phone.err;
+    const float plainY = tapToPlay(plain.lines[0]);
+    const float phoneY = tapToPlay(phone.lines[0]);
+    ASSERT_GT(plainY, 0.0f);
+    // Raised by the inset, less the little the smaller scale takes off.
+    EXPECT_GT(phoneY, plainY + 60.0f);
+}
+
 TEST(BotControlTest, AMalformedLineEndsTheRunNamingTheLine) {
     const struct {
         const char* line;

@@ -158,7 +158,7 @@ TEST(PlayCommand, AnUnusableDefaultFolderPlaysOnInMemoryAndSaysSo) {
 
 TEST(AppOverlay, ANoticeIsShownAcrossTheTopUntilTheWindowCloses) {
     Engine engine;
-    AppOverlay overlay(engine, true, [] {});
+    AppOverlay overlay(engine);
     EXPECT_EQ(overlay.notice(), "");
     EXPECT_EQ(engine.scene.Find("Notice"), nullptr) << "hidden until there is something to say";
     overlay.ShowNotice("Progress is not saved this time: store: cannot use it");

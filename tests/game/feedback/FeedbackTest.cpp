@@ -153,5 +153,32 @@ TEST(FeedbackTest, MisfitCoinsAndButtonClicksHaveTheirSounds) {
     EXPECT_THAT(f.Played(), ::testing::IsEmpty());
 }
 
+// The countdown beeps as each number shows and sounds the go note with GO,
+// the moment play starts.
+TEST(FeedbackTest, TheCountdownBeepsOnThreeTwoOneAndSoundsGoWithTheStart) {
+    FeedbackWorld f;
+    SceneObject& label = f.w.canvas->sceneObject().AddChild("Countdown");
+    label.SetActiveFlag(false);
+    f.w.canvas->countdownText = &label.AttachComponent<Text>();
+    f.w.canvas->countdownStepSeconds = 0.5f;
+    f.Played();
+
+    f.w.canvas->TapToPlayButtonClick();
+    std::vector<std::string> heard;  // "label: clips" at each change of number
+    std::string shown;
+    for (int frame = 0; frame < 120; ++frame) {
+        std::string clips;
+        for (const std::string& clip : f.Played()) {
+            clips += " " + clip;
+        }
+        if (f.w.canvas->countdownText->text != shown || !clips.empty()) {
+            shown = f.w.canvas->countdownText->text;
+            heard.push_back(shown + ":" + clips + (f.w.game->isGameRunning ? " running" : ""));
+        }
+        f.w.engine.RunFrame();
+    }
+    EXPECT_THAT(heard, ElementsAre("3: beep", "2: beep", "1: beep", "GO: go running"));
+}
+
 }  // namespace
 }  // namespace stackyard

@@ -134,5 +134,29 @@ TEST(InputTest, ScreenSizeDefaultsToPortraitAndNeverReachesZero) {
     EXPECT_EQ(input.ScreenSize(), glm::vec2(1, 1));
 }
 
+// Whatever a host reports, the safe area is a real part of the screen.
+TEST(InputTest, SafeInsetsLeaveAtLeastAPixelOfScreen) {
+    struct Case {
+        SafeInsets given;
+        glm::vec2 safeMin, safeSize;
+    };
+    const Case cases[] = {
+        {{}, {0, 0}, {390, 844}},
+        {{0, 47, 0, 34}, {0, 34}, {390, 763}},
+        {{-5, NAN, INFINITY, 10}, {0, 10}, {390, 834}},
+        // More than the screen: cut down in proportion, one pixel left.
+        {{300, 0, 100, 0}, {300 * 389 / 400.0f, 0}, {1, 844}},
+    };
+    for (const Case& c : cases) {
+        Input input;
+        input.SetScreenSize({390, 844});
+        input.SetSafeInsets(c.given);
+        EXPECT_NEAR(input.SafeMin().x, c.safeMin.x, 1e-3f);
+        EXPECT_NEAR(input.SafeMin().y, c.safeMin.y, 1e-3f);
+        EXPECT_NEAR(input.SafeSize().x, c.safeSize.x, 1e-3f);
+        EXPECT_NEAR(input.SafeSize().y, c.safeSize.y, 1e-3f);
+    }
+}
+
 }  // namespace
 }  // namespace stackyard

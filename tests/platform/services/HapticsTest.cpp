@@ -37,5 +37,31 @@ TEST(HapticsTest, CountsEachStrengthApartAndTimesOnlyHeavyPulses) {
     EXPECT_THAT(haptics.pulseTimes, ElementsAre(3.0));
 }
 
+// A device behind the service: what reaches the motor.
+class CountingDevice : public Haptics {
+public:
+    int pulses = 0;
+
+protected:
+    void Pulse(ImpactStrength /*strength*/) override { ++pulses; }
+};
+
+TEST(HapticsTest, SwitchedOffNothingReachesTheDeviceOrTheRecord) {
+    CountingDevice haptics;
+    haptics.clock = [] { return 1.0; };
+    haptics.enabled = false;
+    haptics.LightImpact();
+    haptics.MediumImpact();
+    haptics.HeavyImpact();
+    EXPECT_EQ(haptics.pulses, 0);
+    EXPECT_EQ(haptics.lightImpacts + haptics.mediumImpacts + haptics.heavyImpacts, 0);
+    EXPECT_THAT(haptics.pulseTimes, IsEmpty());
+
+    haptics.enabled = true;
+    haptics.MediumImpact();
+    EXPECT_EQ(haptics.pulses, 1);
+    EXPECT_EQ(haptics.mediumImpacts, 1);
+}
+
 }  // namespace
 }  // namespace stackyard

@@ -4,6 +4,7 @@
 #include "platform/scene/Template.h"
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/SafeArea.h"
 #include "tests/platform/ui/UiTestScene.h"
 
 namespace stackyard {
@@ -76,6 +77,39 @@ TEST(LayoutTest, ChildrenSitInTheirParentsRectAndScaleAboutItsPivot) {
     scene.engine.RunFrame();
     ExpectRect(inner.screenRect(), {445, 915}, {190, 90}, "scaled inner");
     EXPECT_EQ(inner.size(), glm::vec2(380, 180));
+}
+
+// A phone with a notch at the top and a home bar below: what sits under a
+// SafeArea keeps clear of both, wherever the SafeArea sits in the tree, and a
+// canvas that fits inside scales so the reference fits the safe part.
+TEST(LayoutTest, ASafeAreaCoversTheSafePartOfTheScreenWhateverItsParent) {
+    UiTestScene scene;
+    scene.engine.input.SetSafeInsets({0, 100, 0, 60});
+    scene.canvas->fitsInside = true;
+    SceneObject& safe = scene.Widget("safe", nullptr, {300, 300}, {10, 10});
+    safe.AttachComponent<SafeArea>();
+    SceneObject& button = scene.Widget("button", &safe, {-20, -20}, {200, 100});
+    auto& corner = *button.FindComponent<UiBox>();
+    corner.anchorLow = corner.anchorHigh = corner.pivot = {1, 1};
+    SceneObject& panel = scene.Widget("panel", nullptr, {100, 50}, {400, 200});
+    panel.transform.SetLocalScale({0.5f, 0.5f, 1});
+    SceneObject& nested = scene.Widget("nested", &panel);
+    nested.AttachComponent<SafeArea>();
+    scene.engine.RunFrame();
+
+    const float scale = 1760.0f / 1920.0f;
+    EXPECT_NEAR(scene.canvas->scaleFactor(), scale, 1e-4f);
+    ExpectRect(safe.FindComponent<UiBox>()->screenRect(), {0, 60}, {1080, 1760}, "safe");
+    ExpectRect(nested.FindComponent<UiBox>()->screenRect(), {0, 60}, {1080, 1760}, "nested");
+    ExpectRect(corner.screenRect(), {1080 - 220 * scale, 1820 - 120 * scale},
+               {200 * scale, 100 * scale}, "corner button");
+
+    // The phone turns on its side: the insets change, and so does the layout.
+    scene.engine.input.SetScreenSize({1920, 1080});
+    scene.engine.RunFrame();
+    scene.engine.input.SetSafeInsets({120, 0, 120, 40});
+    scene.engine.RunFrame();
+    ExpectRect(safe.FindComponent<UiBox>()->screenRect(), {120, 40}, {1680, 1040}, "turned");
 }
 
 TEST(LayoutTest, MovingTheTransformMovesTheAnchoredPosition) {

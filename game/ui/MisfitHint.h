@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/routines/Routine.h"
+#include "platform/scene/ComponentType.h"
+
+namespace stackyard {
+
+// The first time a player ever delivers a piece the house cannot use, a short
+// card says why it turned into coins: the house takes from the top of the
+// stack. Once shown, the store remembers it under "MisfitHintShown" and it
+// never shows again, in this level or any later run. The card (`panel`, with
+// a FadeGroup to fade in) stays `seconds`, or until play stops.
+class MisfitHint : public Component {
+    STACKYARD_COMPONENT(MisfitHint)
+public:
+    static constexpr const char* kShownKey = "MisfitHintShown";
+
+    Ref<SceneObject> panel;
+    float seconds = 5.0f;
+
+    // A misfit was just paid out.
+    void Misfit();
+
+    void OnCreate() override;
+    void OnFrame() override;
+    void CheckAuthored(AuthoredCheck& check) const override;
+
+    static void Describe(Describer<MisfitHint>& d) {
+        d.Field("panel", &MisfitHint::panel).Field("seconds", &MisfitHint::seconds);
+    }
+
+private:
+    Routine ShowFor();
+};
+
+}  // namespace stackyard
