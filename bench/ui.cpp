@@ -1,4 +1,5 @@
-// UI figures: laying out a canvas of widgets and hit-testing a press on it.
+// UI figures: laying out a canvas of widgets and hit-testing a press on it,
+// and a frame that finds nothing on the screen changed.
 #include <benchmark/benchmark.h>
 
 #include "platform/scene/Engine.h"
@@ -15,14 +16,11 @@ namespace {
 
 // A game screen of `count` widgets: panels (image and canvas group) holding
 // rows of buttons, each button an image with a label, as the shop and menus are.
-void LayoutAndHitTest(benchmark::State& state) {
-    Engine engine;
-    auto& ui = engine.AddSystem<UiSystem>(engine);
+int BuildScreen(Engine& engine, int count) {
     engine.input.SetScreenSize({1080, 2340});
     SceneObject& root = engine.scene.CreateObject("Canvas");
     root.AttachComponent<UiBox>();
     root.AttachComponent<Canvas>();
-    const int count = static_cast<int>(state.range(0));
     int made = 0;
     for (int p = 0; made < count; ++p) {
         SceneObject& panel = engine.scene.CreateObject("panel", &root);
@@ -49,6 +47,14 @@ void LayoutAndHitTest(benchmark::State& state) {
             }
         }
     }
+    return made;
+}
+
+// A full layout of the screen and a press hit-tested on it.
+void LayoutAndHitTest(benchmark::State& state) {
+    Engine engine;
+    auto& ui = engine.AddSystem<UiSystem>(engine);
+    const int made = BuildScreen(engine, static_cast<int>(state.range(0)));
     ui.Layout();
     glm::vec2 press{140, 117};
     for (auto _ : state) {
@@ -59,6 +65,20 @@ void LayoutAndHitTest(benchmark::State& state) {
     state.counters["widgets"] = made;
 }
 BENCHMARK(LayoutAndHitTest)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// The UI's share of a frame in which nothing on the screen changed: the
+// check that the last layout still holds.
+void UnchangedFrame(benchmark::State& state) {
+    Engine engine;
+    auto& ui = engine.AddSystem<UiSystem>(engine);
+    const int made = BuildScreen(engine, static_cast<int>(state.range(0)));
+    engine.RunFrame();
+    for (auto _ : state) {
+        ui.AfterRoutines(engine.fixedFrameTime());
+    }
+    state.counters["widgets"] = made;
+}
+BENCHMARK(UnchangedFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace stackyard

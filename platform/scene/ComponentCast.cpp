@@ -2,7 +2,7 @@
 
 namespace stackyard::detail {
 
-void CastAnswers::Remember(const std::type_info* exact, bool isTarget) {
+void CastAnswers::Remember(const std::type_info* exact, bool isTarget, std::ptrdiff_t offset) {
     if ((used_ + 1) * 2 > mask_ + 1) {
         Grow();
     }
@@ -12,7 +12,7 @@ void CastAnswers::Remember(const std::type_info* exact, bool isTarget) {
             return;
         }
         if (!slot.exact) {
-            slot = {exact, isTarget};
+            slot = {exact, offset, isTarget};
             ++used_;
             return;
         }

@@ -13,19 +13,23 @@ namespace stackyard {
 namespace detail {
 
 // What one kind of lookup (one target type) has learnt: for each exact class
-// seen, whether its components are of the target type. A small open-addressed
-// table keyed by the class's type id; nothing is ever removed.
+// seen, whether its components are of the target type and, when they are,
+// how far the target part of such a component lies from its Component part
+// (fixed for a class: a cast to an interface the class also derives from
+// moves the address). A small open-addressed table keyed by the class's type
+// id; nothing is ever removed.
 class CastAnswers {
 public:
     enum class Answer : uint8_t { Unknown, No, Yes };
 
-    Answer Find(const std::type_info* exact) const {
+    Answer Find(const std::type_info* exact, std::ptrdiff_t& offset) const {
         if (!slots_) {
             return Answer::Unknown;
         }
         for (size_t i = SlotOf(exact);; i = (i + 1) & mask_) {
             const Slot& slot = slots_[i];
             if (slot.exact == exact) {
+                offset = slot.offset;
                 return slot.isTarget ? Answer::Yes : Answer::No;
             }
             if (!slot.exact) {
@@ -33,11 +37,12 @@ public:
             }
         }
     }
-    void Remember(const std::type_info* exact, bool isTarget);
+    void Remember(const std::type_info* exact, bool isTarget, std::ptrdiff_t offset);
 
 private:
     struct Slot {
         const std::type_info* exact = nullptr;
+        std::ptrdiff_t offset = 0;
         bool isTarget = false;
     };
     size_t SlotOf(const std::type_info* exact) const {
@@ -70,20 +75,24 @@ T* CastComponent(Component* component) {
             }
         }
         thread_local detail::CastAnswers answers;
-        switch (answers.Find(&exact)) {
+        std::ptrdiff_t offset = 0;
+        switch (answers.Find(&exact, offset)) {
             case detail::CastAnswers::Answer::No:
                 return nullptr;
             case detail::CastAnswers::Answer::Yes:
                 if constexpr (std::is_base_of_v<Component, T>) {
                     return static_cast<T*>(component);
                 } else {
-                    return dynamic_cast<T*>(component);
+                    return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + offset);
                 }
             case detail::CastAnswers::Answer::Unknown:
                 break;
         }
         T* cast = dynamic_cast<T*>(component);
-        answers.Remember(&exact, cast != nullptr);
+        const std::ptrdiff_t found =
+            cast ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(component)
+                 : 0;
+        answers.Remember(&exact, cast != nullptr, found);
         return cast;
     }
 }

@@ -25,16 +25,16 @@ public:
     template <class Call>
     void ForEach(Call&& call) {
         uint64_t seen = version_;
-        size_t i = 0;
-        while (i < items_.size()) {
-            Component& component = *items_[i];
-            const uint64_t order = component.creationOrder_;
-            call(component);
+        for (size_t i = 0; i < items_.size();) {
+            Component* component = items_[i];
+            call(*component);
             if (version_ == seen) {
                 ++i;
             } else {
+                // Destruction waits for the end of the frame, so the
+                // component is still there to say where it stood.
                 seen = version_;
-                i = After(order);
+                i = After(component->creationOrder_);
             }
         }
     }

@@ -226,11 +226,9 @@ void Scene::RunFirstFrames() {
 void Scene::RunFrameCalls() {
     // Components created during this pass have not had their first frame yet,
     // so they are not on the list.
-    frameCalls_.ForEach([](Component& component) {
-        if (component.active_ && component.started_) {
-            component.OnFrame();
-        }
-    });
+    // Everything on it is active and started: leaving either state takes a
+    // component off at once.
+    frameCalls_.ForEach([](Component& component) { component.OnFrame(); });
 }
 
 void Scene::Destroy(SceneObject& object) {

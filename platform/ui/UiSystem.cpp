@@ -68,28 +68,6 @@ void UiSystem::RefreshDrawColors() const {
     }
 }
 
-UiSystem::WidgetInputs UiSystem::InputsOf(UiBox& rect) {
-    WidgetInputs inputs{
-        &rect, rect.anchorLow, rect.anchorHigh, rect.pivot, rect.addedSize, rect.offset, 1.0f, 0};
-    uint16_t flags = 0;
-    if (const FadeGroup* group = rect.group_) {
-        inputs.alpha = group->alpha;
-        flags |= (group->enabled() ? 1 : 0) | (group->interactable ? 2 : 0) |
-                 (group->catchesPresses ? 4 : 0) | (group->standsAlone ? 8 : 0);
-    }
-    if (const Pressable* pressable = rect.pressable_) {
-        flags |= (pressable->enabled() ? 16 : 0) | (pressable->interactable ? 32 : 0);
-    }
-    if (const Graphic* graphic = rect.graphic_) {
-        flags |= (graphic->enabled() ? 64 : 0) | (graphic->pressTarget ? 128 : 0);
-    }
-    if (const SafeArea* safe = rect.safeArea_) {
-        flags |= safe->enabled() ? 256 : 0;
-    }
-    inputs.partFlags = flags;
-    return inputs;
-}
-
 UiSystem::CanvasInputs UiSystem::InputsOf(Canvas& canvas) {
     return {&canvas,
             canvas.receivesCalls(),
