@@ -939,8 +939,8 @@ def paint_sites(make):
 COUNTDOWN_STEP = 0.79
 
 TUNING = {
-    1: dict(gate_z=30.0, rival_dz=-2.1),
-    2: dict(gate_z=33.0, rival_dz=-1.5),
+    1: dict(gate_z=30.0, rival_dz=24.0),  # rivals build far up the yard: a first race a newcomer wins
+    2: dict(gate_z=33.0, rival_dz=12.0),  # still forgiving
     3: dict(gate_z=42.0, rival_dz=28.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
     4: dict(gate_z=30.0, rival_dz=-5.0),
     5: dict(gate_z=31.0, rival_dz=-17.0, deck_z0=26.0, player_up=1.0),
