@@ -21,27 +21,10 @@
 #include "platform/ui/UiBox.h"
 #include "platform/ui/UiSystem.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/app/render/DriverAllocations.h"
 
 namespace stackyard::app {
 namespace {
-
-// Mesa's driver keeps some start-up allocations for the life of the process and
-// is unloaded before the leak check can name it; they are not ours to free.
-struct DriverAllocations {
-    DriverAllocations() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();
-#endif
-    }
-    ~DriverAllocations() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
-};
 
 constexpr glm::ivec2 kSize{270, 480};
 

@@ -25,29 +25,13 @@
 #include "platform/ui/UiBox.h"
 #include "platform/ui/UiSystem.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/app/render/DriverAllocations.h"
 
 namespace stackyard::app {
 namespace {
 
 const std::filesystem::path kContent =
     std::filesystem::path(STACKYARD_FIXTURES) / ".." / ".." / "content";
-
-// Mesa keeps start-up allocations for the life of the process (see RenderPixelTest).
-struct DriverAllocations {
-    DriverAllocations() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_disable();
-#endif
-    }
-    ~DriverAllocations() {
-#if defined(__SANITIZE_ADDRESS__)
-        __lsan_enable();
-#endif
-    }
-};
 
 // One thing a player reads or presses: a button with its labels, or a text
 // that is not part of a button.
