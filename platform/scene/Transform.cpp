@@ -6,6 +6,7 @@
 #include <glm/gtx/euler_angles.hpp>
 
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/TransformWatch.h"
 
 namespace stackyard {
 
@@ -46,28 +47,31 @@ glm::mat4 Transform::LocalMatrix() const {
            glm::scale(glm::mat4(1.0f), localScale_);
 }
 
-const glm::mat4& Transform::WorldMatrix() const {
-    // The same products as working it out afresh every time, so the values
-    // are the same to the bit; only the repeats are skipped.
-    const Transform* p = parent();
-    if (p) {
-        const glm::mat4& parentWorld = p->WorldMatrix();
-        if (worldVersion_ != 0 && worldFromStamp_ == changeStamp_ && worldFromParent_ == p &&
-            worldFromParentVersion_ == p->worldVersion_) {
-            return world_;
-        }
-        world_ = parentWorld * LocalMatrix();
-        worldFromParentVersion_ = p->worldVersion_;
-    } else {
-        if (worldVersion_ != 0 && worldFromStamp_ == changeStamp_ && !worldFromParent_) {
-            return world_;
-        }
-        world_ = LocalMatrix();
-        worldFromParentVersion_ = 0;
+Transform::~Transform() {
+    if (watch_) {
+        watch_->Forget(*this);
     }
-    worldFromParent_ = p;
-    worldFromStamp_ = changeStamp_;
-    worldVersion_ = ++lastWorldVersion_;
+}
+
+void Transform::MarkStale() {
+    stale_ = kAllStale;
+    if (watch_ && listedAt_ < 0) {
+        watch_->List(*this);
+    }
+    for (const auto& child : owner_.children()) {
+        Transform& below = child->transform;
+        if (below.stale_ != kAllStale) {
+            below.MarkStale();
+        }
+    }
+}
+
+const glm::mat4& Transform::WorldMatrix() const {
+    if (stale_ & kMatrixStale) {
+        const Transform* p = parent();
+        world_ = p ? p->WorldMatrix() * LocalMatrix() : LocalMatrix();
+        stale_ &= ~kMatrixStale;
+    }
     return world_;
 }
 
@@ -76,8 +80,12 @@ glm::mat4 Transform::localToWorld() const {
 }
 
 glm::vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->PointToWorld(localPosition_) : localPosition_;
+    if (stale_ & kPositionStale) {
+        const Transform* p = parent();
+        worldPosition_ = p ? p->PointToWorld(localPosition_) : localPosition_;
+        stale_ &= ~kPositionStale;
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -86,8 +94,12 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    if (stale_ & kRotationStale) {
+        const Transform* p = parent();
+        worldRotation_ = p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+        stale_ &= ~kRotationStale;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -96,8 +108,12 @@ void Transform::SetRotation(const glm::quat& world) {
 }
 
 glm::vec3 Transform::worldScale() const {
-    const Transform* p = parent();
-    return p ? p->worldScale() * localScale_ : localScale_;
+    if (stale_ & kScaleStale) {
+        const Transform* p = parent();
+        worldScale_ = p ? p->worldScale() * localScale_ : localScale_;
+        stale_ &= ~kScaleStale;
+    }
+    return worldScale_;
 }
 
 glm::vec3 Transform::PointToWorld(const glm::vec3& local) const {

@@ -8,16 +8,19 @@
 namespace stackyard {
 
 class SceneObject;
+class TransformWatch;
 
 // Rotation helpers: Euler angles in degrees, applied z, then x, then y.
 glm::quat QuatFromEuler(const glm::vec3& degrees);
 glm::vec3 EulerFromQuat(const glm::quat& rotation);  // each angle in [0, 360)
 
 // Placement of a scene object relative to its parent. World values are derived
-// through the parent chain on demand, so they are always current.
+// through the parent chain on demand, so they are always current: each is kept
+// once worked out, until this placement or one up the parent chain changes.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : owner_(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -73,23 +76,45 @@ public:
     // when no transform up its parent chain is stamped above S: mirrors of the
     // scene (physics) skip unmoved objects without recomputing matrices.
     uint64_t changeStamp() const { return changeStamp_; }
-    void MarkChanged() { changeStamp_ = ++lastStamp_; }
+    void MarkChanged() {
+        changeStamp_ = ++lastStamp_;
+        if (stale_ != kAllStale) {
+            MarkStale();
+        }
+    }
     static uint64_t lastStamp() { return lastStamp_; }
 
 private:
+    friend class TransformWatch;
+
+    // Which kept world values must be worked out again. A value is worked out
+    // from the parent's, so a kept value means the same kept up the chain;
+    // and an object with every value stale has all of its descendants stale
+    // too, which lets a change stop at the first such object below it.
+    enum : uint8_t {
+        kMatrixStale = 1,
+        kPositionStale = 2,
+        kRotationStale = 4,
+        kScaleStale = 8,
+        kAllStale = 15,
+    };
+    void MarkStale();
+
     glm::mat4 LocalMatrix() const;
-    // The world matrix, kept from the last time it was worked out for as long
-    // as neither this placement nor any up the parent chain has changed since.
     const glm::mat4& WorldMatrix() const;
 
     static inline uint64_t lastStamp_ = 0;  // one frame loop runs on one thread
-    static inline uint64_t lastWorldVersion_ = 0;
     uint64_t changeStamp_ = 0;
+    mutable uint8_t stale_ = kAllStale;
+    // The watch told when the world placement changes, with how many ask it
+    // to, and this transform's place in its list of changes (-1: not listed).
+    uint32_t watchers_ = 0;
+    int32_t listedAt_ = -1;
+    TransformWatch* watch_ = nullptr;
     mutable glm::mat4 world_{1.0f};
-    mutable uint64_t worldVersion_ = 0;    // 0: not worked out yet; else unique to this value
-    mutable uint64_t worldFromStamp_ = 0;  // changeStamp_ it was worked out at
-    mutable uint64_t worldFromParentVersion_ = 0;  // and the parent's worldVersion_
-    mutable const Transform* worldFromParent_ = nullptr;
+    mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::vec3 worldScale_{1.0f};
     SceneObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -1,8 +1,13 @@
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene/Engine.h"
+#include "platform/scene/TransformWatch.h"
 
 namespace stackyard {
 namespace {
@@ -86,6 +91,17 @@ glm::mat4 FreshWorld(const Transform& transform) {
     return parent ? FreshWorld(*parent) * local : local;
 }
 
+glm::quat FreshRotation(const Transform& transform) {
+    const Transform* parent = transform.parent();
+    return parent ? glm::normalize(FreshRotation(*parent) * transform.localRotation())
+                  : transform.localRotation();
+}
+
+glm::vec3 FreshScale(const Transform& transform) {
+    const Transform* parent = transform.parent();
+    return parent ? FreshScale(*parent) * transform.localScale() : transform.localScale();
+}
+
 // World placements are kept between reads; every change up the chain (a
 // move, a reparent, a parent destroyed and another made in its place) must
 // show in the next read, bit for bit as if worked out afresh.
@@ -107,9 +123,19 @@ TEST(TransformTest, KeptWorldPlacementsFollowEveryChangeUpTheChain) {
         EXPECT_EQ(leaf.transform.position(),
                   glm::vec3(FreshWorld(*leaf.transform.parent()) *
                             glm::vec4(leaf.transform.localPosition(), 1.0f)));
+        EXPECT_EQ(leaf.transform.rotation(), FreshRotation(leaf.transform));
+        EXPECT_EQ(leaf.transform.worldScale(), FreshScale(leaf.transform));
+        EXPECT_EQ(middle.transform.position(),
+                  glm::vec3(FreshWorld(*middle.transform.parent()) *
+                            glm::vec4(middle.transform.localPosition(), 1.0f)));
     };
     expectFresh("first read");
     expectFresh("second read");
+    // Only some values read between changes: the others must still follow.
+    root.transform.SetLocalPosition({2, 0, 0});
+    EXPECT_EQ(leaf.transform.worldScale(), FreshScale(leaf.transform));
+    root.transform.SetLocalScale({2, 2, 2});
+    expectFresh("the root grew with only the scale read since it moved");
     root.transform.SetLocalEuler({0, 45, 0});
     expectFresh("the root turned");
     middle.transform.SetLocalPosition({0, 1, 0});
@@ -134,6 +160,130 @@ TEST(TransformTest, KeptWorldPlacementsFollowEveryChangeUpTheChain) {
         engine.RunFrame();
         expectFresh("the holder gone");
     }
+}
+
+std::vector<Transform*> Changed(TransformWatch& watch) {
+    std::vector<Transform*> changed;
+    watch.TakeChanged(changed);
+    std::sort(changed.begin(), changed.end());
+    return changed;
+}
+
+// The watch lists a watched transform after any change that moves it in the
+// world, however many changes came before without a read in between, and
+// never after a change that leaves it where it was.
+TEST(TransformWatchTest, ListsWhatEveryChangeUpTheChainMoves) {
+    Engine engine;
+    SceneObject& root = engine.scene.CreateObject("root");
+    SceneObject& middle = root.AddChild("middle");
+    SceneObject& leaf = middle.AddChild("leaf");
+    SceneObject& sibling = root.AddChild("sibling");
+    SceneObject& other = engine.scene.CreateObject("other");
+    TransformWatch watch;
+    ASSERT_TRUE(watch.Watch(leaf.transform));
+    ASSERT_TRUE(watch.Watch(other.transform));
+    const std::vector<Transform*> both = Changed(watch);  // newly watched: listed
+    EXPECT_EQ(both.size(), 2u);
+    EXPECT_TRUE(Changed(watch).empty());
+
+    const std::vector<Transform*> justLeaf{&leaf.transform};
+    const std::vector<Transform*> justOther{&other.transform};
+    const std::vector<Transform*> none;
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        const std::vector<Transform*>& listed;
+    };
+    const Case cases[] = {
+        {"the root moved",
+         [&] {
+             root.transform.SetLocalPosition({1, 0, 0});
+         },
+         justLeaf},
+        {"the root moved twice, nothing read",
+         [&] {
+             root.transform.SetLocalPosition({2, 0, 0});
+             root.transform.SetLocalEuler({0, 30, 0});
+         },
+         justLeaf},
+        {"the middle and the root changed, the middle read in between",
+         [&] {
+             middle.transform.SetLocalScale({2, 2, 2});
+             (void)middle.transform.position();
+             root.transform.SetLocalScale({3, 1, 1});
+         },
+         justLeaf},
+        {"a sibling moved",
+         [&] {
+             sibling.transform.SetLocalPosition({4, 0, 0});
+         },
+         none},
+        {"the leaf turned",
+         [&] {
+             leaf.transform.SetLocalEuler({0, 0, 90});
+         },
+         justLeaf},
+        {"the middle went under another object", [&] { middle.SetParent(&other, false); },
+         justLeaf},
+        {"the new parent moved",
+         [&] {
+             other.transform.SetLocalPosition({0, 5, 0});
+         },
+         both},
+        {"the old parent moved",
+         [&] {
+             root.transform.SetLocalPosition({9, 9, 9});
+         },
+         none},
+        {"the leaf went to the root of the scene", [&] { leaf.SetParent(nullptr, false); },
+         justLeaf},
+        {"its old parent moved",
+         [&] {
+             other.transform.SetLocalPosition({1, 5, 0});
+         },
+         justOther},
+    };
+    std::vector<Transform*> expectBoth{&leaf.transform, &other.transform};
+    std::sort(expectBoth.begin(), expectBoth.end());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.make();
+        std::vector<Transform*> expected = &c.listed == &both ? expectBoth : c.listed;
+        EXPECT_EQ(Changed(watch), expected);
+    }
+}
+
+TEST(TransformWatchTest, WatchesAreCountedAndADestroyedTransformLeavesTheList) {
+    Engine engine;
+    SceneObject& holder = engine.scene.CreateObject("holder");
+    SceneObject& child = holder.AddChild("child");
+    TransformWatch watch;
+    TransformWatch another;
+    ASSERT_TRUE(watch.Watch(child.transform));
+    ASSERT_TRUE(watch.Watch(child.transform));  // two colliders on one object, say
+    EXPECT_FALSE(another.Watch(child.transform));
+    std::vector<Transform*> changed;
+    watch.TakeChanged(changed);
+
+    watch.Unwatch(child.transform);
+    holder.transform.SetLocalPosition({1, 0, 0});
+    watch.TakeChanged(changed);
+    EXPECT_EQ(changed, std::vector<Transform*>{&child.transform});  // still watched once
+    watch.Unwatch(child.transform);
+    holder.transform.SetLocalPosition({2, 0, 0});
+    EXPECT_TRUE(watch.empty());
+    EXPECT_TRUE(another.Watch(child.transform));
+    another.Unwatch(child.transform);
+
+    // Listed, then destroyed before the list is taken.
+    ASSERT_TRUE(watch.Watch(child.transform));
+    SceneObject& stays = engine.scene.CreateObject("stays");
+    ASSERT_TRUE(watch.Watch(stays.transform));
+    engine.scene.Destroy(holder);
+    engine.RunFrame();
+    watch.TakeChanged(changed);
+    EXPECT_EQ(changed, std::vector<Transform*>{&stays.transform});
+    watch.Unwatch(stays.transform);
 }
 
 }  // namespace
