@@ -10,11 +10,6 @@ ColliderShape BoxVolume::shape() const {
     return s;
 }
 
-bool BoxVolume::HasShape(const ColliderShape& applied) const {
-    return applied.kind == ColliderShape::Kind::Box && applied.center == center &&
-           applied.size == size;
-}
-
 void BoxVolume::CheckAuthored(AuthoredCheck& check) const {
     CheckExtent(check, "size.x", size.x);
     CheckExtent(check, "size.y", size.y);

@@ -11,7 +11,10 @@ public:
     glm::vec3 size{1.0f};
 
     ColliderShape shape() const override;
-    bool HasShape(const ColliderShape& applied) const override;
+    bool HasShape(const ColliderShape& applied) const override {
+        return applied.kind == ColliderShape::Kind::Box && applied.center == center &&
+               applied.size == size;
+    }
     void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<BoxVolume>& d) {

@@ -11,11 +11,6 @@ ColliderShape CapsuleVolume::shape() const {
     return s;
 }
 
-bool CapsuleVolume::HasShape(const ColliderShape& applied) const {
-    return applied.kind == ColliderShape::Kind::Capsule && applied.center == center &&
-           applied.radius == radius && applied.height == height;
-}
-
 void CapsuleVolume::CheckAuthored(AuthoredCheck& check) const {
     CheckExtent(check, "radius", radius);
     CheckExtent(check, "height", height);

@@ -13,7 +13,10 @@ public:
     float height = 2.0f;
 
     ColliderShape shape() const override;
-    bool HasShape(const ColliderShape& applied) const override;
+    bool HasShape(const ColliderShape& applied) const override {
+        return applied.kind == ColliderShape::Kind::Capsule && applied.center == center &&
+               applied.radius == radius && applied.height == height;
+    }
     void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<CapsuleVolume>& d) {

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
+#include "platform/physics/BoxVolume.h"
+#include "platform/physics/CapsuleVolume.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/physics/DynamicBody.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/ShapeOverlap.h"
+#include "platform/physics/SphereVolume.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/SceneObject.h"
 
 namespace stackyard {
@@ -19,6 +24,10 @@ constexpr float kFriction = 0.6f;
 constexpr float kMinMass = 1e-4f;
 constexpr float kGroundNormal = 0.5f;  // steeper than 60 degrees is a wall, not ground
 constexpr float kGroundGap = 0.02f;
+// A moved static trigger's leaf is grown this much when it must be moved in
+// the tree, so that small moves (a bob, a turn, a shrink) stay inside it; the
+// overlap test after the tree decides, so a loose leaf finds the same contacts.
+constexpr float kTriggerLeafSlack = 0.1f;
 
 btVector3 ToBt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
@@ -49,6 +58,42 @@ bool IsUnder(const SceneObject& object, const SceneObject& ancestor) {
         }
     }
     return false;
+}
+
+ColliderClass ClassOf(const Collider& collider) {
+    const std::type_info& exact = typeid(collider);
+    if (exact == typeid(BoxVolume)) {
+        return ColliderClass::Box;
+    }
+    if (exact == typeid(SphereVolume)) {
+        return ColliderClass::Sphere;
+    }
+    if (exact == typeid(CapsuleVolume)) {
+        return ColliderClass::Capsule;
+    }
+    return ColliderClass::Other;
+}
+
+// Whether the collider's fields still give the shape it was built with; the
+// classes this layer has are checked in line (the step looks at every collider).
+bool KeepsShape(const ColliderRecord& record) {
+    const Collider& collider = *record.collider;
+    if (collider.isTrigger != record.appliedTrigger) {
+        return false;
+    }
+    switch (record.exactClass) {
+        case ColliderClass::Box:
+            return static_cast<const BoxVolume&>(collider).BoxVolume::HasShape(record.applied);
+        case ColliderClass::Sphere:
+            return static_cast<const SphereVolume&>(collider).SphereVolume::HasShape(
+                record.applied);
+        case ColliderClass::Capsule:
+            return static_cast<const CapsuleVolume&>(collider).CapsuleVolume::HasShape(
+                record.applied);
+        case ColliderClass::Other:
+            break;
+    }
+    return collider.HasShape(record.applied);
 }
 
 const PhysicsProxy* ProxyOf(const btCollisionObject* object) {
@@ -159,11 +204,13 @@ PhysicsSimulation::PhysicsSimulation(PhysicsWorld& owner)
 
 PhysicsSimulation::~PhysicsSimulation() {
     for (auto& record : colliders_) {
+        watch_.Unwatch(*record->ownerTransform);
         ClearObject(*record);
         record->collider->record_ = nullptr;
         record->collider->world_ = nullptr;
     }
     for (auto& record : bodies_) {
+        watch_.Unwatch(record->body->transform());
         if (record->inWorld) {
             world_->removeRigidBody(record->rigid.get());
         }
@@ -187,6 +234,31 @@ void PhysicsSimulation::SetGravity(const glm::vec3& gravity) {
 // ---------------------------------------------------------------------------
 // Joining and leaving
 
+void PhysicsSimulation::Watch(Transform& transform, ColliderRecord* collider, BodyRecord* body) {
+    Watched& entry = watched_[&transform];
+    if (collider) {
+        entry.colliders.push_back(collider);
+    }
+    if (body) {
+        entry.bodies.push_back(body);
+    }
+    // Only one physics world simulates a scene, so no other watch has it.
+    watch_.Watch(transform);
+}
+
+void PhysicsSimulation::Unwatch(Transform& transform, ColliderRecord* collider, BodyRecord* body) {
+    auto it = watched_.find(&transform);
+    if (it == watched_.end()) {
+        return;
+    }
+    std::erase(it->second.colliders, collider);
+    std::erase(it->second.bodies, body);
+    if (it->second.colliders.empty() && it->second.bodies.empty()) {
+        watched_.erase(it);
+    }
+    watch_.Unwatch(transform);
+}
+
 void PhysicsSimulation::Add(Collider& collider) {
     if (collider.record_) {
         return;
@@ -196,12 +268,13 @@ void PhysicsSimulation::Add(Collider& collider) {
     }
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
-    record->ownerParent = collider.sceneObject().parent();
+    record->exactClass = ClassOf(collider);
     record->ownerTransform = &collider.transform();
     record->serial = collider.serial_;
     record->index = colliders_.size();
     collider.record_ = record.get();
     collider.world_ = &owner_;
+    Watch(*record->ownerTransform, record.get(), nullptr);
     colliders_.push_back(std::move(record));
     dirty_ = true;
 }
@@ -221,6 +294,7 @@ void PhysicsSimulation::Remove(Collider& collider, bool tell) {
         dirty_ = true;
     }
     ClearObject(*record);
+    Unwatch(*record->ownerTransform, record, nullptr);
     const size_t index = record->index;
     if (index + 1 != colliders_.size()) {
         colliders_[index] = std::move(colliders_.back());
@@ -252,8 +326,8 @@ void PhysicsSimulation::Add(PhysicsBody& body) {
     }
     auto record = std::make_unique<BodyRecord>();
     record->body = &body;
-    record->dynamicBody = dynamic_cast<DynamicBody*>(&body);
-    record->character = dynamic_cast<CharacterBody*>(&body);
+    record->dynamicBody = CastComponent<DynamicBody>(&body);
+    record->character = CastComponent<CharacterBody>(&body);
     if (!record->dynamicBody && !record->character) {
         return;  // no other kinds of body exist
     }
@@ -271,6 +345,7 @@ void PhysicsSimulation::Add(PhysicsBody& body) {
     record->syncedStamp = Transform::lastStamp();
     body.record_ = record.get();
     body.world_ = &owner_;
+    Watch(body.transform(), nullptr, record.get());
     // Colliders already simulating on this object or below now move with it.
     for (auto& collider : colliders_) {
         if (IsUnder(collider->collider->sceneObject(), body.sceneObject())) {
@@ -299,6 +374,7 @@ void PhysicsSimulation::Remove(PhysicsBody& body) {
     if (record->inWorld) {
         world_->removeRigidBody(record->rigid.get());
     }
+    Unwatch(body.transform(), nullptr, record);
     const size_t index = record->index;
     if (index + 1 != bodies_.size()) {
         bodies_[index] = std::move(bodies_.back());
@@ -316,7 +392,7 @@ void PhysicsSimulation::Remove(PhysicsBody& body) {
 BodyRecord* PhysicsSimulation::FindBody(const Collider& collider) const {
     for (const SceneObject* node = &collider.sceneObject(); node; node = node->parent()) {
         for (const auto& component : node->components()) {
-            const auto* body = dynamic_cast<const PhysicsBody*>(component.get());
+            const PhysicsBody* body = CastComponent<PhysicsBody>(component.get());
             if (body && body->world_ == &owner_ && body->record_) {
                 return Record(*body);
             }
@@ -327,7 +403,7 @@ BodyRecord* PhysicsSimulation::FindBody(const Collider& collider) const {
 
 ColliderRecord* PhysicsSimulation::ChooseShape(const BodyRecord& body) const {
     for (const auto& component : body.body->sceneObject().components()) {
-        const auto* collider = dynamic_cast<const Collider*>(component.get());
+        const Collider* collider = CastComponent<Collider>(component.get());
         if (!collider || collider->world_ != &owner_ || !collider->record_) {
             continue;
         }
@@ -555,10 +631,30 @@ void PhysicsSimulation::Step(double step) {
     TellContacts();
 }
 
+void PhysicsSimulation::TakeMoved() {
+    watch_.TakeChanged(changed_);
+    for (const Transform* transform : changed_) {
+        auto it = watched_.find(transform);
+        if (it == watched_.end()) {
+            continue;
+        }
+        for (ColliderRecord* record : it->second.colliders) {
+            if (!record->moved) {
+                record->moved = true;
+                movedColliders_.push_back(record);
+            }
+        }
+        for (BodyRecord* body : it->second.bodies) {
+            body->moved = true;
+        }
+    }
+}
+
 void PhysicsSimulation::SyncColliders() {
-    // The loop reads a record, its collider and the collider's transform, each
-    // elsewhere in memory: they are fetched some records ahead so that a scene
-    // of many unmoving colliders costs its reads, not its waits.
+    // Changed fields: the fields are plain, so every collider is looked at.
+    // The loop reads a record and its collider, each elsewhere in memory:
+    // they are fetched some records ahead so that a scene of many unmoving
+    // colliders costs its reads, not its waits.
     constexpr size_t kRecordsAhead = 16;
     constexpr size_t kPartsAhead = 8;
     constexpr size_t kFetchFrom = 512;  // fewer stay in the cache from step to step
@@ -566,32 +662,47 @@ void PhysicsSimulation::SyncColliders() {
     const bool fetchAhead = count >= kFetchFrom;
     for (size_t i = 0; i < count; ++i) {
         if (fetchAhead && i + kRecordsAhead < count) {
-            const char* ahead = reinterpret_cast<const char*>(colliders_[i + kRecordsAhead].get());
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(colliders_[i + kRecordsAhead].get());
         }
         if (fetchAhead && i + kPartsAhead < count) {
             const ColliderRecord& ahead = *colliders_[i + kPartsAhead];
             __builtin_prefetch(ahead.collider);
             __builtin_prefetch(reinterpret_cast<const char*>(ahead.collider) + 64);
-            __builtin_prefetch(ahead.ownerTransform);
         }
         ColliderRecord& record = *colliders_[i];
+        if (!KeepsShape(record)) {
+            record.dirty = true;
+            dirty_ = true;
+        }
+    }
+
+    // Placements: only colliders whose transform was listed as changed, in
+    // the order of the records, as a full pass would meet them.
+    TakeMoved();
+    // A new parent somewhere may hang a collider on another body.
+    const bool newParents = Transform::newParentCount() != seenNewParents_;
+    seenNewParents_ = Transform::newParentCount();
+    if (movedColliders_.empty()) {
+        return;
+    }
+    std::sort(movedColliders_.begin(), movedColliders_.end(),
+              [](const ColliderRecord* a, const ColliderRecord* b) { return a->index < b->index; });
+    for (ColliderRecord* recordPtr : movedColliders_) {
+        ColliderRecord& record = *recordPtr;
+        record.moved = false;
+        if (record.dirty) {
+            continue;  // built again, placement and all, at the next flush
+        }
         const Collider& collider = *record.collider;
-        if (collider.isTrigger != record.appliedTrigger || !collider.HasShape(record.applied)) {
+        if (ChainStamp(collider.sceneObject()) <= record.syncedStamp) {
+            continue;  // listed for a change it has already taken in
+        }
+        if (newParents && FindBody(collider) != record.body) {
             record.dirty = true;
             dirty_ = true;
             continue;
         }
-        const SceneObject& owner = collider.sceneObject();
-        if (owner.transform.changeStamp() <= record.syncedStamp) {
-            if (!record.ownerParent || ChainStamp(*record.ownerParent) <= record.syncedStamp) {
-                continue;  // unmoved
-            }
-        } else {
-            record.ownerParent = owner.parent();
-        }
-        const Transform& transform = collider.transform();
+        const Transform& transform = *record.ownerTransform;
         const glm::vec3 scale = transform.worldScale();
         if (glm::abs(scale) != record.appliedScale) {
             if (record.isBodyShape || !record.object) {
@@ -621,12 +732,13 @@ void PhysicsSimulation::SyncColliders() {
             btTransform(ToBt(rotation), ToBt(transform.position() + offset)));
         if (record.leaf) {
             btDbvtVolume volume = VolumeOf(*record.object);
-            staticTriggers_.update(record.leaf, volume);
+            staticTriggers_.update(record.leaf, volume, kTriggerLeafSlack);
         } else if (!record.body) {
             world_->updateSingleAabb(record.object.get());  // asleep: not updated by the step
         }
         ++placementsSynced_;
     }
+    movedColliders_.clear();
 }
 
 void PhysicsSimulation::SyncBodies() {
@@ -642,7 +754,9 @@ void PhysicsSimulation::SyncBodies() {
         }
         btRigidBody& rigid = *body.rigid;
         PhysicsBody& component = *body.body;
-        if (ChainStamp(component.sceneObject()) > body.syncedStamp) {
+        const bool moved = body.moved;
+        body.moved = false;
+        if (moved && ChainStamp(component.sceneObject()) > body.syncedStamp) {
             // Moved by code: take the new placement, keep the velocity.
             const Transform& transform = component.transform();
             const glm::vec3 position = transform.position();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btDbvt.h>
@@ -13,6 +14,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/Collider.h"
+#include "platform/scene/TransformWatch.h"
 
 namespace stackyard {
 
@@ -34,17 +36,19 @@ struct PhysicsProxy {
     bool dynamic = false;
 };
 
+// The collider classes the field check knows without a virtual call.
+enum class ColliderClass : uint8_t { Other, Box, Sphere, Capsule };
+
 // The first cache line holds what every step reads of an unmoved collider.
 struct alignas(64) ColliderRecord {
     ColliderShape applied;
     bool appliedTrigger = false;
+    ColliderClass exactClass = ColliderClass::Other;
     Collider* collider = nullptr;
-    // The collider's parent object as of the last sync (a new parent stamps
-    // the collider's own object).
-    const SceneObject* ownerParent = nullptr;
-    uint64_t syncedStamp = 0;
 
-    const Transform* ownerTransform = nullptr;  // of the collider's object
+    uint64_t syncedStamp = 0;
+    Transform* ownerTransform = nullptr;  // of the collider's object
+    bool moved = false;                   // its transform was listed as changed since the last sync
     uint64_t serial = 0;
     size_t index = 0;  // in PhysicsSimulation::colliders_
     BodyRecord* body = nullptr;
@@ -90,6 +94,7 @@ struct BodyRecord {
     ColliderRecord* shapeCollider = nullptr;
     PhysicsProxy proxy;
     uint64_t syncedStamp = 0;
+    bool moved = false;  // its transform was listed as changed since the last sync
     // The placement Bullet and the transform last agreed on; a transform that
     // differs from it was moved by code.
     glm::vec3 agreedPosition{0.0f};
@@ -150,6 +155,15 @@ private:
     static BodyRecord* Record(const PhysicsBody& body);
     bool Registered(const Collider& collider, uint64_t serial) const;
 
+    // Which records stand on a watched transform.
+    struct Watched {
+        std::vector<ColliderRecord*> colliders;
+        std::vector<BodyRecord*> bodies;
+    };
+    void Watch(Transform& transform, ColliderRecord* collider, BodyRecord* body);
+    void Unwatch(Transform& transform, ColliderRecord* collider, BodyRecord* body);
+    void TakeMoved();
+
     // Building Bullet's side.
     void Flush();
     BodyRecord* FindBody(const Collider& collider) const;
@@ -181,6 +195,13 @@ private:
     // Objects that move with a body: rigid bodies' shapes and attached colliders.
     std::vector<const btCollisionObject*> moving_;
     bool movingStale_ = true;
+
+    // Transforms of colliders and bodies: only those that moved are visited.
+    TransformWatch watch_;
+    std::unordered_map<const Transform*, Watched> watched_;
+    std::vector<Transform*> changed_;
+    std::vector<ColliderRecord*> movedColliders_;
+    uint64_t seenNewParents_ = 0;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
     std::vector<std::unique_ptr<BodyRecord>> bodies_;

@@ -10,11 +10,6 @@ ColliderShape SphereVolume::shape() const {
     return s;
 }
 
-bool SphereVolume::HasShape(const ColliderShape& applied) const {
-    return applied.kind == ColliderShape::Kind::Sphere && applied.center == center &&
-           applied.radius == radius;
-}
-
 void SphereVolume::CheckAuthored(AuthoredCheck& check) const {
     CheckExtent(check, "radius", radius);
 }

@@ -11,7 +11,10 @@ public:
     float radius = 0.5f;
 
     ColliderShape shape() const override;
-    bool HasShape(const ColliderShape& applied) const override;
+    bool HasShape(const ColliderShape& applied) const override {
+        return applied.kind == ColliderShape::Kind::Sphere && applied.center == center &&
+               applied.radius == radius;
+    }
     void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<SphereVolume>& d) {

@@ -85,7 +85,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
     } else {
         scene_->Attach(std::move(self), nullptr);
     }
-    transform.MarkChanged();  // the world placement follows the new parent
+    transform.MarkNewParent();  // the world placement follows the new parent
     if (keepWorld) {
         transform.SetPosition(worldPosition);
         transform.SetRotation(worldRotation);

@@ -102,6 +102,14 @@ glm::quat Transform::rotation() const {
     return worldRotation_;
 }
 
+glm::vec3 Transform::worldEuler() const {
+    if (stale_ & kEulerStale) {
+        worldEuler_ = EulerFromQuat(rotation());
+        stale_ &= ~kEulerStale;
+    }
+    return worldEuler_;
+}
+
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* p = parent();
     SetLocalRotation(p ? glm::inverse(p->rotation()) * world : world);

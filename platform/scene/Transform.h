@@ -49,7 +49,7 @@ public:
     void SetPosition(const glm::vec3& world);
     glm::quat rotation() const;
     void SetRotation(const glm::quat& world);
-    glm::vec3 worldEuler() const { return EulerFromQuat(rotation()); }
+    glm::vec3 worldEuler() const;
     void SetWorldEuler(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
     // World scale, ignoring any skew a rotated parent would add.
     glm::vec3 worldScale() const;
@@ -83,6 +83,13 @@ public:
         }
     }
     static uint64_t lastStamp() { return lastStamp_; }
+    // A change of parent: stamped as any change, and counted, so mirrors
+    // that hang things on their ancestors can tell when to look again.
+    void MarkNewParent() {
+        ++newParents_;
+        MarkChanged();
+    }
+    static uint64_t newParentCount() { return newParents_; }
 
 private:
     friend class TransformWatch;
@@ -96,7 +103,8 @@ private:
         kPositionStale = 2,
         kRotationStale = 4,
         kScaleStale = 8,
-        kAllStale = 15,
+        kEulerStale = 16,
+        kAllStale = 31,
     };
     void MarkStale();
 
@@ -104,6 +112,7 @@ private:
     const glm::mat4& WorldMatrix() const;
 
     static inline uint64_t lastStamp_ = 0;  // one frame loop runs on one thread
+    static inline uint64_t newParents_ = 0;
     uint64_t changeStamp_ = 0;
     mutable uint8_t stale_ = kAllStale;
     // The watch told when the world placement changes, with how many ask it
@@ -115,6 +124,7 @@ private:
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::vec3 worldScale_{1.0f};
+    mutable glm::vec3 worldEuler_{0.0f};
     SceneObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

@@ -124,6 +124,7 @@ TEST(TransformTest, KeptWorldPlacementsFollowEveryChangeUpTheChain) {
                   glm::vec3(FreshWorld(*leaf.transform.parent()) *
                             glm::vec4(leaf.transform.localPosition(), 1.0f)));
         EXPECT_EQ(leaf.transform.rotation(), FreshRotation(leaf.transform));
+        EXPECT_EQ(leaf.transform.worldEuler(), EulerFromQuat(FreshRotation(leaf.transform)));
         EXPECT_EQ(leaf.transform.worldScale(), FreshScale(leaf.transform));
         EXPECT_EQ(middle.transform.position(),
                   glm::vec3(FreshWorld(*middle.transform.parent()) *
