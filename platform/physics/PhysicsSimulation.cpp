@@ -608,9 +608,14 @@ void PhysicsSimulation::ApplySettings(BodyRecord& body) {
     rigid.forceActivationState(DISABLE_DEACTIVATION);
     rigid.setFlags(s.gravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
     body.proxy = PhysicsProxy{body.shapeCollider, &body, false, !s.kinematic};
-    world_->addRigidBody(&rigid);
+    // A kinematic body with no shape of its own meets nothing and is moved
+    // by code alone: Bullet's world would only keep its bounds up to date.
+    // The step works out its velocity as the world would.
+    body.inWorld = !(s.kinematic && !body.shapeCollider);
+    if (body.inWorld) {
+        world_->addRigidBody(&rigid);
+    }
     rigid.setGravity(s.gravity && !s.kinematic ? world_->getGravity() : btVector3(0, 0, 0));
-    body.inWorld = true;
     body.applied = s;
     movingStale_ = true;
 }
@@ -625,7 +630,15 @@ void PhysicsSimulation::Step(double step) {
     Flush();
     SyncBodies();
     MeetStaticTriggers();
-    world_->stepSimulation(static_cast<btScalar>(step), 0, static_cast<btScalar>(step));
+    const auto seconds = static_cast<btScalar>(step);
+    if (!btFuzzyZero(seconds)) {
+        for (auto& body : bodies_) {
+            if (!body->inWorld) {
+                body->rigid->saveKinematicState(seconds);
+            }
+        }
+    }
+    world_->stepSimulation(seconds, 0, seconds);
     WriteBack();
     FindContacts();
     TellContacts();

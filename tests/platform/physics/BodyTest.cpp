@@ -151,6 +151,44 @@ TEST_F(BodyTest, AKinematicBodyPushesADynamicOneOutOfItsWay) {
     EXPECT_NEAR(pusher.transform.position().x, 1.0f, 1e-5f) << "nothing pushes back";
 }
 
+// Its velocity is how far code moved it in the step, turning included, with a
+// solid shape, with only a trigger, or with no collider at all.
+TEST_F(BodyTest, AKinematicBodysVelocityIsHowCodeMovedIt) {
+    struct Case {
+        const char* body;
+        std::function<void(SceneObject&)> give;
+    };
+    const Case cases[] = {
+        {"a solid box", [](SceneObject& o) { o.AttachComponent<BoxVolume>(); }},
+        {"a trigger box", [](SceneObject& o) { o.AttachComponent<BoxVolume>().isTrigger = true; }},
+        {"no collider", [](SceneObject&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        SceneObject& mover = engine.scene.CreateObject(c.body);
+        mover.SetActiveFlag(false);
+        mover.transform.SetPosition({0, 3, 0});
+        c.give(mover);
+        auto& body = mover.AttachComponent<DynamicBody>();
+        body.kinematic = true;
+        mover.SetActiveFlag(true);
+        engine.RunFrame();
+        for (int step = 1; step <= 3; ++step) {
+            mover.transform.SetPosition({0.1f * static_cast<float>(step), 3, 0});
+            mover.transform.SetLocalEuler({0, 1.0f * static_cast<float>(step), 0});
+            engine.RunFrame();
+            EXPECT_NEAR(body.velocity().x, 5.0f, 1e-3f);  // 0.1 m in 0.02 s
+            EXPECT_NEAR(body.velocity().y, 0.0f, 1e-3f);
+            EXPECT_NEAR(body.angularVelocity().y, glm::radians(50.0f), 1e-3f);
+        }
+        mover.transform.SetPosition({0.3f, 3, 0});
+        engine.RunFrame();
+        EXPECT_NEAR(glm::length(body.velocity()), 0.0f, 1e-3f);
+        engine.scene.Destroy(mover);
+        engine.RunFrame();
+    }
+}
+
 TEST_F(BodyTest, TorqueActsOverTheNextStepThenIsUsedUp) {
     world.SetGravity({0, 0, 0});
     struct Case {
