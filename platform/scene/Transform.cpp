@@ -75,6 +75,17 @@ const glm::mat4& Transform::WorldMatrix() const {
     return world_;
 }
 
+const glm::mat4& Transform::WorldInverse() const {
+    if (stale_ & kInverseStale) {  // always, until first worked out
+        if (!worldInverse_) {
+            worldInverse_ = std::make_unique<glm::mat4>();
+        }
+        *worldInverse_ = glm::inverse(WorldMatrix());
+        stale_ &= ~kInverseStale;
+    }
+    return *worldInverse_;
+}
+
 glm::mat4 Transform::localToWorld() const {
     return WorldMatrix();
 }
@@ -129,7 +140,7 @@ glm::vec3 Transform::PointToWorld(const glm::vec3& local) const {
 }
 
 glm::vec3 Transform::PointToLocal(const glm::vec3& world) const {
-    return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
+    return glm::vec3(WorldInverse() * glm::vec4(world, 1.0f));
 }
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& worldUp) {

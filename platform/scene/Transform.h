@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -59,7 +60,7 @@ public:
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
     glm::mat4 localToWorld() const;
-    glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    glm::mat4 worldToLocal() const { return WorldInverse(); }
     glm::vec3 PointToWorld(const glm::vec3& local) const;
     glm::vec3 PointToLocal(const glm::vec3& world) const;
     glm::vec3 DirectionToWorld(const glm::vec3& local) const { return rotation() * local; }
@@ -104,12 +105,14 @@ private:
         kRotationStale = 4,
         kScaleStale = 8,
         kEulerStale = 16,
-        kAllStale = 31,
+        kInverseStale = 32,
+        kAllStale = 63,
     };
     void MarkStale();
 
     glm::mat4 LocalMatrix() const;
     const glm::mat4& WorldMatrix() const;
+    const glm::mat4& WorldInverse() const;
 
     static inline uint64_t lastStamp_ = 0;  // one frame loop runs on one thread
     static inline uint64_t newParents_ = 0;
@@ -125,6 +128,9 @@ private:
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::vec3 worldScale_{1.0f};
     mutable glm::vec3 worldEuler_{0.0f};
+    // Kept only for transforms asked to turn world points into local ones
+    // (the parents of what code places in world coordinates).
+    mutable std::unique_ptr<glm::mat4> worldInverse_;
     SceneObject& owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

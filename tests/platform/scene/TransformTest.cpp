@@ -126,6 +126,7 @@ TEST(TransformTest, KeptWorldPlacementsFollowEveryChangeUpTheChain) {
         EXPECT_EQ(leaf.transform.rotation(), FreshRotation(leaf.transform));
         EXPECT_EQ(leaf.transform.worldEuler(), EulerFromQuat(FreshRotation(leaf.transform)));
         EXPECT_EQ(leaf.transform.worldScale(), FreshScale(leaf.transform));
+        EXPECT_EQ(leaf.transform.worldToLocal(), glm::inverse(FreshWorld(leaf.transform)));
         EXPECT_EQ(middle.transform.position(),
                   glm::vec3(FreshWorld(*middle.transform.parent()) *
                             glm::vec4(middle.transform.localPosition(), 1.0f)));
