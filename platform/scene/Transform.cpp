@@ -42,9 +42,13 @@ Transform* Transform::parent() const {
     return p ? &p->transform : nullptr;
 }
 
-glm::mat4 Transform::LocalMatrix() const {
-    return glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-           glm::scale(glm::mat4(1.0f), localScale_);
+const glm::mat4& Transform::LocalMatrix() const {
+    if (localStale_) {
+        local_ = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(glm::mat4(1.0f), localScale_);
+        localStale_ = false;
+    }
+    return local_;
 }
 
 Transform::~Transform() {

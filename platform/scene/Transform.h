@@ -31,11 +31,13 @@ public:
     const glm::vec3& localPosition() const { return localPosition_; }
     void SetLocalPosition(const glm::vec3& value) {
         localPosition_ = value;
+        localStale_ = true;
         MarkChanged();
     }
     const glm::quat& localRotation() const { return localRotation_; }
     void SetLocalRotation(const glm::quat& value) {
         localRotation_ = glm::normalize(value);
+        localStale_ = true;
         MarkChanged();
     }
     glm::vec3 localEuler() const { return EulerFromQuat(localRotation_); }
@@ -43,6 +45,7 @@ public:
     const glm::vec3& localScale() const { return localScale_; }
     void SetLocalScale(const glm::vec3& value) {
         localScale_ = value;
+        localStale_ = true;
         MarkChanged();
     }
 
@@ -110,7 +113,7 @@ private:
     };
     void MarkStale();
 
-    glm::mat4 LocalMatrix() const;
+    const glm::mat4& LocalMatrix() const;
     const glm::mat4& WorldMatrix() const;
     const glm::mat4& WorldInverse() const;
 
@@ -118,12 +121,14 @@ private:
     static inline uint64_t newParents_ = 0;
     uint64_t changeStamp_ = 0;
     mutable uint8_t stale_ = kAllStale;
+    mutable bool localStale_ = true;  // local_ no longer matches the local placement
     // The watch told when the world placement changes, with how many ask it
     // to, and this transform's place in its list of changes (-1: not listed).
     uint32_t watchers_ = 0;
     int32_t listedAt_ = -1;
     TransformWatch* watch_ = nullptr;
     mutable glm::mat4 world_{1.0f};
+    mutable glm::mat4 local_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::vec3 worldScale_{1.0f};

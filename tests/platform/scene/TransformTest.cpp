@@ -144,6 +144,10 @@ TEST(TransformTest, KeptWorldPlacementsFollowEveryChangeUpTheChain) {
     expectFresh("the middle moved");
     leaf.transform.SetLocalScale({3, 3, 3});
     expectFresh("the leaf grew");
+    leaf.transform.SetLocalPosition({-1, 0.5f, 2});
+    expectFresh("the leaf moved");
+    leaf.transform.SetLocalEuler({5, 80, 0});
+    expectFresh("the leaf turned");
     middle.SetParent(&other, false);
     expectFresh("the middle moved to another parent");
     other.transform.SetLocalPosition({7, 7, 7});
