@@ -12,8 +12,8 @@ public:
 
     ColliderShape shape() const override;
     bool HasShape(const ColliderShape& applied) const override {
-        return applied.kind == ColliderShape::Kind::Box && applied.center == center &&
-               applied.size == size;
+        return applied.kind == ColliderShape::Kind::Box && SameBits(applied.center, center) &&
+               SameBits(applied.size, size);
     }
     void CheckAuthored(AuthoredCheck& check) const override;
 

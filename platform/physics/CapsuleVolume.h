@@ -14,8 +14,8 @@ public:
 
     ColliderShape shape() const override;
     bool HasShape(const ColliderShape& applied) const override {
-        return applied.kind == ColliderShape::Kind::Capsule && applied.center == center &&
-               applied.radius == radius && applied.height == height;
+        return applied.kind == ColliderShape::Kind::Capsule && SameBits(applied.center, center) &&
+               SameBits(applied.radius, radius) && SameBits(applied.height, height);
     }
     void CheckAuthored(AuthoredCheck& check) const override;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include <glm/glm.hpp>
@@ -40,7 +41,8 @@ public:
     glm::vec3 center{0.0f};
 
     virtual ColliderShape shape() const = 0;
-    // Whether shape() would give `applied`, without building it.
+    // Whether shape() would give `applied`, without building it: the same
+    // values to the bit (a NaN field gives the shape it gave before).
     virtual bool HasShape(const ColliderShape& applied) const = 0;
 
     void OnActivate() override;
@@ -48,6 +50,10 @@ public:
     ~Collider() override;
 
 protected:
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
     template <class D>
     static void DescribeCollider(Describer<D>& d) {
         d.template Field<bool>("isTrigger", &D::isTrigger)

@@ -12,8 +12,8 @@ public:
 
     ColliderShape shape() const override;
     bool HasShape(const ColliderShape& applied) const override {
-        return applied.kind == ColliderShape::Kind::Sphere && applied.center == center &&
-               applied.radius == radius;
+        return applied.kind == ColliderShape::Kind::Sphere && SameBits(applied.center, center) &&
+               SameBits(applied.radius, radius);
     }
     void CheckAuthored(AuthoredCheck& check) const override;
 
