@@ -126,10 +126,38 @@ void NavMeshDeleter::operator()(dtNavMesh* mesh) const {
 }
 
 NavMeshPtr NavMeshBuilder::Build(const NavMeshGeometry& geometry) {
+    auto tile = BuildTile(geometry);
+    if (!tile) {
+        return nullptr;
+    }
+    NavMeshPtr mesh = MeshFromTile(*tile);
+    if (!mesh) {
+        error_ = "the Detour mesh failed";
+    }
+    return mesh;
+}
+
+NavMeshPtr NavMeshBuilder::MeshFromTile(const std::vector<unsigned char>& tile) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+    if (!data) {
+        return nullptr;
+    }
+    std::memcpy(data, tile.data(), tile.size());
+    NavMeshPtr mesh(dtAllocNavMesh());
+    if (!mesh ||
+        dtStatusFailed(mesh->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return nullptr;
+    }
+    return mesh;
+}
+
+std::optional<std::vector<unsigned char>> NavMeshBuilder::BuildTile(
+    const NavMeshGeometry& geometry) {
     error_.clear();
     if (geometry.walkableParts == 0) {
         error_ = "nothing walkable";
-        return nullptr;
+        return std::nullopt;
     }
     BuildContext context;
     auto fail = [&](const char* stage) {
@@ -137,7 +165,7 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshGeometry& geometry) {
         if (!context.firstError.empty()) {
             error_ += ": " + context.firstError;
         }
-        return nullptr;
+        return std::nullopt;
     };
 
     rcConfig config;
@@ -218,7 +246,7 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshGeometry& geometry) {
     }
     if (polygons->npolys == 0) {
         error_ = "nothing walkable left (too narrow or too low for the agent)";
-        return nullptr;
+        return std::nullopt;
     }
     for (int i = 0; i < polygons->npolys; ++i) {
         polygons->flags[i] = polygons->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
@@ -250,15 +278,11 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshGeometry& geometry) {
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) {
         error_ = "the Detour tile failed (too many vertices for one tile?)";
-        return nullptr;
+        return std::nullopt;
     }
-    NavMeshPtr mesh(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        error_ = "the Detour mesh failed";
-        return nullptr;
-    }
-    return mesh;
+    std::vector<unsigned char> tile(data, data + size);
+    dtFree(data);
+    return tile;
 }
 
 }  // namespace stackyard

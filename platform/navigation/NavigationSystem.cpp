@@ -17,11 +17,16 @@ bool NavigationSystem::Build(SceneObject& root, const NavMeshSettings& settings)
     }
     root_ = root;
     settings_ = settings;
-    NavMeshBuilder builder(settings);
-    NavMeshPtr mesh = builder.Build(NavMeshGeometry::Collect(root, settings.maxSlope));
+    std::string error;
+    const auto* tile =
+        meshes_.Tile(NavMeshGeometry::Collect(root, settings.maxSlope), settings, error);
+    NavMeshPtr mesh = tile ? NavMeshBuilder::MeshFromTile(*tile) : nullptr;
+    if (tile && !mesh) {
+        error = "the Detour mesh failed";
+    }
     if (!mesh) {
         root.scene()->engine().log.Debug("Navigation: no mesh under \"" + root.name +
-                                         "\": " + builder.error());
+                                         "\": " + error);
     }
     const bool built = mesh != nullptr;
     crowd_->SetMesh(std::move(mesh));

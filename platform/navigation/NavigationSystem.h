@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavMeshSettings.h"
 #include "platform/scene/EngineSystem.h"
 #include "platform/scene/Ref.h"
@@ -59,6 +60,9 @@ public:
     void AfterRoutines(double frameTime) override;
 
     size_t agentCount() const;
+    // How many meshes were cut with Recast; the others were copies of one cut
+    // before from the same geometry.
+    size_t meshCuts() const { return meshes_.cuts(); }
 
 private:
     friend class NavAgent;
@@ -70,6 +74,7 @@ private:
     Ref<SceneObject> root_;
     NavMeshSettings settings_;
     bool rebuild_ = false;
+    NavMeshCache meshes_;
     std::unique_ptr<NavigationCrowd> crowd_;
 };
 
