@@ -279,9 +279,11 @@ private:
             Expected(file, path, "an array of objects", list);
             return;
         }
+        std::string childPath = path;
         for (size_t i = 0; i < list.size(); ++i) {
             const json& entry = list[i];
-            const std::string childPath = JsonPathIndex(path, i);
+            childPath.resize(path.size());
+            AppendJsonPathIndex(childPath, i);
             if (!entry.is_object()) {
                 Expected(file, childPath, "an object", entry);
                 continue;
@@ -295,7 +297,7 @@ private:
                     const std::string& path) {
         CheckKeys(file, value, path, kObjectKeys, "an object");
         if (const json* id = Member(value, "id")) {
-            RegisterId(file, *id, IdTarget{&object, nullptr, path}, JsonPathKey(path, "id"));
+            RegisterId(file, *id, IdTarget{&object, nullptr, path});
         }
         if (const json* name = Member(value, "name"); name && !name->is_string()) {
             Expected(file, JsonPathKey(path, "name"), "a string", *name);
@@ -322,8 +324,11 @@ private:
             if (!components->is_array()) {
                 Expected(file, listPath, "an array of components", *components);
             } else {
+                std::string entryPath = listPath;
                 for (size_t i = 0; i < components->size(); ++i) {
-                    ReadComponent(file, (*components)[i], object, JsonPathIndex(listPath, i));
+                    entryPath.resize(listPath.size());
+                    AppendJsonPathIndex(entryPath, i);
+                    ReadComponent(file, (*components)[i], object, entryPath);
                 }
             }
         }
@@ -364,14 +369,16 @@ private:
         }
     }
 
-    void RegisterId(FileState& file, const json& id, IdTarget target, const std::string& path) {
+    // `target.path` is that of the object or component; the errors name its "id".
+    void RegisterId(FileState& file, const json& id, IdTarget target) {
         if (!id.is_string() || id.get_ref<const std::string&>().empty()) {
-            Expected(file, path, "a non-empty string", id);
+            Expected(file, JsonPathKey(target.path, "id"), "a non-empty string", id);
             return;
         }
+        // try_emplace leaves `target` as it is when the id is taken.
         auto [it, inserted] = file.ids.try_emplace(id.get<std::string>(), std::move(target));
         if (!inserted) {
-            Error(file, path,
+            Error(file, JsonPathKey(target.path, "id"),
                   "duplicate id " + Quoted(it->first) + " (first at " + it->second.path + ")");
         }
     }
@@ -396,7 +403,7 @@ private:
         const json* id = Member(value, "id");
         if (!type) {
             if (id) {
-                RegisterId(file, *id, IdTarget{nullptr, nullptr, path}, JsonPathKey(path, "id"));
+                RegisterId(file, *id, IdTarget{nullptr, nullptr, path});
             }
             return;
         }
@@ -404,7 +411,7 @@ private:
         Component& component = object.AttachComponent(type->create());
         ComponentRecord& record = file.components.emplace_back(ComponentRecord{&component, path});
         if (id) {
-            RegisterId(file, *id, IdTarget{nullptr, &component, path}, JsonPathKey(path, "id"));
+            RegisterId(file, *id, IdTarget{nullptr, &component, path});
         }
         if (const json* enabled = Member(value, "enabled")) {
             if (enabled->is_boolean()) {
@@ -424,8 +431,10 @@ private:
             return;
         }
         void* self = type->self(component);
+        std::string fieldPath = fieldsPath;
         for (auto it = fields->begin(); it != fields->end(); ++it) {
-            const std::string fieldPath = JsonPathKey(fieldsPath, it.key());
+            fieldPath.resize(fieldsPath.size());
+            AppendJsonPathKey(fieldPath, it.key());
             const FieldInfo* field = type->FindField(it.key());
             if (!field) {
                 Error(file, fieldPath,
@@ -490,8 +499,10 @@ private:
             return;
         }
         void* self = type->self(*asset);
+        std::string fieldPath = fieldsPath;
         for (auto it = fields->begin(); it != fields->end(); ++it) {
-            const std::string fieldPath = JsonPathKey(fieldsPath, it.key());
+            fieldPath.resize(fieldsPath.size());
+            AppendJsonPathKey(fieldPath, it.key());
             const FieldInfo* field = type->FindField(it.key());
             if (!field) {
                 Error(file, fieldPath,
@@ -587,9 +598,12 @@ private:
                     return expected("an array");
                 }
                 type.resize(field, value.size());
+                std::string elementPath = path;
                 for (size_t i = 0; i < value.size(); ++i) {
-                    ReadValue(file, value[i], *type.element, type.at(field, i),
-                              JsonPathIndex(path, i), failed);
+                    elementPath.resize(path.size());
+                    AppendJsonPathIndex(elementPath, i);
+                    ReadValue(file, value[i], *type.element, type.at(field, i), elementPath,
+                              failed);
                 }
                 return;
             }
@@ -597,6 +611,7 @@ private:
                 if (!value.is_object()) {
                     return expected("an object with the fields of " + type.name);
                 }
+                std::string innerPath = path;
                 for (auto it = value.begin(); it != value.end(); ++it) {
                     const FieldInfo* inner = nullptr;
                     for (const FieldInfo& candidate : *type.fields) {
@@ -605,7 +620,8 @@ private:
                             break;
                         }
                     }
-                    const std::string innerPath = JsonPathKey(path, it.key());
+                    innerPath.resize(path.size());
+                    AppendJsonPathKey(innerPath, it.key());
                     if (!inner) {
                         Error(file, innerPath, type.name + " has no field " + Quoted(it.key()));
                         failed = true;
