@@ -11,6 +11,7 @@
 #include <RecastAlloc.h>
 #include <glm/glm.hpp>
 
+#include "platform/navigation/NavMeshErosion.h"
 #include "platform/navigation/NavMeshGeometry.h"
 
 namespace stackyard {
@@ -226,7 +227,7 @@ std::optional<std::vector<unsigned char>> NavMeshBuilder::BuildTile(
         return fail("the compact heightfield");
     }
     solid.reset();
-    if (!rcErodeWalkableArea(&context, config.walkableRadius, *compact)) {
+    if (!ErodeWalkableArea(context, config.walkableRadius, *compact)) {
         return fail("eroding");
     }
     // Monotone regions: a fraction of the watershed's cost, and polygons long
