@@ -23,13 +23,14 @@ using Compact = std::unique_ptr<rcCompactHeightfield, CompactFreer>;
 constexpr int kWalkableHeight = 20;
 constexpr int kWalkableClimb = 3;
 
-// A grid of columns of up to three random spans (some columns empty), so that
-// spans have neighbours on some sides only, at steps too high to climb, in
-// layers above each other; and some compact spans made unwalkable, as marked
-// areas would be.
-Compact RandomCompact(Random& random, int width, int height) {
+using Solid = std::unique_ptr<rcHeightfield, HeightfieldFreer>;
+
+// A grid of columns of up to three random spans (some columns empty, some
+// spans unwalkable), so that spans have neighbours on some sides only, at
+// steps too high to climb, in layers above each other.
+Solid RandomSolid(Random& random, int width, int height) {
     rcContext context(false);
-    std::unique_ptr<rcHeightfield, HeightfieldFreer> solid(rcAllocHeightfield());
+    Solid solid(rcAllocHeightfield());
     const float low[3] = {0, 0, 0};
     const float high[3] = {width * 0.3f, 10, height * 0.3f};
     EXPECT_TRUE(rcCreateHeightfield(&context, *solid, width, height, low, high, 0.3f, 0.1f));
@@ -39,13 +40,22 @@ Compact RandomCompact(Random& random, int width, int height) {
             int bottom = random.Range(0, 4);
             for (int s = 0; s < spans; ++s) {
                 const int top = bottom + random.Range(1, 6);
+                const unsigned char area =
+                    random.Range(0, 12) == 0 ? RC_NULL_AREA : RC_WALKABLE_AREA;
                 EXPECT_TRUE(rcAddSpan(&context, *solid, x, z, static_cast<unsigned short>(bottom),
-                                      static_cast<unsigned short>(top), RC_WALKABLE_AREA,
-                                      kWalkableClimb));
-                bottom = top + random.Range(kWalkableHeight - 2, kWalkableHeight + 6);
+                                      static_cast<unsigned short>(top), area, kWalkableClimb));
+                bottom = top + random.Range(kWalkableHeight - 4, kWalkableHeight + 6);
             }
         }
     }
+    return solid;
+}
+
+// Its compact heightfield by Recast, with some spans made unwalkable as
+// marked areas would be.
+Compact RandomCompact(Random& random, int width, int height) {
+    rcContext context(false);
+    Solid solid = RandomSolid(random, width, height);
     Compact compact(rcAllocCompactHeightfield());
     EXPECT_TRUE(
         rcBuildCompactHeightfield(&context, kWalkableHeight, kWalkableClimb, *solid, *compact));
