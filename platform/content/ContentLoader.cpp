@@ -1,6 +1,7 @@
 #include "platform/content/ContentLoader.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <deque>
@@ -88,14 +89,15 @@ struct FileState {
     std::deque<AssetRecord> assets;
 };
 
-const std::initializer_list<std::string_view> kObjectKeys = {
+constexpr std::array<std::string_view, 7> kObjectKeys = {
     "id", "name", "tag", "active", "transform", "components", "children"};
-const std::initializer_list<std::string_view> kComponentKeys = {"id", "type", "enabled", "fields"};
-const std::initializer_list<std::string_view> kTransformKeys = {"position", "rotation", "scale"};
+constexpr std::array<std::string_view, 4> kComponentKeys = {"id", "type", "enabled", "fields"};
+constexpr std::array<std::string_view, 3> kTransformKeys = {"position", "rotation", "scale"};
 const std::initializer_list<std::string_view> kAssetKeys = {"name", "type", "fields"};
 const std::initializer_list<std::string_view> kActionKeys = {"component", "operation"};
 
-std::string KeyList(std::initializer_list<std::string_view> keys) {
+template <class Keys>
+std::string KeyList(const Keys& keys) {
     std::string list;
     for (std::string_view key : keys) {
         if (!list.empty()) {
@@ -202,6 +204,28 @@ private:
         return clean;
     }
 
+    // CheckKeys that also hands back the value of each of `allowed` (null when
+    // absent), in their order: one pass over the object, not a lookup a key.
+    template <size_t N>
+    std::array<const json*, N> KnownKeys(const FileState& file, const json& value,
+                                         const std::string& path,
+                                         const std::array<std::string_view, N>& allowed,
+                                         std::string_view what) {
+        std::array<const json*, N> found{};
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            const std::string& key = it.key();
+            const auto known = std::find(allowed.begin(), allowed.end(), key);
+            if (known == allowed.end()) {
+                Error(file, JsonPathKey(path, key),
+                      "unknown key " + Quoted(key) + "; " + std::string(what) + " has " +
+                          KeyList(allowed));
+                continue;
+            }
+            found[static_cast<size_t>(known - allowed.begin())] = &it.value();
+        }
+        return found;
+    }
+
     static const json* Member(const json& object, std::string_view key) {
         auto it = object.find(key);
         return it == object.end() ? nullptr : &*it;
@@ -295,31 +319,32 @@ private:
 
     void ReadObject(FileState& file, const json& value, SceneObject& object,
                     const std::string& path) {
-        CheckKeys(file, value, path, kObjectKeys, "an object");
-        if (const json* id = Member(value, "id")) {
+        const auto [id, name, tag, active, transform, components, children] =
+            KnownKeys(file, value, path, kObjectKeys, "an object");
+        if (id) {
             RegisterId(file, *id, IdTarget{&object, nullptr, path});
         }
-        if (const json* name = Member(value, "name"); name && !name->is_string()) {
+        if (name && !name->is_string()) {
             Expected(file, JsonPathKey(path, "name"), "a string", *name);
         }
-        if (const json* tag = Member(value, "tag")) {
+        if (tag) {
             if (tag->is_string()) {
                 object.tag = tag->get<std::string>();
             } else {
                 Expected(file, JsonPathKey(path, "tag"), "a string", *tag);
             }
         }
-        if (const json* active = Member(value, "active")) {
+        if (active) {
             if (active->is_boolean()) {
                 object.SetActiveFlag(active->get<bool>());
             } else {
                 Expected(file, JsonPathKey(path, "active"), "true or false", *active);
             }
         }
-        if (const json* transform = Member(value, "transform")) {
+        if (transform) {
             ReadTransform(file, *transform, object, JsonPathKey(path, "transform"));
         }
-        if (const json* components = Member(value, "components")) {
+        if (components) {
             const std::string listPath = JsonPathKey(path, "components");
             if (!components->is_array()) {
                 Expected(file, listPath, "an array of components", *components);
@@ -332,7 +357,7 @@ private:
                 }
             }
         }
-        if (const json* children = Member(value, "children")) {
+        if (children) {
             ReadChildren(file, *children, object, JsonPathKey(path, "children"));
         }
     }
@@ -343,16 +368,17 @@ private:
             Expected(file, path, "an object", value);
             return;
         }
-        CheckKeys(file, value, path, kTransformKeys, "a transform");
+        const auto [position, rotation, scale] =
+            KnownKeys(file, value, path, kTransformKeys, "a transform");
         glm::vec3 vector;
-        if (const json* position = Member(value, "position")) {
+        if (position) {
             if (JsonToFloats(*position, 3, &vector.x)) {
                 object.transform.SetLocalPosition(vector);
             } else {
                 Expected(file, JsonPathKey(path, "position"), "an array of 3 numbers", *position);
             }
         }
-        if (const json* rotation = Member(value, "rotation")) {
+        if (rotation) {
             if (JsonToFloats(*rotation, 3, &vector.x)) {
                 object.transform.SetLocalEuler(vector);
             } else {
@@ -360,7 +386,7 @@ private:
                          "an array of 3 numbers (Euler angles in degrees)", *rotation);
             }
         }
-        if (const json* scale = Member(value, "scale")) {
+        if (scale) {
             if (JsonToFloats(*scale, 3, &vector.x)) {
                 object.transform.SetLocalScale(vector);
             } else {
@@ -389,8 +415,8 @@ private:
             Expected(file, path, "an object", value);
             return;
         }
-        CheckKeys(file, value, path, kComponentKeys, "a component");
-        const json* typeName = Member(value, "type");
+        const auto [id, typeName, enabled, fields] =
+            KnownKeys(file, value, path, kComponentKeys, "a component");
         const ComponentType* type = nullptr;
         if (!typeName) {
             Error(file, path, "missing \"type\": a component names its type");
@@ -400,7 +426,6 @@ private:
             Error(file, JsonPathKey(path, "type"),
                   "unknown component type " + Quoted(typeName->get_ref<const std::string&>()));
         }
-        const json* id = Member(value, "id");
         if (!type) {
             if (id) {
                 RegisterId(file, *id, IdTarget{nullptr, nullptr, path});
@@ -413,14 +438,13 @@ private:
         if (id) {
             RegisterId(file, *id, IdTarget{nullptr, &component, path});
         }
-        if (const json* enabled = Member(value, "enabled")) {
+        if (enabled) {
             if (enabled->is_boolean()) {
                 component.SetEnabled(enabled->get<bool>());
             } else {
                 Expected(file, JsonPathKey(path, "enabled"), "true or false", *enabled);
             }
         }
-        const json* fields = Member(value, "fields");
         if (!fields) {
             return;
         }
