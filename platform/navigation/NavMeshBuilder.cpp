@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -71,6 +72,8 @@ bool AddBlocks(rcContext& context, const NavMeshGeometry& geometry, const rcConf
                rcHeightfield& solid) {
     const float most = static_cast<float>(RC_SPAN_MAX_HEIGHT);
     const float cs = config.cs;
+    std::vector<char> inColumn;
+    std::vector<char> inRow;
     for (const auto& block : geometry.blocks) {
         const int x0 =
             std::max(0, static_cast<int>(std::floor((block.low.x - config.bmin[0]) / cs)));
@@ -90,13 +93,40 @@ bool AddBlocks(rcContext& context, const NavMeshGeometry& geometry, const rcConf
         // A cell's half width seen along each of the box's axes.
         const float padU = 0.5f * cs * (std::abs(block.axisU.x) + std::abs(block.axisU.y));
         const float padV = 0.5f * cs * (std::abs(block.axisV.x) + std::abs(block.axisV.y));
-        for (int z = z0; z < z1; ++z) {
+        // Square to the grid, the test of a cell splits into one of its column
+        // and one of its row (the products with 0 and 1 are exact): each is
+        // made once, not once a cell.
+        const bool square = block.axisU == glm::vec2(1, 0) && block.axisV == glm::vec2(0, 1) &&
+                            std::isfinite(block.center.x) && std::isfinite(block.center.y) &&
+                            std::isfinite(block.half.x) && std::isfinite(block.half.y);
+        if (square) {
+            inColumn.assign(static_cast<size_t>(std::max(0, x1 - x0)), 0);
+            inRow.assign(static_cast<size_t>(std::max(0, z1 - z0)), 0);
             for (int x = x0; x < x1; ++x) {
-                const glm::vec2 offset(config.bmin[0] + (x + 0.5f) * cs - block.center.x,
-                                       config.bmin[2] + (z + 0.5f) * cs - block.center.y);
-                if (std::abs(glm::dot(offset, block.axisU)) >= block.half.x + padU ||
-                    std::abs(glm::dot(offset, block.axisV)) >= block.half.y + padV) {
-                    continue;
+                const float offset = config.bmin[0] + (x + 0.5f) * cs - block.center.x;
+                inColumn[x - x0] = std::abs(offset) < block.half.x + padU;
+            }
+            for (int z = z0; z < z1; ++z) {
+                const float offset = config.bmin[2] + (z + 0.5f) * cs - block.center.y;
+                inRow[z - z0] = std::abs(offset) < block.half.y + padV;
+            }
+        }
+        for (int z = z0; z < z1; ++z) {
+            if (square && !inRow[z - z0]) {
+                continue;
+            }
+            for (int x = x0; x < x1; ++x) {
+                if (square) {
+                    if (!inColumn[x - x0]) {
+                        continue;
+                    }
+                } else {
+                    const glm::vec2 offset(config.bmin[0] + (x + 0.5f) * cs - block.center.x,
+                                           config.bmin[2] + (z + 0.5f) * cs - block.center.y);
+                    if (std::abs(glm::dot(offset, block.axisU)) >= block.half.x + padU ||
+                        std::abs(glm::dot(offset, block.axisV)) >= block.half.y + padV) {
+                        continue;
+                    }
                 }
                 rcSpan*& column = solid.spans[x + z * solid.width];
                 if (column) {

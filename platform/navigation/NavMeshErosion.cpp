@@ -7,14 +7,6 @@
 
 namespace stackyard {
 
-namespace {
-
-// Recast's directions: 0 is -x, 1 is +z, 2 is +x, 3 is -z.
-constexpr int kStepX[4] = {-1, 0, 1, 0};
-constexpr int kStepZ[4] = {0, 1, 0, -1};
-
-}  // namespace
-
 // Recast's erosion gives every border span (unwalkable, or missing a walkable
 // neighbour on some side) distance 0, then sweeps the grid forwards and
 // backwards: a span takes the distance of a connected neighbour plus 2, or of
@@ -28,33 +20,33 @@ bool ErodeWalkableArea(rcContext& context, int radius, rcCompactHeightfield& com
     }
     const int width = compact.width;
     const int height = compact.height;
-    // The span through `dir` from span `s` of cell (x, z), or -1 when not connected.
-    auto next = [&](int x, int z, const rcCompactSpan& s, int dir) {
+    // To the neighbouring cell in each of Recast's directions: -x, +z, +x, -z.
+    const int step[4] = {-1, width, 1, -width};
+    // The span through `dir` from span `s` of cell `c`, or -1 when not connected.
+    auto next = [&](int c, const rcCompactSpan& s, int dir) {
         const int layer = rcGetCon(s, dir);
         if (layer == RC_NOT_CONNECTED) {
             return -1;
         }
-        const rcCompactCell& cell = compact.cells[(x + kStepX[dir]) + (z + kStepZ[dir]) * width];
-        return static_cast<int>(cell.index) + layer;
+        return static_cast<int>(compact.cells[c + step[dir]].index) + layer;
     };
 
     std::vector<unsigned char> border(static_cast<size_t>(compact.spanCount), 0);
-    for (int z = 0; z < height; ++z) {
-        for (int x = 0; x < width; ++x) {
-            const rcCompactCell& cell = compact.cells[x + z * width];
-            for (int i = static_cast<int>(cell.index), end = i + static_cast<int>(cell.count);
-                 i < end; ++i) {
-                if (compact.areas[i] == RC_NULL_AREA) {
-                    border[i] = 1;
-                    continue;
-                }
-                int sides = 0;
-                for (int dir = 0; dir < 4; ++dir) {
-                    const int n = next(x, z, compact.spans[i], dir);
-                    sides += n >= 0 && compact.areas[n] != RC_NULL_AREA ? 1 : 0;
-                }
-                border[i] = sides != 4 ? 1 : 0;
+    const int cells = width * height;
+    for (int c = 0; c < cells; ++c) {
+        const rcCompactCell& cell = compact.cells[c];
+        for (int i = static_cast<int>(cell.index), end = i + static_cast<int>(cell.count); i < end;
+             ++i) {
+            if (compact.areas[i] == RC_NULL_AREA) {
+                border[i] = 1;
+                continue;
             }
+            int sides = 0;
+            for (int dir = 0; dir < 4; ++dir) {
+                const int n = next(c, compact.spans[i], dir);
+                sides += n >= 0 && compact.areas[n] != RC_NULL_AREA ? 1 : 0;
+            }
+            border[i] = sides != 4 ? 1 : 0;
         }
     }
     if (radius == 1) {
@@ -65,29 +57,23 @@ bool ErodeWalkableArea(rcContext& context, int radius, rcCompactHeightfield& com
         }
         return true;
     }
-    // Only `border` is read from here on, so areas may change as we go.
-    for (int z = 0; z < height; ++z) {
-        for (int x = 0; x < width; ++x) {
-            const rcCompactCell& cell = compact.cells[x + z * width];
-            for (int i = static_cast<int>(cell.index), end = i + static_cast<int>(cell.count);
-                 i < end; ++i) {
-                bool near = border[i] != 0;
-                for (int dir = 0; dir < 4 && !near; ++dir) {
-                    const int n = next(x, z, compact.spans[i], dir);
-                    if (n < 0) {
-                        continue;
-                    }
-                    if (border[n]) {
-                        near = true;
-                        break;
-                    }
-                    const int diagonal =
-                        next(x + kStepX[dir], z + kStepZ[dir], compact.spans[n], (dir + 3) & 3);
+    // Only `border` is read from here on, so areas may change as we go. A span
+    // that is no border is connected on all four sides.
+    for (int c = 0; c < cells; ++c) {
+        const rcCompactCell& cell = compact.cells[c];
+        for (int i = static_cast<int>(cell.index), end = i + static_cast<int>(cell.count); i < end;
+             ++i) {
+            bool near = border[i] != 0;
+            for (int dir = 0; dir < 4 && !near; ++dir) {
+                const int n = next(c, compact.spans[i], dir);
+                near = border[n] != 0;
+                if (!near) {
+                    const int diagonal = next(c + step[dir], compact.spans[n], (dir + 3) & 3);
                     near = diagonal >= 0 && border[diagonal];
                 }
-                if (near) {
-                    compact.areas[i] = RC_NULL_AREA;
-                }
+            }
+            if (near) {
+                compact.areas[i] = RC_NULL_AREA;
             }
         }
     }
