@@ -335,6 +335,49 @@ TEST_F(NavigationTest, ASurfaceBuildsAtItsFirstFrameAndItsMeshGoesWithIt) {
     EXPECT_FALSE(navigation.hasMesh());
 }
 
+// Turns an object on at its first frame, as a level's spawners do.
+class TurnOnAtStart : public Component {
+    STACKYARD_COMPONENT(TurnOnAtStart)
+public:
+    SceneObject* target = nullptr;
+    void OnFirstFrame() override { target->SetActiveFlag(true); }
+};
+
+// A gate closed by a first frame after the surface's is in the mesh, which is
+// cut once for that frame, not once before the gate and once after.
+TEST_F(NavigationTest, ASurfaceCutsOnceWhatItsFirstFrameLeavesStanding) {
+    SceneObject& gate = Obstacle({0, 1, 0}, {20, 2, 1});
+    gate.SetActiveFlag(false);
+    level.AttachComponent<NavSurface>();
+    level.AttachComponent<TurnOnAtStart>().target = &gate;
+    engine.RunFrame();
+    EXPECT_EQ(navigation.meshCuts(), 1u);
+    std::vector<glm::vec3> corners;
+    ASSERT_TRUE(navigation.FindPath({0, 0, -5}, {0, 0, 5}, corners));
+    EXPECT_LT(corners.back().z, 0.0f) << "the gate closes the way";
+}
+
+// A mesh put off is cut when first looked at (a query, an agent joining), from
+// what stands then; with an agent waiting for a destination it is cut at once.
+TEST_F(NavigationTest, APutOffMeshIsCutWhenFirstLookedAt) {
+    navigation.BuildSoon(level);
+    EXPECT_EQ(navigation.meshCuts(), 0u);
+    EXPECT_TRUE(OnMesh({5, 0, 5}));
+    EXPECT_EQ(navigation.meshCuts(), 1u);
+
+    Obstacle({5, 1, 5}, {3, 2, 3});
+    navigation.BuildSoon(level);
+    NavAgent& agent = Agent({-5, 0, -5});
+    EXPECT_EQ(navigation.meshCuts(), 2u);
+    EXPECT_TRUE(agent.isOnNavMesh());
+    EXPECT_FALSE(OnMesh({5, 0, 5})) << "the obstacle stands in the mesh";
+
+    ASSERT_TRUE(agent.SetGoal({-5, 0, 5}));
+    Obstacle({-5, 1, 0}, {3, 2, 1});
+    navigation.BuildSoon(level);
+    EXPECT_EQ(navigation.meshCuts(), 3u);
+}
+
 // Counts the trigger contacts its object hears.
 class EnterCounter : public Component {
     STACKYARD_COMPONENT(EnterCounter)
