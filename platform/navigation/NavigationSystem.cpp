@@ -117,7 +117,7 @@ void NavigationSystem::Add(NavAgent& agent) {
 }
 
 void NavigationSystem::Remove(NavAgent& agent) {
-    CutPending();
+    // Leaving needs no mesh (and may come while the level is torn down).
     crowd_->Remove(agent);
 }
 
@@ -127,7 +127,6 @@ bool NavigationSystem::SetGoal(NavAgent& agent, const glm::vec3& target) {
 }
 
 void NavigationSystem::ResetPath(NavAgent& agent) {
-    CutPending();
     crowd_->ResetPath(agent);
 }
 

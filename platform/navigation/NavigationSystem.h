@@ -40,8 +40,8 @@ public:
     // destinations. On failure there is no mesh, agents stand still, and a
     // line naming the root says why.
     bool Build(SceneObject& root, const NavMeshSettings& settings = {});
-    // Build, put off until the mesh is first needed: a query, an agent's call,
-    // or the agents' next move. What is cut then is what stands then, so when
+    // Build, put off until the mesh is first needed: a query, an agent joining
+    // or asking for a destination, or the agents' next move. What is cut then is what stands then, so when
     // the level changes what blocks in the same frame (obstacles appearing
     // at their first frames) the mesh is cut once, not twice. While agents
     // wait for destinations asked before, it builds at once, as they would

@@ -122,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Strings: short escapes are read, \u and bytes beyond ASCII left.
         ReadCase{R"(["a\"b\\c\/d\be\ff\ng\rh\ti", "~/path", "\u007f"])", false},
         ReadCase{R"(["a\"b\\c\/d\be\ff\ng\rh\ti", "~/path", "#ff00aa"])", true},
-        ReadCase{"\"caf\xc3\xa9\"", false}, ReadCase{"\"tab\there\"", false},
-        ReadCase{R"("\x")", false}, ReadCase{"\"open", false},
+        ReadCase{"\"caf\xc3\xa9\"", false}, ReadCase{"\"del\x7f and space\"", true},
+        ReadCase{"\"tab\there\"", false}, ReadCase{R"("\x")", false}, ReadCase{"\"open", false},
         // Duplicates, trailing commas, a second value, nothing at all.
         ReadCase{R"({"a": 1, "a": 2})", false}, ReadCase{R"({"a": 1,})", false},
         ReadCase{"[1,]", false}, ReadCase{"[1 2]", false}, ReadCase{"{} {}", false},
