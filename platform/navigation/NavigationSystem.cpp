@@ -52,8 +52,8 @@ void NavigationSystem::CutPending() const {
     if (!pending_) {
         return;
     }
-    // The mesh is made as it would have been at BuildSoon: looking at it is
-    // what makes it, so to callers it is there all along.
+    // Looking at the mesh is what cuts it, from what stands now: to whoever
+    // looks, it has been there since BuildSoon.
     auto& self = const_cast<NavigationSystem&>(*this);
     if (SceneObject* root = self.root_.Get()) {
         self.Build(*root, self.settings_);
