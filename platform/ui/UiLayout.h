@@ -1,7 +1,11 @@
 #pragma once
 
+#include <bit>
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
+#include "platform/scene/Transform.h"
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Pressable.h"
@@ -17,42 +21,36 @@ class Pressable;
 
 // One layout pass: resolves the rectangles of a canvas's widget tree top-down,
 // writes each widget's local position, and appends what to draw and what can
-// be pressed to the UiSystem's lists. World placement is tracked as an offset
+// be pressed to the lists it fills. World placement is tracked as an offset
 // and a scale per level, so each widget costs the same however deep it sits.
 // A widget's own turn about z (an arrow pointing somewhere) turns only its
 // drawing about its pivot: its rectangle, its children and what a press hits
 // stay unturned.
 class UiLayout {
 public:
+    using Context = UiSystem::Context;
     // `safeMin` and `safeSize`: the screen's safe area (Input::SafeMin, SafeSize).
-    UiLayout(UiSystem& system, glm::vec2 screenSize, glm::vec2 safeMin, glm::vec2 safeSize)
-        : system_(system), screen_(screenSize), safeMin_(safeMin), safeSize_(safeSize) {}
+    UiLayout(UiSystem::Lists& out, glm::vec2 screenSize, glm::vec2 safeMin, glm::vec2 safeSize)
+        : out_(out), screen_(screenSize), safeMin_(safeMin), safeSize_(safeSize) {}
 
     void LayOutCanvas(Canvas& canvas);
-
-private:
-    struct Context {
-        const Canvas* canvas = nullptr;
-        glm::vec2 origin{0.0f};  // the widget's pivot, in pixels (or plane units)
-        glm::vec2 scale{1.0f};
-        float alpha = 1.0f;
-        bool interactable = true;
-        bool blocks = true;
-        Pressable* pressable = nullptr;
-        bool pressableInteractable = false;
-    };
-    void Visit(UiBox& rect, Context context);
+    // One widget and everything beneath it, inside its laid-out `parent`
+    // whose children get `context`.
     void LayOutChild(UiBox& child, const UiBox& parent, const Context& context);
 
-    UiSystem& system_;
+private:
+    void Visit(UiBox& rect, Context context, const UiBox* parent, const Context& handed);
+
+    UiSystem::Lists& out_;
     glm::vec2 screen_;
     glm::vec2 safeMin_;
     glm::vec2 safeSize_;
 };
 
 inline UiSystem::WidgetInputs UiSystem::InputsOf(UiBox& rect) {
-    WidgetInputs inputs{
-        &rect, rect.anchorLow, rect.anchorHigh, rect.pivot, rect.addedSize, rect.offset, 1.0f, 0};
+    WidgetInputs inputs{&rect,      &rect.transform(), rect.anchorLow, rect.anchorHigh,
+                        rect.pivot, rect.addedSize,    rect.offset,    1.0f,
+                        0};
     uint16_t flags = 0;
     if (const FadeGroup* group = rect.group_) {
         inputs.alpha = group->alpha;
@@ -70,6 +68,16 @@ inline UiSystem::WidgetInputs UiSystem::InputsOf(UiBox& rect) {
     }
     inputs.partFlags = flags;
     return inputs;
+}
+
+// Compared bit for bit, in one test: a frame compares every laid-out widget.
+inline bool UiSystem::SameInputs(const WidgetInputs& a, const WidgetInputs& b) {
+    const auto bits = [](glm::vec2 v) { return std::bit_cast<uint64_t>(v); };
+    return ((bits(a.anchorLow) ^ bits(b.anchorLow)) | (bits(a.anchorHigh) ^ bits(b.anchorHigh)) |
+            (bits(a.pivot) ^ bits(b.pivot)) | (bits(a.addedSize) ^ bits(b.addedSize)) |
+            (bits(a.offset) ^ bits(b.offset)) |
+            (std::bit_cast<uint32_t>(a.alpha) ^ std::bit_cast<uint32_t>(b.alpha)) |
+            static_cast<uint64_t>(a.partFlags ^ b.partFlags)) == 0;
 }
 
 }  // namespace stackyard
