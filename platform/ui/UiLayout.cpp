@@ -56,7 +56,7 @@ void UiLayout::LayOutCanvas(Canvas& canvas) {
         rect->size_ = screen_ / scale;
         context.origin = screen_ * rect->pivot;
         context.scale = glm::vec2(scale);
-        Transform& placement = canvas.transform();
+        Transform& placement = canvas.sceneObject().transform;
         if (placement.position() != glm::vec3(context.origin, 0.0f)) {
             placement.SetPosition({context.origin, 0.0f});
         }
@@ -64,8 +64,8 @@ void UiLayout::LayOutCanvas(Canvas& canvas) {
             placement.SetLocalScale({scale, scale, 1.0f});
         }
     }
-    rect->anchorReference_ = glm::vec2(canvas.transform().localPosition());
-    rect->writtenPosition_ = canvas.transform().localPosition();
+    rect->anchorReference_ = glm::vec2(canvas.sceneObject().transform.localPosition());
+    rect->writtenPosition_ = canvas.sceneObject().transform.localPosition();
     rect->screenRect_ = RectAround(context.origin, context.scale, rect->pivot, rect->size_);
     rect->laidOut_ = true;
     canvas.sceneObject().Watch();
@@ -91,7 +91,7 @@ void UiLayout::LayOutChild(UiBox& child, const UiBox& parent, const Context& con
     }
     child.anchorReference_ = anchorLow + (anchorHigh - anchorLow) * child.pivot;
 
-    Transform& transform = child.transform();
+    Transform& transform = child.sceneObject().transform;
     const glm::vec3 local = transform.localPosition();
     if (child.laidOut_ &&
         (local.x != child.writtenPosition_.x || local.y != child.writtenPosition_.y)) {
@@ -150,7 +150,7 @@ void UiLayout::Visit(UiBox& rect, Context context, const UiBox* parent, const Co
         item.alpha = context.alpha;
         item.scale = context.scale.x;
         // Colour and fill are read when the draw list is.
-        if (const glm::quat& turn = rect.transform().localRotation();
+        if (const glm::quat& turn = rect.sceneObject().transform.localRotation();
             turn.x != 0.0f || turn.y != 0.0f || turn.z != 0.0f) {
             item.turn = rect.TurnOf(turn);
         }

@@ -47,13 +47,12 @@ private:
     glm::vec2 safeSize_;
 };
 
-inline UiSystem::WidgetInputs UiSystem::InputsOf(UiBox& rect) {
-    WidgetInputs inputs{&rect,      &rect.transform(), rect.anchorLow, rect.anchorHigh,
-                        rect.pivot, rect.addedSize,    rect.offset,    1.0f,
-                        0};
-    uint16_t flags = 0;
+// The fade and the part settings of a widget, as a layout reads them.
+inline void UiSystem::PartsOf(const UiBox& rect, float& alpha, uint16_t& flags) {
+    alpha = 1.0f;
+    flags = 0;
     if (const FadeGroup* group = rect.group_) {
-        inputs.alpha = group->alpha;
+        alpha = group->alpha;
         flags |= (group->enabled() ? 1 : 0) | (group->interactable ? 2 : 0) |
                  (group->catchesPresses ? 4 : 0) | (group->standsAlone ? 8 : 0);
     }
@@ -66,18 +65,37 @@ inline UiSystem::WidgetInputs UiSystem::InputsOf(UiBox& rect) {
     if (const SafeArea* safe = rect.safeArea_) {
         flags |= safe->enabled() ? 256 : 0;
     }
-    inputs.partFlags = flags;
+}
+
+inline UiSystem::WidgetInputs UiSystem::InputsOf(UiBox& rect) {
+    WidgetInputs inputs{&rect,
+                        &rect.sceneObject().transform,
+                        rect.anchorLow,
+                        rect.anchorHigh,
+                        rect.pivot,
+                        rect.addedSize,
+                        rect.offset,
+                        1.0f,
+                        0};
+    PartsOf(rect, inputs.alpha, inputs.partFlags);
     return inputs;
 }
 
-// Compared bit for bit, in one test: a frame compares every laid-out widget.
-inline bool UiSystem::SameInputs(const WidgetInputs& a, const WidgetInputs& b) {
+// Compared bit for bit, in one test: a frame asks this of every laid-out widget.
+inline bool UiSystem::Unchanged(const WidgetInputs& was, uint64_t laidOutStamp) {
+    const UiBox& rect = *was.rect;
+    if (rect.partsDirty_ || was.transform->changeStamp() > laidOutStamp) {
+        return false;
+    }
     const auto bits = [](glm::vec2 v) { return std::bit_cast<uint64_t>(v); };
-    return ((bits(a.anchorLow) ^ bits(b.anchorLow)) | (bits(a.anchorHigh) ^ bits(b.anchorHigh)) |
-            (bits(a.pivot) ^ bits(b.pivot)) | (bits(a.addedSize) ^ bits(b.addedSize)) |
-            (bits(a.offset) ^ bits(b.offset)) |
-            (std::bit_cast<uint32_t>(a.alpha) ^ std::bit_cast<uint32_t>(b.alpha)) |
-            static_cast<uint64_t>(a.partFlags ^ b.partFlags)) == 0;
+    float alpha;
+    uint16_t flags;
+    PartsOf(rect, alpha, flags);
+    return ((bits(rect.anchorLow) ^ bits(was.anchorLow)) |
+            (bits(rect.anchorHigh) ^ bits(was.anchorHigh)) | (bits(rect.pivot) ^ bits(was.pivot)) |
+            (bits(rect.addedSize) ^ bits(was.addedSize)) | (bits(rect.offset) ^ bits(was.offset)) |
+            (std::bit_cast<uint32_t>(alpha) ^ std::bit_cast<uint32_t>(was.alpha)) |
+            static_cast<uint64_t>(flags ^ was.partFlags)) == 0;
 }
 
 }  // namespace stackyard

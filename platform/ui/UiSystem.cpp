@@ -135,10 +135,7 @@ void UiSystem::FindChanged(std::vector<uint32_t>& changed) const {
     changed.clear();
     const auto count = static_cast<uint32_t>(lists_.widgets.size());
     for (uint32_t i = 0; i < count;) {
-        const WidgetInputs& was = lists_.widgets[i];
-        UiBox& rect = *was.rect;
-        if (rect.partsDirty_ || was.transform->changeStamp() > laidOutStamp_ ||
-            !SameInputs(InputsOf(rect), was)) {
+        if (!Unchanged(lists_.widgets[i], laidOutStamp_)) {
             changed.push_back(i);
             i = lists_.places[i].end;  // laid out again with it
         } else {

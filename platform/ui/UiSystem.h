@@ -143,7 +143,9 @@ private:
         float matchWidthOrHeight;
     };
     static WidgetInputs InputsOf(UiBox& rect);
-    static bool SameInputs(const WidgetInputs& a, const WidgetInputs& b);
+    static void PartsOf(const UiBox& rect, float& alpha, uint16_t& flags);
+    // Nothing `was` noted has changed since the layout that ended at `laidOutStamp`.
+    static bool Unchanged(const WidgetInputs& was, uint64_t laidOutStamp);
     static CanvasInputs InputsOf(Canvas& canvas);
     // Whether nothing a layout reads outside the widgets' own inputs changed.
     bool StructureIsCurrent() const;
