@@ -201,6 +201,11 @@ TEST(LayoutWhenChangedTest, SubtreesLaidOutInPlaceAgreeWithAFullLayoutFrameAfter
          },
          30.0f},
         {"the slider's value written", [](ChangingScreen& s) { s.slider->value = 0.2f; }, 30.0f},
+        {"the second canvas's own widget given another pivot",
+         [](ChangingScreen& s) {
+             s.otherCanvas->FindComponent<UiBox>()->pivot = {0.25f, 0.5f};
+         },
+         30.0f},
         {"the badge moved alone",
          [&](ChangingScreen& s) {
              box(s.badge)->offset = {0, -300};
