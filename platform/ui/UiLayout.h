@@ -1,7 +1,7 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include <glm/glm.hpp>
 
@@ -87,15 +87,20 @@ inline bool UiSystem::Unchanged(const WidgetInputs& was, uint64_t laidOutStamp) 
     if (rect.partsDirty_ || was.transform->changeStamp() > laidOutStamp) {
         return false;
     }
-    const auto bits = [](glm::vec2 v) { return std::bit_cast<uint64_t>(v); };
+    // (memcpy, not std::bit_cast: the browser build's library lacks it)
+    const auto bits = [](const auto& value) {
+        static_assert(sizeof value <= sizeof(uint64_t));
+        uint64_t word = 0;
+        std::memcpy(&word, &value, sizeof value);
+        return word;
+    };
     float alpha;
     uint16_t flags;
     PartsOf(rect, alpha, flags);
     return ((bits(rect.anchorLow) ^ bits(was.anchorLow)) |
             (bits(rect.anchorHigh) ^ bits(was.anchorHigh)) | (bits(rect.pivot) ^ bits(was.pivot)) |
             (bits(rect.addedSize) ^ bits(was.addedSize)) | (bits(rect.offset) ^ bits(was.offset)) |
-            (std::bit_cast<uint32_t>(alpha) ^ std::bit_cast<uint32_t>(was.alpha)) |
-            static_cast<uint64_t>(flags ^ was.partFlags)) == 0;
+            (bits(alpha) ^ bits(was.alpha)) | static_cast<uint64_t>(flags ^ was.partFlags)) == 0;
 }
 
 }  // namespace stackyard
