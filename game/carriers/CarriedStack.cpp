@@ -4,6 +4,7 @@
 
 #include "game/materials/PropDisplay.h"
 #include "game/order/HeightOrder.h"
+#include "game/order/WorldHeights.h"
 
 namespace stackyard {
 
@@ -12,33 +13,6 @@ namespace {
 bool Occupied(const SceneObject& slot) {
     return slot.activeFlag();
 }
-
-// World heights of slots, the parent's world matrix worked out once for all
-// the slots under it (a stack's slots share their parent) instead of walking
-// the parent chain again for each: the same product as Transform::position(),
-// so the same bits. Only for one look at the slots (it keeps the matrix).
-class SlotHeights {
-public:
-    explicit SlotHeights(const std::vector<Ref<SceneObject>>& slots) : slots_(slots) {}
-
-    float operator()(size_t i) {
-        const Transform& slot = slots_[i]->transform;
-        const Transform* parent = slot.parent();
-        if (!parent) {
-            return slot.localPosition().y;
-        }
-        if (parent != parent_) {
-            parent_ = parent;
-            parentWorld_ = parent->localToWorld();
-        }
-        return glm::vec3(parentWorld_ * glm::vec4(slot.localPosition(), 1.0f)).y;
-    }
-
-private:
-    const std::vector<Ref<SceneObject>>& slots_;
-    const Transform* parent_ = nullptr;
-    glm::mat4 parentWorld_{1.0f};
-};
 
 SceneObject* SlotAt(const std::vector<Ref<SceneObject>>& slots, size_t i) {
     return i == HeightOrder::kNoEntry ? nullptr : slots[i].Get();
@@ -53,7 +27,9 @@ SceneObject* CarriedStack::LowestFreeSlot(const std::vector<Ref<SceneObject>>& s
                                  const SceneObject* slot = slots[i].Get();
                                  return slot && !Occupied(*slot);
                              },
-                             SlotHeights(slots)));
+                             [&, heights = WorldHeights()](size_t i) mutable {
+                                 return heights(*slots[i].Get());
+                             }));
 }
 
 SceneObject* CarriedStack::TopOccupiedSlot(const std::vector<Ref<SceneObject>>& slots) {
@@ -63,7 +39,9 @@ SceneObject* CarriedStack::TopOccupiedSlot(const std::vector<Ref<SceneObject>>& 
                                  const SceneObject* slot = slots[i].Get();
                                  return slot && Occupied(*slot);
                              },
-                             SlotHeights(slots)));
+                             [&, heights = WorldHeights()](size_t i) mutable {
+                                 return heights(*slots[i].Get());
+                             }));
 }
 
 int CarriedStack::OccupiedCount(const std::vector<Ref<SceneObject>>& slots) {
