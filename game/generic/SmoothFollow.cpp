@@ -24,8 +24,12 @@ float LerpDegrees(float from, float to, float t) {
 
 const SmoothFollow::ParentPlacement& SmoothFollow::ReadParent(const Transform& self) {
     const Transform* parent = self.parent();
-    if (parent != parent_.parent || (parent && NewestStampUpChain(*parent) > parent_.stamp)) {
+    const bool same =
+        parent == parent_.parent &&
+        (!parent || parent->sceneObject().anchor().get() == parent_.parentObject.Target());
+    if (!same || (parent && NewestStampUpChain(*parent) > parent_.stamp)) {
         parent_.parent = parent;
+        parent_.parentObject = parent ? &parent->sceneObject() : nullptr;
         parent_.stamp = Transform::lastStamp();
         if (parent) {
             parent_.world = parent->localToWorld();

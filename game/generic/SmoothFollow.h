@@ -44,7 +44,8 @@ private:
     // from it with the same products Transform uses, so to the same bits.
     struct ParentPlacement {
         const Transform* parent = nullptr;
-        uint64_t stamp = 0;  // Transform::lastStamp() when read
+        Ref<SceneObject> parentObject;  // so a new parent at the same address is not taken for it
+        uint64_t stamp = 0;             // Transform::lastStamp() when read
         glm::mat4 world{1.0f};
         glm::mat4 toLocal{1.0f};
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
