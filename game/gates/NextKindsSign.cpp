@@ -85,6 +85,15 @@ bool NextKindsSign::PiecesAsSeen(const GateDisplay& site) {
         if (!piece) {
             continue;
         }
+        const bool active = piece->activeFlag();
+        if (active != seen.active) {
+            return false;
+        }
+        // A piece its flag keeps from being open (active on a material gate,
+        // hidden on a paint gate) matters again only once the flag changes.
+        if (site.paint ? !active : active) {
+            continue;
+        }
         const PropTyper* typing = seen.typing.Get();
         if (!typing) {
             // Gone since it was read, or none then and one may have come.
@@ -93,11 +102,10 @@ bool NextKindsSign::PiecesAsSeen(const GateDisplay& site) {
             }
             continue;
         }
-        if (piece->activeFlag() != seen.active || typing->painted != seen.painted ||
-            typing->myIndex != seen.kind) {
+        if (site.paint ? typing->painted != seen.painted : typing->myIndex != seen.kind) {
             return false;
         }
-        const bool unfilled = site.paint ? seen.active && !seen.painted : !seen.active;
+        const bool unfilled = !(site.paint && seen.painted);
         if (unfilled && stamps.Of(piece->transform) > seenStamp_) {
             return false;
         }
@@ -123,12 +131,12 @@ void NextKindsSign::ReadPieces(const GateDisplay& site) {
         if (!seen.typing || seen.typing->sceneObject().anchor() != piece->anchor()) {
             seen.typing = piece->FindComponent<PropTyper>();
         }
+        seen.active = piece->activeFlag();
         const PropTyper* typing = seen.typing.Get();
         seen.hadTyping = typing != nullptr;
         if (!typing) {
             continue;
         }
-        seen.active = piece->activeFlag();
         seen.painted = typing->painted;
         seen.kind = typing->myIndex;
         const bool unfilled = site.paint ? seen.active && !seen.painted : !seen.active;

@@ -117,5 +117,44 @@ TEST(NextKindsSignTest, FollowsEveryChangeToThePiecesItRead) {
     }
 }
 
+// On a paint gate the open pieces are the shown, unpainted ones.
+TEST(NextKindsSignTest, FollowsThePaintOfAPaintGate) {
+    const struct {
+        const char* name;
+        std::function<void(RaceWorld&)> change;
+        const char* words;
+    } cases[] = {
+        {"a piece painted",
+         [](RaceWorld& w) { w.gate->pieceList[0]->FindComponent<PropTyper>()->painted = true; },
+         "NEEDS <b>2 PAINT</b>"},
+        {"a piece hidden", [](RaceWorld& w) { w.gate->pieceList[2]->SetActiveFlag(false); },
+         "NEEDS <b>2 PAINT</b>"},
+        {"a piece painted, then unpainted",
+         [](RaceWorld& w) {
+             auto* typing = w.gate->pieceList[0]->FindComponent<PropTyper>();
+             typing->painted = true;
+             w.engine.RunFrame();
+             typing->SetKind(kWood);  // paint houses show paint whatever the kind
+             typing->painted = false;
+         },
+         "NEEDS <b>3 PAINT</b>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaceWorld w({kBrick, kBrick, kBrick}, 20, true);
+        SceneObject& board = w.engine.scene.CreateObject("Sign");
+        auto& label = board.AttachComponent<RichText>();
+        auto& sign = board.AttachComponent<NextKindsSign>();
+        sign.gate = w.gate;
+        sign.label = &label;
+        sign.kindNames = {"BRICKS", "METAL", "WOOD", "PAINT"};
+        w.engine.RunSeconds(0.3);
+        ASSERT_EQ(label.text, "NEEDS <b>3 PAINT</b>");
+        c.change(w);
+        w.engine.RunFrame();
+        EXPECT_EQ(label.text, c.words);
+    }
+}
+
 }  // namespace
 }  // namespace stackyard
