@@ -74,7 +74,9 @@ bool NextKindsSign::PiecesAsSeen(const GateDisplay& site) {
     if (!(seenGate_ == gate) || seenPaint_ != site.paint || seen_.size() != site.pieceList.size()) {
         return false;
     }
-    ChainStamps stamps;
+    // The chain above a parent is walked once for all the pieces under it.
+    const Transform* parent = nullptr;
+    uint64_t parentNewest = 0;
     for (size_t i = 0; i < seen_.size(); ++i) {
         PieceSeen& seen = seen_[i];
         const Ref<SceneObject>& entry = site.pieceList[i];
@@ -105,8 +107,19 @@ bool NextKindsSign::PiecesAsSeen(const GateDisplay& site) {
         if (site.paint ? typing->painted != seen.painted : typing->myIndex != seen.kind) {
             return false;
         }
-        const bool unfilled = !(site.paint && seen.painted);
-        if (unfilled && stamps.Of(piece->transform) > seenStamp_) {
+        if (site.paint && seen.painted) {
+            continue;  // built: where it stands does not matter
+        }
+        // Unmoved since the read, it still hangs from the parent it had then
+        // (a change of parent stamps it too).
+        if (piece->transform.changeStamp() > seenStamp_) {
+            return false;
+        }
+        if (seen.parent != parent) {
+            parent = seen.parent;
+            parentNewest = parent ? NewestStampUpChain(*parent) : 0;
+        }
+        if (parentNewest > seenStamp_) {
             return false;
         }
     }
@@ -132,6 +145,7 @@ void NextKindsSign::ReadPieces(const GateDisplay& site) {
             seen.typing = piece->FindComponent<PropTyper>();
         }
         seen.active = piece->activeFlag();
+        seen.parent = piece->transform.parent();
         const PropTyper* typing = seen.typing.Get();
         seen.hadTyping = typing != nullptr;
         if (!typing) {

@@ -12,6 +12,7 @@ namespace stackyard {
 
 class GateDisplay;
 class PropTyper;
+class Transform;
 
 // The sign over a house that says what it takes next, in the order it takes
 // it: "NEEDS 6 BRICKS, then 4 WOOD". Read from the gate's unfilled pieces
@@ -50,6 +51,7 @@ private:
     struct PieceSeen {
         Ref<SceneObject> object;
         Ref<PropTyper> typing;
+        const Transform* parent = nullptr;  // its parent then
         bool alive = false;
         bool hadTyping = false;
         bool active = false;

@@ -19,27 +19,4 @@ inline uint64_t NewestStampUpChain(const Transform& transform) {
     return newest;
 }
 
-// NewestStampUpChain for transforms read one after another that mostly share
-// a parent (the pieces of a gate, the slots of a stack): the chain above the
-// last parent seen is walked once, not again for each of its children. For
-// one pass over them only: it keeps the parent's stamp.
-class ChainStamps {
-public:
-    uint64_t Of(const Transform& transform) {
-        const Transform* parent = transform.parent();
-        if (!parent) {
-            return transform.changeStamp();
-        }
-        if (parent != parent_) {
-            parent_ = parent;
-            parentNewest_ = NewestStampUpChain(*parent);
-        }
-        return std::max(transform.changeStamp(), parentNewest_);
-    }
-
-private:
-    const Transform* parent_ = nullptr;
-    uint64_t parentNewest_ = 0;
-};
-
 }  // namespace stackyard

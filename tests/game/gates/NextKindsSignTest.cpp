@@ -73,6 +73,14 @@ TEST(NextKindsSignTest, FollowsEveryChangeToThePiecesItRead) {
              lift.transform.SetLocalPosition({0, -5, 0});
          },
          "NEEDS <b>1 BRICKS</b>, then <b>1 WOOD</b>"},
+        {"a piece moved to another parent",
+         [](RaceWorld& w, SceneObject&) {
+             SceneObject& low = w.gate->sceneObject().AddChild("Low");
+             low.transform.SetLocalPosition({0, -5, 0});
+             w.engine.RunFrame();
+             w.gate->pieceList[1]->SetParent(&low, false);
+         },
+         "NEEDS <b>1 BRICKS</b>, then <b>1 WOOD</b>"},
         {"a piece's kind changed",
          [](RaceWorld& w, SceneObject&) {
              w.gate->pieceList[1]->FindComponent<PropTyper>()->SetKind(kWood);
