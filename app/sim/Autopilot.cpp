@@ -132,7 +132,8 @@ bool Autopilot::TapButtons(Engine& engine, const GameView& view) {
     // Before a level, a person buys what the coins allow: the shop's buttons
     // come ahead of tap-to-play, and one bought is no longer pressable.
     const int coins = engine.store->GetInt("Money");
-    for (const GameView::Button& button : view.buttons()) {
+    view.ReadButtons(buttonsSeen_);
+    for (const GameView::Button& button : buttonsSeen_) {
         if (button.role == GameView::Button::Role::Shop && (button.used || button.price > coins)) {
             continue;
         }

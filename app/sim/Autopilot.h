@@ -98,6 +98,7 @@ private:
     std::vector<GameView::Prop> propsSeen_;
     std::vector<GameView::Zone> zonesSeen_;
     std::vector<GameView::Zone> zonesWithSlots_;
+    std::vector<GameView::Button> buttonsSeen_;
     std::vector<std::pair<glm::vec2, float>> obstacles_;
     std::vector<ZoneCircle> zones_;
     Ref<const SceneObject> gate_;

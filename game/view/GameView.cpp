@@ -367,31 +367,43 @@ void GameView::ReadZones(std::vector<Zone>& seen, unsigned parts) const {
 
 std::vector<GameView::Button> GameView::buttons() const {
     std::vector<Button> seen;
+    ReadButtons(seen);
+    return seen;
+}
+
+void GameView::ReadButtons(std::vector<Button>& seen) const {
+    size_t count = 0;
     const UiSystem* ui = engine_.FindSystem<UiSystem>();
     const auto add = [&](Button::Role role, const SceneObject* object, int price, bool used) {
-        Button button;
+        if (count == seen.size()) {
+            seen.emplace_back();
+        }
+        Button& button = seen[count++];
         button.role = role;
-        button.name = object ? object->name : std::string();
+        if (object) {
+            button.name = object->name;  // into the kept string
+        } else {
+            button.name.clear();
+        }
         button.price = price;
         button.used = used;
+        button.centre = glm::vec2(0.0f);
         button.pressable = TapWouldPress(ui, object, button.centre);
-        seen.push_back(std::move(button));
     };
     const CanvasManager* canvas = engine_.scene.TheOne<CanvasManager>();
-    if (!canvas) {
-        return seen;
-    }
-    add(Button::Role::NextLevel, canvas->nextLevelButton.Get(), 0, false);
-    add(Button::Role::Retry, canvas->retryLevelButton.Get(), 0, false);
-    if (const LevelManager* levels = engine_.scene.TheOne<LevelManager>()) {
-        for (const Ref<ButtonDisplay>& entry : levels->buttonList) {
-            if (const ButtonDisplay* shop = entry.Get()) {
-                add(Button::Role::Shop, &shop->sceneObject(), shop->myPrice, shop->used);
+    if (canvas) {
+        add(Button::Role::NextLevel, canvas->nextLevelButton.Get(), 0, false);
+        add(Button::Role::Retry, canvas->retryLevelButton.Get(), 0, false);
+        if (const LevelManager* levels = engine_.scene.TheOne<LevelManager>()) {
+            for (const Ref<ButtonDisplay>& entry : levels->buttonList) {
+                if (const ButtonDisplay* shop = entry.Get()) {
+                    add(Button::Role::Shop, &shop->sceneObject(), shop->myPrice, shop->used);
+                }
             }
         }
+        add(Button::Role::TapToPlay, canvas->tapToPlayButton.Get(), 0, false);
     }
-    add(Button::Role::TapToPlay, canvas->tapToPlayButton.Get(), 0, false);
-    return seen;
+    seen.resize(count);
 }
 
 std::vector<GameView::Button> GameView::pressableButtons() const {

@@ -158,6 +158,8 @@ public:
     void ReadProps(std::vector<Prop>& seen, const PropFilter& only) const;
     // zones() into `seen`, with only the parts asked for.
     void ReadZones(std::vector<Zone>& seen, unsigned parts) const;
+    // buttons() into `seen`.
+    void ReadButtons(std::vector<Button>& seen) const;
 
 private:
     void Describe(const GateDisplay& gate, const PlayerDisplay* player, unsigned parts,

@@ -63,10 +63,10 @@ void ExpectSameZones(const std::vector<GameView::Zone>& kept,
 
 // Reads into views kept from frame to frame (the autopilots' way) against
 // fresh full reads, while the autopilot plays shipped levels (props taken and
-// refilled, gates filling, a level ending and the next built): a kept list
-// holding an entry from an earlier read, a part read differently from the
-// full read, or a filter that lets in the wrong props shows here. Each kept
-// view is read with and without its parts in turn.
+// refilled, gates filling, the buttons between levels, a level ending and
+// the next built): a kept list holding an entry from an earlier read, a part
+// read differently from the full read, or a filter that lets in the wrong
+// props shows here. Each kept view is read with and without its parts in turn.
 TEST(GameViewReads, KeptReadsMatchFreshOnesAsTheLevelsPlay) {
     SimOptions options;
     options.contentDir = kShipped;
@@ -80,7 +80,9 @@ TEST(GameViewReads, KeptReadsMatchFreshOnesAsTheLevelsPlay) {
     GameView::Gate gate;
     std::vector<GameView::Prop> props;
     std::vector<GameView::Zone> zones;
+    std::vector<GameView::Button> buttons;
     bool sawALoad = false;
+    bool sawAPress = false;
     while (sim->Step()) {
         if (engine.time.frameNumber % 7 != 0) {
             continue;
@@ -136,12 +138,25 @@ TEST(GameViewReads, KeptReadsMatchFreshOnesAsTheLevelsPlay) {
                 EXPECT_EQ(props[k].kind, expected[k]->kind);
             }
         }
+        const std::vector<GameView::Button> freshButtons = fresh.buttons();
+        kept.ReadButtons(buttons);
+        ASSERT_EQ(buttons.size(), freshButtons.size());
+        for (size_t k = 0; k < buttons.size(); ++k) {
+            EXPECT_EQ(buttons[k].role, freshButtons[k].role);
+            EXPECT_EQ(buttons[k].name, freshButtons[k].name);
+            EXPECT_EQ(buttons[k].price, freshButtons[k].price);
+            EXPECT_EQ(buttons[k].used, freshButtons[k].used);
+            EXPECT_EQ(buttons[k].pressable, freshButtons[k].pressable);
+            EXPECT_EQ(buttons[k].centre, freshButtons[k].centre);
+            sawAPress = sawAPress || buttons[k].pressable;
+        }
         if (::testing::Test::HasFailure()) {
             FAIL() << "at frame " << engine.time.frameNumber;
         }
     }
     EXPECT_EQ(sim->results().size(), 2u);
     EXPECT_TRUE(sawALoad) << "the run carried something while it was compared";
+    EXPECT_TRUE(sawAPress) << "and showed a button to press";
 }
 
 }  // namespace
