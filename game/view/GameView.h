@@ -24,9 +24,9 @@ class SceneObject;
 // through this alone, so the game's rules stay in the game. Each call reads the scene as it is now;
 // the handles in the views serve to tell objects apart and see whether they still live.
 //
-// A host that reads every frame uses the Read forms: they fill a view the host
-// keeps (its lists keep their capacity, so a warmed-up read allocates nothing)
-// and work out only the parts asked for.
+// A host that reads every frame keeps one GameView and uses the Read forms:
+// they fill views the host keeps (their lists keep their capacity, so a
+// warmed-up read allocates nothing) and work out only the parts asked for.
 class GameView {
 public:
     explicit GameView(const Engine& engine) : engine_(engine) {}
