@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -421,7 +420,7 @@ void Autopilot::Steer(Engine& engine, const GameView& view) {
         return;
     }
     // Screen directions turn with the camera's heading; undo it.
-    const float radians = glm::radians(CameraYaw(engine));
+    const float radians = glm::radians(CameraYaw(engine, view));
     const float c = std::cos(radians), s = std::sin(radians);
     // heading * (x, 0, y) = world (x c + y s, 0, -x s + y c); invert it.
     glm::vec2 drag{toward.x * c - toward.y * s, toward.x * s + toward.y * c};
@@ -442,24 +441,12 @@ void Autopilot::Steer(Engine& engine, const GameView& view) {
     Hold(engine, drag);
 }
 
-float Autopilot::CameraYaw(Engine& engine) {
+float Autopilot::CameraYaw(Engine& engine, const GameView& view) {
     // Finding the main camera walks the scene; the one found is kept while it lasts.
     if (!camera_ || !camera_->receivesCalls()) {
         camera_ = Camera::Primary(engine.scene);
     }
-    const Camera* camera = camera_.Get();
-    if (!camera) {
-        return 0.0f;
-    }
-    // The heading is worked out again only when the rotation it comes from
-    // changed (compared bit for bit, so the same rotation gives the same bits).
-    const glm::quat rotation = camera->transform().rotation();
-    if (!cameraYawKnown_ || std::memcmp(&rotation, &cameraRotation_, sizeof rotation) != 0) {
-        cameraRotation_ = rotation;
-        cameraYaw_ = EulerFromQuat(rotation).y;
-        cameraYawKnown_ = true;
-    }
-    return cameraYaw_;
+    return view.cameraYaw(camera_.Get());
 }
 
 void Autopilot::Hold(Engine& engine, glm::vec2 direction) {

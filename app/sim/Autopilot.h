@@ -6,7 +6,6 @@
 #include <vector>
 
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "app/sim/InputDriver.h"
 #include "app/sim/VirtualFinger.h"
@@ -54,7 +53,7 @@ private:
     glm::vec2 Detour(const GameView& view, glm::vec2 from, glm::vec2 to,
                      const GameView::Gate* ownGate);
     // The main camera's heading in degrees.
-    float CameraYaw(Engine& engine);
+    float CameraYaw(Engine& engine, const GameView& view);
     struct ZoneCircle {
         Ref<const SceneObject> zone;
         glm::vec2 centre;
@@ -85,10 +84,6 @@ private:
     double waitingSince_ = -1.0;     // since when no prop of the wanted kind was out
     Ref<const SceneObject> chosen_;  // the prop being walked to
     Ref<Camera> camera_;
-    // The camera's heading and the world rotation it was worked out from.
-    glm::quat cameraRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    float cameraYaw_ = 0.0f;
-    bool cameraYawKnown_ = false;
     // What the last read saw: kept, so that reading every frame allocates nothing.
     std::optional<GameView> view_;
     const Engine* viewed_ = nullptr;

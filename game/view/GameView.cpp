@@ -97,7 +97,10 @@ int GameView::coins() const {
 }
 
 float GameView::cameraYaw() const {
-    const Camera* camera = Camera::Primary(engine_.scene);
+    return cameraYaw(Camera::Primary(engine_.scene));
+}
+
+float GameView::cameraYaw(const Camera* camera) const {
     if (!camera) {
         return 0.0f;
     }

@@ -12,6 +12,7 @@
 
 namespace stackyard {
 
+class Camera;
 class Engine;
 class GateDisplay;
 class PlayerDisplay;
@@ -134,6 +135,8 @@ public:
     // The main camera's heading in degrees: a drag of (dx, dy) on the screen
     // heads toward world (dx c + dy s, -dx s + dy c), c and s of it.
     float cameraYaw() const;
+    // The same for a camera the host found and keeps; 0 for none.
+    float cameraYaw(const Camera* camera) const;
     std::optional<Carrier> player() const;
     // The gates of the level, in the order they registered.
     std::vector<Gate> gates() const;
