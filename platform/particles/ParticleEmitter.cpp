@@ -112,6 +112,12 @@ void ParticleEmitter::OnActivate() {
 }
 
 void ParticleEmitter::OnFrame() {
+    if (particles_.empty() && !(emitting && (perSecond > 0.0f || perMetre > 0.0f))) {
+        // Nothing flying and no trail: nothing to move or emit. A trail begun
+        // later counts the metres from where the object then stands.
+        placed_ = false;
+        return;
+    }
     Advance(static_cast<float>(engine().time.frameTime));
 }
 
