@@ -73,7 +73,7 @@ void ModelRenderer::FindPlaying(std::vector<Playing>& out) const {
 
 void ModelRenderer::OnFrame() {
     const Model* shown = model.get();
-    if (!shown || !model->EnsureLoaded() || shown->clips.empty()) {
+    if (!engine().framesDrawn || !shown || !model->EnsureLoaded() || shown->clips.empty()) {
         restingModel_ = shown;
         SetWantsFrameCalls(false);
         return;

@@ -24,9 +24,10 @@ class Animator;
 // of a file of props); `hiddenParts` leaves parts and what hangs from them out
 // (the hats a carrier does not wear). The material colour tints each vertex by
 // its colour's alpha.
-// A renderer whose model has no clips has nothing to keep time for: it leaves
-// the frame pass on its first frame and comes back when activated again, or
-// when asked for its parts with another model than the one it left with.
+// A renderer whose model has no clips has nothing to keep time for, nor has
+// one whose frames are never drawn: it leaves the frame pass on its first
+// frame and comes back when activated again, or when asked for its parts with
+// another model than the one it left with.
 class ModelRenderer : public Renderer {
     STACKYARD_COMPONENT(ModelRenderer)
 public:
