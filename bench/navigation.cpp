@@ -1,11 +1,14 @@
 // Navigation figures: cutting the mesh of a 60 m x 60 m level with box
-// obstacles, and one crowd update of agents walking across it.
+// obstacles (and building it again unchanged), and one crowd update of agents
+// walking across it.
 #include <algorithm>
 
 #include <benchmark/benchmark.h>
 
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavBlocker.h"
+#include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavMeshGeometry.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxVolume.h"
 #include "platform/scene/Engine.h"
@@ -55,14 +58,19 @@ struct Level {
     SceneObject& root = engine.scene.CreateObject("level");
 };
 
-// One level with 50 or 500 (10x) obstacles, and ten levels' worth of ground.
+// One level with 50 or 500 (10x) obstacles, and ten levels' worth of ground:
+// the geometry collected and cut with Recast every time.
 void BuildNavMesh(benchmark::State& state) {
     Level level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const NavMeshSettings settings;
     for (auto _ : state) {
-        if (!level.navigation.Build(level.root)) {
+        NavMeshBuilder builder(settings);
+        NavMeshPtr mesh = builder.Build(NavMeshGeometry::Collect(level.root, settings.maxSlope));
+        if (!mesh) {
             state.SkipWithError("no mesh");
             break;
         }
+        benchmark::DoNotOptimize(mesh.get());
     }
 }
 BENCHMARK(BuildNavMesh)
@@ -70,6 +78,24 @@ BENCHMARK(BuildNavMesh)
     ->Args({50, 1})
     ->Args({500, 1})
     ->Args({50, 10})
+    ->Unit(benchmark::kMillisecond);
+
+// The level built again with nothing changed: the tile cut the first time is
+// copied (the geometry still collected and compared).
+void RebuildUnchangedNavMesh(benchmark::State& state) {
+    Level level(static_cast<int>(state.range(0)), 1);
+    level.navigation.Build(level.root);
+    for (auto _ : state) {
+        if (!level.navigation.Build(level.root)) {
+            state.SkipWithError("no mesh");
+            break;
+        }
+    }
+}
+BENCHMARK(RebuildUnchangedNavMesh)
+    ->ArgNames({"obstacles"})
+    ->Arg(50)
+    ->Arg(500)
     ->Unit(benchmark::kMillisecond);
 
 // Agents walking to random points nearby, one update a frame (1/60 s). 80

@@ -55,6 +55,7 @@ Measured RenderInChild(bool shadowMap) {
     SimOptions options;
     options.contentDir = ContentDir();
     options.levels = 1000;
+    options.drawn = true;
     std::vector<std::string> errors;
     auto sim = Simulator::Open(options, nullptr, errors);
     if (!sim) {

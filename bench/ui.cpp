@@ -1,5 +1,6 @@
 // UI figures: laying out a canvas of widgets and hit-testing a press on it,
-// and a frame that finds nothing on the screen changed.
+// a frame that finds nothing on the screen changed, and one in which a single
+// widget moved (an arrow at the screen's edge, a flying coin).
 #include <benchmark/benchmark.h>
 
 #include "platform/scene/Engine.h"
@@ -79,6 +80,28 @@ void UnchangedFrame(benchmark::State& state) {
     state.counters["widgets"] = made;
 }
 BENCHMARK(UnchangedFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A frame in which one button moved: it and its label are laid out again.
+void OneWidgetMovedFrame(benchmark::State& state) {
+    Engine engine;
+    auto& ui = engine.AddSystem<UiSystem>(engine);
+    const int made = BuildScreen(engine, static_cast<int>(state.range(0)));
+    engine.RunFrame();
+    UiBox* moving = nullptr;
+    for (UiBox* rect : engine.scene.roots().front()->FindAllInTree<UiBox>()) {
+        if (rect->sceneObject().name == "button") {
+            moving = rect;  // the last one
+        }
+    }
+    float x = 0.0f;
+    for (auto _ : state) {
+        x = x > 50.0f ? 0.0f : x + 1.0f;
+        moving->SetOffset({x, 0.0f});
+        ui.AfterRoutines(engine.fixedFrameTime());
+    }
+    state.counters["widgets"] = made;
+}
+BENCHMARK(OneWidgetMovedFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace stackyard

@@ -5,14 +5,17 @@
 //   {...}
 // (without a first header the whole input is scene.json). Whatever loads is
 // instantiated and run for a frame, so the copies of loaded trees are exercised
-// as well as the error paths.
+// as well as the error paths. Every file the quick JSON reader takes must read
+// to the very document nlohmann's parser makes of it.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/content/ContentLoader.h"
+#include "platform/content/JsonReader.h"
 #include "platform/scene/Engine.h"
 #include "tests/platform/content/TestTypes.h"
 
@@ -38,6 +41,45 @@ void AddFiles(std::string_view input, ContentFiles& files) {
     }
 }
 
+// Equal in type and value, floats bit for bit.
+bool SameJson(const nlohmann::json& a, const nlohmann::json& b) {
+    if (a.type() != b.type() || a.size() != b.size()) {
+        return false;
+    }
+    if (a.is_object()) {
+        for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+            if (i.key() != j.key() || !SameJson(i.value(), j.value())) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (a.is_array()) {
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (!SameJson(a[i], b[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+    if (a.is_number_float()) {
+        return std::bit_cast<uint64_t>(a.get<double>()) == std::bit_cast<uint64_t>(b.get<double>());
+    }
+    return a == b;
+}
+
+void CheckPlainJson(const std::string& text) {
+    nlohmann::json quick;
+    if (!ReadPlainJson(text, quick)) {
+        return;
+    }
+    ContentErrors errors;
+    const auto full = ReadAnyJson("fuzz.json", text, errors);
+    if (!full || !SameJson(quick, *full)) {
+        __builtin_trap();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -51,6 +93,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ContentFiles files;
     AddFiles(std::string_view(reinterpret_cast<const char*>(data), size), files);
+    if (files.scene) {
+        CheckPlainJson(files.scene->text);
+    }
+    for (const ContentFile& file : files.templates) {
+        CheckPlainJson(file.text);
+    }
+    for (const ContentFile& file : files.assets) {
+        CheckPlainJson(file.text);
+    }
     files.Add("audio/hit.wav", "/nonexistent/audio/hit.wav");
     ContentLoadResult result = ContentLoader(components, assets).Load(files);
     if (result.ok() == !result.errors.empty()) {

@@ -12,6 +12,7 @@ namespace stackyard::app {
 int ShotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     SimOptions options;
     options.levels = 1000;  // play on through levels until the moment asked for
+    options.drawn = true;
     std::string outPath;
     double at = 0.0;
     glm::ivec2 size{540, 960};

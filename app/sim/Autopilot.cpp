@@ -102,9 +102,14 @@ void Autopilot::BeforeFrame(Engine& engine) {
         tapPending_ = false;
         return;
     }
-    const GameView view(engine);
-    const std::optional<GameView::Carrier> player = view.player();
-    if (!view.running() || !player || player->finishing) {
+    if (!view_ || viewed_ != &engine) {
+        view_.emplace(engine);
+        viewed_ = &engine;
+    }
+    const GameView& view = *view_;
+    // The load counts only when choosing what to fetch (Steer).
+    const bool seen = view.ReadPlayer(playerSeen_, thinksNow(engine) ? GameView::kLoad : 0u);
+    if (!view.running() || !seen || playerSeen_.finishing) {
         if (finger_.holding()) {
             Release(engine);
             return;
@@ -112,7 +117,11 @@ void Autopilot::BeforeFrame(Engine& engine) {
         TapButtons(engine, view);
         return;
     }
-    Steer(engine, view, *player);
+    Steer(engine, view);
+}
+
+bool Autopilot::thinksNow(const Engine& engine) const {
+    return engine.time.frameNumber % kThinkEveryFrames == 0 || !thought_;
 }
 
 bool Autopilot::TapButtons(Engine& engine, const GameView& view) {
@@ -122,7 +131,8 @@ bool Autopilot::TapButtons(Engine& engine, const GameView& view) {
     // Before a level, a person buys what the coins allow: the shop's buttons
     // come ahead of tap-to-play, and one bought is no longer pressable.
     const int coins = engine.store->GetInt("Money");
-    for (const GameView::Button& button : view.buttons()) {
+    view.ReadButtons(buttonsSeen_);
+    for (const GameView::Button& button : buttonsSeen_) {
         if (button.role == GameView::Button::Role::Shop && (button.used || button.price > coins)) {
             continue;
         }
@@ -155,7 +165,7 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const GameView&
         // In the gate with a load and no delivery running: the entry only
         // closed a delivery left open, and only the next entry delivers. Out
         // of the gate's reach, on the side it stands, and back in.
-        const ZoneCircle& circle = GateCircle(gate);
+        const ZoneCircle& circle = GateCircle(view, gate);
         const glm::vec3 at = player.position;
         glm::vec2 away{at.x - circle.centre.x, at.z - circle.centre.y};
         away = glm::length(away) > 1e-3f ? glm::normalize(away) : glm::vec2(0.0f, -1.0f);
@@ -206,13 +216,10 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const GameView&
     }
 
     const glm::vec3 here = player.position;
-    std::optional<GameView::Prop> best;
+    view.ReadProps(propsSeen_, {player.floor, paint, wantedKind});
+    const GameView::Prop* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (const GameView::Prop& prop : view.props()) {
-        if (prop.floor != player.floor || prop.paint != paint ||
-            (wantedKind >= 0 && prop.kind != wantedKind)) {
-            continue;
-        }
+    for (const GameView::Prop& prop : propsSeen_) {
         const glm::vec3 delta = prop.position - here;
         float distance = delta.x * delta.x + delta.z * delta.z;
         if (prop.object == chosen_) {
@@ -220,7 +227,7 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const GameView&
         }
         if (distance < bestDistance) {
             bestDistance = distance;
-            best = prop;
+            best = &prop;
         }
     }
     if (best) {
@@ -239,7 +246,8 @@ std::optional<glm::vec3> Autopilot::ChooseTarget(Engine& engine, const GameView&
     }
     std::optional<glm::vec3> nearest;
     bestDistance = std::numeric_limits<float>::max();
-    for (const GameView::Zone& zone : view.zones()) {
+    view.ReadZones(zonesSeen_, 0);
+    for (const GameView::Zone& zone : zonesSeen_) {
         if (!zone.active || (wantedKind >= 0 && (paint ? zone.colour : zone.kind) != wantedKind)) {
             continue;
         }
@@ -270,7 +278,7 @@ Autopilot::ZoneCircle Autopilot::CircleAround(const std::vector<glm::vec3>& poin
 }
 
 const std::vector<Autopilot::ZoneCircle>& Autopilot::ZoneCircles(
-    const std::vector<GameView::Zone>& zones) {
+    const GameView& view, const std::vector<GameView::Zone>& zones) {
     // Zones stand still: their circles are worked out once a level.
     bool same = zones_.size() == zones.size();
     for (size_t k = 0; same && k < zones_.size(); ++k) {
@@ -280,7 +288,8 @@ const std::vector<Autopilot::ZoneCircle>& Autopilot::ZoneCircles(
         return zones_;
     }
     zones_.clear();
-    for (const GameView::Zone& zone : zones) {
+    view.ReadZones(zonesWithSlots_, GameView::kSlots);
+    for (const GameView::Zone& zone : zonesWithSlots_) {
         ZoneCircle circle = CircleAround(zone.slotPositions, kZoneMargin);
         circle.zone = zone.object;
         zones_.push_back(circle);
@@ -288,12 +297,15 @@ const std::vector<Autopilot::ZoneCircle>& Autopilot::ZoneCircles(
     return zones_;
 }
 
-const Autopilot::ZoneCircle& Autopilot::GateCircle(const GameView::Gate& gate) {
+const Autopilot::ZoneCircle& Autopilot::GateCircle(const GameView& view,
+                                                   const GameView::Gate& gate) {
     if (!gate_ || !(gate_ == gate.object)) {
         gate_ = gate.object;
-        gateCircle_ = CircleAround(gate.piecePositions, kGateMargin);
+        // The player's own gate, as `gate` is: now with its pieces.
+        view.ReadPlayerGate(gateWithPieces_, GameView::kPieces);
+        gateCircle_ = CircleAround(gateWithPieces_.piecePositions, kGateMargin);
         // Its trigger volume is what takes the load; it may reach further.
-        for (const GameView::TriggerBox& volume : gate.triggers) {
+        for (const GameView::TriggerBox& volume : gateWithPieces_.triggers) {
             const glm::vec3 half = volume.halfExtents;
             const float reach = std::sqrt(half.x * half.x + half.z * half.z) + kGateMargin;
             if (reach > gateCircle_.radius) {
@@ -315,16 +327,18 @@ glm::vec2 Autopilot::Detour(const GameView& view, glm::vec2 from, glm::vec2 to,
     if (length < 1e-4f) {
         return to;
     }
-    std::vector<std::pair<glm::vec2, float>> obstacles;
-    const std::vector<GameView::Zone> zones = view.zones();
-    const std::vector<ZoneCircle>& circles = ZoneCircles(zones);
+    std::vector<std::pair<glm::vec2, float>>& obstacles = obstacles_;
+    obstacles.clear();
+    view.ReadZones(zonesSeen_, 0);
+    const std::vector<GameView::Zone>& zones = zonesSeen_;
+    const std::vector<ZoneCircle>& circles = ZoneCircles(view, zones);
     for (size_t k = 0; k < circles.size(); ++k) {
         if (circles[k].zone && zones[k].active) {
             obstacles.emplace_back(circles[k].centre, circles[k].radius);
         }
     }
     if (ownGate) {
-        const ZoneCircle& circle = GateCircle(*ownGate);
+        const ZoneCircle& circle = GateCircle(view, *ownGate);
         obstacles.emplace_back(circle.centre, circle.radius);
     }
     const glm::vec2 along = line / length;
@@ -368,18 +382,19 @@ glm::vec2 Autopilot::Detour(const GameView& view, glm::vec2 from, glm::vec2 to,
     return waypoint;
 }
 
-void Autopilot::Steer(Engine& engine, const GameView& view, const GameView::Carrier& player) {
+void Autopilot::Steer(Engine& engine, const GameView& view) {
     // A person reacts in tenths of a second, not every frame: choosing what to
     // fetch and the way there happens every few frames, steering every frame.
+    const GameView::Carrier& player = playerSeen_;
     const glm::vec3 here = player.position;
-    if (engine.time.frameNumber % kThinkEveryFrames == 0 || !thought_) {
+    if (thinksNow(engine)) {
         thought_ = true;
-        const std::optional<GameView::Gate> gate = view.playerGate();
-        target_ = gate ? ChooseTarget(engine, view, player, *gate) : std::nullopt;
+        const bool hasGate = view.ReadPlayerGate(gateSeen_, 0);
+        target_ = hasGate ? ChooseTarget(engine, view, player, gateSeen_) : std::nullopt;
         if (target_) {
-            const bool toGate = glm::distance(*target_, gate->position) < 1e-3f;
-            const glm::vec2 way =
-                Detour(view, {here.x, here.z}, {target_->x, target_->z}, toGate ? nullptr : &*gate);
+            const bool toGate = glm::distance(*target_, gateSeen_.position) < 1e-3f;
+            const glm::vec2 way = Detour(view, {here.x, here.z}, {target_->x, target_->z},
+                                         toGate ? nullptr : &gateSeen_);
             waypoint_ = glm::vec3(way.x, here.y, way.y);
         }
     }
@@ -405,15 +420,7 @@ void Autopilot::Steer(Engine& engine, const GameView& view, const GameView::Carr
         return;
     }
     // Screen directions turn with the camera's heading; undo it.
-    float yaw = 0.0f;
-    // Finding the main camera walks the scene; the one found is kept while it lasts.
-    if (!camera_ || !camera_->receivesCalls()) {
-        camera_ = Camera::Primary(engine.scene);
-    }
-    if (const Camera* camera = camera_.Get()) {
-        yaw = camera->transform().worldEuler().y;
-    }
-    const float radians = glm::radians(yaw);
+    const float radians = glm::radians(CameraYaw(engine, view));
     const float c = std::cos(radians), s = std::sin(radians);
     // heading * (x, 0, y) = world (x c + y s, 0, -x s + y c); invert it.
     glm::vec2 drag{toward.x * c - toward.y * s, toward.x * s + toward.y * c};
@@ -432,6 +439,14 @@ void Autopilot::Steer(Engine& engine, const GameView& view, const GameView::Carr
         drag = glm::normalize(glm::vec2(-drag.y, drag.x) * detourSign_ + drag * 0.3f);
     }
     Hold(engine, drag);
+}
+
+float Autopilot::CameraYaw(Engine& engine, const GameView& view) {
+    // Finding the main camera walks the scene; the one found is kept while it lasts.
+    if (!camera_ || !camera_->receivesCalls()) {
+        camera_ = Camera::Primary(engine.scene);
+    }
+    return view.cameraYaw(camera_.Get());
 }
 
 void Autopilot::Hold(Engine& engine, glm::vec2 direction) {

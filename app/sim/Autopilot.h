@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -38,7 +39,12 @@ public:
 
 private:
     bool TapButtons(Engine& engine, const GameView& view);
-    void Steer(Engine& engine, const GameView& view, const GameView::Carrier& player);
+    // This frame chooses what to fetch and the way there (steering follows
+    // every frame).
+    bool thinksNow(const Engine& engine) const;
+    void Steer(Engine& engine, const GameView& view);
+    // Reads the player's gate into gateSeen_; false when it has none.
+    bool ReadGate(const GameView& view);
     std::optional<glm::vec3> ChooseTarget(Engine& engine, const GameView& view,
                                           const GameView::Carrier& player,
                                           const GameView::Gate& gate);
@@ -46,6 +52,8 @@ private:
     // (when given) the player's own gate.
     glm::vec2 Detour(const GameView& view, glm::vec2 from, glm::vec2 to,
                      const GameView::Gate* ownGate);
+    // The main camera's heading in degrees.
+    float CameraYaw(Engine& engine, const GameView& view);
     struct ZoneCircle {
         Ref<const SceneObject> zone;
         glm::vec2 centre;
@@ -53,9 +61,13 @@ private:
     };
     // The circle (x, z) round the points, `margin` wider; radius 0 for none.
     static ZoneCircle CircleAround(const std::vector<glm::vec3>& points, float margin);
-    // The circle round the player's own gate: its pieces and its trigger volume.
-    const ZoneCircle& GateCircle(const GameView::Gate& gate);
-    const std::vector<ZoneCircle>& ZoneCircles(const std::vector<GameView::Zone>& zones);
+    // The circle round the player's own gate: its pieces and its trigger
+    // volume (`gate` read with them when it is a gate not seen before).
+    const ZoneCircle& GateCircle(const GameView& view, const GameView::Gate& gate);
+    // The zones' circles, worked out again when the zones in `zones` (read
+    // without their slots) are not those they were worked out for.
+    const std::vector<ZoneCircle>& ZoneCircles(const GameView& view,
+                                               const std::vector<GameView::Zone>& zones);
     void Hold(Engine& engine, glm::vec2 direction);
     void Release(Engine& engine);
     float Wobble();
@@ -72,6 +84,17 @@ private:
     double waitingSince_ = -1.0;     // since when no prop of the wanted kind was out
     Ref<const SceneObject> chosen_;  // the prop being walked to
     Ref<Camera> camera_;
+    // What the last read saw: kept, so that reading every frame allocates nothing.
+    std::optional<GameView> view_;
+    const Engine* viewed_ = nullptr;
+    GameView::Carrier playerSeen_;
+    GameView::Gate gateSeen_;
+    GameView::Gate gateWithPieces_;
+    std::vector<GameView::Prop> propsSeen_;
+    std::vector<GameView::Zone> zonesSeen_;
+    std::vector<GameView::Zone> zonesWithSlots_;
+    std::vector<GameView::Button> buttonsSeen_;
+    std::vector<std::pair<glm::vec2, float>> obstacles_;
     std::vector<ZoneCircle> zones_;
     Ref<const SceneObject> gate_;
     ZoneCircle gateCircle_{nullptr, glm::vec2(0.0f), 0.0f};

@@ -41,21 +41,40 @@ float NoviceAutopilot::Gaussian() {
     return std::sqrt(-2.0f * std::log(u)) * std::cos(6.2831853f * v);
 }
 
-NoviceAutopilot::Look NoviceAutopilot::Take(const Engine& engine) {
-    const GameView view(engine);
-    Look look;
+const GameView& NoviceAutopilot::View(const Engine& engine) {
+    if (!view_ || viewed_ != &engine) {
+        view_.emplace(engine);
+        viewed_ = &engine;
+    }
+    return *view_;
+}
+
+void NoviceAutopilot::Take(const Engine& engine, Look& look) {
+    const GameView& view = View(engine);
     look.time = engine.time.time;
     look.playing = view.running();
-    const std::optional<GameView::Carrier> player = view.player();
-    if (!look.playing || !player) {
-        return look;
+    look.hasPlayer = false;
+    look.position = glm::vec2(0.0f);
+    look.carried = 0;
+    look.capacity = 0;
+    look.tank = 0.0f;
+    look.needs.clear();
+    look.needsLeft = 0;
+    look.hasHouse = false;
+    look.house = glm::vec2(0.0f);
+    look.onward.reset();
+    if (!look.playing || !view.ReadPlayer(playerSeen_, GameView::kLoad)) {
+        look.zones.clear();
+        return;
     }
+    const GameView::Carrier* player = &playerSeen_;
     look.hasPlayer = true;
     look.position = Ground(player->position);
     look.carried = player->carried;
     look.capacity = player->paint ? 0 : std::min(player->collectLimit, player->slotCount);
     look.tank = player->tankLevel;
-    if (const std::optional<GameView::Gate> house = view.playerGate()) {
+    if (view.ReadPlayerGate(houseSeen_, 0)) {
+        const GameView::Gate* house = &houseSeen_;
         look.hasHouse = true;
         look.house = Ground(house->position);
         if (house->onward) {
@@ -66,19 +85,27 @@ NoviceAutopilot::Look NoviceAutopilot::Take(const Engine& engine) {
             look.needs.push_back({house->needed[k], house->paint});
         }
     }
-    for (const GameView::Zone& zone : view.zones()) {
+    view.ReadZones(zonesSeen_, GameView::kZoneProps);
+    // Filled in place: each zone kept from an older look keeps its list's capacity.
+    size_t shownCount = 0;
+    for (const GameView::Zone& zone : zonesSeen_) {
         // The zones of the player's floor; one with no props yet counts on every floor.
         if (!zone.active || (zone.floor >= 0 && zone.floor != player->floor)) {
             continue;
         }
         const bool paint = zone.kind == kPaintKind;
-        Zone shown{{paint ? zone.colour : zone.kind, paint}, Ground(zone.position), {}};
+        if (shownCount == look.zones.size()) {
+            look.zones.emplace_back();
+        }
+        Zone& shown = look.zones[shownCount++];
+        shown.kind = {paint ? zone.colour : zone.kind, paint};
+        shown.position = Ground(zone.position);
+        shown.props.clear();
         for (const glm::vec3& prop : zone.props) {
             shown.props.push_back(Ground(prop));
         }
-        look.zones.push_back(std::move(shown));
     }
-    return look;
+    look.zones.resize(shownCount);
 }
 
 void NoviceAutopilot::BeforeFrame(Engine& engine) {
@@ -96,10 +123,14 @@ void NoviceAutopilot::BeforeFrame(Engine& engine) {
         return;
     }
     nextLook_ = now + kLookEvery;
-    seen_.push_back(Take(engine));
-    while (seen_.size() > kLooksKept) {
+    // The oldest look, once enough are kept, becomes the new one.
+    Look look;
+    if (seen_.size() >= kLooksKept) {
+        look = std::move(seen_.front());
         seen_.pop_front();
     }
+    Take(engine, look);
+    seen_.push_back(std::move(look));
     if (!seen_.back().playing) {
         goal_.reset();
         zoneKind_.reset();
@@ -219,8 +250,8 @@ std::optional<NoviceAutopilot::Goal> NoviceAutopilot::Decide(const Look& seen) {
 }
 
 void NoviceAutopilot::Play(Engine& engine) {
-    const GameView view(engine);
-    const std::optional<GameView::Carrier> player = view.player();
+    const GameView& view = View(engine);
+    const GameView::Carrier* player = view.ReadPlayer(playerSeen_, 0) ? &playerSeen_ : nullptr;
     if (!goal_ || !player) {
         if (finger_.holding()) {
             Release(engine);
@@ -266,7 +297,7 @@ void NoviceAutopilot::TapButtons(Engine& engine) {
     if (time - menuSince_ < kTapAfter) {
         return;
     }
-    const std::vector<GameView::Button> buttons = GameView(engine).pressableButtons();
+    const std::vector<GameView::Button> buttons = View(engine).pressableButtons();
     for (const char* name : {"NextLevel", "Retry", "TapToPlay"}) {
         for (const GameView::Button& button : buttons) {
             if (button.name == name) {

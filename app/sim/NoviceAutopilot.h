@@ -9,6 +9,7 @@
 
 #include "app/sim/InputDriver.h"
 #include "app/sim/VirtualFinger.h"
+#include "game/view/GameView.h"
 #include "platform/services/Random.h"
 
 namespace stackyard::app {
@@ -66,7 +67,9 @@ private:
         glm::vec2 at{0.0f};
         bool home = false;  // carrying to the house (stand in it, let go)
     };
-    static Look Take(const Engine& engine);
+    // Takes a look into `look`, reusing its lists.
+    void Take(const Engine& engine, Look& look);
+    const GameView& View(const Engine& engine);
     // What the look from kReaction ago says to do next.
     std::optional<Goal> Decide(const Look& seen);
     // Steers toward the goal from where the player is now.
@@ -76,6 +79,13 @@ private:
     void Release(Engine& engine);
     float Gaussian();
 
+    // The view read through, and what its reads saw: kept, so that looking
+    // every frame allocates nothing once warmed up.
+    std::optional<GameView> view_;
+    const Engine* viewed_ = nullptr;
+    GameView::Carrier playerSeen_;
+    GameView::Gate houseSeen_;
+    std::vector<GameView::Zone> zonesSeen_;
     Random random_;
     std::deque<Look> seen_;  // looks, oldest first
     double nextLook_ = 0.0;

@@ -94,6 +94,7 @@ std::unique_ptr<Simulator> Simulator::Open(SimOptions options, std::ostream* tra
     if (!sim->session_) {
         return nullptr;
     }
+    sim->engine().framesDrawn = options.drawn;
     std::unique_ptr<InputDriver> driver;
     if (options.controlIn && options.controlOut) {
         driver = std::make_unique<BotControl>(*options.controlIn, *options.controlOut);

@@ -40,6 +40,9 @@ struct SimOptions {
     glm::vec2 screenSize{540.0f, 960.0f};
     // The screen's safe insets a phone would report (--safe-area); none by default.
     SafeInsets safeInsets;
+    // On when a frame of the run is to be drawn (a shot): particles and the
+    // clocks of model clips are worked out only then. The game plays the same.
+    bool drawn = false;
     // Off for a run of thousands of levels watched through onLevel: results()
     // then stays empty instead of growing with every level.
     bool keepResults = true;

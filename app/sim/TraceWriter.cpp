@@ -1,8 +1,11 @@
 #include "app/sim/TraceWriter.h"
 
+#include <optional>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "app/sim/Json.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -50,15 +53,48 @@ private:
     TraceWriter& trace_;
 };
 
-std::string TextOf(const Graphic& graphic) {
-    if (const auto* text = dynamic_cast<const Text*>(&graphic)) {
-        return text->text;
+// What the last walk found (panels or labels, in the order it found them),
+// each entry to be taken over once by the walk now. One walk finds nearly
+// always what the last one did in the same order, so the entry asked for is
+// the next one; from the first that is not, they are looked up by target.
+template <class Entry>
+class Previous {
+public:
+    explicit Previous(std::vector<Entry>& entries) : entries_(entries) {}
+
+    // The entry found before for `target`, not taken yet; nullptr if none.
+    Entry* Take(const Anchor* target) {
+        if (!byTarget_) {
+            if (next_ < entries_.size() && TargetOf(entries_[next_]) == target) {
+                return &entries_[next_++];
+            }
+            byTarget_.emplace();
+            for (size_t k = next_; k < entries_.size(); ++k) {
+                byTarget_->emplace(TargetOf(entries_[k]), k);
+            }
+        }
+        const auto found = byTarget_->find(target);
+        if (found == byTarget_->end()) {
+            return nullptr;
+        }
+        Entry* entry = &entries_[found->second];
+        byTarget_->erase(found);
+        return entry;
     }
-    if (const auto* rich = dynamic_cast<const RichText*>(&graphic)) {
-        return rich->text;
+
+private:
+    static const Anchor* TargetOf(const Entry& entry) {
+        if constexpr (requires { entry.object; }) {
+            return entry.object.Target();
+        } else {
+            return entry.graphic.Target();
+        }
     }
-    return {};
-}
+
+    std::vector<Entry>& entries_;
+    size_t next_ = 0;
+    std::optional<std::unordered_map<const Anchor*, size_t>> byTarget_;
+};
 
 bool Shown(const SceneObject& object, const FadeGroup* group) {
     return object.activeInTree() && (!group || !group->enabled() || group->alpha > 0.0f);
@@ -99,34 +135,54 @@ void TraceWriter::Flush() {
 }
 
 void TraceWriter::Refresh() {
-    std::unordered_map<const Anchor*, Panel> oldPanels;
-    for (Panel& panel : panels_) {
-        oldPanels.emplace(panel.object.Target(), std::move(panel));
-    }
-    std::unordered_map<const Anchor*, Label> oldLabels;
-    for (Label& label : labels_) {
-        oldLabels.emplace(label.graphic.Target(), std::move(label));
-    }
+    // What the last walk found, each entry to be taken over by this walk.
+    previousPanels_.swap(panels_);
+    previousLabels_.swap(labels_);
     panels_.clear();
     labels_.clear();
+    Previous<Panel> oldPanels(previousPanels_);
+    Previous<Label> oldLabels(previousLabels_);
 
     const auto addPanel = [&](SceneObject& object) {
-        Ref<SceneObject> ref(object);
-        if (auto old = oldPanels.find(ref.Target()); old != oldPanels.end()) {
-            panels_.push_back(std::move(old->second));
-            oldPanels.erase(old);
+        const Anchor* target = object.anchor().get();
+        if (Panel* old = oldPanels.Take(target)) {
+            panels_.push_back(std::move(*old));
             return;
         }
         for (const Panel& known : panels_) {
-            if (known.object == ref) {
+            if (known.object.Target() == target) {
                 return;
             }
         }
-        panels_.push_back({ref, object.FindComponent<FadeGroup>(), PathOf(object), false});
+        panels_.push_back(
+            {Ref<SceneObject>(object), object.FindComponent<FadeGroup>(), PathOf(object), false});
     };
     // Depth-first in child order, inactive objects included: scene order.
     const auto visit = [&](auto& self, SceneObject& object) -> void {
-        const auto* canvas = object.FindComponent<Canvas>();
+        // One look at each component: labels (texts, plain or rich, dying or
+        // not) in component order, and whether a canvas or a fade group is
+        // there at all; FindComponent then says which one counts.
+        bool canvasHere = false;
+        bool groupHere = false;
+        for (const auto& component : object.components()) {
+            Component* part = component.get();
+            const uint8_t roles = RolesOf(part);
+            canvasHere = canvasHere || (roles & kCanvas);
+            groupHere = groupHere || (roles & kFadeGroup);
+            if (!(roles & (kText | kRichText))) {
+                continue;
+            }
+            const bool rich = (roles & kText) == 0;
+            Graphic* graphic = rich ? static_cast<Graphic*>(CastComponent<RichText>(part))
+                                    : static_cast<Graphic*>(CastComponent<Text>(part));
+            if (Label* old = oldLabels.Take(graphic->anchor().get())) {
+                labels_.push_back(std::move(*old));
+            } else {
+                // A label seen for the first time reports what it says.
+                labels_.push_back({Ref<Graphic>(graphic), rich, PathOf(object), {}});
+            }
+        }
+        const auto* canvas = canvasHere ? object.FindComponent<Canvas>() : nullptr;
         if (canvas && !canvas->worldSpace) {
             for (const auto& child : object.children()) {
                 if (child->FindComponent<UiBox>()) {
@@ -134,22 +190,8 @@ void TraceWriter::Refresh() {
                 }
             }
         }
-        if (object.FindComponent<FadeGroup>()) {
+        if (groupHere && object.FindComponent<FadeGroup>()) {
             addPanel(object);
-        }
-        for (const auto& component : object.components()) {
-            auto* graphic = dynamic_cast<Graphic*>(component.get());
-            if (!graphic || (!dynamic_cast<Text*>(graphic) && !dynamic_cast<RichText*>(graphic))) {
-                continue;
-            }
-            Ref<Graphic> ref(graphic);
-            if (auto old = oldLabels.find(ref.Target()); old != oldLabels.end()) {
-                labels_.push_back(std::move(old->second));
-                oldLabels.erase(old);
-            } else {
-                // A label seen for the first time reports what it says.
-                labels_.push_back({ref, PathOf(object), std::string()});
-            }
         }
         for (const auto& child : object.children()) {
             self(self, *child);
@@ -158,8 +200,25 @@ void TraceWriter::Refresh() {
     for (const auto& root : engine_->scene.roots()) {
         visit(visit, *root);
     }
+    previousPanels_.clear();
+    previousLabels_.clear();
     seenComponents_ = engine_->scene.componentCount();
     framesSinceRefresh_ = 0;
+}
+
+uint8_t TraceWriter::RolesOf(Component* component) {
+    // A component's roles follow from its class: found once a class.
+    const std::type_info* exact = &typeid(*component);
+    if (const auto known = rolesByClass_.find(exact); known != rolesByClass_.end()) {
+        return known->second;
+    }
+    uint8_t roles = 0;
+    roles |= CastComponent<Canvas>(component) ? kCanvas : 0;
+    roles |= CastComponent<FadeGroup>(component) ? kFadeGroup : 0;
+    roles |= CastComponent<Text>(component) ? kText : 0;
+    roles |= CastComponent<RichText>(component) ? kRichText : 0;
+    rolesByClass_.emplace(exact, roles);
+    return roles;
 }
 
 void TraceWriter::Poll() {
@@ -185,9 +244,10 @@ void TraceWriter::Poll() {
         if (!graphic) {
             continue;
         }
-        std::string text = TextOf(*graphic);
+        const std::string& text = label.rich ? static_cast<const RichText*>(graphic)->text
+                                             : static_cast<const Text*>(graphic)->text;
         if (text != label.text) {
-            label.text = std::move(text);
+            label.text = text;
             Write("label",
                   ",\"object\":" + JsonString(label.path) + ",\"text\":" + JsonString(label.text));
         }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/scene/Ref.h"
 
 namespace stackyard {
+class Component;
 class FadeGroup;
 class Engine;
 class SceneObject;
@@ -52,16 +56,25 @@ private:
         bool shown = false;
     };
     struct Label {
-        Ref<Graphic> graphic;
+        Ref<Graphic> graphic;  // a Text, or a RichText
+        bool rich = false;
         std::string path;
         std::string text;
     };
     void Refresh();
+    // What a component may be to the walk, as bits.
+    enum Role : uint8_t { kCanvas = 1, kFadeGroup = 2, kText = 4, kRichText = 8 };
+    uint8_t RolesOf(Component* component);
 
     std::ostream& out_;
     Engine* engine_ = nullptr;
     std::vector<Panel> panels_;
     std::vector<Label> labels_;
+    // The lists of the walk before, while a walk takes them over (kept for
+    // their capacity).
+    std::vector<Panel> previousPanels_;
+    std::vector<Label> previousLabels_;
+    std::unordered_map<const std::type_info*, uint8_t> rolesByClass_;
     size_t seenComponents_ = static_cast<size_t>(-1);
     int framesSinceRefresh_ = 0;
 };

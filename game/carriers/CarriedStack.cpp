@@ -4,6 +4,7 @@
 
 #include "game/materials/PropDisplay.h"
 #include "game/order/HeightOrder.h"
+#include "game/order/WorldHeights.h"
 
 namespace stackyard {
 
@@ -13,10 +14,6 @@ bool Occupied(const SceneObject& slot) {
     return slot.activeFlag();
 }
 
-float HeightOf(const std::vector<Ref<SceneObject>>& slots, size_t i) {
-    return slots[i]->transform.position().y;
-}
-
 SceneObject* SlotAt(const std::vector<Ref<SceneObject>>& slots, size_t i) {
     return i == HeightOrder::kNoEntry ? nullptr : slots[i].Get();
 }
@@ -24,17 +21,27 @@ SceneObject* SlotAt(const std::vector<Ref<SceneObject>>& slots, size_t i) {
 }  // namespace
 
 SceneObject* CarriedStack::LowestFreeSlot(const std::vector<Ref<SceneObject>>& slots) {
-    return SlotAt(
-        slots, HeightOrder::Lowest(
-                   slots.size(), [&](size_t i) { return slots[i] && !Occupied(*slots[i].Get()); },
-                   [&](size_t i) { return HeightOf(slots, i); }));
+    return SlotAt(slots, HeightOrder::Lowest(
+                             slots.size(),
+                             [&](size_t i) {
+                                 const SceneObject* slot = slots[i].Get();
+                                 return slot && !Occupied(*slot);
+                             },
+                             [&, heights = WorldHeights()](size_t i) mutable {
+                                 return heights(*slots[i].Get());
+                             }));
 }
 
 SceneObject* CarriedStack::TopOccupiedSlot(const std::vector<Ref<SceneObject>>& slots) {
-    return SlotAt(slots,
-                  HeightOrder::Highest(
-                      slots.size(), [&](size_t i) { return slots[i] && Occupied(*slots[i].Get()); },
-                      [&](size_t i) { return HeightOf(slots, i); }));
+    return SlotAt(slots, HeightOrder::Highest(
+                             slots.size(),
+                             [&](size_t i) {
+                                 const SceneObject* slot = slots[i].Get();
+                                 return slot && Occupied(*slot);
+                             },
+                             [&, heights = WorldHeights()](size_t i) mutable {
+                                 return heights(*slots[i].Get());
+                             }));
 }
 
 int CarriedStack::OccupiedCount(const std::vector<Ref<SceneObject>>& slots) {
@@ -44,6 +51,13 @@ int CarriedStack::OccupiedCount(const std::vector<Ref<SceneObject>>& slots) {
         count += slot && Occupied(*slot) ? 1 : 0;
     }
     return count;
+}
+
+bool CarriedStack::AnyOccupied(const std::vector<Ref<SceneObject>>& slots) {
+    return std::any_of(slots.begin(), slots.end(), [](const Ref<SceneObject>& entry) {
+        const SceneObject* slot = entry.Get();
+        return slot && Occupied(*slot);
+    });
 }
 
 PropTyper* CarriedStack::TopPaint(const std::vector<Ref<PropTyper>>& paints) {

@@ -19,6 +19,8 @@ public:
     // The active slot highest in the world; nullptr when the stack is empty.
     static SceneObject* TopOccupiedSlot(const std::vector<Ref<SceneObject>>& slots);
     static int OccupiedCount(const std::vector<Ref<SceneObject>>& slots);
+    // Whether any slot is occupied (OccupiedCount > 0, without counting them all).
+    static bool AnyOccupied(const std::vector<Ref<SceneObject>>& slots);
 
     // The carried paint with the greatest colour index, the earliest collected
     // among equals; nullptr when none is carried.

@@ -37,7 +37,7 @@ void FillSlot(Engine& engine, SceneObject& slot, const AssetRef<Material>& mater
     }
     PropTyper* typing = slot.FindComponent<PropTyper>();
     if (const PropTyper* prop = taken.Get(); typing && prop) {
-        typing->myIndex = prop->myIndex;
+        typing->SetKind(prop->myIndex);
     }
     slot.transform.SetLocalScale(glm::vec3(0.0f));
     slot.SetActiveFlag(true);

@@ -9,6 +9,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
+#include "game/generic/Heading.h"
 #include "game/materials/PropDisplay.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/physics/Collider.h"
@@ -131,7 +132,7 @@ void PlayerDisplay::FingerDrag() {
 
     float yaw = 0.0f;
     if (const Camera* camera = Camera::Primary(scene())) {
-        yaw = camera->transform().worldEuler().y;
+        yaw = cameraYaw_.Of(camera->transform().rotation());
     }
     const glm::quat heading = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
     const float reach = sensivity * static_cast<float>(engine().time.frameTime);

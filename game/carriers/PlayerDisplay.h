@@ -2,6 +2,7 @@
 
 #include "game/carriers/AnimatorDisplay.h"
 #include "game/carriers/Carrier.h"
+#include "game/generic/Heading.h"
 #include "platform/routines/Routine.h"
 
 namespace stackyard {
@@ -77,6 +78,8 @@ private:
     void FingerDown();
     void FingerDrag();
     void RecoverFromFall();
+
+    YawReader cameraYaw_;  // the steering reads the camera's heading every frame
 };
 
 }  // namespace stackyard

@@ -12,7 +12,7 @@ namespace stackyard {
 namespace {
 
 bool Carries(const Carrier& carrier) {
-    return CarriedStack::OccupiedCount(carrier.myCollectPos) > 0 || carrier.tankLevel() > 0.0f;
+    return carrier.tankLevel() > 0.0f || CarriedStack::AnyOccupied(carrier.myCollectPos);
 }
 
 }  // namespace
@@ -26,8 +26,11 @@ void CarryPose::OnFrame() {
     if (!model) {
         return;
     }
+    if (!carrier_) {
+        carrier_ = FindComponent<Carrier>();
+    }
     bool carrying = false;
-    if (const Carrier* carrier = FindComponent<Carrier>()) {
+    if (const Carrier* carrier = carrier_.Get()) {
         carrying = Carries(*carrier);
     }
     // A whole-body act (a win dance, a slump) has the arms to itself.
@@ -35,7 +38,9 @@ void CarryPose::OnFrame() {
         carrying = false;
     }
     const float step = static_cast<float>(engine().time.frameTime) / std::max(easeSeconds, 0.01f);
-    model->overlayClip = clip;
+    if (model->overlayClip != clip) {
+        model->overlayClip = clip;
+    }
     model->overlayWeight = std::clamp(model->overlayWeight + (carrying ? step : -step), 0.0f, 1.0f);
 }
 

@@ -7,6 +7,8 @@
 
 namespace stackyard {
 
+class Carrier;
+
 // Raises a carrier's arms to hold its load while it carries anything (a piece
 // on the stack or paint in the tank), easing in and out, by laying the model's
 // carry clip over whatever else it plays. Sits on the carrier beside its
@@ -26,6 +28,9 @@ public:
             .Field("clip", &CarryPose::clip)
             .Field("easeSeconds", &CarryPose::easeSeconds);
     }
+
+private:
+    Ref<Carrier> carrier_;  // this object's carrier, looked up again only once gone
 };
 
 }  // namespace stackyard

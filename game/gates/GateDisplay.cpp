@@ -11,6 +11,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/materials/ZoneDisplay.h"
 #include "game/order/HeightOrder.h"
+#include "game/order/WorldHeights.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
@@ -24,34 +25,12 @@ constexpr double kStepSeconds = 0.05;
 constexpr float kLabelSlideSeconds = 1.0f;
 constexpr size_t kMarkerCount = 3;
 
-// World heights of pieces, reading each parent's placement once for a run of
-// siblings (the pieces of a gate, as a rule): the same arithmetic as
-// Transform::position(), without rebuilding the parent's matrix per piece.
-class HeightReader {
-public:
-    float operator()(const SceneObject& piece) {
-        const Transform* parent = piece.transform.parent();
-        if (!parent) {
-            return piece.transform.localPosition().y;
-        }
-        if (parent != parent_) {
-            parent_ = parent;
-            toWorld_ = parent->localToWorld();
-        }
-        return (toWorld_ * glm::vec4(piece.transform.localPosition(), 1.0f)).y;
-    }
-
-private:
-    const Transform* parent_ = nullptr;
-    glm::mat4 toWorld_{1.0f};
-};
-
 constexpr size_t kNoPiece = HeightOrder::kNoEntry;
 
 // The index of the lowest piece passing `open` (given the index and the piece).
 template <class Open>
 size_t LowestPiece(const std::vector<Ref<SceneObject>>& pieces, Open open) {
-    HeightReader heightOf;
+    WorldHeights heightOf;
     return HeightOrder::Lowest(
         pieces.size(),
         [&](size_t i) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/ComponentType.h"
@@ -9,14 +11,18 @@
 namespace stackyard {
 
 class GateDisplay;
+class PropTyper;
+class Transform;
 
 // The sign over a house that says what it takes next, in the order it takes
 // it: "NEEDS 6 BRICKS, then 4 WOOD". Read from the gate's unfilled pieces
-// (lowest first, equal heights in list order) every frame; the words are
-// made again only when those kinds change (runs, kindNames and kindColors are
-// authored, not changed in play), and the label is written only when it does
-// not already show them. kindNames and kindColors are indexed by
-// material kind (paint colours are all "PAINT" in the paint colour).
+// (lowest first, equal heights in list order). The pieces are read again only
+// on a frame when one of them changed (another object or typing in the list,
+// its active flag, paint or kind, or the placement of an unfilled one), the
+// words are made again only when the kinds change (runs, kindNames and
+// kindColors are authored, not changed in play), and the label is written
+// only when it does not already show them. kindNames and kindColors are
+// indexed by material kind (paint colours are all "PAINT" in the paint colour).
 class NextKindsSign : public Component {
     STACKYARD_COMPONENT(NextKindsSign)
 public:
@@ -41,6 +47,27 @@ public:
     }
 
 private:
+    // A piece as the open kinds were last read from it.
+    struct PieceSeen {
+        Ref<SceneObject> object;
+        Ref<PropTyper> typing;
+        const Transform* parent = nullptr;  // its parent then
+        bool alive = false;
+        bool hadTyping = false;
+        bool active = false;
+        bool painted = false;
+        int kind = 0;
+    };
+    // Whether every piece of `site` is as it was when last read.
+    bool PiecesAsSeen(const GateDisplay& site);
+    void ReadPieces(const GateDisplay& site);
+
+    Ref<GateDisplay> seenGate_;
+    bool seenPaint_ = false;
+    std::vector<PieceSeen> seen_;
+    uint64_t seenStamp_ = 0;                   // Transform::lastStamp() when the pieces were read
+    std::vector<std::pair<float, int>> open_;  // kept to spare an allocation a read
+    std::vector<int> kinds_;
     // The kinds the words were last made for (the words only change with them).
     std::vector<int> wordsKinds_;
     std::string words_;

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "game/generic/Heading.h"
 #include "platform/scene/ComponentType.h"
 
 namespace stackyard {
@@ -30,6 +36,30 @@ public:
             .Field("rotationDamping", &SmoothFollow::rotationDamping)
             .Field("lookAhead", &SmoothFollow::lookAhead);
     }
+
+private:
+    // The world placement of this object's parent, read again only when it or
+    // one up its chain has changed: the camera's rig stands still while the
+    // camera moves every frame. World values of this object are worked out
+    // from it with the same products Transform uses, so to the same bits.
+    struct ParentPlacement {
+        const Transform* parent = nullptr;
+        Ref<SceneObject> parentObject;  // so a new parent at the same address is not taken for it
+        uint64_t stamp = 0;             // Transform::lastStamp() when read
+        glm::mat4 world{1.0f};
+        glm::mat4 toLocal{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::quat toLocalRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    const ParentPlacement& ReadParent(const Transform& self);
+    void LookAt(Transform& self, const ParentPlacement& up, const glm::vec3& point) const;
+
+    ParentPlacement parent_;
+    YawReader ownYaw_;
+    YawReader targetYaw_;
+    float headingAngle_ = 0.0f;
+    bool hasHeading_ = false;
+    glm::vec3 heading_{0.0f, 0.0f, 1.0f};
 };
 
 // The angle `t` of the way from `from` to `to` degrees, turning the short way

@@ -13,7 +13,7 @@ void KindLook::CheckAuthored(AuthoredCheck& check) const {
     }
 }
 
-void KindLook::Follow() {
+void KindLook::FollowKind() {
     if (!typing_) {
         typing_ = FindComponent<PropTyper>();
     }
@@ -33,11 +33,7 @@ void KindLook::Follow() {
 }
 
 void KindLook::OnActivate() {
-    Follow();
-}
-
-void KindLook::OnFrame() {
-    Follow();
+    FollowKind();
 }
 
 }  // namespace stackyard

@@ -1,6 +1,7 @@
 #include "game/materials/PropTyper.h"
 
 #include "game/flow/LevelManager.h"
+#include "game/materials/KindLook.h"
 #include "platform/render/ColorTween.h"
 #include "platform/scene/Engine.h"
 
@@ -21,19 +22,30 @@ void PropTyper::OnFirstFrame() {
     SetType();
 }
 
+void PropTyper::SetKind(int kind) {
+    myIndex = kind;
+    if (KindLook* look = FindComponent<KindLook>()) {
+        look->FollowKind();
+    }
+}
+
 void PropTyper::SetType() {
     if (Renderer* own = FindComponent<Renderer>()) {
         myRenderer = own;
     }
     // In this order, so the last flag set wins.
+    int kind = myIndex;
     if (brick) {
-        myIndex = kBrick;
+        kind = kBrick;
     }
     if (metal) {
-        myIndex = kMetal;
+        kind = kMetal;
     }
     if (wood) {
-        myIndex = kWood;
+        kind = kWood;
+    }
+    if (kind != myIndex) {
+        SetKind(kind);
     }
     const LevelManager* levels = scene().TheOne<LevelManager>();
     if (myIndex < kPaint && levels) {

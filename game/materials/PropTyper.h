@@ -24,6 +24,9 @@ public:
     Ref<Renderer> myRenderer;
 
     void OnFirstFrame() override;
+    // Gives the object the material kind `kind` and shows it on the object's
+    // KindLook, if any. In play the kind changes only through this.
+    void SetKind(int kind);
     // Paints the object in the house colour of `colorIndex`, the first time only.
     void PaintMe();
 

@@ -109,7 +109,7 @@ void ZoneDisplay::Spawn() {
             SceneObject& prop = scene().Instantiate(*original);
             prop.SetActiveFlag(false);
             if (PropTyper* typing = prop.FindComponent<PropTyper>()) {
-                typing->myIndex = myIndex;
+                typing->SetKind(myIndex);
             }
             myPropList.emplace_back(prop);
             if (levels) {

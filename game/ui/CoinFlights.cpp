@@ -42,9 +42,14 @@ void CoinFlights::CheckAuthored(AuthoredCheck& check) const {
 
 void CoinFlights::Write() {
     if (RichText* label = counter.Get()) {
-        const std::string text = std::to_string(static_cast<long long>(shown_)) + "$";
-        if (label->text != text) {
-            label->text = text;
+        // The words for a count are made once, not every frame it stays.
+        if (const auto count = static_cast<long long>(shown_); !worded_ || count != wordedCount_) {
+            wordedCount_ = count;
+            words_ = std::to_string(count) + "$";
+            worded_ = true;
+        }
+        if (label->text != words_) {
+            label->text = words_;
         }
     }
 }

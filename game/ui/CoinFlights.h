@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -67,6 +68,10 @@ private:
     double shown_ = 0.0;
     double rate_ = 0.0;  // coins a second while counting up
     bool known_ = false;
+    // The counter's words for wordedCount_.
+    bool worded_ = false;
+    long long wordedCount_ = 0;
+    std::string words_;
 };
 
 }  // namespace stackyard

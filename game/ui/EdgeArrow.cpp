@@ -40,11 +40,12 @@ void EdgeArrow::CheckAuthored(AuthoredCheck& check) const {
 
 std::optional<EdgeArrow::Aim> EdgeArrow::AimAt(const Camera& camera, glm::vec3 target,
                                                glm::vec2 screen, const UiRect& inside) {
-    const glm::vec4 view = camera.ViewMatrix() * glm::vec4(target, 1.0f);
+    // The screen point's z is the target's depth in view space.
+    const glm::vec3 onScreen = camera.WorldToScreenPoint(target, screen);
     const glm::vec2 centre = inside.center();
     glm::vec2 toward;
-    if (view.z > camera.nearClip) {
-        const glm::vec2 seen(camera.WorldToScreenPoint(target, screen));
+    if (onScreen.z > camera.nearClip) {
+        const glm::vec2 seen(onScreen);
         if (inside.Contains(seen)) {
             return std::nullopt;
         }
@@ -52,6 +53,7 @@ std::optional<EdgeArrow::Aim> EdgeArrow::AimAt(const Camera& camera, glm::vec3 t
     } else {
         // Behind the camera a projection mirrors; across the view plane the
         // point still lies this way (pixels are square, so view units serve).
+        const glm::vec4 view = camera.ViewMatrix() * glm::vec4(target, 1.0f);
         toward = glm::vec2(view.x, view.y);
     }
     const float length = glm::length(toward);

@@ -33,9 +33,16 @@ void SettingsPanel::OnCreate() {
     }
 }
 
+AudioSystem* SettingsPanel::audio() const {
+    if (!audio_) {
+        audio_ = engine().FindSystem<AudioSystem>();
+    }
+    return audio_;
+}
+
 bool SettingsPanel::soundOn() const {
-    const auto* audio = engine().FindSystem<AudioSystem>();
-    return audio && !audio->backend().muted();
+    const AudioSystem* sound = audio();
+    return sound && !sound->backend().muted();
 }
 
 bool SettingsPanel::hapticsOn() const {
@@ -47,12 +54,12 @@ void SettingsPanel::OnFrame() {
 }
 
 void SettingsPanel::ToggleSound() {
-    auto* audio = engine().FindSystem<AudioSystem>();
-    if (!audio) {
+    AudioSystem* sound = audio();
+    if (!sound) {
         return;
     }
-    const bool muted = !audio->backend().muted();
-    audio->backend().SetMuted(muted);
+    const bool muted = !sound->backend().muted();
+    sound->backend().SetMuted(muted);
     if (engine().store) {
         engine().store->SetInt(kSoundMutedKey, muted ? 1 : 0);
     }

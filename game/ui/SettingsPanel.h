@@ -7,6 +7,8 @@
 
 namespace stackyard {
 
+class AudioSystem;
+
 // The player's settings: sound and haptics, each kept in the store (sound
 // under "SoundMuted", 1 when off, as the game has always kept it; haptics
 // under "HapticsOff", 1 when off) and handed to the engine's sound output and
@@ -39,7 +41,10 @@ public:
     static void Describe(Describer<SettingsPanel>& d);
 
 private:
+    // The engine's sound system, found once (systems stay for the engine's life).
+    AudioSystem* audio() const;
     void Show(bool sound, bool haptics);
+    mutable AudioSystem* audio_ = nullptr;
     int shown_ = -1;  // the state the labels show: bit 0 sound, bit 1 haptics
 };
 

@@ -1,5 +1,6 @@
 #include "game/view/GameView.h"
 
+#include <cstring>
 #include <utility>
 
 #include "game/carriers/PaintTank.h"
@@ -10,7 +11,6 @@
 #include "game/gates/GateDisplay.h"
 #include "game/materials/PropDisplay.h"
 #include "game/materials/ZoneDisplay.h"
-#include "game/order/HeightOrder.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
@@ -31,15 +31,21 @@ int KindOf(const SceneObject& object, bool paint) {
     return paint ? typing->colorIndex : typing->myIndex;
 }
 
-// The kinds of (height, kind) entries given in list order, in building order.
-std::vector<int> KindsInOrder(std::vector<std::pair<float, int>>& entries) {
-    HeightOrder::SortLowestFirst(entries, [](const auto& entry) { return entry.first; });
-    std::vector<int> kinds;
-    kinds.reserve(entries.size());
-    for (const auto& [height, kind] : entries) {
-        kinds.push_back(kind);
+// Puts (height, kind) entries given in list order lowest first, keeping list
+// order among equal heights (or highest first): the order HeightOrder builds
+// and stacks in. An insertion sort in place: the lists are short, and unlike
+// std::stable_sort it needs no buffer of its own.
+void SortByHeight(std::vector<std::pair<float, int>>& entries, bool highestFirst) {
+    for (size_t k = 1; k < entries.size(); ++k) {
+        const std::pair<float, int> entry = entries[k];
+        size_t at = k;
+        while (at > 0 && (highestFirst ? entries[at - 1].first < entry.first
+                                       : entry.first < entries[at - 1].first)) {
+            entries[at] = entries[at - 1];
+            --at;
+        }
+        entries[at] = entry;
     }
-    return kinds;
 }
 
 // Whether a tap at the widget's centre would press its button now (shown, on
@@ -91,20 +97,41 @@ int GameView::coins() const {
 }
 
 float GameView::cameraYaw() const {
-    const Camera* camera = Camera::Primary(engine_.scene);
-    return camera ? camera->transform().worldEuler().y : 0.0f;
+    return cameraYaw(Camera::Primary(engine_.scene));
+}
+
+float GameView::cameraYaw(const Camera* camera) const {
+    if (!camera) {
+        return 0.0f;
+    }
+    // Worked out again only when the rotation changed, compared bit for bit:
+    // the same rotation gives the same heading, to the bit.
+    const glm::quat rotation = camera->transform().rotation();
+    if (!yawKnown_ || std::memcmp(&rotation, &yawRotation_, sizeof rotation) != 0) {
+        yawRotation_ = rotation;
+        yaw_ = EulerFromQuat(rotation).y;
+        yawKnown_ = true;
+    }
+    return yaw_;
 }
 
 std::optional<GameView::Carrier> GameView::player() const {
+    Carrier seen;
+    if (!ReadPlayer(seen, kAllParts)) {
+        return std::nullopt;
+    }
+    return seen;
+}
+
+bool GameView::ReadPlayer(Carrier& seen, unsigned parts) const {
     const LevelManager* levels = engine_.scene.TheOne<LevelManager>();
     const PlayerDisplay* player = levels ? levels->_player.Get() : nullptr;
     if (!player) {
-        return std::nullopt;
+        return false;
     }
-    Carrier seen;
     seen.object = Ref<const SceneObject>(player->sceneObject());
     seen.position = player->transform().position();
-    seen.heading = player->transform().worldEuler().y;
+    seen.heading = (parts & kHeading) ? player->transform().worldEuler().y : 0.0f;
     seen.index = player->myIndex;
     seen.floor = player->myFloor;
     seen.paint = player->paint;
@@ -112,12 +139,22 @@ std::optional<GameView::Carrier> GameView::player() const {
     seen.finishing = player->waitInput;
     seen.tankLevel = player->tankLevel();
     seen.tankFull = PaintTank::Full(seen.tankLevel);
+    seen.paints.clear();
+    seen.stack.clear();
+    seen.nextOut.clear();
+    seen.slotCount = static_cast<int>(player->myCollectPos.size());
+    seen.collectLimit = player->maxCollectCount;
+    seen.carried = 0;
+    if (!(parts & kLoad)) {
+        return true;
+    }
     for (const Ref<PropTyper>& typing : player->paintTypeList) {
         if (typing) {
             seen.paints.push_back(typing->colorIndex);
         }
     }
-    std::vector<std::pair<float, int>> slots;
+    std::vector<std::pair<float, int>>& slots = order_;
+    slots.clear();
     for (const Ref<SceneObject>& entry : player->myCollectPos) {
         const SceneObject* slot = entry.Get();
         if (slot && slot->activeFlag()) {
@@ -126,7 +163,7 @@ std::optional<GameView::Carrier> GameView::player() const {
     }
     // The stack empties from its highest slot, the earlier of two at one
     // height first; bottom up is that order backwards.
-    HeightOrder::SortHighestFirst(slots, [](const auto& entry) { return entry.first; });
+    SortByHeight(slots, true);
     for (auto it = slots.rbegin(); it != slots.rend(); ++it) {
         seen.stack.push_back(it->second);
     }
@@ -138,51 +175,64 @@ std::optional<GameView::Carrier> GameView::player() const {
     }
     seen.carried = player->paint ? static_cast<int>(player->paintTypeList.size())
                                  : static_cast<int>(seen.stack.size());
-    seen.slotCount = static_cast<int>(player->myCollectPos.size());
-    seen.collectLimit = player->maxCollectCount;
-    return seen;
+    return true;
 }
 
-GameView::Gate GameView::Describe(const GateDisplay& gate, const PlayerDisplay* player) const {
-    Gate seen;
+void GameView::Describe(const GateDisplay& gate, const PlayerDisplay* player, unsigned parts,
+                        Gate& seen) const {
     seen.object = Ref<const SceneObject>(gate.sceneObject());
     seen.index = gate.myIndex;
     seen.paint = gate.paint;
     seen.players = player && gate.myIndex == player->myIndex;
     seen.position = gate.transform().position();
     seen.delivering = gate.opening;
-    std::vector<std::pair<float, int>> open;
+    seen.placed = 0;
+    seen.total = 0;
+    seen.piecePositions.clear();
+    seen.triggers.clear();
+    std::vector<std::pair<float, int>>& open = order_;
+    open.clear();
     for (const Ref<SceneObject>& entry : gate.pieceList) {
         const SceneObject* piece = entry.Get();
         if (!piece) {
             continue;
         }
-        const PropTyper* typing = piece->FindComponent<PropTyper>();
-        const bool filled =
-            gate.paint ? (piece->activeFlag() && typing && typing->painted) : piece->activeFlag();
-        const bool unfilled =
-            gate.paint ? (piece->activeFlag() && typing && !typing->painted) : !piece->activeFlag();
+        // A material piece is filled when shown; its typing counts only while open.
+        const bool shown = piece->activeFlag();
+        const PropTyper* typing =
+            gate.paint || !shown ? piece->FindComponent<PropTyper>() : nullptr;
+        const bool filled = gate.paint ? (shown && typing && typing->painted) : shown;
+        const bool unfilled = gate.paint ? (shown && typing && !typing->painted) : !shown;
         if (unfilled) {
-            open.emplace_back(piece->transform.position().y, KindOf(*piece, gate.paint));
+            open.emplace_back(piece->transform.position().y,
+                              typing ? (gate.paint ? typing->colorIndex : typing->myIndex) : -1);
         }
         ++seen.total;
         seen.placed += filled ? 1 : 0;
-        seen.piecePositions.push_back(piece->transform.position());
-    }
-    seen.needed = KindsInOrder(open);
-    for (const Collider* volume : gate.sceneObject().FindComponents<Collider>()) {
-        if (!volume->isTrigger) {
-            continue;
+        if (parts & kPieces) {
+            seen.piecePositions.push_back(piece->transform.position());
         }
-        const ColliderShape shape = volume->shape();
-        const Transform& placed = volume->transform();
-        seen.triggers.push_back(
-            {placed.PointToWorld(shape.center), shape.HalfExtents() * placed.worldScale()});
     }
+    SortByHeight(open, false);
+    seen.needed.clear();
+    for (const auto& [height, kind] : open) {
+        seen.needed.push_back(kind);
+    }
+    if (parts & kPieces) {
+        for (const Collider* volume : gate.sceneObject().FindComponents<Collider>()) {
+            if (!volume->isTrigger) {
+                continue;
+            }
+            const ColliderShape shape = volume->shape();
+            const Transform& placed = volume->transform();
+            seen.triggers.push_back(
+                {placed.PointToWorld(shape.center), shape.HalfExtents() * placed.worldScale()});
+        }
+    }
+    seen.onward.reset();
     if (const SceneObject* onward = gate.goNextFloorPosition.Get()) {
         seen.onward = onward->transform.position();
     }
-    return seen;
 }
 
 std::vector<GameView::Gate> GameView::gates() const {
@@ -196,27 +246,46 @@ std::vector<GameView::Gate> GameView::gates() const {
         const SceneObject* object = entry.Get();
         const GateDisplay* gate = object ? object->FindComponent<GateDisplay>() : nullptr;
         if (gate) {
-            seen.push_back(Describe(*gate, player));
+            Describe(*gate, player, kAllParts, seen.emplace_back());
         }
     }
     return seen;
 }
 
 std::optional<GameView::Gate> GameView::playerGate() const {
+    Gate seen;
+    if (!ReadPlayerGate(seen, kAllParts)) {
+        return std::nullopt;
+    }
+    return seen;
+}
+
+bool GameView::ReadPlayerGate(Gate& seen, unsigned parts) const {
     const LevelManager* levels = engine_.scene.TheOne<LevelManager>();
     const PlayerDisplay* player = levels ? levels->_player.Get() : nullptr;
     const GateDisplay* gate = player ? player->myGate.Get() : nullptr;
     if (!gate) {
-        return std::nullopt;
+        return false;
     }
-    return Describe(*gate, player);
+    Describe(*gate, player, parts, seen);
+    return true;
 }
 
 std::vector<GameView::Prop> GameView::props() const {
     std::vector<Prop> seen;
+    ReadProps(seen, nullptr);
+    return seen;
+}
+
+void GameView::ReadProps(std::vector<Prop>& seen, const PropFilter& only) const {
+    ReadProps(seen, &only);
+}
+
+void GameView::ReadProps(std::vector<Prop>& seen, const PropFilter* only) const {
+    seen.clear();
     const LevelManager* levels = engine_.scene.TheOne<LevelManager>();
     if (!levels) {
-        return seen;
+        return;
     }
     for (const Ref<SceneObject>& entry : levels->propList) {
         const SceneObject* prop = entry.Get();
@@ -227,33 +296,61 @@ std::vector<GameView::Prop> GameView::props() const {
         if (!display || display->collected) {
             continue;
         }
-        seen.push_back({Ref<const SceneObject>(*prop), prop->transform.position(),
-                        KindOf(*prop, display->paint), display->paint, display->myFloor});
+        if (only && (display->myFloor != only->floor || display->paint != only->paint)) {
+            continue;
+        }
+        const int kind = KindOf(*prop, display->paint);
+        if (only && only->kind >= 0 && kind != only->kind) {
+            continue;
+        }
+        seen.push_back({Ref<const SceneObject>(*prop), prop->transform.position(), kind,
+                        display->paint, display->myFloor});
     }
-    return seen;
 }
 
 std::vector<GameView::Zone> GameView::zones() const {
     std::vector<Zone> seen;
+    ReadZones(seen, kAllParts);
+    return seen;
+}
+
+void GameView::ReadZones(std::vector<Zone>& seen, unsigned parts) const {
     const LevelManager* levels = engine_.scene.TheOne<LevelManager>();
-    if (!levels) {
-        return seen;
+    size_t count = 0;
+    if (levels) {
+        for (const Ref<ZoneDisplay>& entry : levels->zoneList) {
+            count += entry ? 1 : 0;
+        }
     }
+    // Resized, not cleared: each kept zone keeps its lists' capacity.
+    seen.resize(count);
+    if (!levels) {
+        return;
+    }
+    size_t next = 0;
     for (const Ref<ZoneDisplay>& entry : levels->zoneList) {
         const ZoneDisplay* zone = entry.Get();
         if (!zone) {
             continue;
         }
-        Zone view;
+        Zone& view = seen[next++];
         view.object = Ref<const SceneObject>(zone->sceneObject());
         view.position = zone->transform().position();
         view.kind = zone->myIndex;
         view.colour = zone->colorIndex;
         view.active = zone->receivesCalls();
-        if (const SceneObject* slots = zone->spawnPositions.Get()) {
-            for (const auto& slot : slots->children()) {
-                view.slotPositions.push_back(slot->transform.position());
+        view.slotPositions.clear();
+        view.props.clear();
+        view.floor = -1;
+        if (parts & kSlots) {
+            if (const SceneObject* slots = zone->spawnPositions.Get()) {
+                for (const auto& slot : slots->children()) {
+                    view.slotPositions.push_back(slot->transform.position());
+                }
             }
+        }
+        if (!(parts & kZoneProps)) {
+            continue;
         }
         for (const Ref<SceneObject>& entry : zone->myPropList) {
             const SceneObject* prop = entry.Get();
@@ -268,38 +365,48 @@ std::vector<GameView::Zone> GameView::zones() const {
                 view.props.push_back(prop->transform.position());
             }
         }
-        seen.push_back(std::move(view));
     }
-    return seen;
 }
 
 std::vector<GameView::Button> GameView::buttons() const {
     std::vector<Button> seen;
+    ReadButtons(seen);
+    return seen;
+}
+
+void GameView::ReadButtons(std::vector<Button>& seen) const {
+    size_t count = 0;
     const UiSystem* ui = engine_.FindSystem<UiSystem>();
     const auto add = [&](Button::Role role, const SceneObject* object, int price, bool used) {
-        Button button;
+        if (count == seen.size()) {
+            seen.emplace_back();
+        }
+        Button& button = seen[count++];
         button.role = role;
-        button.name = object ? object->name : std::string();
+        if (object) {
+            button.name = object->name;  // into the kept string
+        } else {
+            button.name.clear();
+        }
         button.price = price;
         button.used = used;
+        button.centre = glm::vec2(0.0f);
         button.pressable = TapWouldPress(ui, object, button.centre);
-        seen.push_back(std::move(button));
     };
     const CanvasManager* canvas = engine_.scene.TheOne<CanvasManager>();
-    if (!canvas) {
-        return seen;
-    }
-    add(Button::Role::NextLevel, canvas->nextLevelButton.Get(), 0, false);
-    add(Button::Role::Retry, canvas->retryLevelButton.Get(), 0, false);
-    if (const LevelManager* levels = engine_.scene.TheOne<LevelManager>()) {
-        for (const Ref<ButtonDisplay>& entry : levels->buttonList) {
-            if (const ButtonDisplay* shop = entry.Get()) {
-                add(Button::Role::Shop, &shop->sceneObject(), shop->myPrice, shop->used);
+    if (canvas) {
+        add(Button::Role::NextLevel, canvas->nextLevelButton.Get(), 0, false);
+        add(Button::Role::Retry, canvas->retryLevelButton.Get(), 0, false);
+        if (const LevelManager* levels = engine_.scene.TheOne<LevelManager>()) {
+            for (const Ref<ButtonDisplay>& entry : levels->buttonList) {
+                if (const ButtonDisplay* shop = entry.Get()) {
+                    add(Button::Role::Shop, &shop->sceneObject(), shop->myPrice, shop->used);
+                }
             }
         }
+        add(Button::Role::TapToPlay, canvas->tapToPlayButton.Get(), 0, false);
     }
-    add(Button::Role::TapToPlay, canvas->tapToPlayButton.Get(), 0, false);
-    return seen;
+    seen.resize(count);
 }
 
 std::vector<GameView::Button> GameView::pressableButtons() const {

@@ -2,14 +2,17 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/scene/Ref.h"
 
 namespace stackyard {
 
+class Camera;
 class Engine;
 class GateDisplay;
 class PlayerDisplay;
@@ -21,6 +24,10 @@ class SceneObject;
 // simulator, its autopilots, the bot protocol and other hosts read the game
 // through this alone, so the game's rules stay in the game. Each call reads the scene as it is now;
 // the handles in the views serve to tell objects apart and see whether they still live.
+//
+// A host that reads every frame keeps one GameView and uses the Read forms:
+// they fill views the host keeps (their lists keep their capacity, so a
+// warmed-up read allocates nothing) and work out only the parts asked for.
 class GameView {
 public:
     explicit GameView(const Engine& engine) : engine_(engine) {}
@@ -96,6 +103,24 @@ public:
         glm::vec2 centre{0.0f};
     };
 
+    // The parts of a view a Read works out beyond its plain fields; those not
+    // asked for are left empty (heading and carried 0).
+    enum Part : unsigned {
+        kHeading = 1u << 0,    // Carrier::heading
+        kLoad = 1u << 1,       // Carrier::paints, stack, nextOut, carried
+        kPieces = 1u << 2,     // Gate::piecePositions, triggers
+        kSlots = 1u << 3,      // Zone::slotPositions
+        kZoneProps = 1u << 4,  // Zone::props, floor
+        kAllParts = ~0u,
+    };
+    // Which props a read lists: those on `floor` of the paint or material
+    // side, and of `kind` (colour index for paint) unless it is negative.
+    struct PropFilter {
+        int floor = 0;
+        bool paint = false;
+        int kind = -1;
+    };
+
     // Where the game is: the menu before tap to play, the countdown, the level
     // being played, or the finish panel of a complete or failed level.
     enum class Phase { Menu, Countdown, Playing, Complete, Failed };
@@ -110,6 +135,8 @@ public:
     // The main camera's heading in degrees: a drag of (dx, dy) on the screen
     // heads toward world (dx c + dy s, -dx s + dy c), c and s of it.
     float cameraYaw() const;
+    // The same for a camera the host found and keeps; 0 for none.
+    float cameraYaw(const Camera* camera) const;
     std::optional<Carrier> player() const;
     // The gates of the level, in the order they registered.
     std::vector<Gate> gates() const;
@@ -124,10 +151,32 @@ public:
     // for the ones that are not the game's own: sound, settings, versus).
     std::vector<Button> pressableButtons() const;
 
+    // player() into `seen`, with only the parts asked for; false (and `seen`
+    // as it was) when there is no player.
+    bool ReadPlayer(Carrier& seen, unsigned parts) const;
+    // playerGate() into `seen`, with only the parts asked for; false when
+    // the player has no gate.
+    bool ReadPlayerGate(Gate& seen, unsigned parts) const;
+    // props() into `seen`, only those `only` lets in.
+    void ReadProps(std::vector<Prop>& seen, const PropFilter& only) const;
+    // zones() into `seen`, with only the parts asked for.
+    void ReadZones(std::vector<Zone>& seen, unsigned parts) const;
+    // buttons() into `seen`.
+    void ReadButtons(std::vector<Button>& seen) const;
+
 private:
-    Gate Describe(const GateDisplay& gate, const PlayerDisplay* player) const;
+    void Describe(const GateDisplay& gate, const PlayerDisplay* player, unsigned parts,
+                  Gate& seen) const;
+    void ReadProps(std::vector<Prop>& seen, const PropFilter* only) const;
 
     const Engine& engine_;
+    // (height, kind) entries being put in building order: kept, so a read
+    // kept warm allocates nothing.
+    mutable std::vector<std::pair<float, int>> order_;
+    // The camera's last heading and the world rotation it came from.
+    mutable glm::quat yawRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable float yaw_ = 0.0f;
+    mutable bool yawKnown_ = false;
 };
 
 }  // namespace stackyard

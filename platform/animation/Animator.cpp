@@ -154,14 +154,15 @@ float Animator::normalizedTime() const {
     return state && state->length > 0.0f ? stateTime_ / state->length : 0.0f;
 }
 
-std::vector<Animator::MotionWeight> Animator::CurrentMotions() const {
+Animator::Motions Animator::CurrentMotions() const {
     const AnimatorState* state = currentState();
     if (!state) {
         return {};
     }
+    const auto one = [](std::string_view motion) { return Motions{{{{motion, 1.0f}}}, 1}; };
     const Compiled::State& compiled = compiled_->states[state_];
     if (compiled.blendParameter < 0 || compiled.blend.empty()) {
-        return {{state->motion, 1.0f}};
+        return one(state->motion);
     }
     const float value = values_[compiled.blendParameter];
     const auto& blend = compiled.blend;
@@ -169,17 +170,17 @@ std::vector<Animator::MotionWeight> Animator::CurrentMotions() const {
         return std::string_view(state->blend[entry.motion].motion);
     };
     if (value <= blend.front().threshold) {
-        return {{motion(blend.front()), 1.0f}};
+        return one(motion(blend.front()));
     }
     for (size_t i = 0; i + 1 < blend.size(); ++i) {
         const float low = blend[i].threshold;
         const float high = blend[i + 1].threshold;
         if (value < high) {
             const float t = (value - low) / (high - low);
-            return {{motion(blend[i]), 1.0f - t}, {motion(blend[i + 1]), t}};
+            return {{{{motion(blend[i]), 1.0f - t}, {motion(blend[i + 1]), t}}}, 2};
         }
     }
-    return {{motion(blend.back()), 1.0f}};
+    return one(motion(blend.back()));
 }
 
 bool Animator::TransitionReady(int transition) const {
@@ -322,6 +323,8 @@ void Animator::OnActivate() {
         system->Add(*this);
         registered_ = true;
     }
+    // Without a system yet, each frame looks for one.
+    SetWantsFrameCalls(!registered_);
 }
 
 void Animator::OnFrame() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,16 @@ public:
         std::string_view motion;
         float weight;
     };
-    std::vector<MotionWeight> CurrentMotions() const;
+    // At most two: a blend mixes the two motions either side of its value.
+    struct Motions {
+        std::array<MotionWeight, 2> items{};
+        size_t count = 0;
+        const MotionWeight* begin() const { return items.data(); }
+        const MotionWeight* end() const { return items.data() + count; }
+        size_t size() const { return count; }
+        bool empty() const { return count == 0; }
+    };
+    Motions CurrentMotions() const;
 
     // One step: transitions, behaviours, root motion. The AnimatorSystem calls it.
     void Advance(double frameTime);

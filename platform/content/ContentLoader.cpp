@@ -1,6 +1,7 @@
 #include "platform/content/ContentLoader.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <deque>
@@ -88,14 +89,15 @@ struct FileState {
     std::deque<AssetRecord> assets;
 };
 
-const std::initializer_list<std::string_view> kObjectKeys = {
+constexpr std::array<std::string_view, 7> kObjectKeys = {
     "id", "name", "tag", "active", "transform", "components", "children"};
-const std::initializer_list<std::string_view> kComponentKeys = {"id", "type", "enabled", "fields"};
-const std::initializer_list<std::string_view> kTransformKeys = {"position", "rotation", "scale"};
+constexpr std::array<std::string_view, 4> kComponentKeys = {"id", "type", "enabled", "fields"};
+constexpr std::array<std::string_view, 3> kTransformKeys = {"position", "rotation", "scale"};
 const std::initializer_list<std::string_view> kAssetKeys = {"name", "type", "fields"};
 const std::initializer_list<std::string_view> kActionKeys = {"component", "operation"};
 
-std::string KeyList(std::initializer_list<std::string_view> keys) {
+template <class Keys>
+std::string KeyList(const Keys& keys) {
     std::string list;
     for (std::string_view key : keys) {
         if (!list.empty()) {
@@ -202,6 +204,28 @@ private:
         return clean;
     }
 
+    // CheckKeys that also hands back the value of each of `allowed` (null when
+    // absent), in their order: one pass over the object, not a lookup a key.
+    template <size_t N>
+    std::array<const json*, N> KnownKeys(const FileState& file, const json& value,
+                                         const std::string& path,
+                                         const std::array<std::string_view, N>& allowed,
+                                         std::string_view what) {
+        std::array<const json*, N> found{};
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            const std::string& key = it.key();
+            const auto known = std::find(allowed.begin(), allowed.end(), key);
+            if (known == allowed.end()) {
+                Error(file, JsonPathKey(path, key),
+                      "unknown key " + Quoted(key) + "; " + std::string(what) + " has " +
+                          KeyList(allowed));
+                continue;
+            }
+            found[static_cast<size_t>(known - allowed.begin())] = &it.value();
+        }
+        return found;
+    }
+
     static const json* Member(const json& object, std::string_view key) {
         auto it = object.find(key);
         return it == object.end() ? nullptr : &*it;
@@ -279,9 +303,11 @@ private:
             Expected(file, path, "an array of objects", list);
             return;
         }
+        std::string childPath = path;
         for (size_t i = 0; i < list.size(); ++i) {
             const json& entry = list[i];
-            const std::string childPath = JsonPathIndex(path, i);
+            childPath.resize(path.size());
+            AppendJsonPathIndex(childPath, i);
             if (!entry.is_object()) {
                 Expected(file, childPath, "an object", entry);
                 continue;
@@ -293,41 +319,45 @@ private:
 
     void ReadObject(FileState& file, const json& value, SceneObject& object,
                     const std::string& path) {
-        CheckKeys(file, value, path, kObjectKeys, "an object");
-        if (const json* id = Member(value, "id")) {
-            RegisterId(file, *id, IdTarget{&object, nullptr, path}, JsonPathKey(path, "id"));
+        const auto [id, name, tag, active, transform, components, children] =
+            KnownKeys(file, value, path, kObjectKeys, "an object");
+        if (id) {
+            RegisterId(file, *id, IdTarget{&object, nullptr, path});
         }
-        if (const json* name = Member(value, "name"); name && !name->is_string()) {
+        if (name && !name->is_string()) {
             Expected(file, JsonPathKey(path, "name"), "a string", *name);
         }
-        if (const json* tag = Member(value, "tag")) {
+        if (tag) {
             if (tag->is_string()) {
                 object.tag = tag->get<std::string>();
             } else {
                 Expected(file, JsonPathKey(path, "tag"), "a string", *tag);
             }
         }
-        if (const json* active = Member(value, "active")) {
+        if (active) {
             if (active->is_boolean()) {
                 object.SetActiveFlag(active->get<bool>());
             } else {
                 Expected(file, JsonPathKey(path, "active"), "true or false", *active);
             }
         }
-        if (const json* transform = Member(value, "transform")) {
+        if (transform) {
             ReadTransform(file, *transform, object, JsonPathKey(path, "transform"));
         }
-        if (const json* components = Member(value, "components")) {
+        if (components) {
             const std::string listPath = JsonPathKey(path, "components");
             if (!components->is_array()) {
                 Expected(file, listPath, "an array of components", *components);
             } else {
+                std::string entryPath = listPath;
                 for (size_t i = 0; i < components->size(); ++i) {
-                    ReadComponent(file, (*components)[i], object, JsonPathIndex(listPath, i));
+                    entryPath.resize(listPath.size());
+                    AppendJsonPathIndex(entryPath, i);
+                    ReadComponent(file, (*components)[i], object, entryPath);
                 }
             }
         }
-        if (const json* children = Member(value, "children")) {
+        if (children) {
             ReadChildren(file, *children, object, JsonPathKey(path, "children"));
         }
     }
@@ -338,16 +368,17 @@ private:
             Expected(file, path, "an object", value);
             return;
         }
-        CheckKeys(file, value, path, kTransformKeys, "a transform");
+        const auto [position, rotation, scale] =
+            KnownKeys(file, value, path, kTransformKeys, "a transform");
         glm::vec3 vector;
-        if (const json* position = Member(value, "position")) {
+        if (position) {
             if (JsonToFloats(*position, 3, &vector.x)) {
                 object.transform.SetLocalPosition(vector);
             } else {
                 Expected(file, JsonPathKey(path, "position"), "an array of 3 numbers", *position);
             }
         }
-        if (const json* rotation = Member(value, "rotation")) {
+        if (rotation) {
             if (JsonToFloats(*rotation, 3, &vector.x)) {
                 object.transform.SetLocalEuler(vector);
             } else {
@@ -355,7 +386,7 @@ private:
                          "an array of 3 numbers (Euler angles in degrees)", *rotation);
             }
         }
-        if (const json* scale = Member(value, "scale")) {
+        if (scale) {
             if (JsonToFloats(*scale, 3, &vector.x)) {
                 object.transform.SetLocalScale(vector);
             } else {
@@ -364,14 +395,16 @@ private:
         }
     }
 
-    void RegisterId(FileState& file, const json& id, IdTarget target, const std::string& path) {
+    // `target.path` is that of the object or component; the errors name its "id".
+    void RegisterId(FileState& file, const json& id, IdTarget target) {
         if (!id.is_string() || id.get_ref<const std::string&>().empty()) {
-            Expected(file, path, "a non-empty string", id);
+            Expected(file, JsonPathKey(target.path, "id"), "a non-empty string", id);
             return;
         }
+        // try_emplace leaves `target` as it is when the id is taken.
         auto [it, inserted] = file.ids.try_emplace(id.get<std::string>(), std::move(target));
         if (!inserted) {
-            Error(file, path,
+            Error(file, JsonPathKey(target.path, "id"),
                   "duplicate id " + Quoted(it->first) + " (first at " + it->second.path + ")");
         }
     }
@@ -382,8 +415,8 @@ private:
             Expected(file, path, "an object", value);
             return;
         }
-        CheckKeys(file, value, path, kComponentKeys, "a component");
-        const json* typeName = Member(value, "type");
+        const auto [id, typeName, enabled, fields] =
+            KnownKeys(file, value, path, kComponentKeys, "a component");
         const ComponentType* type = nullptr;
         if (!typeName) {
             Error(file, path, "missing \"type\": a component names its type");
@@ -393,10 +426,9 @@ private:
             Error(file, JsonPathKey(path, "type"),
                   "unknown component type " + Quoted(typeName->get_ref<const std::string&>()));
         }
-        const json* id = Member(value, "id");
         if (!type) {
             if (id) {
-                RegisterId(file, *id, IdTarget{nullptr, nullptr, path}, JsonPathKey(path, "id"));
+                RegisterId(file, *id, IdTarget{nullptr, nullptr, path});
             }
             return;
         }
@@ -404,16 +436,15 @@ private:
         Component& component = object.AttachComponent(type->create());
         ComponentRecord& record = file.components.emplace_back(ComponentRecord{&component, path});
         if (id) {
-            RegisterId(file, *id, IdTarget{nullptr, &component, path}, JsonPathKey(path, "id"));
+            RegisterId(file, *id, IdTarget{nullptr, &component, path});
         }
-        if (const json* enabled = Member(value, "enabled")) {
+        if (enabled) {
             if (enabled->is_boolean()) {
                 component.SetEnabled(enabled->get<bool>());
             } else {
                 Expected(file, JsonPathKey(path, "enabled"), "true or false", *enabled);
             }
         }
-        const json* fields = Member(value, "fields");
         if (!fields) {
             return;
         }
@@ -424,8 +455,10 @@ private:
             return;
         }
         void* self = type->self(component);
+        std::string fieldPath = fieldsPath;
         for (auto it = fields->begin(); it != fields->end(); ++it) {
-            const std::string fieldPath = JsonPathKey(fieldsPath, it.key());
+            fieldPath.resize(fieldsPath.size());
+            AppendJsonPathKey(fieldPath, it.key());
             const FieldInfo* field = type->FindField(it.key());
             if (!field) {
                 Error(file, fieldPath,
@@ -490,8 +523,10 @@ private:
             return;
         }
         void* self = type->self(*asset);
+        std::string fieldPath = fieldsPath;
         for (auto it = fields->begin(); it != fields->end(); ++it) {
-            const std::string fieldPath = JsonPathKey(fieldsPath, it.key());
+            fieldPath.resize(fieldsPath.size());
+            AppendJsonPathKey(fieldPath, it.key());
             const FieldInfo* field = type->FindField(it.key());
             if (!field) {
                 Error(file, fieldPath,
@@ -587,9 +622,12 @@ private:
                     return expected("an array");
                 }
                 type.resize(field, value.size());
+                std::string elementPath = path;
                 for (size_t i = 0; i < value.size(); ++i) {
-                    ReadValue(file, value[i], *type.element, type.at(field, i),
-                              JsonPathIndex(path, i), failed);
+                    elementPath.resize(path.size());
+                    AppendJsonPathIndex(elementPath, i);
+                    ReadValue(file, value[i], *type.element, type.at(field, i), elementPath,
+                              failed);
                 }
                 return;
             }
@@ -597,6 +635,7 @@ private:
                 if (!value.is_object()) {
                     return expected("an object with the fields of " + type.name);
                 }
+                std::string innerPath = path;
                 for (auto it = value.begin(); it != value.end(); ++it) {
                     const FieldInfo* inner = nullptr;
                     for (const FieldInfo& candidate : *type.fields) {
@@ -605,7 +644,8 @@ private:
                             break;
                         }
                     }
-                    const std::string innerPath = JsonPathKey(path, it.key());
+                    innerPath.resize(path.size());
+                    AppendJsonPathKey(innerPath, it.key());
                     if (!inner) {
                         Error(file, innerPath, type.name + " has no field " + Quoted(it.key()));
                         failed = true;

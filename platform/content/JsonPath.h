@@ -7,9 +7,9 @@
 namespace stackyard {
 
 // JSON Pointer paths ("/objects/3/name") for content error messages.
-inline std::string JsonPathKey(std::string_view parent, std::string_view key) {
-    std::string path(parent);
-    path.reserve(parent.size() + key.size() + 1);
+// The same, added to `path` in place: a loop over members or elements keeps
+// one buffer and cuts it back to the parent's length for each.
+inline void AppendJsonPathKey(std::string& path, std::string_view key) {
     path += '/';
     for (char c : key) {
         if (c == '~') {
@@ -20,13 +20,24 @@ inline std::string JsonPathKey(std::string_view parent, std::string_view key) {
             path += c;
         }
     }
+}
+
+inline void AppendJsonPathIndex(std::string& path, size_t index) {
+    path += '/';
+    path += std::to_string(index);
+}
+
+inline std::string JsonPathKey(std::string_view parent, std::string_view key) {
+    std::string path;
+    path.reserve(parent.size() + key.size() + 1);
+    path = parent;
+    AppendJsonPathKey(path, key);
     return path;
 }
 
 inline std::string JsonPathIndex(std::string_view parent, size_t index) {
     std::string path(parent);
-    path += '/';
-    path += std::to_string(index);
+    AppendJsonPathIndex(path, index);
     return path;
 }
 

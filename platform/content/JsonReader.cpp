@@ -1,6 +1,10 @@
 #include "platform/content/JsonReader.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <vector>
 
@@ -147,10 +151,358 @@ private:
     bool failed_ = false;
 };
 
+// Reads the documents content is made of, without a tokenizer's copies and
+// callbacks: values go straight into place, keys into their object once.
+// Anything unusual (a byte outside printable ASCII in a string, \u, a number
+// a double cannot hold exactly as strtod reads it, a duplicate key, nesting
+// as deep as kMaxJsonDepth, any syntax error) stops it, and the full parser
+// takes the text instead: the quick reader never has to word an error.
+class PlainJsonReader {
+public:
+    explicit PlainJsonReader(std::string_view text)
+        : at_(text.data()), end_(text.data() + text.size()) {}
+
+    bool Read(json& out) {
+        if (!SkipSpace() || !Value(out, 0) || !SkipSpace()) {
+            return false;
+        }
+        return at_ == end_;  // one value, then only space and comments
+    }
+
+private:
+    // Space, tabs, line ends and comments, as nlohmann skips them between tokens.
+    bool SkipSpace() {
+        while (at_ != end_) {
+            const char c = *at_;
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                ++at_;
+                continue;
+            }
+            if (c != '/') {
+                return true;
+            }
+            if (end_ - at_ < 2) {
+                return false;
+            }
+            if (at_[1] == '/') {
+                at_ += 2;
+                while (at_ != end_ && *at_ != '\n' && *at_ != '\r') {
+                    if (*at_ == '\0') {
+                        return false;
+                    }
+                    ++at_;
+                }
+                continue;
+            }
+            if (at_[1] != '*') {
+                return false;
+            }
+            at_ += 2;
+            for (;;) {
+                if (end_ - at_ < 2) {
+                    return false;  // unclosed
+                }
+                if (*at_ == '\0') {
+                    return false;
+                }
+                if (at_[0] == '*' && at_[1] == '/') {
+                    at_ += 2;
+                    break;
+                }
+                ++at_;
+            }
+        }
+        return true;
+    }
+
+    bool Value(json& out, size_t depth) {
+        if (at_ == end_) {
+            return false;
+        }
+        switch (*at_) {
+            case '{':
+                return Object(out, depth);
+            case '[':
+                return Array(out, depth);
+            case '"': {
+                std::string text;
+                if (!String(text)) {
+                    return false;
+                }
+                out = std::move(text);
+                return true;
+            }
+            case 't':
+                return Literal("true", out, json(true));
+            case 'f':
+                return Literal("false", out, json(false));
+            case 'n':
+                return Literal("null", out, json(nullptr));
+            default:
+                return Number(out);
+        }
+    }
+
+    bool Literal(std::string_view word, json& out, json value) {
+        if (static_cast<size_t>(end_ - at_) < word.size() ||
+            std::string_view(at_, word.size()) != word) {
+            return false;
+        }
+        at_ += word.size();
+        out = std::move(value);
+        return true;
+    }
+
+    bool Object(json& out, size_t depth) {
+        if (depth + 1 >= kMaxJsonDepth) {
+            return false;
+        }
+        ++at_;
+        out = json::object();
+        auto& members = out.get_ref<json::object_t&>();
+        if (!SkipSpace()) {
+            return false;
+        }
+        if (at_ != end_ && *at_ == '}') {
+            ++at_;
+            return true;
+        }
+        std::string key;
+        for (;;) {
+            if (at_ == end_ || *at_ != '"' || !String(key) || !SkipSpace() || at_ == end_ ||
+                *at_ != ':') {
+                return false;
+            }
+            ++at_;
+            auto [slot, inserted] = members.emplace(std::move(key), nullptr);
+            if (!inserted || !SkipSpace() || !Value(slot->second, depth + 1) || !SkipSpace() ||
+                at_ == end_) {
+                return false;
+            }
+            if (*at_ == '}') {
+                ++at_;
+                return true;
+            }
+            if (*at_ != ',') {
+                return false;
+            }
+            ++at_;
+            key.clear();
+            if (!SkipSpace()) {
+                return false;
+            }
+        }
+    }
+
+    bool Array(json& out, size_t depth) {
+        if (depth + 1 >= kMaxJsonDepth) {
+            return false;
+        }
+        ++at_;
+        out = json::array();
+        auto& elements = out.get_ref<json::array_t&>();
+        if (!SkipSpace()) {
+            return false;
+        }
+        if (at_ != end_ && *at_ == ']') {
+            ++at_;
+            return true;
+        }
+        for (;;) {
+            if (!Value(elements.emplace_back(), depth + 1) || !SkipSpace() || at_ == end_) {
+                return false;
+            }
+            if (*at_ == ']') {
+                ++at_;
+                return true;
+            }
+            if (*at_ != ',') {
+                return false;
+            }
+            ++at_;
+            if (!SkipSpace()) {
+                return false;
+            }
+        }
+    }
+
+    // From the opening quote; printable ASCII and the short escapes only.
+    bool String(std::string& out) {
+        ++at_;
+        for (;;) {
+            const char* run = at_;
+            while (at_ != end_ && *at_ != '"' && *at_ != '\\' &&
+                   static_cast<unsigned char>(*at_) >= 0x20 &&
+                   static_cast<unsigned char>(*at_) < 0x80) {
+                ++at_;
+            }
+            out.append(run, at_);
+            if (at_ == end_) {
+                return false;
+            }
+            if (*at_ == '"') {
+                ++at_;
+                return true;
+            }
+            if (*at_ != '\\' || end_ - at_ < 2) {
+                return false;  // a control character or a byte beyond ASCII
+            }
+            char escaped;
+            switch (at_[1]) {
+                case '"':
+                case '\\':
+                case '/':
+                    escaped = at_[1];
+                    break;
+                case 'b':
+                    escaped = '\b';
+                    break;
+                case 'f':
+                    escaped = '\f';
+                    break;
+                case 'n':
+                    escaped = '\n';
+                    break;
+                case 'r':
+                    escaped = '\r';
+                    break;
+                case 't':
+                    escaped = '\t';
+                    break;
+                default:
+                    return false;  // \u, or no escape at all
+            }
+            out += escaped;
+            at_ += 2;
+        }
+    }
+
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+    // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)? as nlohmann stores it: an
+    // integer without fraction or exponent (unsigned when not negative), else
+    // the double strtod reads.
+    bool Number(json& out) {
+        const char* start = at_;
+        const bool negative = *at_ == '-';
+        if (negative) {
+            ++at_;
+        }
+        if (at_ == end_ || !Digit(*at_)) {
+            return false;
+        }
+        uint64_t digits = 0;  // the significant digits, while there are at most 19
+        int significant = 0;
+        int exponent = 0;  // of ten, on `digits`
+        auto take = [&](char c, bool fraction) {
+            if (significant == 0 && c == '0') {
+                exponent -= fraction ? 1 : 0;
+                return;
+            }
+            if (significant < 19) {
+                digits = digits * 10 + static_cast<uint64_t>(c - '0');
+                ++significant;
+                exponent -= fraction ? 1 : 0;
+            } else {
+                significant = 20;  // too many to hold: leave it to strtod
+            }
+        };
+        bool integer = true;
+        if (*at_ == '0') {
+            ++at_;
+        } else {
+            while (at_ != end_ && Digit(*at_)) {
+                take(*at_++, false);
+            }
+        }
+        if (at_ != end_ && *at_ == '.') {
+            integer = false;
+            ++at_;
+            if (at_ == end_ || !Digit(*at_)) {
+                return false;
+            }
+            while (at_ != end_ && Digit(*at_)) {
+                take(*at_++, true);
+            }
+        }
+        if (at_ != end_ && (*at_ == 'e' || *at_ == 'E')) {
+            integer = false;
+            ++at_;
+            bool below = false;
+            if (at_ != end_ && (*at_ == '+' || *at_ == '-')) {
+                below = *at_ == '-';
+                ++at_;
+            }
+            if (at_ == end_ || !Digit(*at_)) {
+                return false;
+            }
+            int written = 0;
+            while (at_ != end_ && Digit(*at_)) {
+                written = std::min(written * 10 + (*at_++ - '0'), 100000);
+            }
+            exponent += below ? -written : written;
+        }
+        if (integer) {
+            // 20 digits and more, and negatives below INT64_MIN, are rare enough
+            // to leave to the full parser.
+            if (significant > 19) {
+                return false;
+            }
+            if (!negative) {
+                out = json::number_unsigned_t{digits};
+                return true;
+            }
+            if (digits > static_cast<uint64_t>(INT64_MAX) + 1) {
+                return false;
+            }
+            out = static_cast<json::number_integer_t>(0 - digits);
+            return true;
+        }
+        // Exact digits and an exact power of ten: one rounding, as strtod's.
+        static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if (significant <= 19 && digits <= (uint64_t{1} << 53) && exponent >= -22 &&
+            exponent <= 22) {
+            double value = static_cast<double>(digits);
+            value = exponent < 0 ? value / kTens[-exponent] : value * kTens[exponent];
+            out = negative ? -value : value;
+            return true;
+        }
+        // A long or far number: strtod itself, on a copy
+        // that ends where the number does.
+        const std::string token(start, at_);
+        char* stop = nullptr;
+        errno = 0;
+        const double value = std::strtod(token.c_str(), &stop);
+        if (errno != 0 || stop != token.c_str() + token.size() || !std::isfinite(value) ||
+            (value == 0.0 && significant != 0)) {
+            return false;
+        }
+        out = value;
+        return true;
+    }
+
+    const char* at_;
+    const char* end_;
+};
 }  // namespace
+
+bool ReadPlainJson(std::string_view text, nlohmann::json& out) {
+    return PlainJsonReader(text).Read(out);
+}
 
 std::optional<nlohmann::json> ReadJson(const std::string& file, std::string_view text,
                                        ContentErrors& errors) {
+    json document;
+    if (ReadPlainJson(text, document)) {
+        return document;
+    }
+    return ReadAnyJson(file, text, errors);
+}
+
+std::optional<nlohmann::json> ReadAnyJson(const std::string& file, std::string_view text,
+                                          ContentErrors& errors) {
     DocumentBuilder builder(file, text, errors);
     const bool parsed =
         json::sax_parse(text.begin(), text.end(), &builder, json::input_format_t::json, true, true);

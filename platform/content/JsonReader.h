@@ -23,4 +23,14 @@ inline constexpr size_t kMaxJsonDepth = 64;
 std::optional<nlohmann::json> ReadJson(const std::string& file, std::string_view text,
                                        ContentErrors& errors);
 
+// The two ways ReadJson goes. The quick one reads plain documents (ASCII
+// strings without \u escapes, numbers a double or a 64-bit integer holds,
+// comments, no duplicate keys, no deep nesting) straight into `out`, and
+// returns false at anything else, leaving `out` unspecified: the full one
+// (nlohmann's parser) then reads the text again and says what is wrong. For
+// every text the quick one takes, both give the same document.
+bool ReadPlainJson(std::string_view text, nlohmann::json& out);
+std::optional<nlohmann::json> ReadAnyJson(const std::string& file, std::string_view text,
+                                          ContentErrors& errors);
+
 }  // namespace stackyard

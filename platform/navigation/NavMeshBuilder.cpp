@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -11,6 +12,7 @@
 #include <RecastAlloc.h>
 #include <glm/glm.hpp>
 
+#include "platform/navigation/NavMeshErosion.h"
 #include "platform/navigation/NavMeshGeometry.h"
 
 namespace stackyard {
@@ -70,6 +72,8 @@ bool AddBlocks(rcContext& context, const NavMeshGeometry& geometry, const rcConf
                rcHeightfield& solid) {
     const float most = static_cast<float>(RC_SPAN_MAX_HEIGHT);
     const float cs = config.cs;
+    std::vector<char> inColumn;
+    std::vector<char> inRow;
     for (const auto& block : geometry.blocks) {
         const int x0 =
             std::max(0, static_cast<int>(std::floor((block.low.x - config.bmin[0]) / cs)));
@@ -89,13 +93,40 @@ bool AddBlocks(rcContext& context, const NavMeshGeometry& geometry, const rcConf
         // A cell's half width seen along each of the box's axes.
         const float padU = 0.5f * cs * (std::abs(block.axisU.x) + std::abs(block.axisU.y));
         const float padV = 0.5f * cs * (std::abs(block.axisV.x) + std::abs(block.axisV.y));
-        for (int z = z0; z < z1; ++z) {
+        // Square to the grid, the test of a cell splits into one of its column
+        // and one of its row (the products with 0 and 1 are exact): each is
+        // made once, not once a cell.
+        const bool square = block.axisU == glm::vec2(1, 0) && block.axisV == glm::vec2(0, 1) &&
+                            std::isfinite(block.center.x) && std::isfinite(block.center.y) &&
+                            std::isfinite(block.half.x) && std::isfinite(block.half.y);
+        if (square) {
+            inColumn.assign(static_cast<size_t>(std::max(0, x1 - x0)), 0);
+            inRow.assign(static_cast<size_t>(std::max(0, z1 - z0)), 0);
             for (int x = x0; x < x1; ++x) {
-                const glm::vec2 offset(config.bmin[0] + (x + 0.5f) * cs - block.center.x,
-                                       config.bmin[2] + (z + 0.5f) * cs - block.center.y);
-                if (std::abs(glm::dot(offset, block.axisU)) >= block.half.x + padU ||
-                    std::abs(glm::dot(offset, block.axisV)) >= block.half.y + padV) {
-                    continue;
+                const float offset = config.bmin[0] + (x + 0.5f) * cs - block.center.x;
+                inColumn[x - x0] = std::abs(offset) < block.half.x + padU;
+            }
+            for (int z = z0; z < z1; ++z) {
+                const float offset = config.bmin[2] + (z + 0.5f) * cs - block.center.y;
+                inRow[z - z0] = std::abs(offset) < block.half.y + padV;
+            }
+        }
+        for (int z = z0; z < z1; ++z) {
+            if (square && !inRow[z - z0]) {
+                continue;
+            }
+            for (int x = x0; x < x1; ++x) {
+                if (square) {
+                    if (!inColumn[x - x0]) {
+                        continue;
+                    }
+                } else {
+                    const glm::vec2 offset(config.bmin[0] + (x + 0.5f) * cs - block.center.x,
+                                           config.bmin[2] + (z + 0.5f) * cs - block.center.y);
+                    if (std::abs(glm::dot(offset, block.axisU)) >= block.half.x + padU ||
+                        std::abs(glm::dot(offset, block.axisV)) >= block.half.y + padV) {
+                        continue;
+                    }
                 }
                 rcSpan*& column = solid.spans[x + z * solid.width];
                 if (column) {
@@ -126,10 +157,38 @@ void NavMeshDeleter::operator()(dtNavMesh* mesh) const {
 }
 
 NavMeshPtr NavMeshBuilder::Build(const NavMeshGeometry& geometry) {
+    auto tile = BuildTile(geometry);
+    if (!tile) {
+        return nullptr;
+    }
+    NavMeshPtr mesh = MeshFromTile(*tile);
+    if (!mesh) {
+        error_ = "the Detour mesh failed";
+    }
+    return mesh;
+}
+
+NavMeshPtr NavMeshBuilder::MeshFromTile(const std::vector<unsigned char>& tile) {
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(tile.size()), DT_ALLOC_PERM));
+    if (!data) {
+        return nullptr;
+    }
+    std::memcpy(data, tile.data(), tile.size());
+    NavMeshPtr mesh(dtAllocNavMesh());
+    if (!mesh ||
+        dtStatusFailed(mesh->init(data, static_cast<int>(tile.size()), DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return nullptr;
+    }
+    return mesh;
+}
+
+std::optional<std::vector<unsigned char>> NavMeshBuilder::BuildTile(
+    const NavMeshGeometry& geometry) {
     error_.clear();
     if (geometry.walkableParts == 0) {
         error_ = "nothing walkable";
-        return nullptr;
+        return std::nullopt;
     }
     BuildContext context;
     auto fail = [&](const char* stage) {
@@ -137,7 +196,7 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshGeometry& geometry) {
         if (!context.firstError.empty()) {
             error_ += ": " + context.firstError;
         }
-        return nullptr;
+        return std::nullopt;
     };
 
     rcConfig config;
@@ -198,7 +257,7 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshGeometry& geometry) {
         return fail("the compact heightfield");
     }
     solid.reset();
-    if (!rcErodeWalkableArea(&context, config.walkableRadius, *compact)) {
+    if (!ErodeWalkableArea(context, config.walkableRadius, *compact)) {
         return fail("eroding");
     }
     // Monotone regions: a fraction of the watershed's cost, and polygons long
@@ -218,7 +277,7 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshGeometry& geometry) {
     }
     if (polygons->npolys == 0) {
         error_ = "nothing walkable left (too narrow or too low for the agent)";
-        return nullptr;
+        return std::nullopt;
     }
     for (int i = 0; i < polygons->npolys; ++i) {
         polygons->flags[i] = polygons->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
@@ -250,15 +309,11 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshGeometry& geometry) {
     int size = 0;
     if (!dtCreateNavMeshData(&params, &data, &size)) {
         error_ = "the Detour tile failed (too many vertices for one tile?)";
-        return nullptr;
+        return std::nullopt;
     }
-    NavMeshPtr mesh(dtAllocNavMesh());
-    if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        error_ = "the Detour mesh failed";
-        return nullptr;
-    }
-    return mesh;
+    std::vector<unsigned char> tile(data, data + size);
+    dtFree(data);
+    return tile;
 }
 
 }  // namespace stackyard

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/navigation/NavMeshSettings.h"
 
@@ -23,7 +25,12 @@ public:
 
     // None when the geometry holds nothing walkable or a stage fails; error() says which.
     NavMeshPtr Build(const NavMeshGeometry& geometry);
+    // The tile as Detour stores it, from which MeshFromTile makes the mesh.
+    std::optional<std::vector<unsigned char>> BuildTile(const NavMeshGeometry& geometry);
     const std::string& error() const { return error_; }
+
+    // A mesh of its own on a copy of the tile; none if Detour refuses it.
+    static NavMeshPtr MeshFromTile(const std::vector<unsigned char>& tile);
 
 private:
     NavMeshSettings settings_;

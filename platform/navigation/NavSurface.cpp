@@ -18,15 +18,21 @@ void NavSurface::Build() {
     }
 }
 
+void NavSurface::BuildSoon() {
+    if (auto* navigation = engine().FindSystem<NavigationSystem>()) {
+        navigation->BuildSoon(sceneObject(), settings());
+    }
+}
+
 void NavSurface::OnActivate() {
     if (started_) {
-        Build();
+        BuildSoon();
     }
 }
 
 void NavSurface::OnFirstFrame() {
     started_ = true;
-    Build();
+    BuildSoon();
 }
 
 void NavSurface::OnDeactivate() {

@@ -5,9 +5,10 @@
 
 namespace stackyard {
 
-// Put on a level's root: cuts the navigation mesh from the level at its first
-// frame (and again whenever it becomes active later, or on Build). While it is
-// inactive or gone, its mesh is gone too.
+// Put on a level's root: cuts the navigation mesh from the level after its
+// first frame (and again whenever it becomes active later), as soon as the
+// mesh is needed, and at once on Build. While it is inactive or gone, its mesh
+// is gone too.
 class NavSurface : public Component {
     STACKYARD_COMPONENT(NavSurface)
 public:
@@ -37,6 +38,7 @@ public:
     }
 
 private:
+    void BuildSoon();  // at the first frame and on activation: when first needed
     bool started_ = false;
 };
 

@@ -182,6 +182,11 @@ void NavigationCrowd::Remove(NavAgent& agent) {
     std::erase_if(agents_, [record](const auto& r) { return r.get() == record; });
 }
 
+bool NavigationCrowd::anyGoalAsked() const {
+    return std::any_of(agents_.begin(), agents_.end(),
+                       [](const auto& record) { return record->wantsTarget; });
+}
+
 void NavigationCrowd::Join(AgentRecord& record) {
     if (!crowd_ || record.index >= 0) {
         return;

@@ -39,6 +39,8 @@ public:
     void ResetPath(NavAgent& agent);
     void Update(float frameTime);
     size_t agentCount() const { return agents_.size(); }
+    // Some agent has asked for a destination it will ask again for on a new mesh.
+    bool anyGoalAsked() const;
 
 private:
     struct AgentRecord;

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavMeshSettings.h"
 #include "platform/scene/EngineSystem.h"
 #include "platform/scene/Ref.h"
@@ -39,6 +40,13 @@ public:
     // destinations. On failure there is no mesh, agents stand still, and a
     // line naming the root says why.
     bool Build(SceneObject& root, const NavMeshSettings& settings = {});
+    // Build, put off until the mesh is first needed: a query, an agent joining
+    // or asking for a destination, or the agents' next move. What is cut then is what stands then, so when
+    // the level changes what blocks in the same frame (obstacles appearing
+    // at their first frames) the mesh is cut once, not twice. While agents
+    // wait for destinations asked before, it builds at once, as they would
+    // ask again on the mesh there is now.
+    void BuildSoon(SceneObject& root, const NavMeshSettings& settings = {});
     void Clear();
     bool hasMesh() const;
     // The object the mesh was cut under (none once it is destroyed).
@@ -59,6 +67,9 @@ public:
     void AfterRoutines(double frameTime) override;
 
     size_t agentCount() const;
+    // How many meshes were cut with Recast; the others were copies of one cut
+    // before from the same geometry.
+    size_t meshCuts() const { return meshes_.cuts(); }
 
 private:
     friend class NavAgent;
@@ -67,9 +78,14 @@ private:
     bool SetGoal(NavAgent& agent, const glm::vec3& target);
     void ResetPath(NavAgent& agent);
 
+    // Cuts the mesh BuildSoon put off, if any, before it is looked at.
+    void CutPending() const;
+
     Ref<SceneObject> root_;
     NavMeshSettings settings_;
     bool rebuild_ = false;
+    bool pending_ = false;  // BuildSoon asked; nothing has looked at the mesh since
+    NavMeshCache meshes_;
     std::unique_ptr<NavigationCrowd> crowd_;
 };
 

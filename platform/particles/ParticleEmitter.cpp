@@ -7,6 +7,7 @@
 
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
 namespace stackyard {
@@ -94,24 +95,47 @@ void ParticleEmitter::Spawn(glm::vec3 where) {
     particles_.push_back(p);
 }
 
+bool ParticleEmitter::Seen() const {
+    const Scene* scene = sceneObject().scene();
+    return !scene || scene->engine().framesDrawn;
+}
+
 void ParticleEmitter::BurstAt(glm::vec3 where, int count) {
+    if (!Seen()) {
+        return;
+    }
     for (int k = 0; k < count; ++k) {
         Spawn(where);
     }
 }
 
 void ParticleEmitter::Burst() {
+    if (!Seen()) {
+        return;
+    }
     BurstAt(transform().PointToWorld(offset), burstCount);
 }
 
 void ParticleEmitter::OnActivate() {
     placed_ = false;
+    SetWantsFrameCalls(true);
     if (burstOnActivate) {
         Burst();
     }
 }
 
 void ParticleEmitter::OnFrame() {
+    if (!Seen()) {
+        particles_.clear();
+        SetWantsFrameCalls(false);  // until activated again
+        return;
+    }
+    if (particles_.empty() && !(emitting && (perSecond > 0.0f || perMetre > 0.0f))) {
+        // Nothing flying and no trail: nothing to move or emit. A trail begun
+        // later counts the metres from where the object then stands.
+        placed_ = false;
+        return;
+    }
     Advance(static_cast<float>(engine().time.frameTime));
 }
 

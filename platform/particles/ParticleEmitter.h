@@ -29,7 +29,8 @@ struct Particle {
 // moves, while `emitting`). Particles fly in world space from where they were
 // born, under gravity and drag, grow or shrink from startSize to endSize and
 // fade out over their last third. Randomness comes from the emitter's own
-// seeded source, never the engine's, so effects change no game outcome.
+// seeded source, never the engine's, so effects change no game outcome; where
+// the engine's frames are never drawn, an emitter emits nothing.
 class ParticleEmitter : public Component {
     STACKYARD_COMPONENT(ParticleEmitter)
 public:
@@ -101,7 +102,8 @@ public:
     }
 
 private:
-    float Uniform();  // 0..1 from the emitter's own source
+    float Uniform();    // 0..1 from the emitter's own source
+    bool Seen() const;  // false where the engine's frames are never drawn
     void Spawn(glm::vec3 where);
 
     std::vector<Particle> particles_;

@@ -6,6 +6,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
 namespace stackyard {
@@ -14,6 +15,7 @@ void ModelRenderer::OnActivate() {
     phase_ = 0.0f;
     clipTime_ = 0.0f;
     posedAt_ = ~uint64_t{0};
+    SetWantsFrameCalls(true);  // the next frame looks at the model again
 }
 
 void ModelRenderer::CheckAuthored(AuthoredCheck& check) const {
@@ -38,6 +40,18 @@ void ModelRenderer::CheckAuthored(AuthoredCheck& check) const {
     }
 }
 
+const Animator* ModelRenderer::DrivingAnimator() const {
+    const Scene* scene = sceneObject().scene();
+    if (!scene) {
+        return sceneObject().FindInAncestors<Animator>();
+    }
+    if (animatorFoundAt_ != scene->hierarchyChanges()) {
+        animator_ = sceneObject().FindInAncestors<Animator>();
+        animatorFoundAt_ = scene->hierarchyChanges();
+    }
+    return animator_.Get();
+}
+
 void ModelRenderer::FindPlaying(std::vector<Playing>& out) const {
     out.clear();
     const Model* shown = model.get();
@@ -48,7 +62,7 @@ void ModelRenderer::FindPlaying(std::vector<Playing>& out) const {
         if (const ModelClip* found = shown->FindClip(clip)) {
             out.push_back({found, 1.0f});
         }
-    } else if (const Animator* animator = sceneObject().FindInAncestors<Animator>()) {
+    } else if (const Animator* animator = DrivingAnimator()) {
         for (const Animator::MotionWeight& motion : animator->CurrentMotions()) {
             if (const ModelClip* found = shown->FindClip(motion.motion)) {
                 out.push_back({found, motion.weight});
@@ -59,7 +73,9 @@ void ModelRenderer::FindPlaying(std::vector<Playing>& out) const {
 
 void ModelRenderer::OnFrame() {
     const Model* shown = model.get();
-    if (!shown || !model->EnsureLoaded() || shown->clips.empty()) {
+    if (!engine().framesDrawn || !shown || !model->EnsureLoaded() || shown->clips.empty()) {
+        restingModel_ = shown;
+        SetWantsFrameCalls(false);
         return;
     }
     const float seconds = static_cast<float>(engine().time.frameTime) * clipSpeed;
@@ -127,6 +143,11 @@ void ModelRenderer::Pose() const {
 }
 
 const std::vector<glm::mat4>& ModelRenderer::partMatrices() const {
+    if (!wantsFrameCalls() && model.get() != restingModel_) {
+        // Given another model since it left the frame pass: it may have clips
+        // to keep time for.
+        const_cast<ModelRenderer*>(this)->SetWantsFrameCalls(true);
+    }
     const uint64_t frame = engine().time.frameNumber;
     if (posedAt_ != frame || posedModel_ != model.get() || drawnPart_ != part) {
         Pose();

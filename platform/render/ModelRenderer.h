@@ -8,8 +8,11 @@
 
 #include "platform/render/Model.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/Ref.h"
 
 namespace stackyard {
+
+class Animator;
 
 // Draws a model's parts at its object, posed by the model's clips. `clip`,
 // while set, plays on its own (a whole-body act: a win dance). Otherwise, with
@@ -21,6 +24,10 @@ namespace stackyard {
 // of a file of props); `hiddenParts` leaves parts and what hangs from them out
 // (the hats a carrier does not wear). The material colour tints each vertex by
 // its colour's alpha.
+// A renderer whose model has no clips has nothing to keep time for, nor has
+// one whose frames are never drawn: it leaves the frame pass on its first
+// frame and comes back when activated again, or when asked for its parts with
+// another model than the one it left with.
 class ModelRenderer : public Renderer {
     STACKYARD_COMPONENT(ModelRenderer)
 public:
@@ -60,6 +67,9 @@ private:
     // The clips playing now, by weight; the frame only moves their clock on, and
     // the parts are posed when something asks for them (headless runs never do).
     void FindPlaying(std::vector<Playing>& out) const;
+    // The animator on the object or above it, looked up again only when the
+    // hierarchy has changed.
+    const Animator* DrivingAnimator() const;
     void Pose() const;
 
     mutable std::vector<glm::mat4> matrices_;
@@ -71,6 +81,10 @@ private:
     // The part and hidden parts the drawn flags were worked out for.
     mutable std::string drawnPart_;
     mutable std::vector<std::string> drawnHidden_;
+    mutable Ref<Animator> animator_;
+    mutable uint64_t animatorFoundAt_ = ~uint64_t{0};  // the scene's hierarchyChanges()
+    // The model the renderer left the frame pass with (it has no clips).
+    mutable const Model* restingModel_ = nullptr;
     float phase_ = 0.0f;  // share of the current motions' loop
     float clipTime_ = 0.0f;
 };

@@ -39,6 +39,16 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::SetWantsFrameCalls(bool wanted) {
+    if (wantsFrameCalls_ == wanted) {
+        return;
+    }
+    wantsFrameCalls_ = wanted;
+    if (object_ && object_->scene()) {
+        object_->scene()->FrameCallsChanged(*this);
+    }
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!object_ || !object_->scene() || dying_) {
         return {};

@@ -42,6 +42,8 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool receivesCalls() const { return active_; }
+    // False while the component has taken itself off the frame pass.
+    bool wantsFrameCalls() const { return wantsFrameCalls_; }
 
     virtual void OnCreate() {}
     virtual void OnActivate() {}
@@ -64,6 +66,15 @@ public:
     template <class T>
     std::vector<T*> FindAllInTree(bool includeInactive = false) const;
 
+protected:
+    // Takes the component off the frame pass, or puts it back, while it stays
+    // active: for one whose OnFrame has nothing to do until something happens
+    // to it. Back on, it is called at its turn in creation order: later in a
+    // pass under way when its turn is still to come, else from the next frame.
+    // It stays as set across deactivation.
+    void SetWantsFrameCalls(bool wanted);
+
+public:
     // Checks the component's authored values (run by the content loader before
     // anything plays); reports each problem with check.Error(...).
     virtual void CheckAuthored(AuthoredCheck& /*check*/) const {}
@@ -84,6 +95,7 @@ private:
     bool active_ = false;
     bool started_ = false;
     bool dying_ = false;
+    bool wantsFrameCalls_ = true;
     uint32_t routineCount_ = 0;
     uint64_t creationOrder_ = 0;  // rises with each component created in the scene
 };

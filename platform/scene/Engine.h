@@ -44,6 +44,10 @@ public:
     RoutineScheduler routines{time};
     TweenSystem tweens{routines};
     Scene scene{*this};
+    // False when nothing will ever draw this engine's frames (the headless
+    // simulator): what only a picture shows (particles, the clocks of model
+    // clips) is then not worked out. Set before the first frame.
+    bool framesDrawn = true;
 
     // The frame time RunFrame() uses: 1/60 s unless set. Deterministic runs keep
     // it fixed; the window passes measured times to RunFrame(seconds).

@@ -182,7 +182,7 @@ void Scene::ActivateComponent(Component& component) {
         component.active_ = true;
         if (!component.started_) {
             firstFrames_.Insert(component);
-        } else if (component.type().hasFrameCall) {
+        } else if (TakesFrameCalls(component)) {
             frameCalls_.Insert(component);
         }
         component.OnActivate();
@@ -196,13 +196,30 @@ void Scene::DeactivateComponent(Component& component, bool objectLeaving) {
         engine_.routines.StopAll(component);
     }
     if (component.active_) {
+        const bool onFrameCalls = TakesFrameCalls(component);
         component.active_ = false;
         if (!component.started_) {
             firstFrames_.Remove(component);
-        } else if (component.type().hasFrameCall) {
+        } else if (onFrameCalls) {
             frameCalls_.Remove(component);
         }
         component.OnDeactivate();
+    }
+}
+
+bool Scene::TakesFrameCalls(const Component& component) {
+    return component.active_ && component.started_ && component.wantsFrameCalls_ &&
+           component.type().hasFrameCall;
+}
+
+void Scene::FrameCallsChanged(Component& component) {
+    if (!component.active_ || !component.started_ || !component.type().hasFrameCall) {
+        return;
+    }
+    if (component.wantsFrameCalls_) {
+        frameCalls_.Insert(component);
+    } else {
+        frameCalls_.Remove(component);
     }
 }
 
@@ -214,7 +231,7 @@ void Scene::RunFirstFrames() {
             return;
         }
         component.started_ = true;
-        if (component.type().hasFrameCall) {
+        if (TakesFrameCalls(component)) {
             frameCalls_.Insert(component);
         }
         component.OnFirstFrame();
@@ -288,6 +305,7 @@ void Scene::RetireComponent(Component& component) {
         return;
     }
     NoteChangeTo(component.object_);
+    ++hierarchyChanges_;
     DeactivateComponent(component, true);
     component.dying_ = true;
     if (component.created_) {

@@ -80,6 +80,10 @@ public:
     size_t componentCount() const { return live_.size(); }
     // Rises with every change to a watched object (SceneObject::Watch).
     uint64_t watchedChanges() const { return watchedChanges_; }
+    // Rises whenever an object changes parent or a live object gains or loses
+    // a component: an answer found up or down the hierarchy holds while this
+    // stays the same.
+    uint64_t hierarchyChanges() const { return hierarchyChanges_; }
 
     // Frame phases, called by the engine.
     void RunFirstFrames();
@@ -96,6 +100,10 @@ private:
     void ApplyActive(SceneObject& object);
     void ActivateComponent(Component& component);
     void DeactivateComponent(Component& component, bool objectLeaving);
+    // Whether the component belongs on the frame-call list: active, started,
+    // with an OnFrame and wanting it now.
+    static bool TakesFrameCalls(const Component& component);
+    void FrameCallsChanged(Component& component);
     void Retire(SceneObject& object);
     void RetireComponent(Component& component);
     std::unique_ptr<SceneObject> Detach(SceneObject& object);
@@ -114,12 +122,13 @@ private:
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> live_;  // every created component, creation order
     // Active and waiting for their first frame; active, started and with a
-    // frame call. Kept up to date as components change, so a frame phase
+    // frame call they want now. Kept up to date as components change, so a frame phase
     // visits only the components it calls.
     CreationOrderList firstFrames_;
     CreationOrderList frameCalls_;
     uint64_t createdCount_ = 0;
     uint64_t watchedChanges_ = 0;
+    uint64_t hierarchyChanges_ = 0;
     std::vector<Ref<SceneObject>> pendingObjects_;
     std::vector<Ref<Component>> pendingComponents_;
     OneOfAKind theOnes_;

@@ -65,6 +65,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool keepWorld) {
         scene_->NoteChangeTo(this);
         scene_->NoteChangeTo(parent_);
         scene_->NoteChangeTo(newParent);
+        ++scene_->hierarchyChanges_;
     }
     std::unique_ptr<SceneObject> self;
     if (parent_) {
@@ -122,6 +123,7 @@ Component& SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     if (scene_) {
         scene_->NoteChangeTo(this);
+        ++scene_->hierarchyChanges_;
     }
     if (scene_ && activeInTree_) {
         scene_->ActivateComponent(ref);

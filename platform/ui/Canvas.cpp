@@ -18,6 +18,8 @@ void Canvas::OnActivate() {
         system->AddCanvas(*this);
         registered_ = true;
     }
+    // Without a system yet, each frame looks for one.
+    SetWantsFrameCalls(!registered_);
 }
 
 void Canvas::OnFrame() {

@@ -1,8 +1,11 @@
 #include "platform/ui/UiBox.h"
 
+#include <cstring>
+
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeGroup.h"
 #include "platform/ui/Graphic.h"
@@ -46,6 +49,15 @@ void UiBox::OnDispose() {
     if (auto* system = engine().FindSystem<UiSystem>()) {
         system->MarkStale();
     }
+}
+
+float UiBox::TurnOf(const glm::quat& rotation) {
+    // Compared bit for bit: a zero's sign can change the angle (atan2).
+    if (std::memcmp(&rotation, &turnFrom_, sizeof rotation) != 0) {
+        turnFrom_ = rotation;
+        turn_ = EulerFromQuat(rotation).z;
+    }
+    return turn_;
 }
 
 void UiBox::RefreshParts() {

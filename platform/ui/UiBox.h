@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/scene/ComponentType.h"
 #include "platform/ui/UiRect.h"
@@ -70,6 +71,12 @@ private:
     Graphic* graphic_ = nullptr;
     Pressable* pressable_ = nullptr;
     SafeArea* safeArea_ = nullptr;
+
+    // The z turn of `rotation` in degrees, worked out again only when the
+    // rotation changed since the last call.
+    float TurnOf(const glm::quat& rotation);
+    glm::quat turnFrom_{1.0f, 0.0f, 0.0f, 0.0f};
+    float turn_ = 0.0f;
 
     glm::vec2 size_{0.0f};
     glm::vec2 anchorReference_{0.0f};  // in the parent's local units

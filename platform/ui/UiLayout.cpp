@@ -56,7 +56,7 @@ void UiLayout::LayOutCanvas(Canvas& canvas) {
         rect->size_ = screen_ / scale;
         context.origin = screen_ * rect->pivot;
         context.scale = glm::vec2(scale);
-        Transform& placement = canvas.transform();
+        Transform& placement = canvas.sceneObject().transform;
         if (placement.position() != glm::vec3(context.origin, 0.0f)) {
             placement.SetPosition({context.origin, 0.0f});
         }
@@ -64,12 +64,12 @@ void UiLayout::LayOutCanvas(Canvas& canvas) {
             placement.SetLocalScale({scale, scale, 1.0f});
         }
     }
-    rect->anchorReference_ = glm::vec2(canvas.transform().localPosition());
-    rect->writtenPosition_ = canvas.transform().localPosition();
+    rect->anchorReference_ = glm::vec2(canvas.sceneObject().transform.localPosition());
+    rect->writtenPosition_ = canvas.sceneObject().transform.localPosition();
     rect->screenRect_ = RectAround(context.origin, context.scale, rect->pivot, rect->size_);
     rect->laidOut_ = true;
     canvas.sceneObject().Watch();
-    Visit(*rect, context);
+    Visit(*rect, context, nullptr, context);
 }
 
 void UiLayout::LayOutChild(UiBox& child, const UiBox& parent, const Context& context) {
@@ -91,7 +91,7 @@ void UiLayout::LayOutChild(UiBox& child, const UiBox& parent, const Context& con
     }
     child.anchorReference_ = anchorLow + (anchorHigh - anchorLow) * child.pivot;
 
-    Transform& transform = child.transform();
+    Transform& transform = child.sceneObject().transform;
     const glm::vec3 local = transform.localPosition();
     if (child.laidOut_ &&
         (local.x != child.writtenPosition_.x || local.y != child.writtenPosition_.y)) {
@@ -109,13 +109,17 @@ void UiLayout::LayOutChild(UiBox& child, const UiBox& parent, const Context& con
     inner.origin = context.origin + context.scale * placed;
     inner.scale = context.scale * glm::vec2(transform.localScale());
     child.screenRect_ = RectAround(inner.origin, inner.scale, child.pivot, child.size_);
-    Visit(child, inner);
+    Visit(child, inner, &parent, context);
 }
 
-void UiLayout::Visit(UiBox& rect, Context context) {
+void UiLayout::Visit(UiBox& rect, Context context, const UiBox* parent, const Context& handed) {
     if (rect.partsDirty_) {
         rect.RefreshParts();
     }
+    const auto index = static_cast<uint32_t>(out_.places.size());
+    out_.places.push_back({0, static_cast<uint32_t>(out_.drawList.size()), 0,
+                           static_cast<uint32_t>(out_.targets.size()), 0,
+                           static_cast<uint32_t>(out_.pressables.size()), 0, parent, handed});
     if (const FadeGroup* group = rect.group_; group && group->enabled()) {
         if (group->standsAlone) {
             context.alpha = 1.0f;
@@ -129,12 +133,12 @@ void UiLayout::Visit(UiBox& rect, Context context) {
     Pressable* own = rect.pressable_ && rect.pressable_->enabled() ? rect.pressable_ : nullptr;
     if (own) {
         own->BeforeLayout();
-        system_.pressables_.push_back(own);
+        out_.pressables.push_back(own);
         context.pressable = own;
         context.pressableInteractable = own->interactable && context.interactable;
     }
 
-    system_.widgetInputs_.push_back(UiSystem::InputsOf(rect));
+    out_.widgets.push_back(UiSystem::InputsOf(rect));
     const bool visible = context.alpha > 0.0f;
     const Graphic* graphic = rect.graphic_ && rect.graphic_->enabled() ? rect.graphic_ : nullptr;
     if (graphic && visible) {
@@ -146,18 +150,18 @@ void UiLayout::Visit(UiBox& rect, Context context) {
         item.alpha = context.alpha;
         item.scale = context.scale.x;
         // Colour and fill are read when the draw list is.
-        if (const glm::quat& turn = rect.transform().localRotation();
+        if (const glm::quat& turn = rect.sceneObject().transform.localRotation();
             turn.x != 0.0f || turn.y != 0.0f || turn.z != 0.0f) {
-            item.turn = EulerFromQuat(turn).z;
+            item.turn = rect.TurnOf(turn);
         }
-        system_.drawList_.push_back(item);
-        system_.drawTints_.push_back(own && !context.pressableInteractable ? own : nullptr);
+        out_.drawList.push_back(item);
+        out_.drawTints.push_back(own && !context.pressableInteractable ? own : nullptr);
     }
     if (!context.canvas->worldSpace && visible && context.blocks &&
         (own || (graphic && graphic->pressTarget))) {
-        system_.targets_.push_back({&rect, context.pressable,
-                                    context.pressable && context.pressableInteractable,
-                                    rect.screenRect_});
+        out_.targets.push_back({&rect, context.pressable,
+                                context.pressable && context.pressableInteractable,
+                                rect.screenRect_});
     }
 
     for (const auto& child : rect.sceneObject().children()) {
@@ -169,6 +173,11 @@ void UiLayout::Visit(UiBox& rect, Context context) {
             LayOutChild(*childRect, rect, context);
         }
     }
+    UiSystem::WidgetPlace& place = out_.places[index];
+    place.end = static_cast<uint32_t>(out_.places.size());
+    place.drawEnd = static_cast<uint32_t>(out_.drawList.size());
+    place.targetEnd = static_cast<uint32_t>(out_.targets.size());
+    place.pressableEnd = static_cast<uint32_t>(out_.pressables.size());
 }
 
 }  // namespace stackyard

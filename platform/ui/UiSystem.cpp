@@ -42,9 +42,7 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 }
 
 void UiSystem::AfterRoutines(double) {
-    if (!LayoutIsCurrent()) {
-        Layout();
-    }
+    LayoutChanges();
     HandlePointer();
 }
 
@@ -53,19 +51,28 @@ const std::vector<UiDrawItem>& UiSystem::drawList() const {
         const_cast<UiSystem*>(this)->Layout();
     }
     RefreshDrawColors();
-    return drawList_;
+    return lists_.drawList;
 }
 
 void UiSystem::RefreshDrawColors() const {
-    for (size_t i = 0; i < drawList_.size(); ++i) {
-        UiDrawItem& item = drawList_[i];
+    for (size_t i = 0; i < lists_.drawList.size(); ++i) {
+        UiDrawItem& item = lists_.drawList[i];
         item.color = item.graphic->color;
         item.color.a *= item.alpha;
-        if (const Pressable* tint = drawTints_[i]) {
+        if (const Pressable* tint = lists_.drawTints[i]) {
             item.color = Color::FromVec4(item.color.ToVec4() * tint->disabledColor.ToVec4());
         }
         item.fill = item.graphic->fill();
     }
+}
+
+void UiSystem::Lists::Clear() {
+    drawList.clear();
+    drawTints.clear();
+    targets.clear();
+    widgets.clear();
+    places.clear();
+    pressables.clear();
 }
 
 UiSystem::CanvasInputs UiSystem::InputsOf(Canvas& canvas) {
@@ -78,7 +85,7 @@ UiSystem::CanvasInputs UiSystem::InputsOf(Canvas& canvas) {
             canvas.matchWidthOrHeight};
 }
 
-bool UiSystem::LayoutIsCurrent() {
+bool UiSystem::StructureIsCurrent() const {
     if (!laidOut_ || stale_ || engine_.scene.watchedChanges() != laidOutWatchedChanges_ ||
         engine_.input.ScreenSize() != laidOutScreen_ ||
         !(engine_.input.safeInsets() == laidOutInsets_) ||
@@ -115,32 +122,140 @@ bool UiSystem::LayoutIsCurrent() {
             }
         }
     }
-    for (Pressable* pressable : pressables_) {
+    return true;
+}
+
+void UiSystem::RunBeforeLayouts() {
+    for (Pressable* pressable : lists_.pressables) {
         pressable->BeforeLayout();
     }
-    for (const WidgetInputs& was : widgetInputs_) {
-        UiBox& rect = *was.rect;
-        if (rect.partsDirty_ || rect.transform().changeStamp() > laidOutStamp_) {
-            return false;
-        }
-        const WidgetInputs now = InputsOf(rect);
-        if (now.anchorLow != was.anchorLow || now.anchorHigh != was.anchorHigh ||
-            now.pivot != was.pivot || now.addedSize != was.addedSize || now.offset != was.offset ||
-            now.alpha != was.alpha || now.partFlags != was.partFlags) {
-            return false;
+}
+
+void UiSystem::FindChanged(std::vector<uint32_t>& changed) const {
+    changed.clear();
+    const auto count = static_cast<uint32_t>(lists_.widgets.size());
+    for (uint32_t i = 0; i < count;) {
+        if (!Unchanged(lists_.widgets[i], laidOutStamp_)) {
+            changed.push_back(i);
+            i = lists_.places[i].end;  // laid out again with it
+        } else {
+            ++i;
         }
     }
+}
+
+bool UiSystem::LayoutIsCurrent() {
+    if (!StructureIsCurrent()) {
+        return false;
+    }
+    RunBeforeLayouts();
+    FindChanged(changed_);
+    return changed_.empty();
+}
+
+void UiSystem::LayoutChanges() {
+    if (!StructureIsCurrent()) {
+        Layout();
+        return;
+    }
+    RunBeforeLayouts();
+    FindChanged(changed_);
+    if (changed_.empty()) {
+        return;
+    }
+    // From the last: putting a subtree in place moves only what follows it.
+    for (auto it = changed_.rbegin(); it != changed_.rend(); ++it) {
+        if (!LayOutAgain(*it)) {
+            Layout();
+            return;
+        }
+    }
+    NoteLaidOut();
+}
+
+bool UiSystem::LayOutAgain(uint32_t at) {
+    const WidgetPlace& place = lists_.places[at];
+    UiBox& rect = *lists_.widgets[at].rect;
+    fresh_.Clear();
+    UiLayout layout(fresh_, laidOutScreen_, engine_.input.SafeMin(), engine_.input.SafeSize());
+    if (place.parent) {
+        layout.LayOutChild(rect, *place.parent, place.context);
+    } else if (Canvas* canvas = rect.FindComponent<Canvas>()) {
+        layout.LayOutCanvas(*canvas);
+    } else {
+        return false;
+    }
+    Splice(at, fresh_);
     return true;
+}
+
+void UiSystem::Splice(uint32_t at, Lists& fresh) {
+    const WidgetPlace old = lists_.places[at];
+    const auto grown = [](size_t now, uint32_t begin, uint32_t end) {
+        return static_cast<uint32_t>(now) - (end - begin);  // wraps when it shrank
+    };
+    const uint32_t widgets = grown(fresh.places.size(), at, old.end);
+    const uint32_t draws = grown(fresh.drawList.size(), old.drawBegin, old.drawEnd);
+    const uint32_t targets = grown(fresh.targets.size(), old.targetBegin, old.targetEnd);
+    const uint32_t pressables =
+        grown(fresh.pressables.size(), old.pressableBegin, old.pressableEnd);
+    // The subtree's share of the lists mostly keeps its size; when it does
+    // not, the widgets around it point at shifted shares.
+    if ((widgets | draws | targets | pressables) != 0) {
+        for (uint32_t i = 0; i < at; ++i) {
+            if (WidgetPlace& above = lists_.places[i]; above.end >= old.end) {
+                above.end += widgets;
+                above.drawEnd += draws;
+                above.targetEnd += targets;
+                above.pressableEnd += pressables;
+            }
+        }
+        for (size_t i = old.end; i < lists_.places.size(); ++i) {
+            WidgetPlace& after = lists_.places[i];
+            after.end += widgets;
+            after.drawBegin += draws;
+            after.drawEnd += draws;
+            after.targetBegin += targets;
+            after.targetEnd += targets;
+            after.pressableBegin += pressables;
+            after.pressableEnd += pressables;
+        }
+    }
+    for (WidgetPlace& place : fresh.places) {
+        place.end += at;
+        place.drawBegin += old.drawBegin;
+        place.drawEnd += old.drawBegin;
+        place.targetBegin += old.targetBegin;
+        place.targetEnd += old.targetBegin;
+        place.pressableBegin += old.pressableBegin;
+        place.pressableEnd += old.pressableBegin;
+    }
+    const auto replace = [](auto& list, uint32_t begin, uint32_t end, auto& with) {
+        if (with.size() == end - begin) {
+            std::copy(with.begin(), with.end(), list.begin() + begin);
+        } else {
+            list.erase(list.begin() + begin, list.begin() + end);
+            list.insert(list.begin() + begin, with.begin(), with.end());
+        }
+    };
+    replace(lists_.places, at, old.end, fresh.places);
+    replace(lists_.widgets, at, old.end, fresh.widgets);
+    replace(lists_.drawList, old.drawBegin, old.drawEnd, fresh.drawList);
+    replace(lists_.drawTints, old.drawBegin, old.drawEnd, fresh.drawTints);
+    replace(lists_.targets, old.targetBegin, old.targetEnd, fresh.targets);
+    replace(lists_.pressables, old.pressableBegin, old.pressableEnd, fresh.pressables);
+}
+
+void UiSystem::NoteLaidOut() {
+    laidOutStamp_ = Transform::lastStamp();
+    laidOutWatchedChanges_ = engine_.scene.watchedChanges();
+    laidOut_ = true;
 }
 
 void UiSystem::Layout() {
     stale_ = false;
-    drawList_.clear();
-    drawTints_.clear();
-    targets_.clear();
-    widgetInputs_.clear();
+    lists_.Clear();
     canvasInputs_.clear();
-    pressables_.clear();
     std::erase_if(canvases_, [](const Ref<Canvas>& canvas) { return !canvas.Get(); });
     canvasChains_.clear();
     for (const auto& canvas : canvases_) {
@@ -164,20 +279,18 @@ void UiSystem::Layout() {
     });
     laidOutScreen_ = engine_.input.ScreenSize();
     laidOutInsets_ = engine_.input.safeInsets();
-    UiLayout layout(*this, laidOutScreen_, engine_.input.SafeMin(), engine_.input.SafeSize());
+    UiLayout layout(lists_, laidOutScreen_, engine_.input.SafeMin(), engine_.input.SafeSize());
     for (Canvas* canvas : order) {
         layout.LayOutCanvas(*canvas);
     }
-    laidOutStamp_ = Transform::lastStamp();
-    laidOutWatchedChanges_ = engine_.scene.watchedChanges();
-    laidOut_ = true;
+    NoteLaidOut();
 }
 
 const UiSystem::Target* UiSystem::TargetAt(glm::vec2 position) const {
     if (stale_) {
         const_cast<UiSystem*>(this)->Layout();
     }
-    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
+    for (auto it = lists_.targets.rbegin(); it != lists_.targets.rend(); ++it) {
         if (it->screenRect.Contains(position)) {
             return &*it;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -22,6 +23,7 @@ class Button;
 class InputField;
 class UiBox;
 class Pressable;
+class Transform;
 
 // One widget to draw, in draw order (later on top).
 struct UiDrawItem {
@@ -40,11 +42,13 @@ struct UiDrawItem {
 // engine's pointer, and lists what to draw. It runs after routines and tweens
 // each frame (add it with engine.AddSystem<UiSystem>(engine)); a press goes down
 // on the top-most widget under the pointer (screen canvases only) and clicks
-// when it comes up over the same one. A frame lays out again only when
-// something layout reads has changed since the last layout: the screen size,
-// the canvases and their settings, a widget's rectangle fields, transform,
-// active flag, children or parts, and the parts' fade, press and enabled
-// settings. Colours and fills are read when the draw list is read.
+// when it comes up over the same one. A frame lays out again only what
+// layout reads has changed since the last layout: a widget whose rectangle
+// fields, transform, fade or press settings changed is laid out again with
+// everything beneath it, in place in the lists; a change to the screen size,
+// the canvases and their settings, or to any widget's active flag, children or
+// parts lays out everything. Colours and fills are read when the draw list is
+// read.
 class UiSystem : public EngineSystem {
 public:
     explicit UiSystem(Engine& engine) : engine_(engine) {}
@@ -56,6 +60,9 @@ public:
     // Whether the last layout still holds (nothing it read has changed).
     // Runs the pressables' BeforeLayout first, as a layout would.
     bool LayoutIsCurrent();
+    // Lays out again what changed since the last layout (everything when the
+    // screen, the canvases or the widget tree changed); what a frame does.
+    void LayoutChanges();
     // The pressable a press at `position` (pixels) would go to, after the last
     // layout; nullptr when the press lands on nothing or on a non-pressable
     // raycast target (a panel), or on a pressable that is not interactable.
@@ -88,12 +95,43 @@ private:
         bool interactable;     // the pressable, under its canvas groups
         UiRect screenRect;
     };
+    // What a widget's layout inherits from the widgets above it.
+    struct Context {
+        const Canvas* canvas = nullptr;
+        glm::vec2 origin{0.0f};  // the widget's pivot, in pixels (or plane units)
+        glm::vec2 scale{1.0f};
+        float alpha = 1.0f;
+        bool interactable = true;
+        bool blocks = true;
+        Pressable* pressable = nullptr;
+        bool pressableInteractable = false;
+    };
     // What one widget's layout read, to tell whether it changed since.
     struct WidgetInputs {
         UiBox* rect;
+        const Transform* transform;
         glm::vec2 anchorLow, anchorHigh, pivot, addedSize, offset;
         float alpha;         // its fade group's, when it has one
         uint16_t partFlags;  // enabled and press settings of its parts
+    };
+    // Where one widget's layout went: its subtree's share of each list (the
+    // widgets from it to `end`), and what its parent handed it, so that the
+    // subtree can be laid out again on its own.
+    struct WidgetPlace {
+        uint32_t end, drawBegin, drawEnd, targetBegin, targetEnd, pressableBegin, pressableEnd;
+        const UiBox* parent;  // nullptr for a canvas's own widget
+        Context context;      // the parent's, as its children get it
+    };
+    // Everything a layout produces, widgets in layout order (each before the
+    // widgets beneath it, a subtree's entries side by side in every list).
+    struct Lists {
+        std::vector<UiDrawItem> drawList;
+        std::vector<const Pressable*> drawTints;  // by draw item: the disabled tint's pressable
+        std::vector<Target> targets;              // press targets in draw order
+        std::vector<WidgetInputs> widgets;
+        std::vector<WidgetPlace> places;
+        std::vector<Pressable*> pressables;  // whose BeforeLayout ran
+        void Clear();
     };
     struct CanvasInputs {
         Canvas* canvas;
@@ -105,22 +143,32 @@ private:
         float matchWidthOrHeight;
     };
     static WidgetInputs InputsOf(UiBox& rect);
+    static void PartsOf(const UiBox& rect, float& alpha, uint16_t& flags);
+    // Nothing `was` noted has changed since the layout that ended at `laidOutStamp`.
+    static bool Unchanged(const WidgetInputs& was, uint64_t laidOutStamp);
     static CanvasInputs InputsOf(Canvas& canvas);
-    bool ListsAreCurrent() const;
+    // Whether nothing a layout reads outside the widgets' own inputs changed.
+    bool StructureIsCurrent() const;
+    void RunBeforeLayouts();
+    // The widgets whose inputs changed, each the top-most of its subtree.
+    void FindChanged(std::vector<uint32_t>& changed) const;
+    // Lays out the subtree of entry `at` again and puts it in its place;
+    // false when it cannot be laid out on its own.
+    bool LayOutAgain(uint32_t at);
+    void Splice(uint32_t at, Lists& fresh);
+    void NoteLaidOut();
     const Target* TargetAt(glm::vec2 position) const;
     void HandlePointer();
     void RefreshDrawColors() const;
 
     Engine& engine_;
     std::vector<Ref<Canvas>> canvases_;  // in activation order
-    mutable std::vector<UiDrawItem> drawList_;
-    std::vector<const Pressable*> drawTints_;  // by draw item: the disabled tint's pressable
-    std::vector<Target> targets_;              // press targets in draw order
-    // What the last layout read.
-    std::vector<WidgetInputs> widgetInputs_;
+    mutable Lists lists_;                // the last layout's (colours refreshed when read)
+    Lists fresh_;                        // a subtree laid out again, before it is put in place
+    std::vector<uint32_t> changed_;
+    // What the last layout read besides the widgets.
     std::vector<CanvasInputs> canvasInputs_;
     std::vector<const SceneObject*> canvasChains_;  // each canvas's ancestors, then nullptr
-    std::vector<Pressable*> pressables_;            // whose BeforeLayout ran, in layout order
     glm::vec2 laidOutScreen_{0.0f};
     SafeInsets laidOutInsets_;
     uint64_t laidOutStamp_ = 0;           // the last transform stamp when it ended

@@ -7,6 +7,7 @@
 
 #include "app/CommandLine.h"
 #include "app/sim/Simulator.h"
+#include "platform/particles/ParticleEmitter.h"
 
 namespace stackyard::app {
 namespace {
@@ -88,6 +89,46 @@ TEST(Simulator, OneSeedGivesTheSameTraceByteForByte) {
     ASSERT_FALSE(first.trace.empty());
     EXPECT_EQ(first.trace, second.trace);
     EXPECT_GT(std::count(first.trace.begin(), first.trace.end(), '\n'), 50);
+}
+
+size_t ParticlesFlying(Simulator& sim) {
+    size_t flying = 0;
+    for (const ParticleEmitter* emitter : sim.engine().scene.FindComponents<ParticleEmitter>()) {
+        flying += emitter->particles().size();
+    }
+    return flying;
+}
+
+// A run whose frames are never drawn skips the effects only a picture shows,
+// and plays exactly as one that is drawn.
+TEST(Simulator, AnUndrawnRunPlaysAsADrawnOneWithoutItsEffects) {
+    if (!std::filesystem::exists(kShipped / "scene.json")) {
+        GTEST_SKIP() << "needs the shipped content (the dust of running carriers)";
+    }
+    SimOptions options;
+    options.contentDir = kShipped;
+    SimOptions drawn = options;
+    drawn.drawn = true;
+    std::ostringstream traceHeadless, traceDrawn;
+    std::vector<std::string> errors;
+    auto headless = Simulator::Open(options, &traceHeadless, errors);
+    auto shown = Simulator::Open(drawn, &traceDrawn, errors);
+    ASSERT_TRUE(headless && shown) << (errors.empty() ? "" : errors.front());
+    size_t mostHeadless = 0;
+    size_t mostShown = 0;
+    for (bool more = true; more;) {
+        const bool stepA = headless->Step();
+        const bool stepB = shown->Step();
+        more = stepA || stepB;
+        if (headless->engine().time.frameNumber % 30 == 0) {
+            mostHeadless = std::max(mostHeadless, ParticlesFlying(*headless));
+            mostShown = std::max(mostShown, ParticlesFlying(*shown));
+        }
+    }
+    ASSERT_EQ(headless->results().size(), 1u);
+    EXPECT_EQ(traceHeadless.str(), traceDrawn.str());
+    EXPECT_EQ(mostHeadless, 0u);
+    EXPECT_GT(mostShown, 0u);
 }
 
 TEST(Simulator, TwoGamesInOneProcessPlayIndependently) {

@@ -1,12 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "app/sim/TraceWriter.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FadeGroup.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBox.h"
 
@@ -87,6 +89,48 @@ TEST(TraceWriter, SeesLabelsOfObjectsMadeDuringTheRun) {
     coin.AttachComponent<Text>().text = "+10$";
     s.Frame();
     EXPECT_THAT(s.out.str(), ::testing::HasSubstr(R"("object":"Coin","text":"+10$")"));
+}
+
+// The walk that finds panels and labels again after the scene changed takes
+// over what it knew: a label removed from among others, one added before all
+// the others, a panel found twice (a canvas's child with a fade group) and plain
+// and rich texts are each reported once, and afterwards only as they change.
+TEST(TraceWriter, ASceneThatChangesShapeReportsOnlyWhatChanged) {
+    TracedScene s;
+    SceneObject& menu = *s.label->sceneObject().parent();
+    SceneObject& score = s.engine.scene.CreateObject("Score", &menu);
+    RichText& scoreText = score.AttachComponent<RichText>();
+    scoreText.text = "0";
+    SceneObject& hint = s.engine.scene.CreateObject("Hint", &menu);
+    Text& hintText = hint.AttachComponent<Text>();
+    hintText.text = "Drag";
+    s.Frame();
+    const size_t before = Lines(s.out.str()).size();
+
+    s.engine.scene.Destroy(s.label->sceneObject());
+    // On the canvas itself: before every label the walk knew.
+    menu.parent()->AttachComponent<Text>().text = "New";
+    s.Frame();
+    scoreText.text = "10";
+    hintText.text = "Build";
+    s.Frame();
+    for (int frame = 0; frame < 70; ++frame) {
+        s.Frame();  // through a walk made again with nothing changed
+    }
+    const std::vector<std::string> lines = Lines(s.out.str());
+    EXPECT_THAT(
+        std::vector<std::string>(lines.begin() + static_cast<long>(before), lines.end()),
+        ElementsAre(
+            R"({"frame":2,"t":0.033,"type":"label","object":"Canvas","text":"New"})",
+            R"({"frame":3,"t":0.050,"type":"label","object":"Canvas/Menu/Score","text":"10"})",
+            R"({"frame":3,"t":0.050,"type":"label","object":"Canvas/Menu/Hint","text":"Build"})"));
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) {
+                                return line.find(R"("object":"Canvas/Finish")") !=
+                                       std::string::npos;
+                            }),
+              0)
+        << "the finish panel stays faded out";
 }
 
 }  // namespace

@@ -133,6 +133,53 @@ void CheckStackOrder(StackWorld& s, Carrier& carrier) {
     EXPECT_EQ(carrier.myProp.Get(), last);
 }
 
+// Slots under two parents, turned and moved, listed in turn: the order goes
+// by each slot's world height as its transform gives it, whichever parent
+// the slot before it had.
+TEST(CarriedStackTest, SlotsUnderTurnedParentsGoByTheirWorldHeight) {
+    Engine engine;
+    SceneObject& base = engine.scene.CreateObject("Base");
+    base.transform.SetPosition({0, 2, 0});
+    SceneObject& tipped = base.AddChild("Tipped");
+    tipped.transform.SetLocalEuler({-70, 30, 0});  // local z points mostly up
+    SceneObject& lifted = base.AddChild("Lifted");
+    lifted.transform.SetLocalPosition({1, 0.45f, 0});
+    lifted.transform.SetLocalScale(glm::vec3(0.5f));
+    const struct {
+        SceneObject* parent;
+        glm::vec3 at;
+    } layout[] = {
+        {&tipped, {0, 0.2f, 0}},  {&lifted, {0, 0.6f, 0}},    {&tipped, {0, 0, 0.9f}},
+        {&lifted, {0, -0.4f, 0}}, {&tipped, {0, 0.6f, 0.1f}}, {&lifted, {0, 1.6f, 0}},
+    };
+    std::vector<Ref<SceneObject>> slots;
+    for (const auto& slot : layout) {
+        SceneObject& object = slot.parent->AddChild("Slot");
+        object.transform.SetLocalPosition(slot.at);
+        slots.emplace_back(object);
+    }
+    // Every pattern of occupied slots, against the heights read one by one.
+    for (unsigned pattern = 0; pattern < (1u << slots.size()); ++pattern) {
+        size_t top = slots.size(), lowestFree = slots.size();
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const bool occupied = (pattern >> i) & 1u;
+            slots[i]->SetActiveFlag(occupied);
+            const float y = slots[i]->transform.position().y;
+            size_t& pick = occupied ? top : lowestFree;
+            if (pick == slots.size() || (occupied ? y > slots[pick]->transform.position().y
+                                                  : y < slots[pick]->transform.position().y)) {
+                pick = i;
+            }
+        }
+        EXPECT_EQ(CarriedStack::TopOccupiedSlot(slots),
+                  top < slots.size() ? slots[top].Get() : nullptr)
+            << pattern;
+        EXPECT_EQ(CarriedStack::LowestFreeSlot(slots),
+                  lowestFree < slots.size() ? slots[lowestFree].Get() : nullptr)
+            << pattern;
+    }
+}
+
 TEST(CarriedStackTest, SlotsFillLowestFirstAndEmptyTopFirstWithTiesInListOrder) {
     StackWorld s({1.0f, 0.5f, 0.5f, 2.0f});
     {

@@ -4,10 +4,12 @@
 
 #include "game/carriers/CarriedStack.h"
 #include "game/feedback/CameraPunch.h"
+#include "game/feedback/CarryPose.h"
 #include "game/feedback/SquashStretch.h"
 #include "game/feedback/StackSway.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
+#include "tests/game/race/RaceWorld.h"
 
 namespace stackyard {
 namespace {
@@ -72,6 +74,30 @@ TEST(StackSwayTest, TheStackTipsBackWhenTheCarrierSetsOffAndStandsUpWhenItKeepsP
         w.engine.RunFrame();
     }
     EXPECT_NEAR(w.sway->lean().x, 0.0f, 0.3f);  // steady pace: upright again
+}
+
+// The arms go up while the carrier carries, down when its load is gone, and
+// down for good once the carrier itself is gone (the pose keeps no dead one).
+TEST(CarryPoseTest, TheArmsFollowTheLoadAndTheCarrier) {
+    testing::RaceWorld w({kBrick}, 4);
+    SceneObject& body = w.enemy->sceneObject();
+    auto& model = body.AttachComponent<ModelRenderer>();
+    auto& pose = body.AttachComponent<CarryPose>();
+    pose.look = model;
+    const auto weightAfter = [&](double seconds) {
+        w.engine.RunSeconds(seconds);
+        return model.overlayWeight;
+    };
+    EXPECT_EQ(weightAfter(0.3), 0.0f);
+    EXPECT_EQ(model.overlayClip, "Carry");
+    w.Carry(1);
+    EXPECT_EQ(weightAfter(0.3), 1.0f);
+    w.enemy->myCollectPos[0]->SetActiveFlag(false);
+    EXPECT_EQ(weightAfter(0.3), 0.0f);
+    w.enemy->paintFillValue = 40;  // paint in the tank carries too
+    EXPECT_EQ(weightAfter(0.3), 1.0f);
+    w.engine.scene.Destroy(*w.enemy);
+    EXPECT_EQ(weightAfter(0.3), 0.0f);
 }
 
 TEST(CameraPunchTest, ThePunchNarrowsTheViewBrieflyAndGivesBackTheAuthoredOne) {

@@ -4,6 +4,7 @@
 
 #include "game/carriers/CarriedStack.h"
 #include "game/view/GameView.h"
+#include "platform/render/Camera.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/LevelParts.h"
 
@@ -84,6 +85,63 @@ TEST(GameView, ReadsTheLoadInTheOrderTheStackEmpties) {
     EXPECT_THAT(takenOut, ElementsAre(kMetal, kWood, kBrick)) << "the game's own order";
     EXPECT_EQ(seen->nextOut, takenOut);
     EXPECT_THAT(seen->stack, ElementsAre(kBrick, kWood, kMetal)) << "bottom up: next out last";
+}
+
+// One view kept and read again, as a host reading every frame does: its
+// camera heading follows the camera through a turn, a turn of its parent and a
+// change of camera, and a kept load follows the stack as it shrinks.
+TEST(GameView, AKeptViewFollowsTheCameraAndTheLoad) {
+    GameWorld w;
+    SceneObject& body = w.playerTemplate.root();
+    AddSlots(body, *body.FindComponent<PlayerDisplay>(), 4);
+    AddGate(w.levelA.root(), {{kBrick, 0.0f}, {kWood, 1.0f}});
+    w.Start();
+    w.engine.RunSeconds(0.25);
+    w.canvas->TapToPlayButtonClick();
+    const GameView view(w.engine);
+
+    SceneObject& rig = w.engine.scene.CreateObject("Rig");
+    SceneObject& eye = w.engine.scene.CreateObject("Eye");
+    eye.tag = "MainCamera";
+    eye.SetParent(&rig);
+    eye.AttachComponent<Camera>();
+    const auto yawNow = [&] { return Camera::Primary(w.engine.scene)->transform().worldEuler().y; };
+    eye.transform.SetLocalEuler({0.0f, 30.0f, 0.0f});
+    EXPECT_NEAR(view.cameraYaw(), 30.0f, 1e-3f);
+    eye.transform.SetLocalEuler({20.0f, 75.0f, 0.0f});
+    EXPECT_EQ(view.cameraYaw(), yawNow()) << "the camera turned";
+    rig.transform.SetLocalEuler({0.0f, 90.0f, 0.0f});
+    EXPECT_EQ(view.cameraYaw(), yawNow()) << "its parent turned";
+    EXPECT_NEAR(view.cameraYaw(), 165.0f, 1e-3f);
+    SceneObject& other = w.engine.scene.CreateObject("Other");
+    other.tag = "MainCamera";
+    other.transform.SetLocalEuler({0.0f, 200.0f, 0.0f});
+    other.AttachComponent<Camera>();
+    eye.SetActiveFlag(false);
+    EXPECT_NEAR(view.cameraYaw(), 200.0f, 1e-3f) << "another camera";
+
+    PlayerDisplay& player = *w.Player();
+    Carry(player, {kMetal, kBrick, kWood}, w.levels->materialList);
+    GameView::Carrier kept;
+    ASSERT_TRUE(view.ReadPlayer(kept, GameView::kAllParts));
+    EXPECT_THAT(kept.stack, ElementsAre(kMetal, kBrick, kWood));
+    CarriedStack::TopOccupiedSlot(player.myCollectPos)->SetActiveFlag(false);
+    ASSERT_TRUE(view.ReadPlayer(kept, GameView::kAllParts));
+    EXPECT_THAT(kept.stack, ElementsAre(kMetal, kBrick)) << "nothing left over from the last read";
+    EXPECT_THAT(kept.nextOut, ElementsAre(kBrick, kMetal));
+    EXPECT_EQ(kept.carried, 2);
+    ASSERT_TRUE(view.ReadPlayer(kept, 0));
+    EXPECT_TRUE(kept.stack.empty() && kept.nextOut.empty()) << "the load not asked for";
+    EXPECT_EQ(kept.carried, 0);
+    EXPECT_EQ(kept.position, player.transform().position());
+
+    GameView::Gate gate;
+    ASSERT_TRUE(view.ReadPlayerGate(gate, 0));
+    EXPECT_THAT(gate.needed, ElementsAre(kBrick, kWood));
+    EXPECT_TRUE(gate.piecePositions.empty() && gate.triggers.empty());
+    ASSERT_TRUE(view.ReadPlayerGate(gate, GameView::kPieces));
+    EXPECT_EQ(gate.piecePositions.size(), 2u);
+    EXPECT_EQ(gate.triggers.size(), 1u);
 }
 
 TEST(GameView, AnEmptySceneShowsNothing) {

@@ -6,6 +6,8 @@
 
 #include "platform/navigation/NavAgent.h"
 #include "platform/navigation/NavBlocker.h"
+#include "platform/navigation/NavMeshCache.h"
+#include "platform/navigation/NavMeshGeometry.h"
 #include "platform/navigation/NavSurface.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxVolume.h"
@@ -258,6 +260,70 @@ TEST_F(NavigationTest, TurningAnObstacleOnCutsTheMeshAgain) {
     EXPECT_LT(corners.back().z, 0.0f) << "the walk ends this side of the gate";
 }
 
+// A cut is reused only for the very geometry and settings it was made from,
+// and is then the tile Recast makes of them; whatever changes the ground
+// (a crate moved by a hair, another agent size) is cut anew, and an older cut
+// still kept comes back as it was.
+TEST_F(NavigationTest, AKeptCutIsReusedOnlyForWhatItWasCutFrom) {
+    SceneObject& crate = Box("crate", {3, 0.5f, 3}, {1, 1, 1});
+    NavMeshCache cache;
+    auto cut = [&](const SceneObject& root, const NavMeshSettings& settings) {
+        const NavMeshGeometry geometry = NavMeshGeometry::Collect(root, settings.maxSlope);
+        NavMeshBuilder builder(settings);
+        const auto fresh = builder.BuildTile(geometry);
+        std::string error;
+        const auto* kept = cache.Tile(geometry, settings, error);
+        EXPECT_EQ(error, builder.error());
+        EXPECT_EQ(kept != nullptr, fresh.has_value());
+        if (kept && fresh) {
+            EXPECT_TRUE(*kept == *fresh) << "a kept tile differs from a fresh cut";
+        }
+        return kept ? *kept : std::vector<unsigned char>{};
+    };
+    const NavMeshSettings settings;
+    const auto first = cut(level, settings);
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(cut(level, settings), first);
+    EXPECT_EQ(cache.cuts(), 1u);
+
+    struct Change {
+        const char* what;
+        glm::vec3 crateAt;
+        NavMeshSettings settings;
+    };
+    NavMeshSettings wider = settings;
+    wider.agentRadius = 0.8f;
+    for (const Change& change : {Change{"moved by a hair", {3.0001f, 0.5f, 3}, settings},
+                                 Change{"moved away", {-4, 0.5f, -4}, settings},
+                                 Change{"a wider agent", {3, 0.5f, 3}, wider}}) {
+        SCOPED_TRACE(change.what);
+        const size_t before = cache.cuts();
+        crate.transform.SetPosition(change.crateAt);
+        cut(level, change.settings);
+        EXPECT_EQ(cache.cuts(), before + 1);
+    }
+    crate.transform.SetPosition({3, 0.5f, 3});
+    EXPECT_EQ(cut(level, settings), first);
+    EXPECT_EQ(cache.cuts(), 4u);
+
+    SceneObject& empty = engine.scene.CreateObject("empty level");
+    EXPECT_TRUE(cut(empty, settings).empty());
+    EXPECT_TRUE(cut(empty, settings).empty());  // the reason comes back with it
+    EXPECT_EQ(cache.cuts(), 5u);
+}
+
+TEST_F(NavigationTest, ARebuildThatChangesNoGroundCopiesTheMeshItHas) {
+    SceneObject& gate = Obstacle({0, 1, 0}, {20, 2, 1});
+    ASSERT_TRUE(navigation.Build(level));
+    navigation.MarkChanged(gate);
+    engine.RunFrame();
+    EXPECT_TRUE(navigation.hasMesh());
+    EXPECT_EQ(navigation.meshCuts(), 1u);
+    std::vector<glm::vec3> corners;
+    ASSERT_TRUE(navigation.FindPath({0, 0, -5}, {0, 0, 5}, corners));
+    EXPECT_LT(corners.back().z, 0.0f) << "the gate still closes the way";
+}
+
 TEST_F(NavigationTest, ASurfaceBuildsAtItsFirstFrameAndItsMeshGoesWithIt) {
     level.AttachComponent<NavSurface>();
     EXPECT_FALSE(navigation.hasMesh());
@@ -267,6 +333,49 @@ TEST_F(NavigationTest, ASurfaceBuildsAtItsFirstFrameAndItsMeshGoesWithIt) {
     engine.scene.Destroy(level);
     engine.RunFrame();
     EXPECT_FALSE(navigation.hasMesh());
+}
+
+// Turns an object on at its first frame, as a level's spawners do.
+class TurnOnAtStart : public Component {
+    STACKYARD_COMPONENT(TurnOnAtStart)
+public:
+    SceneObject* target = nullptr;
+    void OnFirstFrame() override { target->SetActiveFlag(true); }
+};
+
+// A gate closed by a first frame after the surface's is in the mesh, which is
+// cut once for that frame, not once before the gate and once after.
+TEST_F(NavigationTest, ASurfaceCutsOnceWhatItsFirstFrameLeavesStanding) {
+    SceneObject& gate = Obstacle({0, 1, 0}, {20, 2, 1});
+    gate.SetActiveFlag(false);
+    level.AttachComponent<NavSurface>();
+    level.AttachComponent<TurnOnAtStart>().target = &gate;
+    engine.RunFrame();
+    EXPECT_EQ(navigation.meshCuts(), 1u);
+    std::vector<glm::vec3> corners;
+    ASSERT_TRUE(navigation.FindPath({0, 0, -5}, {0, 0, 5}, corners));
+    EXPECT_LT(corners.back().z, 0.0f) << "the gate closes the way";
+}
+
+// A mesh put off is cut when first looked at (a query, an agent joining), from
+// what stands then; with an agent waiting for a destination it is cut at once.
+TEST_F(NavigationTest, APutOffMeshIsCutWhenFirstLookedAt) {
+    navigation.BuildSoon(level);
+    EXPECT_EQ(navigation.meshCuts(), 0u);
+    EXPECT_TRUE(OnMesh({5, 0, 5}));
+    EXPECT_EQ(navigation.meshCuts(), 1u);
+
+    Obstacle({5, 1, 5}, {3, 2, 3});
+    navigation.BuildSoon(level);
+    NavAgent& agent = Agent({-5, 0, -5});
+    EXPECT_EQ(navigation.meshCuts(), 2u);
+    EXPECT_TRUE(agent.isOnNavMesh());
+    EXPECT_FALSE(OnMesh({5, 0, 5})) << "the obstacle stands in the mesh";
+
+    ASSERT_TRUE(agent.SetGoal({-5, 0, 5}));
+    Obstacle({-5, 1, 0}, {3, 2, 1});
+    navigation.BuildSoon(level);
+    EXPECT_EQ(navigation.meshCuts(), 3u);
 }
 
 // Counts the trigger contacts its object hears.

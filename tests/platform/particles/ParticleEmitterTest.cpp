@@ -98,6 +98,22 @@ TEST_F(ParticleEmitterTest, ABurstOnActivationAndTheFrameLoopAdvanceIt) {
     EXPECT_EQ(emitter->particles().size(), 5u);
     engine.RunFrames(61);  // a little over the one-second lifetime
     EXPECT_TRUE(emitter->particles().empty());
+
+    // Idle frames in between: a later burst flies on and dies the same way.
+    engine.RunFrames(5);
+    emitter->BurstAt({0, 0, 0}, 3);
+    const std::vector<glm::vec3> born = Positions();
+    engine.RunFrame();
+    EXPECT_NE(Positions(), born);
+    engine.RunFrames(60);
+    EXPECT_TRUE(emitter->particles().empty());
+
+    // A trail switched on while idle emits as the object moves.
+    emitter->perMetre = 3.0f;
+    engine.RunFrame();
+    object.transform.SetPosition({0, 0, 1});
+    engine.RunFrame();
+    EXPECT_EQ(emitter->particles().size(), 3u);
 }
 
 TEST_F(ParticleEmitterTest, SizesGrowAndColoursFadeOverTheLastThird) {

@@ -231,5 +231,71 @@ TEST(ModelRendererTest, TheAnimatorsMotionsPoseThePartsAndHiddenPartsAreNotDrawn
     EXPECT_GT(hand.y, c.PartPosition("ArmL").y + 0.3f);  // held up over the shoulder
 }
 
+// A renderer of a model without clips leaves the frame pass; given the
+// character it keeps time again, found out at its next draw or activation.
+TEST(ModelRendererTest, ARendererGivenAnAnimatedModelAfterAStillOneKeepsTimeAgain) {
+    PosedCharacter c;
+    auto still = std::make_shared<Model>(*c.model);
+    still->clips.clear();
+    c.look->model = still;
+    c.animator->RaiseTrigger("Run");
+    c.animator->SetFloat("yDir", 2.0f);
+    c.engine.RunFrames(3);
+    EXPECT_FALSE(c.look->wantsFrameCalls());
+
+    const size_t leg = static_cast<size_t>(c.model->FindNode("LegL"));
+    c.look->model = c.model;
+    std::vector<glm::mat4> drawn;
+    for (int frame = 0; frame < 4; ++frame) {
+        drawn.push_back(c.look->partMatrices()[leg]);
+        c.engine.RunFrame();
+    }
+    drawn.push_back(c.look->partMatrices()[leg]);
+    for (size_t i = 2; i < drawn.size(); ++i) {
+        EXPECT_NE(drawn[i], drawn[i - 1]) << "frame " << i << ": the legs stand still";
+    }
+
+    c.look->model = still;
+    c.engine.RunFrame();
+    ASSERT_FALSE(c.look->wantsFrameCalls());
+    c.look->model = c.model;
+    c.object.SetActiveFlag(false);
+    c.object.SetActiveFlag(true);
+    c.engine.RunFrames(2);
+    EXPECT_TRUE(c.look->wantsFrameCalls());
+}
+
+// The renderer finds its animator again after the hierarchy changes: one
+// attached above it, one destroyed, the renderer moved under another.
+TEST(ModelRendererTest, TheAnimatorDrivingARendererFollowsTheHierarchy) {
+    PosedCharacter c;
+    c.animator->RaiseTrigger("Run");
+    c.animator->SetFloat("yDir", 2.0f);
+    SceneObject& looks = c.engine.scene.CreateObject("Looks");
+    auto& look = looks.AttachComponent<ModelRenderer>();
+    look.model = c.model;
+    const size_t leg = static_cast<size_t>(c.model->FindNode("LegL"));
+    const auto swinging = [&] {
+        c.engine.RunFrame();  // a frame's pose is worked out once
+        const glm::mat4 before = look.partMatrices()[leg];
+        c.engine.RunFrames(3);
+        return look.partMatrices()[leg] != before;
+    };
+    EXPECT_FALSE(swinging()) << "no animator: the parts rest";
+    looks.SetParent(&c.object);
+    EXPECT_TRUE(swinging()) << "under the running builder";
+    looks.SetParent(nullptr);
+    EXPECT_FALSE(swinging()) << "moved out from under it";
+
+    auto& own = looks.AttachComponent<Animator>();
+    own.controller = c.graph;
+    own.RaiseTrigger("Run");
+    own.SetFloat("yDir", 2.0f);
+    EXPECT_TRUE(swinging()) << "an animator of its own";
+    c.engine.scene.Destroy(own);
+    c.engine.RunFrame();
+    EXPECT_FALSE(swinging()) << "its animator destroyed";
+}
+
 }  // namespace
 }  // namespace stackyard

@@ -173,6 +173,85 @@ TEST_F(LifecycleTest, ComponentsSwitchedDuringAPassAreCalledOnlyWhenTheirTurnIsS
                                      "e:Frame"));
 }
 
+// Notes its first frame and frame calls, runs an action in its frame call and
+// can take itself off the frame pass.
+class Sleeper : public Component {
+    STACKYARD_COMPONENT(Sleeper)
+public:
+    std::string label;
+    std::vector<std::string>* journal = nullptr;
+    std::function<void()> onFrame;
+    void Sleep() { SetWantsFrameCalls(false); }
+    void Wake() { SetWantsFrameCalls(true); }
+    void OnFirstFrame() override { journal->push_back(label + ":FirstFrame"); }
+    void OnFrame() override {
+        journal->push_back(label + ":Frame");
+        if (onFrame) {
+            onFrame();
+        }
+    }
+};
+
+// Sleepers a to e, created in that order; c switches the others (and itself)
+// off and on during the pass.
+TEST_F(LifecycleTest, ComponentsLeavingAndRejoiningTheFramePassAreCalledAtTheirTurn) {
+    SceneObject& object = engine.scene.CreateObject("o");
+    std::vector<Sleeper*> s;
+    for (const char* label : {"a", "b", "c", "d", "e"}) {
+        auto& sleeper = object.AttachComponent<Sleeper>();
+        sleeper.label = label;
+        sleeper.journal = &journal;
+        s.push_back(&sleeper);
+    }
+    Sleeper& a = *s[0];
+    Sleeper& c = *s[2];
+    Sleeper& d = *s[3];
+    Sleeper& e = *s[4];
+    engine.RunFrame();
+    const auto frame = [&] {
+        journal.clear();
+        engine.RunFrame();
+        return journal;
+    };
+
+    c.onFrame = [&] {
+        a.Sleep();  // already called in this pass: off from the next frame
+        d.Sleep();
+        d.Wake();   // back before its turn: called
+        e.Sleep();  // still to come: not called
+    };
+    EXPECT_THAT(frame(), ElementsAre("a:Frame", "b:Frame", "c:Frame", "d:Frame"));
+
+    c.onFrame = [&] {
+        a.Wake();   // its turn has passed: called from the next frame
+        c.Sleep();  // the pass goes on after it
+        e.Wake();   // still to come: called
+    };
+    EXPECT_THAT(frame(), ElementsAre("b:Frame", "c:Frame", "d:Frame", "e:Frame"));
+    c.onFrame = nullptr;
+    EXPECT_THAT(frame(), ElementsAre("a:Frame", "b:Frame", "d:Frame", "e:Frame"));
+
+    // Asleep stays asleep through deactivation; waking rejoins in creation order.
+    d.Sleep();
+    d.SetEnabled(false);
+    d.SetEnabled(true);
+    EXPECT_THAT(frame(), ElementsAre("a:Frame", "b:Frame", "e:Frame"));
+    c.Wake();
+    d.Wake();
+    EXPECT_THAT(frame(), ElementsAre("a:Frame", "b:Frame", "c:Frame", "d:Frame", "e:Frame"));
+
+    // One asleep before its first frame still gets that, and no frame calls.
+    auto& late = object.AttachComponent<Sleeper>();
+    late.label = "late";
+    late.journal = &journal;
+    late.Sleep();
+    EXPECT_THAT(frame(), ElementsAre("late:FirstFrame", "a:Frame", "b:Frame", "c:Frame", "d:Frame",
+                                     "e:Frame"));
+    late.Wake();
+    EXPECT_THAT(frame(),
+                ElementsAre("a:Frame", "b:Frame", "c:Frame", "d:Frame", "e:Frame", "late:Frame"));
+}
+
 TEST_F(LifecycleTest, DisablingAComponentStopsItsFrameCallsOnly) {
     SceneObject& object = engine.scene.CreateObject("a");
     Probe& a = AddProbe(object, "a");

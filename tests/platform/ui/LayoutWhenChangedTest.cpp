@@ -61,7 +61,8 @@ struct ChangingScreen : UiTestScene {
         for (const UiDrawItem& item : ui.drawList()) {
             out << "draw " << item.rect->sceneObject().name << " " << item.color.r << ","
                 << item.color.g << "," << item.color.b << "," << item.color.a << " fill "
-                << item.fill << "\n";
+                << item.fill << " at " << item.screenRect.min.x << "," << item.screenRect.min.y
+                << " scale " << item.scale << " turn " << item.turn << "\n";
         }
         for (glm::vec2 at : {glm::vec2(540, 1360), glm::vec2(540, 960), glm::vec2(540, 1110)}) {
             const UiBox* top = ui.TopmostAt(at);
@@ -135,6 +136,10 @@ TEST(LayoutWhenChangedTest, EachChangeShowsInTheNextFrameAsAFullLayoutWouldShowI
              s.engine.input.SetScreenSize({720, 1600});
          }},
         {"a slider's value written directly", [](ChangingScreen& s) { s.slider->value = 0.9f; }},
+        {"a widget turned",
+         [](ChangingScreen& s) {
+             s.label->transform.SetLocalEuler({0, 0, 30});
+         }},
         {"a colour (read when drawing)",
          [](ChangingScreen& s) {
              s.label->FindComponent<Image>()->color = Color{1, 0, 0, 1};
@@ -158,6 +163,99 @@ TEST(LayoutWhenChangedTest, EachChangeShowsInTheNextFrameAsAFullLayoutWouldShowI
         EXPECT_EQ(afterFrame, screen.Results());
         EXPECT_NE(afterFrame, before);
         EXPECT_TRUE(screen.ui.LayoutIsCurrent());
+    }
+}
+
+// A frame lays out only the subtrees that changed and puts them in place in
+// the lists, which then hold other subtrees at other places. Two screens take
+// the same changes frame after frame, one laid out in full each time; they
+// must agree at every step, also after steps that shrink or grow a subtree's
+// share of the lists ahead of others, and several changes in one frame.
+TEST(LayoutWhenChangedTest, SubtreesLaidOutInPlaceAgreeWithAFullLayoutFrameAfterFrame) {
+    struct Step {
+        const char* change;
+        std::function<void(ChangingScreen&)> make;
+        float labelTurn = 0.0f;  // the label's drawn turn after it
+    };
+    const auto box = [](SceneObject* object) { return object->FindComponent<UiBox>(); };
+    const std::vector<Step> steps{
+        {"a widget in each canvas moved",
+         [&](ChangingScreen& s) {
+             box(s.button)->offset = {50, 100};
+             box(s.badge)->offset = {-200, 0};
+         }},
+        {"the button faded out (its share of the lists empties) and the track moved",
+         [&](ChangingScreen& s) {
+             s.button->FindComponent<FadeGroup>()->alpha = 0.0f;
+             box(&s.slider->sceneObject())->offset = {0, -120};
+         }},
+        {"the panel around it moved, and the badge",
+         [&](ChangingScreen& s) {
+             box(s.panel)->offset = {10, 280};
+             box(s.badge)->offset = {-220, 10};
+         }},
+        {"the button back, the label turned",
+         [](ChangingScreen& s) {
+             s.button->FindComponent<FadeGroup>()->alpha = 1.0f;
+             s.label->transform.SetLocalEuler({0, 0, 30});
+         },
+         30.0f},
+        {"the slider's value written", [](ChangingScreen& s) { s.slider->value = 0.2f; }, 30.0f},
+        {"the second canvas's own widget given another pivot",
+         [](ChangingScreen& s) {
+             s.otherCanvas->FindComponent<UiBox>()->pivot = {0.25f, 0.5f};
+         },
+         30.0f},
+        {"the badge moved alone",
+         [&](ChangingScreen& s) {
+             box(s.badge)->offset = {0, -300};
+         },
+         30.0f},
+        {"a parent and its child changed in one frame, the label turned on",
+         [&](ChangingScreen& s) {
+             s.button->transform.SetLocalScale({1.5f, 1.5f, 1});
+             box(s.label)->offset = {20, -10};
+             s.label->transform.SetLocalEuler({0, 0, 60});
+         },
+         60.0f},
+        {"the button made not interactable and the track resized",
+         [&](ChangingScreen& s) {
+             s.pressable->interactable = false;
+             box(&s.slider->sceneObject())->addedSize = {500, 60};
+         },
+         60.0f},
+        {"the whole panel faded and the badge given a fade of its own",
+         [](ChangingScreen& s) {
+             s.group->alpha = 0.5f;
+             s.badge->AttachComponent<FadeGroup>().alpha = 0.5f;
+         },
+         60.0f},
+        {"the badge's fade changed",
+         [](ChangingScreen& s) { s.badge->FindComponent<FadeGroup>()->alpha = 0.25f; }, 60.0f},
+    };
+    ChangingScreen inPlace;
+    ChangingScreen full;
+    inPlace.button->AttachComponent<FadeGroup>();
+    full.button->AttachComponent<FadeGroup>();
+    inPlace.engine.RunFrames(2);
+    full.engine.RunFrames(2);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        const std::string before = inPlace.Results();
+        step.make(inPlace);
+        step.make(full);
+        inPlace.engine.RunFrame();
+        full.engine.RunFrame();
+        full.ui.Layout();
+        const std::string laidOut = inPlace.Results();
+        EXPECT_EQ(laidOut, full.Results());
+        EXPECT_NE(laidOut, before);
+        for (const UiDrawItem& item : inPlace.ui.drawList()) {
+            if (item.rect == box(inPlace.label)) {
+                EXPECT_NEAR(item.turn, step.labelTurn, 1e-3f);
+            }
+        }
+        EXPECT_TRUE(inPlace.ui.LayoutIsCurrent());
     }
 }
 
