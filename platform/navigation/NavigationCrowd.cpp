@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
@@ -36,7 +37,8 @@ struct NavigationCrowd::AgentRecord {
     glm::vec3 target{0.0f};
     bool moving = false;  // the crowd has a live move request
     glm::vec3 goal{0.0f};
-    bool placed = false;  // the object has been put where the agent stands
+    glm::vec3 goalAskedAs{0.0f};  // the target whose nearest point on the mesh is `goal`
+    bool placed = false;          // the object has been put where the agent stands
     glm::vec3 written{0.0f};
 };
 
@@ -243,6 +245,15 @@ bool NavigationCrowd::SetGoal(NavAgent& agent, const glm::vec3& target) {
 
 bool NavigationCrowd::Request(AgentRecord& record) {
     NavAgent& agent = *record.agent;
+    // Asked again, bit for bit, for the target of the live request: the mesh
+    // is the one that request was made on (a new mesh ends every request), so
+    // its nearest point is the goal already walked to.
+    if (record.moving &&
+        std::memcmp(&record.target, &record.goalAskedAs, sizeof record.target) == 0) {
+        agent.destination_ = record.goal;
+        agent.hasPath_ = true;
+        return true;
+    }
     dtPolyRef ref = 0;
     float nearest[3];
     query_->findNearestPoly(&record.target.x, &kDestinationRange.x, &filter_, &ref, nearest);
@@ -258,6 +269,7 @@ bool NavigationCrowd::Request(AgentRecord& record) {
         return true;  // asked again for the same place: keep the path
     }
     record.goal = goal;
+    record.goalAskedAs = record.target;
     const float* at = crowd_->getAgent(record.index)->npos;
     agent.remainingDistance_ = glm::distance(glm::vec3(at[0], at[1], at[2]), goal);
     record.moving = crowd_->requestMoveTarget(record.index, ref, nearest);

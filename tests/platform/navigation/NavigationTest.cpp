@@ -260,6 +260,29 @@ TEST_F(NavigationTest, TurningAnObstacleOnCutsTheMeshAgain) {
     EXPECT_LT(corners.back().z, 0.0f) << "the walk ends this side of the gate";
 }
 
+// Asking again for the target being walked to keeps the goal; after the mesh
+// is cut anew under that target, the same ask finds its nearest point again.
+TEST_F(NavigationTest, TheSameTargetAskedAgainFollowsANewCutOfTheMesh) {
+    SceneObject& crate = Obstacle({3, 1, 0}, {2, 2, 2});
+    crate.SetActiveFlag(false);
+    ASSERT_TRUE(navigation.Build(level));
+    NavAgent& agent = Agent({-5, 0, 0});
+    const glm::vec3 target{3, 0, 0};
+    ASSERT_TRUE(agent.SetGoal(target));
+    EXPECT_LT(glm::distance(agent.destination(), target), 0.1f);
+    engine.RunFrame();
+    ASSERT_TRUE(agent.SetGoal(target));
+    EXPECT_LT(glm::distance(agent.destination(), target), 0.1f) << "asked again: the same goal";
+
+    crate.SetActiveFlag(true);  // stands on the target from now on
+    engine.RunFrame();
+    ASSERT_TRUE(agent.SetGoal(target));
+    EXPECT_FALSE(Inside(agent.destination(), {3, 0, 0}, glm::vec3(1.2f)))
+        << "the goal moved off the crate";
+    engine.RunSeconds(4.0);
+    EXPECT_LT(glm::distance(agent.transform().position(), agent.destination()), 0.06f);
+}
+
 // A cut is reused only for the very geometry and settings it was made from,
 // and is then the tile Recast makes of them; whatever changes the ground
 // (a crate moved by a hair, another agent size) is cut anew, and an older cut
