@@ -1,6 +1,5 @@
 #include "game/view/GameView.h"
 
-#include <cstring>
 #include <utility>
 
 #include "game/carriers/PaintTank.h"
@@ -104,15 +103,7 @@ float GameView::cameraYaw(const Camera* camera) const {
     if (!camera) {
         return 0.0f;
     }
-    // Worked out again only when the rotation changed, compared bit for bit:
-    // the same rotation gives the same heading, to the bit.
-    const glm::quat rotation = camera->transform().rotation();
-    if (!yawKnown_ || std::memcmp(&rotation, &yawRotation_, sizeof rotation) != 0) {
-        yawRotation_ = rotation;
-        yaw_ = EulerFromQuat(rotation).y;
-        yawKnown_ = true;
-    }
-    return yaw_;
+    return yaw_.Of(camera->transform().rotation());
 }
 
 std::optional<GameView::Carrier> GameView::player() const {

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/generic/Heading.h"
 #include "platform/scene/Ref.h"
 
 namespace stackyard {
@@ -174,9 +175,7 @@ private:
     // kept warm allocates nothing.
     mutable std::vector<std::pair<float, int>> order_;
     // The camera's last heading and the world rotation it came from.
-    mutable glm::quat yawRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable float yaw_ = 0.0f;
-    mutable bool yawKnown_ = false;
+    mutable YawReader yaw_;  // the camera's heading, worked out again when it turns
 };
 
 }  // namespace stackyard
