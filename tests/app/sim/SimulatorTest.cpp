@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/CommandLine.h"
 #include "app/sim/Simulator.h"
 #include "platform/particles/ParticleEmitter.h"
@@ -40,10 +42,9 @@ Played Play(SimOptions options) {
 class TempFolder {
 public:
     TempFolder() {
-        path_ =
-            std::filesystem::temp_directory_path() /
-            ("stackyard-sim-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        path_ = std::filesystem::temp_directory_path() /
+                ("stackyard-sim-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(path_);
     }
     ~TempFolder() { std::filesystem::remove_all(path_); }
