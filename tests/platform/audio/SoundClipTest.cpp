@@ -9,7 +9,7 @@
 namespace stackyard {
 namespace {
 
-TEST(AudioClipTest, ReadsEverySupportedSampleFormat) {
+TEST(SoundClipTest, ReadsEverySupportedSampleFormat) {
     struct Case {
         const char* name;
         WavBytes wav;
@@ -48,7 +48,7 @@ TEST(AudioClipTest, ReadsEverySupportedSampleFormat) {
     }
 }
 
-TEST(AudioClipTest, ABadFileIsOneLineNamingItAndLeavesTheClipSilent) {
+TEST(SoundClipTest, ABadFileIsOneLineNamingItAndLeavesTheClipSilent) {
     struct Case {
         std::function<std::vector<uint8_t>()> bytes;
         std::string error;
@@ -103,7 +103,7 @@ TEST(AudioClipTest, ABadFileIsOneLineNamingItAndLeavesTheClipSilent) {
     EXPECT_EQ(missing.Load(), "no/such/drop.wav: cannot open the sound file");
 }
 
-TEST(AudioClipTest, ASampleCountCutShortByTheFileStillPlaysWhatIsThere) {
+TEST(SoundClipTest, ASampleCountCutShortByTheFileStillPlaysWhatIsThere) {
     WavBytes wav{.data = WavBytes::Pcm16({0.5f, 0.5f, 0.5f})};
     auto bytes = wav.Bytes();
     bytes.resize(bytes.size() - 3);  // a frame and a half missing
