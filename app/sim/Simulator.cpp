@@ -1,5 +1,6 @@
 #include "app/sim/Simulator.h"
 
+#include <algorithm>
 #include <iostream>
 #include <map>
 
@@ -159,7 +160,8 @@ LevelResult Simulator::MakeResult(const std::string& outcome) {
     Engine& engine = session_->engine();
     LevelResult result;
     result.index = reported_ + 1;
-    result.levelNumber = engine.store->GetInt("Level");
+    // As the game reads it: a damaged store may hold any number.
+    result.levelNumber = std::clamp(engine.store->GetInt("Level"), 0, LevelManager::kMostLevel);
     result.outcome = outcome;
     result.seconds = engine.time.time - levelStart_;
     // Pieces by carrier, in the order the level registered its gates.
