@@ -13,7 +13,8 @@
   const SAMPLE_RATE = 44100;
   // Canvas pixels a CSS pixel at most: past 2 a phone's screen shows little
   // more, and a ratio-3 screen has 2.25 times the pixels to fill.
-  const MAX_PIXEL_RATIO = 2;
+  // ?maxratio=N sets another cap (for measuring).
+  const MAX_PIXEL_RATIO = Number(new URLSearchParams(location.search).get("maxratio")) || 2;
   const STORE_KEY = "stackyard.store";  // the save's key, in IndexedDB (and once in localStorage)
   const LOST_WAIT_MS = 5000;  // how long a lost GL context may take to come back
   const options = new URLSearchParams(location.search);
@@ -144,11 +145,36 @@
     status.textContent = "Loading " + Math.round(share * 100) + " %";
   }
 
-  async function download(name) {
+  async function fetched(name) {
     const response = await fetch(name);
     if (!response.ok) {
       throw new Error(name + ": " + response.status + " " + response.statusText);
     }
+    return response;
+  }
+
+  async function download(name) {
+    return bytesOf(await fetched(name), name);
+  }
+
+  // The wasm compiles as it arrives (and the browser keeps the compiled code
+  // with its cached copy, for the next visit); a copy of the stream counts
+  // the bytes for the progress bar.
+  async function compiled(name) {
+    const response = await fetched(name);
+    const kind = response.headers.get("Content-Type") || "";
+    if (!WebAssembly.compileStreaming || !kind.startsWith("application/wasm")) {
+      return WebAssembly.compile(await bytesOf(response, name));
+    }
+    const counted = bytesOf(response.clone(), name, false);
+    const module = await WebAssembly.compileStreaming(response);
+    await counted;
+    return module;
+  }
+
+  // The body's bytes, counted into the progress bar as they come (`keep`
+  // false: only counted).
+  async function bytesOf(response, name, keep = true) {
     const length = Number(response.headers.get("Content-Length")) || 0;
     const encoded = response.headers.get("Content-Encoding");
     const total = SIZES[name] || (!encoded && length) || 1;
@@ -165,10 +191,15 @@
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      chunks.push(value);
+      if (keep) chunks.push(value);
       size += value.length;
       received[name].done = Math.min(size, total);
       showProgress();
+    }
+    if (!keep) {
+      received[name].done = total;
+      showProgress();
+      return null;
     }
     const bytes = new Uint8Array(size);
     let at = 0;
@@ -462,12 +493,23 @@
     if (!response.ok) throw new Error(name + ": " + response.status + " " + response.statusText);
     return response.text();
   }
-  Promise.all([download(FILES["stackyard.wasm"]), download(FILES["stackyard.data"]),
+  hook.marks = {};
+  const mark = (name) => { hook.marks[name] = performance.now(); };
+  Promise.all([compiled(FILES["stackyard.wasm"]).then((m) => { mark("wasm"); return m; }),
+               download(FILES["stackyard.data"]).then((d) => { mark("data"); return d; }),
                script(FILES["stackyard.js"]), readSaves()]).then(function (files) {
+    mark("downloads");
     status.textContent = "Starting";
     window.Module = {
       canvas: canvas,
-      wasmBinary: files[0],
+      instantiateWasm: function (imports, receive) {
+        WebAssembly.instantiate(files[0], imports).then(function (instance) {
+          receive(instance, files[0]);
+        }).catch(function (error) {
+          problem("Stackyard could not start here: " + error.message, true);
+        });
+        return {};
+      },
       getPreloadedPackage: function (name) {
         return name.endsWith("stackyard.data") ? files[1] : null;
       },
@@ -488,6 +530,7 @@
         problem("Stackyard stopped with an error: " + what, true);
       },
       onRuntimeInitialized: function () {
+        mark("runtime");
         fit();
         hook.started = true;
         // ?uncapped: a frame on every animation frame, for measuring frame times.
