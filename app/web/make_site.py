@@ -135,6 +135,17 @@ def main():
     if tag not in index or "icon-192.png" not in index:
         sys.exit(f"make_site: {page}/index.html has no {tag} or icon-192.png")
     index = index.replace(tag, "<script>\n" + loader + "</script>")
+    # The game's files are asked for as the page's head is read, before the
+    # browser has laid out the page and run the loader (which takes them over
+    # with fetch, in the same mode); not by a browser without WebGL 2.
+    wanted = json.dumps([names[name] for name in ("stackyard.wasm", "stackyard.data", "stackyard.js")])
+    preloads = ("<script>if (window.WebGL2RenderingContext) for (const name of " + wanted + ") {\n"
+                "  const link = document.createElement(\"link\");\n"
+                "  link.rel = \"preload\"; link.as = \"fetch\"; link.crossOrigin = \"anonymous\"; link.href = name;\n"
+                "  document.head.appendChild(link);\n}</script>\n")
+    if "<title>" not in index:
+        sys.exit(f"make_site: {page}/index.html has no <title>")
+    index = index.replace("<title>", preloads + "<title>", 1)
     index = index.replace("icon-192.png", names["icon-192.png"])
     files["index.html"] = index.encode()
 

@@ -352,21 +352,33 @@ test("the screen's safe insets keep the UI clear of a notch and a home bar", asy
   await context.close();
 });
 
-test("without WebGL 2 the page says so and downloads nothing", async () => {
-  const { context, page, lines } = await openPage(PHONE, () => {
-    const original = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
-      return kind === "webgl2" ? null : original.call(this, kind, ...rest);
-    };
-  });
-  const fetched = [];
-  page.on("request", (request) => fetched.push(request.url()));
-  await page.goto(base, { waitUntil: "load" });
-  const text = await page.$eval("#problem", (e) => getComputedStyle(e).display !== "none" ? e.textContent : "");
-  assert.match(text, /needs WebGL 2/);
-  assert.ok(!fetched.some((url) => /\.(wasm|data)$/.test(url)), fetched.join(" "));
-  assert.deepEqual(errorsOf(lines), []);
-  await context.close();
+test("without WebGL 2 the page says so, and downloads nothing where the browser has none at all", async () => {
+  const cases = [
+    { name: "no WebGL 2 in the browser", hide: () => { delete window.WebGL2RenderingContext; }, fetchesNothing: true },
+    {
+      name: "no WebGL 2 context to be had",
+      hide: () => {
+        const original = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return kind === "webgl2" ? null : original.call(this, kind, ...rest);
+        };
+      },
+      fetchesNothing: false,
+    },
+  ];
+  for (const c of cases) {
+    const { context, page, lines } = await openPage(PHONE, c.hide);
+    const fetched = [];
+    page.on("requestfinished", (request) => fetched.push(request.url()));
+    await page.goto(base, { waitUntil: "load" });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const text = await page.$eval("#problem", (e) => getComputedStyle(e).display !== "none" ? e.textContent : "");
+    assert.match(text, /needs WebGL 2/, c.name);
+    if (c.fetchesNothing) assert.ok(!fetched.some((url) => /\.(wasm|data)$/.test(url)), fetched.join(" "));
+    assert.equal(await page.evaluate(() => window.stackyard.started), false, c.name);
+    assert.deepEqual(errorsOf(lines), [], c.name);
+    await context.close();
+  }
 });
 
 test("a hidden page runs no frames and picks up again when shown", async () => {

@@ -35,12 +35,17 @@
   }
   document.getElementById("reload").addEventListener("click", function () { location.reload(); });
 
-  const probe = document.createElement("canvas");
-  if (!probe.getContext("webgl2")) {
-    problem("Stackyard needs WebGL 2, which this browser does not offer (or has switched off). " +
-            "Try a current Chrome, Firefox or Safari, with hardware acceleration on.");
+  const NO_WEBGL = "Stackyard needs WebGL 2, which this browser does not offer (or has switched off). " +
+    "Try a current Chrome, Firefox or Safari, with hardware acceleration on.";
+  if (typeof WebGL2RenderingContext === "undefined") {
+    problem(NO_WEBGL);
     return;
   }
+  // Whether a context can be had is known only by making one, which can
+  // take a slow phone a few hundred milliseconds: the downloads start first
+  // and stop if it cannot (see the end).
+  const stop = new AbortController();
+  let noWebGL = false;
 
   // The screen's safe insets (notch, rounded corners, the home bar) as the
   // browser gives them to CSS: env(safe-area-inset-*) read back from the
@@ -146,7 +151,7 @@
   }
 
   async function fetched(name) {
-    const response = await fetch(name);
+    const response = await fetch(name, { signal: stop.signal });
     if (!response.ok) {
       throw new Error(name + ": " + response.status + " " + response.statusText);
     }
@@ -489,7 +494,7 @@
   // Everything at once: the wasm, the content, the game's script (run once
   // the other two are in: it reads them as it starts) and the saves.
   async function script(name) {
-    const response = await fetch(name);
+    const response = await fetch(name, { signal: stop.signal });
     if (!response.ok) throw new Error(name + ": " + response.status + " " + response.statusText);
     return response.text();
   }
@@ -548,9 +553,16 @@
     code.textContent = files[2];
     document.body.appendChild(code);
   }).catch(function (error) {
+    if (noWebGL) return;
     console.error("stackyard: " + error.message);
     problem("Stackyard could not be downloaded: " + error.message, true);
   });
+
+  if (!document.createElement("canvas").getContext("webgl2")) {
+    noWebGL = true;
+    stop.abort();
+    problem(NO_WEBGL);
+  }
 
   // Once the game is up, the service worker keeps this version for the next
   // visit, online or not (it takes the files from the HTTP cache).
