@@ -129,20 +129,89 @@ def animators():
 def sounds():
     return {"assets": [
         {"name": "Collect", "type": "SoundClip", "fields": {"path": "audio/collect.wav", "volume": 0.8}},
-        {"name": "Drop", "type": "SoundClip", "fields": {"path": "audio/drop.wav", "volume": 0.9}},
-    ] + feedback_sounds()}
+        # A run of deliveries climbs a semitone a piece, as the pickups do.
+        {"name": "Drop", "type": "SoundClip",
+         "fields": {"path": "audio/drop.wav", "volume": 0.9, "rise": 1.0, "riseWithin": 0.6,
+                    "riseMost": 12.0}},
+    ] + feedback_sounds() + music_sounds()}
 
 
-# The sounds FeedbackManager plays, all from tools/make_sounds.
-FEEDBACK_SOUNDS = [("Coins", "coins", 0.8), ("Win", "win", 0.9), ("Fail", "fail", 0.9),
-                   ("Click", "click", 0.6), ("Beep", "beep", 0.7), ("Go", "go", 0.8),
-                   ("Music", "music", 1.0)]
+# The sounds FeedbackManager plays, all from tools/make_sounds. The win is the
+# loudest moment of a level; the fail stays well below it.
+FEEDBACK_SOUNDS = [("Coins", "coins", 0.8), ("Win", "win", 1.0), ("Fail", "fail", 0.7),
+                   ("Click", "click", 0.7), ("Beep", "beep", 0.7), ("Go", "go", 0.8)]
 MUSIC_VOLUME = 0.35
 
 
 def feedback_sounds():
     return [{"name": name, "type": "SoundClip", "fields": {"path": "audio/%s.wav" % file, "volume": volume}}
             for name, file, volume in FEEDBACK_SOUNDS]
+
+
+# The music: 16 bars at 120 beats a minute (32 s) sequenced by the game from
+# four one-note sounds. Semitones are from the sound's own note: A2 for the
+# bass, A4 for the lead. The form is A (sparse), A, B, A' over the chords.
+MUSIC_INSTRUMENTS = [("MusicBass", "bass"), ("MusicLead", "lead"), ("MusicKick", "kick"),
+                     ("MusicShaker", "shaker")]
+BASS, LEAD, KICK, SHAKER = range(4)
+EIGHTH = 0.25
+CHORDS = {  # bass root from A2, then the chord's voicing from A4 around middle C
+    "C": (3, (-9, -5, -2)), "Am": (0, (-9, -5, 0)), "F": (-4, (-9, -4, 0)),
+    "G": (-2, (-7, -2, 2)), "Em": (-5, (-5, -2, 2)),
+}
+BASS_FIGURE = (0, 12, 7, 12, 0, 12, 7, 12)  # on the eighths of a bar
+# Melodies: per bar, (eighth, semitones from A4) in C major pentatonic and chord tones.
+MELODY_A = [[(0, 10), (2, 7), (3, 10), (4, 12), (6, 10)],
+            [(0, 7), (2, 3), (3, 7), (4, 12), (6, 7)],
+            [(0, 12), (2, 10), (3, 12), (4, 15), (6, 12)],
+            [(0, 10), (2, 5), (4, 7), (5, 5), (6, 2)]]
+MELODY_A2 = MELODY_A[:3] + [[(0, 10), (2, 12), (3, 10), (4, 5), (6, 7), (7, 5)]]
+MELODY_B = [[(0, 3), (1, 5), (2, 7), (4, 12), (6, 7)],
+            [(0, 5), (1, 7), (2, 10), (4, 14), (6, 10)],
+            [(0, 7), (2, 10), (4, 14), (6, 10)],
+            [(0, 12), (2, 10), (3, 7), (4, 3), (6, 0)]]
+MUSIC_FORM = [  # chords of four bars, the melody over them, whether it is sparse
+    (("C", "Am", "F", "G"), MELODY_A, True),
+    (("C", "Am", "F", "G"), MELODY_A, False),
+    (("F", "G", "Em", "Am"), MELODY_B, False),
+    (("C", "Am", "F", "G"), MELODY_A2, False),
+]
+
+
+def music_notes():
+    notes = []
+
+    def note(at, sound, semitones, gain):
+        notes.append({"at": round(at, 4), "sound": sound, "semitones": semitones, "gain": gain})
+
+    bar = 0
+    for chords, melody, sparse in MUSIC_FORM:
+        for chord, tune in zip(chords, melody):
+            start = bar * 8 * EIGHTH
+            root, voicing = CHORDS[chord]
+            for eighth, step in enumerate(BASS_FIGURE):
+                note(start + eighth * EIGHTH, BASS, root + step, 0.6 if eighth % 2 == 0 else 0.4)
+            for beat in (2, 6):  # the chord on the off-beats, strummed
+                for k, semis in enumerate(voicing):
+                    note(start + beat * EIGHTH + 0.012 * k, LEAD, semis, 0.2)
+            for eighth in (0, 4):
+                note(start + eighth * EIGHTH, KICK, 0, 0.75)
+            for eighth in range(8):
+                if eighth % 2 == 1 or not sparse:
+                    note(start + eighth * EIGHTH, SHAKER, 0, 0.22 if eighth % 2 == 1 else 0.1)
+            for eighth, semis in tune:
+                if not sparse or eighth in (0, 4):
+                    note(start + eighth * EIGHTH, LEAD, semis, 0.5)
+            bar += 1
+    return notes, bar * 8 * EIGHTH
+
+
+def music_sounds():
+    notes, seconds = music_notes()
+    instruments = [{"name": name, "type": "SoundClip", "fields": {"path": "audio/%s.wav" % file}}
+                   for name, file in MUSIC_INSTRUMENTS]
+    return instruments + [{"name": "Music", "type": "SoundClip", "fields": {
+        "sounds": [name for name, _ in MUSIC_INSTRUMENTS], "notes": notes, "seconds": seconds}}]
 
 
 def feedback_objects():

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -73,6 +75,32 @@ TEST_F(SoundPlayerTest, OneShotsOverlapInsteadOfCuttingEachOtherOff) {
     EXPECT_EQ(recording.mixer.voiceCount(), 0u);  // both ended
 }
 
+TEST_F(SoundPlayerTest, AClipThatRisesClimbsOnQuickRepeatsUpToItsMostAndStartsOverAfterAPause) {
+    auto drop = Tone(0.25f, 80, "drop");
+    drop->rise = 2.0f;
+    drop->riseWithin = 0.3f;
+    drop->riseMost = 5.0f;
+    auto plain = Tone(0.25f, 80, "collect");
+    for (int i = 0; i < 4; ++i) {
+        player.PlayOverlapping(drop, 1.0f, i == 3 ? 2.0f : 1.0f);  // the caller's pitch on top
+        player.PlayOverlapping(plain);
+        engine.RunFrames(20);  // 0.2 s apart
+    }
+    engine.RunFrames(40);  // a pause longer than riseWithin
+    player.PlayOverlapping(drop);
+    std::vector<float> drops, plains;
+    for (const PlayRequest& r : recording.requests) {
+        (r.clip == drop ? drops : plains).push_back(r.pitch);
+    }
+    const float step = std::exp2(2.0f / 12.0f);
+    EXPECT_FLOAT_EQ(drops[0], 1.0f);
+    EXPECT_FLOAT_EQ(drops[1], step);
+    EXPECT_FLOAT_EQ(drops[2], step * step);
+    EXPECT_FLOAT_EQ(drops[3], 2.0f * std::exp2(5.0f / 12.0f)) << "capped at riseMost";
+    EXPECT_FLOAT_EQ(drops[4], 1.0f);
+    EXPECT_EQ(plains, std::vector<float>(4, 1.0f)) << "a clip without rise keeps its pitch";
+}
+
 TEST_F(SoundPlayerTest, PlayRestartsOnlyThePlayersOwnVoice) {
     player.clip = Tone(0.1f, 8000, "music");
     player.loop = true;
@@ -115,7 +143,7 @@ TEST_F(SoundPlayerTest, AClipLoadsFromItsFileOnFirstPlayAndABadFileIsReportedOnc
               std::vector<std::string>{"audio/bad.wav: not a WAV file (no RIFF/WAVE header)"});
 }
 
-TEST(SoundMixerTest, ResamplesMixesDownAndClampsTheSum) {
+TEST(AudioMixerTest, ResamplesAndMixesDown) {
     SoundMixer mixer(8000, 1);
     auto stereo = std::make_shared<SoundClip>();
     stereo->sampleRate = 4000;  // half the output rate: every sample lasts two
@@ -125,11 +153,32 @@ TEST(SoundMixerTest, ResamplesMixesDownAndClampsTheSum) {
     std::vector<float> out(4);
     mixer.Mix(out);
     EXPECT_EQ(out, (std::vector<float>{0.5f, 0.25f, 0.0f, 0.0f}));
+}
 
-    mixer.Play(Tone(0.75f, 4, "a"), 1.0f);
-    mixer.Play(Tone(0.75f, 4, "b"), 1.0f);
+TEST(AudioMixerTest, TheLimiterKeepsALoudSumUnderTheCeilingAndLetsGoAfterwards) {
+    SoundMixer mixer(8000, 2);
+    // Four loud voices at once (a sum of 2.4), then a quiet tail of one voice.
+    for (int i = 0; i < 4; ++i) {
+        mixer.Play(Tone(0.6f, 800, "loud"), 1.0f);
+    }
+    mixer.Play(Tone(0.3f, 8000, "tail"), 1.0f);
+    std::vector<float> out(2 * 8000);
     mixer.Mix(out);
-    EXPECT_EQ(out, (std::vector<float>(4, 1.0f)));
+    const float loudest = *std::max_element(out.begin(), out.end());
+    EXPECT_LE(loudest, SoundMixer::kCeiling);
+    EXPECT_NEAR(out[2 * 400], SoundMixer::kCeiling, 1e-4) << "held at the ceiling, not squashed";
+    EXPECT_LT(out[2 * 900], 0.3f) << "the tail just after the burst is still turned down";
+    EXPECT_NEAR(out[2 * 7999], 0.3f, 0.01f) << "and back to its own level within a second";
+    EXPECT_EQ(out[2 * 7999], out[2 * 7999 + 1]) << "both channels by the same gain";
+
+    // Below the ceiling nothing is touched, to the bit.
+    SoundMixer quiet(8000, 1);
+    quiet.Play(Tone(0.5f, 4, "a"), 1.0f);
+    quiet.Play(Tone(0.35f, 4, "b"), 1.0f);
+    std::vector<float> four(4);
+    quiet.Mix(four);
+    EXPECT_EQ(four, (std::vector<float>(4, 0.85f)));
+    EXPECT_EQ(quiet.limiterGain(), 1.0f);
 }
 
 TEST(AudioSystemTest, WithoutAnAudioSystemPlayersStaySilent) {
