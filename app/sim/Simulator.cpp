@@ -84,6 +84,11 @@ std::unique_ptr<Simulator> Simulator::Open(SimOptions options, std::ostream* tra
     session.screenSize = options.screenSize;
     session.safeInsets = options.safeInsets;
     if (options.dataDir) {
+        if (std::string problem = DataFolderProblem(*options.dataDir, session.contentDir);
+            !problem.empty()) {
+            errors.push_back(std::move(problem));
+            return nullptr;
+        }
         DataStore data = OpenDataStore(*options.dataDir, true, options.warn);
         if (!data.store) {
             errors.push_back(data.error);
