@@ -78,6 +78,17 @@ std::unique_ptr<Simulator> Simulator::Open(SimOptions options, std::ostream* tra
         }
     }
 
+    // Insets that leave no screen between them would collapse the whole UI.
+    const SafeInsets& insets = options.safeInsets;
+    if (insets.left + insets.right >= options.screenSize.x ||
+        insets.top + insets.bottom >= options.screenSize.y) {
+        errors.push_back("--safe-area " + JsonFixed(insets.left, 0) + "," +
+                         JsonFixed(insets.top, 0) + "," + JsonFixed(insets.right, 0) + "," +
+                         JsonFixed(insets.bottom, 0) + " leaves nothing of the " +
+                         JsonFixed(options.screenSize.x, 0) + "x" +
+                         JsonFixed(options.screenSize.y, 0) + " screen to show the game on");
+        return nullptr;
+    }
     SessionOptions session;
     session.contentDir = FindContentFolder(options.contentDir);
     session.seed = options.seed;
