@@ -122,10 +122,8 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         engine.store->SetInt(kSoundMutedKey, sound.muted() ? 1 : 0);
     };
     AppOverlay overlay(engine);
-    if (inMemory) {
-        overlay.ShowNotice("Progress is not saved this time: " +
-                           (data.openWarnings.empty() ? std::string("no usable store")
-                                                      : data.openWarnings.front()));
+    if (const std::string notice = StoreNotice(inMemory, data.openWarnings); !notice.empty()) {
+        overlay.ShowNotice(notice);
     }
 
     FrameRenderer renderer;
