@@ -37,7 +37,10 @@ bool Inside(const fs::path& path, const fs::path& folder) {
 // Removes the temporaries of `target` that killed runs left beside it
 // (".NAME.tmp-PID" whose process is gone): each run only ever names its own.
 void RemoveStaleTemporaries(const fs::path& target) {
-    const std::string prefix = "." + target.filename().string() + ".tmp-";
+    // Piece by piece, as in Open: GCC 12 at -O2 warns falsely (-Wrestrict) on the chain.
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += ".tmp-";
     std::error_code error;
     for (fs::directory_iterator
              it(target.parent_path().empty() ? "." : target.parent_path(), error),
