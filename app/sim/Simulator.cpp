@@ -249,6 +249,9 @@ void Simulator::Report(LevelResult result) {
                                      ",\"coins\":" + std::to_string(result.coins));
     }
     ++reported_;
+    ++(result.outcome == "complete" ? tally_.complete
+       : result.outcome == "fail"   ? tally_.fail
+                                    : tally_.timeout);
     if (onLevel) {
         onLevel(result);
     }
