@@ -10,7 +10,8 @@
 #include "app/sim/BotControl.h"
 #include "app/sim/InputScript.h"
 #include "app/sim/Json.h"
-#include "app/sim/NoviceAutopilot.h"
+#include "app/sim/PlayerAutopilot.h"
+#include "app/sim/PlayerModel.h"
 #include "game/carriers/PlayerDisplay.h"
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
@@ -128,13 +129,13 @@ std::unique_ptr<Simulator> Simulator::Open(SimOptions options, std::ostream* tra
         }
         script->warn = options.warn;
         driver = std::make_unique<InputScript>(std::move(*script));
-    } else if (options.autopilot == "novice") {
-        driver = std::make_unique<NoviceAutopilot>(options.seed);
     } else if (options.autopilot == "expert") {
         driver = std::make_unique<Autopilot>(options.seed);
+    } else if (const PlayerModel* model = FindPlayerModel(options.autopilot)) {
+        driver = std::make_unique<PlayerAutopilot>(*model, options.seed);
     } else {
-        errors.push_back("unknown autopilot \"" + options.autopilot +
-                         "\" (expected novice or expert)");
+        errors.push_back("unknown autopilot \"" + options.autopilot + "\" (expected expert|" +
+                         PlayerModelNames() + ")");
         return nullptr;
     }
     Engine& engine = sim->session_->engine();
