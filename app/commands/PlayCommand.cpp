@@ -62,6 +62,14 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     const std::filesystem::path dataFolder = dataDir.empty()
                                                  ? SqliteStore::DefaultPath(nullptr).parent_path()
                                                  : std::filesystem::path(dataDir);
+    if (!dataDir.empty()) {
+        if (const std::string problem =
+                DataFolderProblem(dataFolder, FindContentFolder(contentDir));
+            !problem.empty()) {
+            err << "stackyard play: " << problem << "\n";
+            return kExitFailed;
+        }
+    }
     DataStore data = OpenDataStore(dataFolder, !dataDir.empty(), warn);
     if (!data.store) {
         err << "stackyard play: " << data.error << "\n";
@@ -114,10 +122,8 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         engine.store->SetInt(kSoundMutedKey, sound.muted() ? 1 : 0);
     };
     AppOverlay overlay(engine);
-    if (inMemory) {
-        overlay.ShowNotice("Progress is not saved this time: " +
-                           (data.openWarnings.empty() ? std::string("no usable store")
-                                                      : data.openWarnings.front()));
+    if (const std::string notice = StoreNotice(inMemory, data.openWarnings); !notice.empty()) {
+        overlay.ShowNotice(notice);
     }
 
     FrameRenderer renderer;

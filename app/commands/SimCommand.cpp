@@ -115,6 +115,8 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         options.controlOut = &out;
         json = true;
     }
+    // Only the JSON document lists every level; a long text run keeps none.
+    options.keepResults = json;
     std::vector<std::string> errors;
     auto sim = Simulator::Open(options, nullptr, errors);
     if (!sim) {
@@ -162,12 +164,9 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double simulated = sim->engine().time.time;
 
-    int complete = 0, fail = 0, timeout = 0;
-    for (const LevelResult& result : sim->results()) {
-        complete += result.outcome == "complete";
-        fail += result.outcome == "fail";
-        timeout += result.outcome == "timeout";
-    }
+    const int complete = sim->tally().complete;
+    const int fail = sim->tally().fail;
+    const int timeout = sim->tally().timeout;
     const int coins = sim->engine().store->GetInt("Money");
     const double speed = wall > 0 ? simulated / wall : 0.0;
     if (json) {
@@ -183,8 +182,8 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             << ",\"simulatedSeconds\":" << JsonFixed(simulated, 3)
             << ",\"wallSeconds\":" << JsonFixed(wall, 3) << ",\"coins\":" << coins << "}\n";
     } else {
-        out << "summary: " << Counted(sim->results().size(), "level") << ": " << complete
-            << " complete, " << fail << " fail, " << timeout << " timeout; "
+        out << "summary: " << Counted(static_cast<size_t>(sim->tally().levels()), "level") << ": "
+            << complete << " complete, " << fail << " fail, " << timeout << " timeout; "
             << JsonFixed(simulated, 1) << " s simulated in " << JsonFixed(wall, 2) << " s ("
             << JsonFixed(speed, 0) << "x real time); coins " << coins << "\n";
     }

@@ -1,5 +1,7 @@
 #include "app/runtime/DataFolder.h"
 
+#include "app/output/OutputFile.h"
+
 namespace stackyard::app {
 
 namespace {
@@ -48,6 +50,16 @@ DataStore OpenDataStore(const std::filesystem::path& folder, bool required,
     data.openWarnings = std::move(warnings->held);
     data.store = std::move(store);
     return data;
+}
+
+std::string DataFolderProblem(const std::filesystem::path& folder,
+                              const std::filesystem::path& contentDir) {
+    RunInputs content;
+    content.folders.push_back(contentDir);
+    const std::string inside = OutputOverlap(folder / "store.db", content);
+    return inside.empty() ? std::string()
+                          : folder.string() + ": the store would be written into the content (" +
+                                inside + "); keep progress in a folder of its own";
 }
 
 }  // namespace stackyard::app

@@ -181,6 +181,20 @@ TEST(SimCommand, ASaveThatFailsIsAWarningNotACrash) {
     EXPECT_THAT(warnings.front(), HasSubstr("store: could not save"));
 }
 
+TEST(SimCommand, AStoreInsideTheContentFolderIsRefused) {
+    test::TempDir dir;
+    const fs::path content = dir.Path() / "content";
+    fs::copy(kSolo, content, fs::copy_options::recursive);
+    for (const fs::path& data : {content, content / "levels", content / "new"}) {
+        SCOPED_TRACE(data.string());
+        const Result run =
+            Stackyard({"sim", "--content", content.string(), "--data-dir", data.string()});
+        EXPECT_EQ(run.status, kExitFailed);
+        EXPECT_THAT(run.err, HasSubstr("the store would be written into the content"));
+        EXPECT_FALSE(fs::exists(data / "store.db"));
+    }
+}
+
 TEST(SimCommand, ADamagedStoreMovedAsideIsOneLine) {
     test::TempDir dir;
     std::ofstream(dir.Path() / "store.db") << std::string(4096, 'x');

@@ -15,9 +15,11 @@
 
 #include "app/CommandLine.h"
 #include "app/commands/PlayCommand.h"
+#include "app/runtime/DataFolder.h"
 #include "app/window/AppOverlay.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/platform/TempDir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -164,6 +166,21 @@ TEST(AppOverlay, ANoticeIsShownAcrossTheTopUntilTheWindowCloses) {
     overlay.ShowNotice("Progress is not saved this time: store: cannot use it");
     EXPECT_EQ(overlay.notice(), "Progress is not saved this time: store: cannot use it");
     EXPECT_NE(engine.scene.Find("Notice"), nullptr);
+}
+
+TEST(AppOverlay, TheStoresNoticeNamesADamagedFileMovedAside) {
+    test::TempDir dir;
+    std::ofstream(dir.Path() / "store.db") << std::string(4096, 'x');
+    const DataStore data = OpenDataStore(dir.Path(), true, [](const std::string&) {});
+    ASSERT_NE(data.store, nullptr) << data.error;
+    const std::string notice = StoreNotice(!data.store->IsDurable(), data.openWarnings);
+    EXPECT_THAT(notice, ::testing::StartsWith("Saved progress could not be read: "));
+    EXPECT_THAT(notice, ::testing::HasSubstr((dir.Path() / "store.db.corrupt-").string()));
+
+    const DataStore again = OpenDataStore(dir.Path(), true, [](const std::string&) {});
+    EXPECT_EQ(StoreNotice(false, again.openWarnings), "") << "a sound store says nothing";
+    EXPECT_THAT(StoreNotice(true, {"store: cannot use it"}),
+                ::testing::HasSubstr("Progress is not saved this time: store: cannot use it"));
 }
 
 // With no display SDL falls back on its offscreen driver; play must say there
