@@ -81,11 +81,11 @@ def text(value, size=32, color="#ffffff", align="Center", id=None, rich=False):
                 alignment=align)
 
 
-def image(color="#ffffff", sprite=None, id=None, raycast=True, filled=False, fill=1.0):
+def image(color="#ffffff", sprite=None, id=None, press_target=True, filled=False, fill=1.0):
     fields = {"color": color}
     if sprite:
         fields["sprite"] = sprite
-    if not raycast:
+    if not press_target:
         fields["pressTarget"] = False
     if filled:
         fields["filled"] = True
