@@ -9,6 +9,7 @@
 #include "app/commands/ArgumentReader.h"
 #include "app/commands/HelpText.h"
 #include "app/output/OutputFile.h"
+#include "app/runtime/ContentFolder.h"
 #include "app/sim/Json.h"
 #include "app/sim/PlayerModel.h"
 #include "app/sim/Simulator.h"
@@ -64,9 +65,7 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (reader.Is("--levels")) {
             reader.Int(options.levels, 1, 10000);
         } else if (reader.Is("--max-seconds")) {
-            if (reader.Seconds(options.levelTimeLimit, 86400.0) && options.levelTimeLimit <= 0) {
-                reader.Fail("--max-seconds needs a number of seconds above 0");
-            }
+            reader.Seconds(options.levelTimeLimit, 86400.0, false);
         } else if (reader.Is("--json")) {
             json = true;
         } else if (reader.Is("--autopilot")) {
@@ -100,6 +99,10 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << reader.error() << "; usage: stackyard sim " << kSimArguments << "\n";
         return kExitUsage;
     }
+    if (const std::string problem = ContentFolderProblem(options.contentDir); !problem.empty()) {
+        err << "stackyard sim: " << problem << "\n";
+        return kExitFailed;
+    }
     if (!tracePath.empty()) {
         const std::string refused = RefuseOutputOverInputs("sim", "--trace", tracePath, options);
         if (!refused.empty()) {
@@ -120,10 +123,7 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::vector<std::string> errors;
     auto sim = Simulator::Open(options, nullptr, errors);
     if (!sim) {
-        for (const std::string& error : errors) {
-            err << error << "\n";
-        }
-        err << "stackyard sim: can't start the game\n";
+        ReportStartErrors("sim", errors, err);
         return kExitFailed;
     }
     // Opened only now that the script, the content and the store have been read.

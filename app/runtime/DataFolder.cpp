@@ -1,5 +1,6 @@
 #include "app/runtime/DataFolder.h"
 
+#include <string_view>
 #include "app/output/OutputFile.h"
 
 namespace stackyard::app {
@@ -39,8 +40,22 @@ DataStore OpenDataStore(const std::filesystem::path& folder, bool required,
     auto store = std::make_unique<SqliteStore>(
         folder / "store.db", [warnings](const std::string& line) { (*warnings)(line); });
     if (required && !store->IsDurable()) {
-        data.error =
+        // The store's own words, less what a default folder would do (play on in
+        // memory): a folder the user named that can't be used stops the command.
+        std::string why =
             warnings->held.empty() ? folder.string() + ": no usable store" : warnings->held.front();
+        for (const std::string_view fallback :
+             {"; keeping progress in memory this session",
+              ", so progress this session is kept in memory only"}) {
+            if (why.size() > fallback.size() &&
+                why.compare(why.size() - fallback.size(), fallback.size(), fallback) == 0) {
+                why.resize(why.size() - fallback.size());
+            }
+        }
+        if (why.rfind("store: ", 0) == 0) {
+            why.erase(0, 7);
+        }
+        data.error = why;
         return data;
     }
     warnings->opening = false;

@@ -145,7 +145,7 @@ TEST(SimCommand, AScriptThatIsAFolderOrNamesNoWidgetIsOneLineNamingFileAndLine) 
     const Result typo =
         Stackyard({"sim", "--content", kSolo.string(), "--script", script.string()});
     EXPECT_EQ(typo.status, kExitFailed);
-    EXPECT_THAT(typo.err, ::testing::StartsWith(script.string() +
+    EXPECT_THAT(typo.err, ::testing::StartsWith("stackyard sim: " + script.string() +
                                                 ":3: tap-button: no widget named \"TapToPaly\""));
     EXPECT_EQ(typo.out, "");
 }

@@ -184,19 +184,19 @@ TEST(AppOverlay, TheStoresNoticeNamesADamagedFileMovedAside) {
 }
 
 // With no display SDL falls back on its offscreen driver; play must say there
-// is nothing to play in rather than run unseen for ever.
+// is nothing to play in (one line, and the status scripts/run falls back on)
+// rather than run unseen for ever.
 TEST(PlayCommand, WithoutADisplayItSaysSoAndStops) {
-    if (access("/dev/dri", F_OK) == 0) {
-        GTEST_SKIP() << "a console GPU here: SDL could take the screen";
-    }
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         unsetenv(name);
     }
     std::ostringstream out, err;
     EXPECT_EQ(
         RunCommandLine({"play", "--content", STACKYARD_FIXTURES "/../app/fixtures/solo"}, out, err),
-        kExitFailed);
-    EXPECT_THAT(err.str(), ::testing::HasSubstr("stackyard play: no display to open a window on"));
+        kExitNoWindow);
+    EXPECT_THAT(err.str(), ::testing::StartsWith("stackyard play: no display to open a window on"));
+    const std::string said = err.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 // A real window on a virtual X server, where the machine has one: X11, EGL and
