@@ -510,25 +510,28 @@ void PhysicsSimulation::BuildObject(ColliderRecord& record) {
     object->setWorldTransform(btTransform(ToBt(rotation), ToBt(transform.position() + offset)));
     if (!record.body && record.appliedTrigger) {
         record.leaf = staticTriggers_.insert(VolumeOf(*object), &record);
+        StaticTriggersChanged();
     } else {
         world_->addCollisionObject(object.get());
+        movingStale_ = true;  // a static trigger is never among the moving
     }
     record.object = std::move(object);
-    movingStale_ = true;
     record.syncedStamp = Transform::lastStamp();
     ++placementsSynced_;
 }
 
 void PhysicsSimulation::ClearObject(ColliderRecord& record) {
+    const bool wasLeaf = record.leaf != nullptr;
     if (record.leaf) {
         staticTriggers_.remove(record.leaf);
         record.leaf = nullptr;
+        StaticTriggersChanged();
     } else if (record.object) {
         world_->removeCollisionObject(record.object.get());
     }
     if (record.object) {
         record.object.reset();
-        movingStale_ = true;
+        movingStale_ = movingStale_ || !wasLeaf;
     }
 }
 
@@ -745,7 +748,9 @@ void PhysicsSimulation::SyncColliders() {
             btTransform(ToBt(rotation), ToBt(transform.position() + offset)));
         if (record.leaf) {
             btDbvtVolume volume = VolumeOf(*record.object);
-            staticTriggers_.update(record.leaf, volume, kTriggerLeafSlack);
+            if (staticTriggers_.update(record.leaf, volume, kTriggerLeafSlack)) {
+                StaticTriggersChanged();
+            }
         } else if (!record.body) {
             world_->updateSingleAabb(record.object.get());  // asleep: not updated by the step
         }
@@ -873,22 +878,42 @@ void PhysicsSimulation::MeetStaticTriggers() {
     if (staticTriggers_.empty()) {
         return;
     }
-    struct Meet : btDbvt::ICollide {
-        Meet(PhysicsSimulation& simulation, const btCollisionObject& mover)
-            : simulation(simulation), mover(mover) {}
-        using btDbvt::ICollide::Process;
-        void Process(const btDbvtNode* leaf) override {
-            // Every pair of shapes this layer builds has a yes/no answer.
-            const auto& trigger = *static_cast<const ColliderRecord*>(leaf->data);
-            simulation.TestTriggerPair(*trigger.object, mover);
-        }
-        PhysicsSimulation& simulation;
-        const btCollisionObject& mover;
-    };
-    for (const btCollisionObject* mover : moving_) {
-        Meet meet(*this, *mover);
-        staticTriggers_.collideTV(staticTriggers_.m_root, VolumeOf(*mover), meet);
+    constexpr size_t kSmallTree = 16;
+    if (triggerTreeChanges_ > static_cast<size_t>(staticTriggers_.m_leaves) &&
+        staticTriggers_.m_leaves > static_cast<int>(kSmallTree)) {
+        // Top-down splits all the way: Bullet's bottom-up pass for small groups
+        // costs the cube of their size.
+        staticTriggers_.optimizeTopDown(2);
+        triggerTreeChanges_ = 0;
     }
+    for (const btCollisionObject* mover : moving_) {
+        MeetStaticTriggers(*mover);
+    }
+}
+
+void PhysicsSimulation::MeetStaticTriggers(const btCollisionObject& mover) {
+    const btDbvtVolume volume = VolumeOf(mover);
+    ++triggerQueries_;
+    triggerStack_.clear();
+    triggerStack_.push_back(staticTriggers_.m_root);
+    uint64_t visited = 0;
+    while (!triggerStack_.empty()) {
+        const btDbvtNode* node = triggerStack_.back();
+        triggerStack_.pop_back();
+        ++visited;
+        if (!Intersect(node->volume, volume)) {
+            continue;
+        }
+        if (node->isinternal()) {
+            triggerStack_.push_back(node->childs[0]);
+            triggerStack_.push_back(node->childs[1]);
+        } else {
+            // Every pair of shapes this layer builds has a yes/no answer.
+            const auto& trigger = *static_cast<const ColliderRecord*>(node->data);
+            TestTriggerPair(*trigger.object, mover);
+        }
+    }
+    triggerNodesVisited_ += visited;
 }
 
 void PhysicsSimulation::NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
