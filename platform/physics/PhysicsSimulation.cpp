@@ -878,9 +878,11 @@ void PhysicsSimulation::MeetStaticTriggers() {
     if (staticTriggers_.empty()) {
         return;
     }
-    constexpr size_t kSmallTree = 16;
+    // Rebuilt after as many changes as it has leaves (and a few at least): a
+    // rebuild then costs about what the changes did.
+    constexpr size_t kFewChanges = 64;
     if (triggerTreeChanges_ > static_cast<size_t>(staticTriggers_.m_leaves) &&
-        staticTriggers_.m_leaves > static_cast<int>(kSmallTree)) {
+        triggerTreeChanges_ >= kFewChanges) {
         // Top-down splits all the way: Bullet's bottom-up pass for small groups
         // costs the cube of their size.
         staticTriggers_.optimizeTopDown(2);
@@ -894,19 +896,26 @@ void PhysicsSimulation::MeetStaticTriggers() {
 void PhysicsSimulation::MeetStaticTriggers(const btCollisionObject& mover) {
     const btDbvtVolume volume = VolumeOf(mover);
     ++triggerQueries_;
-    triggerStack_.clear();
-    triggerStack_.push_back(staticTriggers_.m_root);
+    // Depth first; what waits on the stack is never more than the tree is deep.
+    std::vector<const btDbvtNode*>& stack = triggerStack_;
+    if (stack.size() < 64) {
+        stack.resize(64);
+    }
+    size_t waiting = 0;
+    stack[waiting++] = staticTriggers_.m_root;
     uint64_t visited = 0;
-    while (!triggerStack_.empty()) {
-        const btDbvtNode* node = triggerStack_.back();
-        triggerStack_.pop_back();
+    while (waiting > 0) {
+        const btDbvtNode* node = stack[--waiting];
         ++visited;
         if (!Intersect(node->volume, volume)) {
             continue;
         }
         if (node->isinternal()) {
-            triggerStack_.push_back(node->childs[0]);
-            triggerStack_.push_back(node->childs[1]);
+            if (waiting + 2 > stack.size()) {
+                stack.resize(stack.size() * 2);
+            }
+            stack[waiting++] = node->childs[0];
+            stack[waiting++] = node->childs[1];
         } else {
             // Every pair of shapes this layer builds has a yes/no answer.
             const auto& trigger = *static_cast<const ColliderRecord*>(node->data);
