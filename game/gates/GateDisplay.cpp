@@ -160,6 +160,7 @@ Routine GateDisplay::SetPiece() {
             }
         }
     }
+    piecesSet = true;
     WriteText();
 }
 

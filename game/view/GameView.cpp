@@ -188,8 +188,9 @@ void GameView::Describe(const GateDisplay& gate, const PlayerDisplay* player, un
         if (!piece) {
             continue;
         }
-        // A material piece is filled when shown; its typing counts only while open.
-        const bool shown = piece->activeFlag();
+        // A material piece is filled when shown; its typing counts only while
+        // open. Before the gate hides its pieces every one is still to fill.
+        const bool shown = piece->activeFlag() && (gate.paint || gate.piecesSet);
         const PropTyper* typing =
             gate.paint || !shown ? piece->FindComponent<PropTyper>() : nullptr;
         const bool filled = gate.paint ? (shown && typing && typing->painted) : shown;
