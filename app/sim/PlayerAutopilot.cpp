@@ -434,7 +434,8 @@ void PlayerAutopilot::TapButtons(Engine& engine) {
         return;
     }
     const std::vector<GameView::Button> buttons = View(engine).pressableButtons();
-    for (const char* name : {"NextLevel", "Retry", "TapToPlay"}) {
+    // The versus panels' READY and CONTINUE after the game's own.
+    for (const char* name : {"NextLevel", "Retry", "TapToPlay", "Ready", "Continue"}) {
         for (const GameView::Button& button : buttons) {
             if (button.name == name) {
                 engine.input.PressPointer(button.centre);

@@ -27,6 +27,10 @@ const char* PhaseName(GameView::Phase phase) {
             return "complete";
         case GameView::Phase::Failed:
             return "fail";
+        case GameView::Phase::VersusWait:
+            return "versus-wait";
+        case GameView::Phase::VersusWinner:
+            return "versus-winner";
         case GameView::Phase::Menu:
             break;
     }
