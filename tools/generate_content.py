@@ -1253,11 +1253,21 @@ def themed(level, theme_name):
 # ---------------------------------------------------------------------------
 # The scene
 
+# Buttons: rounded, standing proud on a darker edge, in colours a white label
+# reads on at 4.5:1 or better even before its outline.
+GREEN_BUTTON, BLUE_BUTTON, ORANGE_BUTTON = "#168043", "#2f66cc", "#b9561a"
+BUTTON_CORNER, BUTTON_DEPTH = 22, 8
+PANEL_CORNER = 16
+
+
 def button(name, id, label, size, pos, colour, on_click, anchor=(0.5, 0), label_size=34, extra=(), children=(),
            active=True, button_id=None):
-    labels = [widget("Label", stretch(), [text(label, label_size)])] if label else []
+    # The label sits on the face, above the edge.
+    labels = [widget("Label", rect((0, 0), (1, 1), size=(0, -BUTTON_DEPTH), pos=(0, BUTTON_DEPTH / 2)),
+                     [text(label, label_size)])] if label else []
     return widget(name, rect(anchor, pivot=(0.5, 0.5), size=size, pos=pos),
-                  [image(colour), comp("Button", id=button_id, onPress=on_click), *extra],
+                  [image(colour, corner=BUTTON_CORNER, depth=BUTTON_DEPTH),
+                   comp("Button", id=button_id, onPress=on_click), *extra],
                   children=[*labels, *children], id=id, active=active)
 
 
@@ -1289,7 +1299,7 @@ def coin_flights():
                                        [text("+10", 28, "#ffd75e", align="Left")])])
                for k in range(COIN_FLIGHTS)]
     hint = widget("RuleHint", rect((0.5, 1), pivot=(0.5, 1), size=(510, 84), pos=(0, -74)), id="ruleHint",
-                  active=False, comps=[image("#0b1a2ce0", raycast=False), comp("FadeGroup", alpha=0.0,
+                  active=False, comps=[image("#0b1a2ce0", raycast=False, corner=PANEL_CORNER), comp("FadeGroup", alpha=0.0,
                                                                                catchesPresses=False)],
                   children=[widget("Text", rect((0, 0), (1, 1), size=(-20, -8)),
                                    [text("The house takes from the top of your stack.\n"
@@ -1305,13 +1315,13 @@ def shop_button(name, id, title, price, colour, pos, collect_boost):
     """A shop button with its three looks (ShopButtonLook): to buy, too dear, owned."""
     shop_id, price_id = id + "Shop", id + "Price"
     return widget(name, rect((0.5, 0), pivot=(0.5, 0.5), size=(235, 130), pos=pos),
-                  [image(colour, id=id + "Body"),
+                  [image(colour, id=id + "Body", corner=BUTTON_CORNER, depth=BUTTON_DEPTH),
                    # White: the looks' own colours show as they are, opaque.
                    comp("Button", onPress=[press(shop_id, "ButtonAction")], disabledColor="#ffffffff"),
                    comp("ButtonDisplay", id=shop_id, collectBoost=collect_boost, myPrice=price,
                         myPriceText=price_id),
                    comp("ShopButtonLook", body=id + "Body", priceTag=id + "PriceTag", ownedTag=id + "Owned",
-                        buyColor=colour)],
+                        buyColor=colour, tooDearColor="#474d57")],
                   children=[widget("Title", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 60), pos=(0, -8)),
                                    [text(title, 24)]),
                             widget("Price", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 44), pos=(0, 6)),
@@ -1326,14 +1336,14 @@ def settings_panel():
     sound and haptics switches (SettingsPanel on the canvas) and DONE."""
     def switch(name, id, pos, on_press):
         return widget(name, rect((0.5, 0.5), size=(300, 68), pos=pos),
-                      [image("#2fbf71", id=id + "Switch"), comp("Button", onPress=[press("settingsPanel", on_press)])],
+                      [image(GREEN_BUTTON, id=id + "Switch", corner=BUTTON_CORNER, depth=BUTTON_DEPTH - 2), comp("Button", onPress=[press("settingsPanel", on_press)])],
                       children=[widget("Label", stretch(), [text("", 30, id=id + "Label")])])
-    card = widget("SettingsCard", rect((0.5, 0.5), size=(360, 330)), [image("#1b3a5c")], children=[
+    card = widget("SettingsCard", rect((0.5, 0.5), size=(360, 330)), [image("#1b3a5c", corner=PANEL_CORNER * 1.5)], children=[
         widget("Heading", rect((0.5, 1), pivot=(0.5, 1), size=(320, 56), pos=(0, -14)),
                [text("SETTINGS", 36, "#ffe08a")]),
         switch("Sound", "sound", (0, 55), "ToggleSound"),
         switch("Haptics", "haptics", (0, -25), "ToggleHaptics"),
-        button("Done", "settingsDone", "DONE", (200, 60), (0, -117), "#3d7be8",
+        button("Done", "settingsDone", "DONE", (200, 60), (0, -117), BLUE_BUTTON,
                [press("hideSettings", "Deactivate")], anchor=(0.5, 0.5), label_size=30),
     ])
     return widget("Settings", stretch(), [image("#000000b3")], id="settings", active=False,
@@ -1343,10 +1353,10 @@ def settings_panel():
 def main_canvas():
     hud = widget("Hud", stretch(), [comp("SafeArea")], children=[
         widget("LevelBadge", rect((0, 1), pivot=(0, 1), size=(150, 46), pos=(12, -12)),
-               [image("#000000a6", raycast=False)],
+               [image("#000000a6", raycast=False, corner=PANEL_CORNER)],
                children=[widget("LevelText", stretch(), [text("Level 1", 28, id="levelText")])]),
         widget("CoinBadge", rect((1, 1), pivot=(1, 1), size=(150, 46), pos=(-12, -12)),
-               [image("#000000a6", raycast=False)],
+               [image("#000000a6", raycast=False, corner=PANEL_CORNER)],
                children=[widget("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(34, 34), pos=(8, 0),
                                              id="coinIconBox"),
                                 [image("#ffffff", sprite="CoinIcon", raycast=False)]),
@@ -1356,15 +1366,15 @@ def main_canvas():
     ])
     # On a card of its own: nothing of the world shows between the buttons.
     shop = widget("Shop", rect((0.5, 0), pivot=(0.5, 0), size=(510, 206), pos=(0, 242)),
-                  [image("#0f2236", raycast=False)], children=[
+                  [image("#0f2236", raycast=False, corner=PANEL_CORNER)], children=[
         widget("Wallet", rect((0.5, 1), pivot=(0.5, 1), size=(300, 42), pos=(0, -6)),
-               [image("#1f2a36", raycast=False)], children=[
+               [image("#1f2a36", raycast=False, corner=PANEL_CORNER)], children=[
             widget("Caption", rect((0, 0), (0.55, 1), size=(0, 0)), [text("YOUR COINS", 22, "#fff3c4", "Right")]),
             widget("Amount", rect((0.58, 0), (1, 1), size=(0, 0)),
                    [text("0$", 28, "#ffe08a", "Left", id="coinScreenText")]),
         ]),
-        shop_button("CarryBoost", "carryBoost", "BIGGER\nLOAD", CARRY_PRICE, "#3d7be8", (-122, 83), True),
-        shop_button("SpeedBoost", "speedBoost", "FASTER\nRUN", SPEED_PRICE, "#e8843d", (122, 83), False),
+        shop_button("CarryBoost", "carryBoost", "BIGGER\nLOAD", CARRY_PRICE, BLUE_BUTTON, (-122, 83), True),
+        shop_button("SpeedBoost", "speedBoost", "FASTER\nRUN", SPEED_PRICE, ORANGE_BUTTON, (122, 83), False),
     ])
     tap_click = [press("versusMode", "TapToPlay"), press("hideMenu", "Deactivate"),
                  press("showInGame", "Activate"), press("tutorialManager", "OpenTutorialAction")]
@@ -1372,26 +1382,27 @@ def main_canvas():
     # under it the level about to be played, by number and name.
     menu = widget("MainMenu", stretch(), [comp("SafeArea")], id="mainMenu", children=[
         widget("TitleCard", rect((0.5, 1), pivot=(0.5, 1), size=(516, 124), pos=(0, -70)),
-               [image("#1b3a5c", raycast=False)], children=[
+               [image("#1b3a5c", raycast=False, corner=PANEL_CORNER)], children=[
             widget("Title", rect((0.5, 1), pivot=(0.5, 1), size=(500, 74), pos=(0, -6)),
                    [text("<b>STACKYARD</b>", 60, rich=True)]),
             widget("Subtitle", rect((0.5, 0), pivot=(0.5, 0), size=(500, 36), pos=(0, 10)),
                    [text("Build your house before your rivals do!", 22, "#fff6d8")]),
         ]),
         widget("LevelName", rect((0.5, 1), pivot=(0.5, 1), size=(420, 44), pos=(0, -200)),
-               [image("#0f2236", raycast=False), comp("LevelNameLabel", label="menuLevelName")],
+               [image("#0f2236", raycast=False, corner=PANEL_CORNER), comp("LevelNameLabel", label="menuLevelName")],
                children=[widget("Text", stretch(), [text("Level 1", 28, "#ffe08a", id="menuLevelName")])]),
         shop,
-        button("TapToPlay", "tapToPlay", "TAP TO PLAY", (340, 104), (0, 150), "#2fbf71", tap_click,
+        button("TapToPlay", "tapToPlay", "TAP TO PLAY", (340, 104), (0, 150), GREEN_BUTTON, tap_click,
                label_size=40),
         # The settings: sound and haptics, in a panel of their own.
         widget("SettingsButton", rect((0, 0), pivot=(0, 0), size=(72, 72), pos=(14, 14)),
-               [image("#1b3a5c"), comp("Button", onPress=[press("showSettings", "Activate")])],
+               [image("#1b3a5c", corner=BUTTON_CORNER, depth=BUTTON_DEPTH - 2),
+                comp("Button", onPress=[press("showSettings", "Activate")])],
                children=[widget("Icon", rect((0.5, 0.5), size=(52, 52)),
                                 [image("#ffffff", sprite="Gear", raycast=False)])]),
     ])
     tutorial = widget("Tutorial", stretch(), [comp("SafeArea")], id="tutorial", children=[
-        widget("Card", rect((0.5, 0.5), size=(400, 56), pos=(0, 170)), [image("#000000a6", raycast=False)],
+        widget("Card", rect((0.5, 0.5), size=(400, 56), pos=(0, 170)), [image("#000000a6", raycast=False, corner=PANEL_CORNER)],
                children=[widget("Text", stretch(), [text("Hold and drag to run", 28)])]),
         widget("HandArea", rect((0.5, 0.5), size=(10, 10), pos=(0, 75)),
                [comp("TapTutorail", clickHandImage="handPressed", basicHandImage="handResting",
@@ -1415,15 +1426,15 @@ def main_canvas():
         step_panels.append(widget(
             "Step%d" % i, rect((0.5, 0), pivot=(0.5, 0), size=(510, 96), pos=(0, 16)),
             # Done by doing it (TutorialByDoing), not by a button.
-            [image("#000000b3", raycast=False), comp("ActiveSwitch", id=sid)],
+            [image("#000000b3", raycast=False, corner=PANEL_CORNER), comp("ActiveSwitch", id=sid)],
             children=[widget("Text", rect((0, 0), (1, 1), size=(-20, -8)), [text(line, 23)])],
             active=False))
     in_game = widget("InGame", stretch(), [comp("SafeArea")], id="inGame", active=False, children=[
         # The player's progress, with the stage of the building written on it.
         widget("Bar", rect((0.5, 1), pivot=(0.5, 1), size=(200, 34), pos=(0, -18)),
-               [image("#000000a6", raycast=False)],
+               [image("#000000a6", raycast=False, corner=PANEL_CORNER)],
                children=[widget("Fill", rect((0, 0), (1, 1), size=(-6, -6)),
-                                [image("#5fd35a", id="progressFill", raycast=False, filled=True, fill=0.0)]),
+                                [image("#5fd35a", id="progressFill", raycast=False, filled=True, fill=0.0, corner=PANEL_CORNER - 4)]),
                          widget("Caption", stretch(), [text("ROOF", 22, "#ffffff", id="stageCaption")])]),
         widget("FloorBanner", rect((0.5, 0.5), size=(420, 80), pos=(0, 180)),
                [text("GO UP!", 54, "#ffe08a", id="floorBanner")], active=False),
@@ -1438,8 +1449,8 @@ def main_canvas():
         edge_arrows(),
     ])
     # 3, 2, 1, GO between the tap and the start: nobody moves before GO.
-    countdown = widget("Countdown", rect((0.5, 0.5), size=(400, 200), pos=(0, 140)),
-                       [text("3", 140, "#ffe08a", id="countdownText")], active=False)
+    countdown = widget("Countdown", rect((0.5, 0.5), size=(420, 260), pos=(0, 140)),
+                       [text("3", 190, "#ffe08a", id="countdownText")], active=False)
     finish = widget("Finish", stretch(), id="finish", active=False,
                     comps=[image("#0b1a2cf0"), comp("FadeGroup", alpha=0.0)], children=[
       widget("Safe", stretch(), [comp("SafeArea")], children=[
@@ -1451,11 +1462,11 @@ def main_canvas():
                [text("+0$ earned", 34, "#ffd75e", id="finishCoins")]),
         widget("Detail", rect((0.5, 0.5), size=(500, 40), pos=(0, 75)),
                [text("", 26, "#dfe8f2", id="finishDetail")]),
-        button("NextLevel", "nextLevel", "NEXT LEVEL", (360, 104), (0, -60), "#2fbf71",
+        button("NextLevel", "nextLevel", "NEXT LEVEL", (360, 104), (0, -60), GREEN_BUTTON,
                [press("hideFinish", "Deactivate"), press("resetCurtain", "Activate"),
                 press("canvasManager", "NextLevel")],
                anchor=(0.5, 0.5), label_size=38),
-        button("Retry", "retryLevel", "RETRY", (360, 104), (0, -60), "#e8843d",
+        button("Retry", "retryLevel", "RETRY", (360, 104), (0, -60), ORANGE_BUTTON,
                [press("hideFinish", "Deactivate"), press("resetCurtain", "Activate"),
                 press("canvasManager", "RestartGame")],
                anchor=(0.5, 0.5), label_size=38),
@@ -1476,7 +1487,8 @@ def main_canvas():
              countdownStepSeconds=COUNTDOWN_STEP),
         comp("FinishReport", headline="finishInfo", coins="finishCoins", detail="finishDetail",
              levelName="finishLevelName"),
-        comp("SettingsPanel", id="settingsPanel", soundLabel="soundLabel", hapticsLabel="hapticsLabel",
+        comp("SettingsPanel", id="settingsPanel", onColor=GREEN_BUTTON, offColor="#59606b",
+             soundLabel="soundLabel", hapticsLabel="hapticsLabel",
              soundSwitch="soundSwitch", hapticsSwitch="hapticsSwitch"),
         comp("TutorialManager", id="tutorialManager", tutorialSteps="tutorialSteps"),
         # Steps: the first pick-up, the first piece built, then the sign read.
@@ -1552,7 +1564,7 @@ def versus_canvas(shown=False):
         widget("SensitivityCaption", rect((0.5, 1), pivot=(0.5, 1), size=(400, 34), pos=(0, -440)),
                [text("Steering 1.0", 24, "#dfe8f2", id="vsSensitivityText")]),
         slider("Sensitivity", "vsSensitivity", "#7ee26b", (0, -490), value=0.5),
-        button("Ready", None, "READY", (300, 96), (0, 200), "#2fbf71", [press("vsHideStart", "Deactivate")],
+        button("Ready", None, "READY", (300, 96), (0, 200), GREEN_BUTTON, [press("vsHideStart", "Deactivate")],
                label_size=36),
     ])
     # The race at a glance under the main canvas's level badge: one bar a carrier.
@@ -1578,9 +1590,9 @@ def versus_canvas(shown=False):
         widget("Flag", rect((0.5, 0.5), size=(144, 96), pos=(0, 110)), [image("#ffffff", sprite="FlagBlue", id="vsFlag")]),
         widget("Name", rect((0.5, 0.5), size=(500, 60), pos=(0, 20)), [text("", 40, id="vsWinnerName")]),
         # The main canvas's finish panel lies underneath with the right button.
-        button("Continue", "vsNext", "CONTINUE", (320, 96), (0, -120), "#2fbf71",
+        button("Continue", "vsNext", "CONTINUE", (320, 96), (0, -120), GREEN_BUTTON,
                [press("vsHideWinner", "Deactivate")], anchor=(0.5, 0.5), label_size=34),
-        button("Retry", "vsRetry", "CONTINUE", (320, 96), (0, -120), "#e8843d",
+        button("Retry", "vsRetry", "CONTINUE", (320, 96), (0, -120), ORANGE_BUTTON,
                [press("vsHideWinner", "Deactivate")], anchor=(0.5, 0.5), label_size=34, active=False),
     ])
     flags = widget("Flags", rect((0, 0), size=(10, 10)), active=False, children=[
@@ -1588,7 +1600,7 @@ def versus_canvas(shown=False):
         widget("RivalFlag", rect(), [image("#ffffff", sprite="FlagSun", id="vsRivalFlag")]),
     ])
     menu = widget("MainMenu", stretch(), id="vsMenu", active=False)
-    tap = button("TapToPlay", "vsTap", "PLAY", (300, 96), (0, 150), "#2fbf71", [press("versusMode", "TapToPlay")],
+    tap = button("TapToPlay", "vsTap", "PLAY", (300, 96), (0, 150), GREEN_BUTTON, [press("versusMode", "TapToPlay")],
                  active=False)
     # Off unless the versus mode is on: its start panel would cover the menu.
     return obj("VersusCanvas", active=shown, comps=[
