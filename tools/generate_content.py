@@ -74,7 +74,7 @@ def materials():
         ("Coin", "#f6c343"), ("Pin", "#ffd43b"), ("GoPin", "#39d98a"),
         ("Crate", "#b07a3c"), ("Barrier", "#e8443a"), ("BarrierStripe", "#f4f4f4"),
         ("Flag", "#ffffff"), ("FinishPad", "#f7f3e8"), ("Gem", "#58d0e8"),
-        ("Plaster", "#f1ede4"),
+        ("Plaster", "#f1ede4"), ("RoofTile", "#c8553f"),
     ]
     for k, name in enumerate(KIND_NAMES):
         assets.append((name + "Pad", blend(KIND_COLOURS[k], "#ffffff", 0.45)))
@@ -452,6 +452,7 @@ def models_assets():
         {"name": "Character", "type": "Model", "fields": {"path": "models/character.glb"}},
         {"name": "Props", "type": "Model", "fields": {"path": "models/props.glb"}},
         {"name": "Pieces", "type": "Model", "fields": {"path": "models/pieces.glb"}},
+        {"name": "House", "type": "Model", "fields": {"path": "models/house.glb"}},
     ]}
 
 
@@ -638,6 +639,57 @@ class House:
         return len(self.layers) * self.height
 
 
+def house_shape(ids, gate_id, house, depth0):
+    """What makes the pile of pieces a house (HouseShape): a door on the front
+    once its courses stand, windows on the courses above as each is built, and
+    the roof with its chimney on the last piece. The themes swap the window and
+    roof parts and the tiles' colour."""
+    b, h = house.block, house.height
+    layers = len(house.layers)
+    front = depth0 - b * 0.48  # the face of the front row, toward the street
+    parts, objects = [], []
+
+    def front_xs(li):
+        return sorted((ix - (house.cols - 1) / 2) * b for ix, iz in house.layers[li][0] if iz == 0)
+
+    def add(name, part, layer, pos, scale, material=None, rot=None):
+        pid = ids("housePart")
+        look = dict(model="House", part=part)
+        if material:
+            look["material"] = material
+        objects.append(obj(name, id=pid, active=False, pos=pos, rot=rot, scale=scale,
+                           comps=[comp("ModelRenderer", **look)]))
+        parts.append({"object": pid, "layer": layer})
+
+    door_top = min(1, layers - 1)  # the door stands two courses tall where there are two
+    door_x = None
+    doorway = (house.cols // 2, 0)
+    if layers >= 2 and doorway not in house.layers[0][0] and doorway in house.layers[1][0]:
+        # The way in left in the bottom course: the door fills it once that course stands.
+        door_top = 0
+        door_x = (doorway[0] - (house.cols - 1) / 2) * b
+        add("Door", "Door", 0, (door_x, 0, front + 0.03), (b * 0.9, h * 0.97, 1.0))
+    elif layers >= 1:
+        spans = [set(front_xs(li)) for li in range(door_top + 1)]
+        shared = sorted(set.intersection(*spans), key=abs)
+        if shared:
+            door_x = shared[0]
+            add("Door", "Door", door_top, (door_x, 0, front),
+                (min(b * 0.86, 0.6), (door_top + 1) * h * 0.92, 1.0))
+    for li in range(1 if layers >= 2 else layers, max(layers - 1, 2 if layers == 2 else 0)):
+        xs = [x for x in front_xs(li) if door_x is None or li > door_top or abs(x - door_x) > b * 0.6]
+        inner = [x for x in xs if abs(x) < house.width() / 2 - b * 0.9]
+        for x in (inner or xs)[:4]:
+            add("Window", "Window", li, (x, li * h + h * 0.52, front), (min(b * 0.8, 0.55), h * 0.8, 1.0))
+    width, depth = house.width(), house.deep * b
+    rise = min(0.7, 0.3 * width + 0.15)
+    roof_z = depth0 + (house.deep - 1) * b / 2
+    add("Roof", "GableRoof", -1, (0, house.top(), roof_z), (width + 0.3, rise, depth + 0.34), "RoofTile")
+    add("Chimney", "Chimney", -1, (width * 0.26, house.top() + rise * 0.35, roof_z + depth * 0.18),
+        (0.9, rise * 0.75, 0.9))
+    return comp("HouseShape", gate=gate_id, parts=parts), obj("HouseParts", children=objects)
+
+
 def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocker=None,
          next_floor=None):
     """A building site: the "Gate" volume with its pieces, labels, markers and arrow."""
@@ -716,8 +768,9 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
         fields["playerBlocker"] = blocker
     if next_floor:
         fields["goNextFloorPosition"] = next_floor
+    shape, house_parts = house_shape(ids, g, house, depth0)
     children = [
-        obj("Pieces", children=pieces),
+        obj("Pieces", children=pieces), house_parts,
         # The foundation and the flag wear the owner's colour.
         obj("Foundation", pos=(0, 0.03, (depth0 + back) / 2), scale=(width + 0.5, 0.06, back - depth0 + b + 0.5),
             comps=[mesh("Cube", "Site%d" % index, casts=False)]),
@@ -732,7 +785,7 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
     return obj("Site%d" % index, id=g, tag="Gate", pos=pos, comps=[
         box_collider(size=(width + 1.4, 2.4, volume_depth + 0.8), center=(0, 1.2, volume_depth / 2 - 0.4 + 0.1),
                      trigger=True),
-        comp("GateDisplay", **fields), *sign_comps], children=children)
+        comp("GateDisplay", **fields), shape, *sign_comps], children=children)
 
 
 def zone(ids, kind, pos, slots=(3, 3), spacing=1.05, count_extra=3, colour=None, label_rot=(40, 0, 0)):
@@ -1100,13 +1153,15 @@ THEMES = {
     "Yard": dict(materials={}, decor=["Tree", "Bush", "Flowers"], field=["Flowers", "Barrel", "Bush", "Flowers"],
                  parts={}, sky="#9fd3f0"),
     "Autumn": dict(materials={"Ground": "AutumnGround", "Path": "AutumnPath", "Wall": "AutumnWall",
-                              "Grass": "AutumnGrass", "Leaves": "AutumnLeaves", "Fence": "AutumnFence"},
+                              "Grass": "AutumnGrass", "Leaves": "AutumnLeaves", "Fence": "AutumnFence",
+                              "RoofTile": "AutumnRoof"},
                    decor=["Tree", "Bush", "Rock", "Pumpkin"], field=["HayBale", "Pumpkin", "Barrel", "Pumpkin"],
-                   parts={}),
+                   parts={"Window": "ShutteredWindow"}),
     "Snow": dict(materials={"Ground": "SnowGround", "Path": "SnowPath", "Wall": "SnowWall",
-                            "Grass": "SnowGrass", "Leaves": "SnowLeaves", "Fence": "SnowFence"},
+                            "Grass": "SnowGrass", "Leaves": "SnowLeaves", "Fence": "SnowFence",
+                            "RoofTile": "SnowRoof"},
                  decor=["Tree", "Rock", "Snowman"], field=["Snowman", "Rock", "Barrel", "Rock"],
-                 parts={"Tree": "Pine"}),
+                 parts={"Tree": "Pine", "Window": "SnowyWindow", "GableRoof": "SnowyRoof"}),
 }
 THEME_COLOURS = [
     ("AutumnGround", "#d9b98a"), ("AutumnPath", "#f0dfbf"), ("AutumnWall", "#9a6a4a"),
@@ -1115,6 +1170,7 @@ THEME_COLOURS = [
     ("SnowGrass", "#dfe7ef"), ("SnowLeaves", "#3d6b58"),
     ("Stone", "#9a9a94"), ("Shrub", "#4f8f3a"),
     ("Fence", "#f3efe6"), ("AutumnFence", "#a8774f"), ("SnowFence", "#8a6546"), ("Scarf", "#e8443a"),
+    ("AutumnRoof", "#6e4a36"), ("SnowRoof", "#4f6f8f"),
 ]
 # Which theme each level wears, by level number.
 LEVEL_THEMES = {1: "Yard", 2: "Autumn", 3: "Yard", 4: "Snow", 5: "Yard", 6: "Autumn", 7: "Snow", 8: "Autumn"}
