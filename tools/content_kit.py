@@ -109,7 +109,7 @@ def text(value, size=32, color="#ffffff", align="Center", id=None, rich=False, o
                 alignment=align, **fields)
 
 
-def image(color="#ffffff", sprite=None, id=None, raycast=True, filled=False, fill=1.0, corner=0, depth=0):
+def image(color="#ffffff", sprite=None, id=None, press_target=True, filled=False, fill=1.0, corner=0, depth=0):
     """A plain-colour image may round its corners and stand `depth` proud (a button)."""
     fields = {"color": color}
     if corner:
@@ -118,7 +118,7 @@ def image(color="#ffffff", sprite=None, id=None, raycast=True, filled=False, fil
         fields["depth"] = depth
     if sprite:
         fields["sprite"] = sprite
-    if not raycast:
+    if not press_target:
         fields["pressTarget"] = False
     if filled:
         fields["filled"] = True

@@ -355,12 +355,12 @@ def next_out_marker():
     # The marker moves a plain object holding the label, so the label's own
     # widgets stay still and the UI has nothing to lay out again.
     badge = obj("Badge", comps=[
-        rect(size=(1.7, 0.46)), comp("Canvas", worldSpace=True), image("#000000c0", raycast=False),
+        rect(size=(1.7, 0.46)), comp("Canvas", worldSpace=True), image("#000000c0", press_target=False),
         *under_panels()],
         children=[widget("Text", stretch(), [text("NEXT OUT", 0.3, "#ffe08a")]),
                   # A small wedge under the badge pointing down at the piece.
                   widget("Tip", rect((0.5, 0), size=(0.5, 0.5)),
-                         [image("#000000c0", sprite="EdgePointer", raycast=False)], rot=(0, 0, -90))])
+                         [image("#000000c0", sprite="EdgePointer", press_target=False)], rot=(0, 0, -90))])
     return obj("NextOut", id="nextOut", active=False, children=[badge])
 
 
@@ -392,7 +392,7 @@ def player_template():
     # character: it follows the character's position without turning with it,
     # so screen up stays world forward and the drag steers as it looks.
     camera = obj("Camera", tag="MainCamera", pos=(0, CAMERA_HEIGHT, -CAMERA_DISTANCE), rot=(52, 0, 0),
-                 comps=[comp("Camera", fieldOfView=60, farClip=200, backgroundColor="#9fd3f0"),
+                 comps=[comp("Camera", fieldOfView=60, nearClip=0.3, farClip=200, backgroundColor="#9fd3f0"),
                         comp("SmoothFollow", target="you", distance=CAMERA_DISTANCE, height=CAMERA_HEIGHT,
                              heightDamping=3.0, rotationDamping=0.0, lookAhead=CAMERA_LOOK_AHEAD),
                         comp("CameraPunch")])
@@ -1331,8 +1331,8 @@ def edge_arrows():
     """An arrow at the screen's edge toward the house (while carrying) or the
     nearest zone of the kind the house takes next, while that is off screen."""
     pointer = widget("Pointer", stretch(), [image(PLAYER_COLOUR, sprite="EdgePointer", id="edgePointer",
-                                                  raycast=False)])
-    badge = widget("Badge", rect((0.5, 0.5), size=(66, 66)), [image("#000000b8", sprite="Disc", raycast=False)],
+                                                  press_target=False)])
+    badge = widget("Badge", rect((0.5, 0.5), size=(66, 66)), [image("#000000b8", sprite="Disc", press_target=False)],
                    children=[widget("Caption", stretch(), [text("HOUSE", 14, id="edgeCaption")])])
     return widget("EdgeArrows", stretch(), [
         comp("EdgeArrow", arrow="edgeArrow", pointer="edgePointer", caption="edgeCaption",
@@ -1350,12 +1350,12 @@ def coin_flights():
     they land; the first misfit ever also shows the rule that made it."""
     flights = [widget("Flight%d" % k, rect((0, 0), size=(110, 44)), id="coinFlight%d" % k, active=False,
                       children=[widget("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(34, 34)),
-                                       [image("#ffffff", sprite="CoinIcon", raycast=False)]),
+                                       [image("#ffffff", sprite="CoinIcon", press_target=False)]),
                                 widget("Amount", rect((0, 0), (1, 1), size=(-38, 0), pos=(19, 0)),
                                        [text("+10", 28, "#ffd75e", align="Left")])])
                for k in range(COIN_FLIGHTS)]
     hint = widget("RuleHint", rect((0.5, 1), pivot=(0.5, 1), size=(510, 84), pos=(0, -74)), id="ruleHint",
-                  active=False, comps=[image("#0b1a2ce0", raycast=False, corner=PANEL_CORNER), comp("FadeGroup", alpha=0.0,
+                  active=False, comps=[image("#0b1a2ce0", press_target=False, corner=PANEL_CORNER), comp("FadeGroup", alpha=0.0,
                                                                                catchesPresses=False)],
                   children=[widget("Text", rect((0, 0), (1, 1), size=(-20, -8)),
                                    [text("The house takes from the top of your stack.\n"
@@ -1409,22 +1409,22 @@ def settings_panel():
 def main_canvas():
     hud = widget("Hud", stretch(), [comp("SafeArea")], children=[
         widget("LevelBadge", rect((0, 1), pivot=(0, 1), size=(150, 46), pos=(12, -12)),
-               [image("#000000a6", raycast=False, corner=PANEL_CORNER)],
+               [image("#000000a6", press_target=False, corner=PANEL_CORNER)],
                children=[widget("LevelText", stretch(), [text("Level 1", 28, id="levelText")])]),
         widget("CoinBadge", rect((1, 1), pivot=(1, 1), size=(150, 46), pos=(-12, -12)),
-               [image("#000000a6", raycast=False, corner=PANEL_CORNER)],
+               [image("#000000a6", press_target=False, corner=PANEL_CORNER)],
                children=[widget("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(34, 34), pos=(8, 0),
                                              id="coinIconBox"),
-                                [image("#ffffff", sprite="CoinIcon", raycast=False)]),
+                                [image("#ffffff", sprite="CoinIcon", press_target=False)]),
                          widget("CoinText", rect((0, 0), (1, 1), size=(-60, 0), pos=(20, 0)),
                                 [text("0$", 28, color="#ffd75e", align="Right", id="coinText", rich=True)])]),
         coin_flights(),
     ])
     # On a card of its own: nothing of the world shows between the buttons.
     shop = widget("Shop", rect((0.5, 0), pivot=(0.5, 0), size=(510, 206), pos=(0, 242)),
-                  [image("#0f2236", raycast=False, corner=PANEL_CORNER)], children=[
+                  [image("#0f2236", press_target=False, corner=PANEL_CORNER)], children=[
         widget("Wallet", rect((0.5, 1), pivot=(0.5, 1), size=(300, 42), pos=(0, -6)),
-               [image("#1f2a36", raycast=False, corner=PANEL_CORNER)], children=[
+               [image("#1f2a36", press_target=False, corner=PANEL_CORNER)], children=[
             widget("Caption", rect((0, 0), (0.55, 1), size=(0, 0)), [text("YOUR COINS", 22, "#fff3c4", "Right")]),
             widget("Amount", rect((0.58, 0), (1, 1), size=(0, 0)),
                    [text("0$", 28, "#ffe08a", "Left", id="coinScreenText")]),
@@ -1438,14 +1438,14 @@ def main_canvas():
     # under it the level about to be played, by number and name.
     menu = widget("MainMenu", stretch(), [comp("SafeArea")], id="mainMenu", children=[
         widget("TitleCard", rect((0.5, 1), pivot=(0.5, 1), size=(516, 124), pos=(0, -70)),
-               [image("#1b3a5c", raycast=False, corner=PANEL_CORNER)], children=[
+               [image("#1b3a5c", press_target=False, corner=PANEL_CORNER)], children=[
             widget("Title", rect((0.5, 1), pivot=(0.5, 1), size=(500, 74), pos=(0, -6)),
                    [text("<b>STACKYARD</b>", 60, rich=True)]),
             widget("Subtitle", rect((0.5, 0), pivot=(0.5, 0), size=(500, 36), pos=(0, 10)),
                    [text("Build your house before your rivals do!", 22, "#fff6d8")]),
         ]),
         widget("LevelName", rect((0.5, 1), pivot=(0.5, 1), size=(420, 44), pos=(0, -200)),
-               [image("#0f2236", raycast=False, corner=PANEL_CORNER), comp("LevelNameLabel", label="menuLevelName")],
+               [image("#0f2236", press_target=False, corner=PANEL_CORNER), comp("LevelNameLabel", label="menuLevelName")],
                children=[widget("Text", stretch(), [text("Level 1", 28, "#ffe08a", id="menuLevelName")])]),
         shop,
         button("TapToPlay", "tapToPlay", "TAP TO PLAY", (340, 104), (0, 150), GREEN_BUTTON, tap_click,
@@ -1455,19 +1455,19 @@ def main_canvas():
                [image("#1b3a5c", corner=BUTTON_CORNER, depth=BUTTON_DEPTH - 2),
                 comp("Button", onPress=[press("showSettings", "Activate")])],
                children=[widget("Icon", rect((0.5, 0.5), size=(52, 52)),
-                                [image("#ffffff", sprite="Gear", raycast=False)])]),
+                                [image("#ffffff", sprite="Gear", press_target=False)])]),
     ])
     tutorial = widget("Tutorial", stretch(), [comp("SafeArea")], id="tutorial", children=[
-        widget("Card", rect((0.5, 0.5), size=(400, 56), pos=(0, 170)), [image("#000000a6", raycast=False, corner=PANEL_CORNER)],
+        widget("Card", rect((0.5, 0.5), size=(400, 56), pos=(0, 170)), [image("#000000a6", press_target=False, corner=PANEL_CORNER)],
                children=[widget("Text", stretch(), [text("Hold and drag to run", 28)])]),
         widget("HandArea", rect((0.5, 0.5), size=(10, 10), pos=(0, 75)),
                [comp("TapTutorail", clickHandImage="handPressed", basicHandImage="handResting",
                      origin="handOrigin", alwaysFollow=False, resetMouse=True, offset=90.0)],
                children=[
                    widget("Origin", rect((0.5, 0.5), size=(10, 10)), id="handOrigin"),
-                   widget("Resting", rect((0.5, 0.5), size=(92, 92)), [image("#ffffffdd", sprite="TouchRing", raycast=False)],
+                   widget("Resting", rect((0.5, 0.5), size=(92, 92)), [image("#ffffffdd", sprite="TouchRing", press_target=False)],
                           id="handResting"),
-                   widget("Pressed", rect((0.5, 0.5), size=(92, 92)), [image("#ffffffee", sprite="TouchDot", raycast=False)],
+                   widget("Pressed", rect((0.5, 0.5), size=(92, 92)), [image("#ffffffee", sprite="TouchDot", press_target=False)],
                           id="handPressed", active=False),
                ]),
     ])
@@ -1482,22 +1482,22 @@ def main_canvas():
         step_panels.append(widget(
             "Step%d" % i, rect((0.5, 0), pivot=(0.5, 0), size=(510, 96), pos=(0, 16)),
             # Done by doing it (TutorialByDoing), not by a button.
-            [image("#000000b3", raycast=False, corner=PANEL_CORNER), comp("ActiveSwitch", id=sid)],
+            [image("#000000b3", press_target=False, corner=PANEL_CORNER), comp("ActiveSwitch", id=sid)],
             children=[widget("Text", rect((0, 0), (1, 1), size=(-20, -8)), [text(line, 23)])],
             active=False))
     in_game = widget("InGame", stretch(), [comp("SafeArea")], id="inGame", active=False, children=[
         # The player's progress, with the stage of the building written on it.
         widget("Bar", rect((0.5, 1), pivot=(0.5, 1), size=(200, 34), pos=(0, -18)),
-               [image("#000000a6", raycast=False, corner=PANEL_CORNER)],
+               [image("#000000a6", press_target=False, corner=PANEL_CORNER)],
                children=[widget("Fill", rect((0, 0), (1, 1), size=(-6, -6)),
-                                [image("#5fd35a", id="progressFill", raycast=False, filled=True, fill=0.0, corner=PANEL_CORNER - 4)]),
+                                [image("#5fd35a", id="progressFill", press_target=False, filled=True, fill=0.0, corner=PANEL_CORNER - 4)]),
                          widget("Caption", stretch(), [text("ROOF", 22, "#ffffff", id="stageCaption")])]),
         widget("FloorBanner", rect((0.5, 0.5), size=(420, 80), pos=(0, 180)),
                [text("GO UP!", 54, "#ffe08a", id="floorBanner")], active=False),
         widget("HandHint", rect((0.5, 0), pivot=(0.5, 0), size=(420, 190), pos=(0, 110)), id="handIcon",
                active=False, comps=[comp("Disable")], children=[
                    widget("Ring", rect((0.5, 1), pivot=(0.5, 1), size=(96, 96)),
-                          [image("#ffffffdd", sprite="TouchRing", raycast=False)]),
+                          [image("#ffffffdd", sprite="TouchRing", press_target=False)]),
                    widget("Text", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 60)),
                           [text("Drag to steer", 32)]),
                ]),
@@ -1590,10 +1590,10 @@ def name_widgets(root, named):
 def slider(name, id, colour, pos, width=300, value=0.0, label=None, anchor=(0.5, 1), height=24, handle=(26, 34)):
     fill, handle_id = id + "Fill", id + "Handle"
     children = [
-        widget("Track", stretch(), [image("#00000066", raycast=False)]),
-        widget("Fill", rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0)), [image(colour, raycast=False)],
+        widget("Track", stretch(), [image("#00000066", press_target=False)]),
+        widget("Fill", rect((0, 0), (0, 1), pivot=(0, 0.5), size=(0, 0)), [image(colour, press_target=False)],
                children=[], id=fill),
-        widget("Handle", rect((0, 0.5), size=handle), [image("#ffffff", raycast=False)], id=handle_id),
+        widget("Handle", rect((0, 0.5), size=handle), [image("#ffffff", press_target=False)], id=handle_id),
     ]
     if label:
         children.append(widget("Name", rect((0, 0.5), pivot=(1, 0.5), size=(70, 26), pos=(-8, 0)),
@@ -1626,7 +1626,7 @@ def versus_canvas(shown=False):
     # The race at a glance under the main canvas's level badge: one bar a carrier.
     race_bar = dict(anchor=(0, 1), width=170, height=14, handle=(8, 20))
     in_game = widget("InGame", stretch(), id="vsInGame", children=[
-        widget("Race", rect((0, 1), pivot=(0, 1), size=(270, 92), pos=(12, -66)), [image("#000000a6", raycast=False)],
+        widget("Race", rect((0, 1), pivot=(0, 1), size=(270, 92), pos=(12, -66)), [image("#000000a6", press_target=False)],
                children=[
                    slider("You", "vsPlayerSlider", PLAYER_COLOUR, (86, -12), label="You", **race_bar),
                    slider("Rival1", "vsEnemySlider", OPPONENTS[0][2], (86, -40), label=OPPONENTS[0][1], **race_bar),

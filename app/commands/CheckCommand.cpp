@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/ContentTypes.h"
+#include "app/check/LevelPlayCheck.h"
 #include "app/commands/HelpText.h"
 #include "app/runtime/ContentFolder.h"
 #include "platform/content/ContentLoader.h"
@@ -28,11 +29,12 @@ int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     ComponentRegistry components;
     AssetRegistry assets;
     RegisterAllTypes(components, assets);
-    return CheckContent(dir, components, assets, out, err);
+    return CheckContent(dir, components, assets, out, err, true);
 }
 
 int CheckContent(const std::filesystem::path& dir, const ComponentRegistry& components,
-                 const AssetRegistry& assets, std::ostream& out, std::ostream& err) {
+                 const AssetRegistry& assets, std::ostream& out, std::ostream& err,
+                 bool playLevels) {
     const ContentLoadResult result = ContentLoader(components, assets).Load(dir);
     if (!result.ok()) {
         for (const ContentError& error : result.errors) {
@@ -41,6 +43,17 @@ int CheckContent(const std::filesystem::path& dir, const ComponentRegistry& comp
         err << "stackyard check: " << result.errors.size()
             << (result.errors.size() == 1 ? " error" : " errors") << " in " << dir.string() << "\n";
         return kExitFailed;
+    }
+    if (playLevels) {
+        const std::vector<std::string> undecidable = UndecidableLevels(dir, kCheckSecondsPerLevel);
+        for (const std::string& line : undecidable) {
+            out << line << "\n";
+        }
+        if (!undecidable.empty()) {
+            err << "stackyard check: " << Counted(undecidable.size(), "level")
+                << " cannot be decided in " << dir.string() << "\n";
+            return kExitFailed;
+        }
     }
     const Content& content = *result.content;
     out << dir.string() << ": valid ("

@@ -17,8 +17,10 @@ namespace stackyard::app {
 // printed one a line, 2 for bad arguments.
 int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-// The check itself, with the types given.
+// The check itself, with the types given; with `playLevels` (the game's own
+// types) each level is also played headless to prove it can be decided.
 int CheckContent(const std::filesystem::path& dir, const ComponentRegistry& components,
-                 const AssetRegistry& assets, std::ostream& out, std::ostream& err);
+                 const AssetRegistry& assets, std::ostream& out, std::ostream& err,
+                 bool playLevels = false);
 
 }  // namespace stackyard::app

@@ -6,6 +6,7 @@
 #include "app/render/FrameRenderer.h"
 #include "app/render/GlWindow.h"
 #include "app/sim/Simulator.h"
+#include "platform/store/SqliteStore.h"
 
 namespace stackyard::app {
 
@@ -79,6 +80,13 @@ int ShotCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     renderer.Draw(sim->engine(), drawable);
     if (!WritePng(outPath, drawable, FrameRenderer::ReadPixels(drawable), error)) {
         err << "stackyard shot: " << error << "\n";
+        return kExitFailed;
+    }
+    // Progress that never reached the disk is a failed write, as for sim.
+    if (auto* durable = dynamic_cast<SqliteStore*>(sim->engine().store.get());
+        durable && !durable->SaveWaiting()) {
+        err << "stackyard shot: " << Counted(durable->UnsavedCount(), "saved value")
+            << " never reached " << durable->File().string() << "\n";
         return kExitFailed;
     }
     out << outPath << ": " << drawable.x << "x" << drawable.y << " at " << sim->engine().time.time

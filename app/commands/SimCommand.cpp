@@ -10,6 +10,7 @@
 #include "app/commands/HelpText.h"
 #include "app/output/OutputFile.h"
 #include "app/sim/Json.h"
+#include "app/sim/PlayerModel.h"
 #include "app/sim/Simulator.h"
 #include "platform/store/SqliteStore.h"
 
@@ -69,10 +70,10 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         } else if (reader.Is("--json")) {
             json = true;
         } else if (reader.Is("--autopilot")) {
-            if (reader.Text(options.autopilot) && options.autopilot != "novice" &&
-                options.autopilot != "expert") {
-                reader.Fail("--autopilot: expected novice or expert, got \"" + options.autopilot +
-                            "\"");
+            if (reader.Text(options.autopilot) && options.autopilot != "expert" &&
+                !FindPlayerModel(options.autopilot)) {
+                reader.Fail("--autopilot: expected expert|" + PlayerModelNames() + ", got \"" +
+                            options.autopilot + "\"");
             }
             autopilotGiven = true;
         } else if (reader.Is("--control")) {

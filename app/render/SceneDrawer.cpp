@@ -272,7 +272,7 @@ bool SceneDrawer::Init(std::string& error) {
 void SceneDrawer::Draw(const RenderList& list, glm::ivec2 viewport, glm::mat4& viewProjection) {
     stats_ = {};
     const Camera* camera = list.camera;
-    const Color background = camera ? camera->backgroundColor : Color{0.19f, 0.3f, 0.47f, 1.0f};
+    const Color background = camera ? camera->backgroundColor : Camera{}.backgroundColor;
     const auto clear = [&] {
         glViewport(0, 0, viewport.x, viewport.y);
         glDepthMask(GL_TRUE);

@@ -28,8 +28,9 @@ struct SimOptions {
     uint64_t seed = 1;
     int levels = 1;
     std::optional<std::filesystem::path> script;  // the autopilot plays without one
-    // Which autopilot plays: "expert" (plans every load) or "novice" (plays
-    // from the screen as a first-time player does).
+    // Which autopilot plays: "expert" (plans every load) or a player model's
+    // name (PlayerModels: "novice", "casual", ... "quick"), which plays from
+    // the screen as that person does.
     std::string autopilot = "expert";
     // A bot on these streams plays instead (BotControl), when both are given.
     std::istream* controlIn = nullptr;

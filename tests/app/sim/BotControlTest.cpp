@@ -140,7 +140,7 @@ TEST(BotControlTest, ControlAndAutopilotOptionsAreChecked) {
         const char* error;
     } cases[] = {
         {{"--control", "tcp"}, "--control: expected stdio"},
-        {{"--autopilot", "pro"}, "--autopilot: expected novice or expert"},
+        {{"--autopilot", "pro"}, "--autopilot: expected expert|novice|casual"},
         {{"--control", "stdio", "--autopilot", "novice"}, "--control plays instead"},
         {{"--autopilot", "expert", "--script", "x.txt"}, "--script plays instead"},
     };

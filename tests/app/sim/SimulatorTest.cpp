@@ -3,12 +3,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "app/sim/Simulator.h"
+#include "game/flow/LevelManager.h"
 #include "platform/particles/ParticleEmitter.h"
 
 namespace stackyard::app {
@@ -173,6 +175,18 @@ TEST(Simulator, ProgressIsKeptInTheDataFolderAndOnlyThere) {
 
     options.dataDir.reset();  // in memory: always from the start
     EXPECT_EQ(Play(options).results.at(0).levelNumber, 0);
+}
+
+TEST(Simulator, AStoredLevelOutOfRangeIsReportedAsTheGamePlaysIt) {
+    SimOptions options;
+    options.contentDir = kSolo;
+    std::vector<std::string> errors;
+    auto sim = Simulator::Open(options, nullptr, errors);
+    ASSERT_NE(sim, nullptr);
+    sim->engine().store->SetInt("Level", std::numeric_limits<int>::max());
+    sim->RunToEnd();
+    ASSERT_EQ(sim->results().size(), 1u);
+    EXPECT_EQ(sim->results()[0].levelNumber, LevelManager::kMostLevel);
 }
 
 TEST(SimCommand, AScriptThatStopsPlayingTimesOutAndSaysSoInJson) {

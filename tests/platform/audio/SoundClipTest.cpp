@@ -10,7 +10,7 @@
 namespace stackyard {
 namespace {
 
-TEST(AudioClipTest, ReadsEverySupportedSampleFormat) {
+TEST(SoundClipTest, ReadsEverySupportedSampleFormat) {
     struct Case {
         const char* name;
         WavBytes wav;
@@ -49,7 +49,7 @@ TEST(AudioClipTest, ReadsEverySupportedSampleFormat) {
     }
 }
 
-TEST(AudioClipTest, ABadFileIsOneLineNamingItAndLeavesTheClipSilent) {
+TEST(SoundClipTest, ABadFileIsOneLineNamingItAndLeavesTheClipSilent) {
     struct Case {
         std::function<std::vector<uint8_t>()> bytes;
         std::string error;
@@ -104,7 +104,7 @@ TEST(AudioClipTest, ABadFileIsOneLineNamingItAndLeavesTheClipSilent) {
     EXPECT_EQ(missing.Load(), "no/such/drop.wav: cannot open the sound file");
 }
 
-TEST(AudioClipTest, ASampleCountCutShortByTheFileStillPlaysWhatIsThere) {
+TEST(SoundClipTest, ASampleCountCutShortByTheFileStillPlaysWhatIsThere) {
     WavBytes wav{.data = WavBytes::Pcm16({0.5f, 0.5f, 0.5f})};
     auto bytes = wav.Bytes();
     bytes.resize(bytes.size() - 3);  // a frame and a half missing

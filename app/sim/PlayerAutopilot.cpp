@@ -1,4 +1,4 @@
-#include "app/sim/NoviceAutopilot.h"
+#include "app/sim/PlayerAutopilot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,14 +13,16 @@ namespace stackyard::app {
 
 namespace {
 
-constexpr float kArrived = 0.35f;     // metres: on a prop
-constexpr float kAtHouse = 0.6f;      // metres: in the house, let go
-constexpr float kInHouse = 1.5f;      // metres: near enough to wait for the load to go in
-constexpr float kKeepZone = 0.6f;     // the zone already walked to counts this much nearer
-constexpr double kStuckAfter = 1.5;   // seconds without moving while dragging
-constexpr double kSidestepFor = 0.8;  // seconds of a sideways drag to get round it
-constexpr size_t kLooksKept = 16;     // enough to reach kReaction back
-constexpr int kPaintKind = 3;         // a zone's kind when it supplies paint
+constexpr float kArrived = 0.35f;       // metres: on a prop
+constexpr float kAtHouse = 0.6f;        // metres: in the house, let go
+constexpr float kInHouse = 1.5f;        // metres: near enough to wait for the load to go in
+constexpr float kKeepZone = 0.6f;       // the zone already walked to counts this much nearer
+constexpr double kStuckAfter = 1.5;     // seconds without moving while dragging
+constexpr double kSidestepFor = 0.8;    // seconds of a sideways drag to get round it
+constexpr size_t kLooksKept = 16;       // enough to reach kReaction back
+constexpr int kPaintKind = 3;           // a zone's kind when it supplies paint
+constexpr double kExploreFor = 4.0;     // seconds of walking one way to find a zone
+constexpr float kExploreReach = 30.0f;  // metres from the house a search heads out
 
 float DistanceSquared(glm::vec2 a, glm::vec2 b) {
     const glm::vec2 d = a - b;
@@ -33,15 +35,16 @@ glm::vec2 Ground(glm::vec3 p) {
 
 }  // namespace
 
-NoviceAutopilot::NoviceAutopilot(uint64_t seed) : random_(seed * 0x9e3779b97f4a7c15ull + 7) {}
+PlayerAutopilot::PlayerAutopilot(const PlayerModel& model, uint64_t seed)
+    : model_(model), random_(seed * 0x9e3779b97f4a7c15ull + 7), finger_(model.dragPixels) {}
 
-float NoviceAutopilot::Gaussian() {
+float PlayerAutopilot::Gaussian() {
     const float u = std::max(random_.Value(), 1e-6f);
     const float v = random_.Value();
     return std::sqrt(-2.0f * std::log(u)) * std::cos(6.2831853f * v);
 }
 
-const GameView& NoviceAutopilot::View(const Engine& engine) {
+const GameView& PlayerAutopilot::View(const Engine& engine) {
     if (!view_ || viewed_ != &engine) {
         view_.emplace(engine);
         viewed_ = &engine;
@@ -49,13 +52,14 @@ const GameView& NoviceAutopilot::View(const Engine& engine) {
     return *view_;
 }
 
-void NoviceAutopilot::Take(const Engine& engine, Look& look) {
+void PlayerAutopilot::Take(const Engine& engine, Look& look) {
     const GameView& view = View(engine);
     look.time = engine.time.time;
     look.playing = view.running();
     look.hasPlayer = false;
     look.position = glm::vec2(0.0f);
     look.carried = 0;
+    look.stack.clear();
     look.capacity = 0;
     look.tank = 0.0f;
     look.needs.clear();
@@ -71,6 +75,7 @@ void NoviceAutopilot::Take(const Engine& engine, Look& look) {
     look.hasPlayer = true;
     look.position = Ground(player->position);
     look.carried = player->carried;
+    look.stack.assign(player->stack.begin(), player->stack.end());
     look.capacity = player->paint ? 0 : std::min(player->collectLimit, player->slotCount);
     look.tank = player->tankLevel;
     if (view.ReadPlayerGate(houseSeen_, 0)) {
@@ -86,6 +91,8 @@ void NoviceAutopilot::Take(const Engine& engine, Look& look) {
         }
     }
     view.ReadZones(zonesSeen_, GameView::kZoneProps);
+    const bool sightLimited = std::isfinite(model_.sight);
+    const float sight2 = model_.sight * model_.sight;
     // Filled in place: each zone kept from an older look keeps its list's capacity.
     size_t shownCount = 0;
     for (const GameView::Zone& zone : zonesSeen_) {
@@ -94,13 +101,32 @@ void NoviceAutopilot::Take(const Engine& engine, Look& look) {
             continue;
         }
         const bool paint = zone.kind == kPaintKind;
+        const Kind kind{paint ? zone.colour : zone.kind, paint};
+        const glm::vec2 at = Ground(zone.position);
+        bool inSight = true;
+        if (sightLimited) {
+            inSight = DistanceSquared(at, look.position) <= sight2;
+            const bool remembered =
+                std::any_of(known_.begin(), known_.end(), [&](const Known& known) {
+                    return known.kind == kind && DistanceSquared(known.position, at) < 0.01f;
+                });
+            if (inSight && !remembered) {
+                known_.push_back({kind, at});
+            } else if (!inSight && !remembered) {
+                continue;
+            }
+        }
         if (shownCount == look.zones.size()) {
             look.zones.emplace_back();
         }
         Zone& shown = look.zones[shownCount++];
-        shown.kind = {paint ? zone.colour : zone.kind, paint};
-        shown.position = Ground(zone.position);
+        shown.kind = kind;
+        shown.position = at;
+        shown.inSight = inSight;
         shown.props.clear();
+        if (!inSight) {
+            continue;
+        }
         for (const glm::vec3& prop : zone.props) {
             shown.props.push_back(Ground(prop));
         }
@@ -108,7 +134,7 @@ void NoviceAutopilot::Take(const Engine& engine, Look& look) {
     look.zones.resize(shownCount);
 }
 
-void NoviceAutopilot::BeforeFrame(Engine& engine) {
+void PlayerAutopilot::BeforeFrame(Engine& engine) {
     if (tapPending_) {
         engine.input.ReleasePointer(tapAt_);
         tapPending_ = false;
@@ -122,7 +148,7 @@ void NoviceAutopilot::BeforeFrame(Engine& engine) {
         }
         return;
     }
-    nextLook_ = now + kLookEvery;
+    nextLook_ = now + model_.lookEvery;
     // The oldest look, once enough are kept, becomes the new one.
     Look look;
     if (seen_.size() >= kLooksKept) {
@@ -141,19 +167,25 @@ void NoviceAutopilot::BeforeFrame(Engine& engine) {
         return;
     }
     menuSince_ = -1.0;
-    // Act on what was seen kReaction ago; until then, on the oldest look.
+    // Act on what was seen `reaction` ago; until then, on the oldest look.
     const Look* seen = &seen_.front();
     for (const Look& look : seen_) {
-        if (look.time <= now - kReaction + 1e-6) {
+        if (look.time <= now - model_.reaction + 1e-6) {
             seen = &look;
         }
     }
     goal_ = seen->playing ? Decide(*seen) : std::nullopt;
-    aimError_ = glm::radians(kSteerNoiseDegrees) * Gaussian();
+    aimError_ = glm::radians(model_.steerNoiseDegrees) * Gaussian();
+    if (model_.retouchEvery > 0.0 && finger_.holding() && now >= thumbUpUntil_ &&
+        random_.Value() < model_.lookEvery / model_.retouchEvery) {
+        // The thumb comes off the screen for a moment; it lands again elsewhere.
+        thumbUpUntil_ = now + model_.retouchFor;
+        Release(engine);
+    }
     Play(engine);
 }
 
-std::optional<NoviceAutopilot::Goal> NoviceAutopilot::Decide(const Look& seen) {
+std::optional<PlayerAutopilot::Goal> PlayerAutopilot::Decide(const Look& seen) {
     if (!seen.hasPlayer || !seen.hasHouse) {
         return std::nullopt;
     }
@@ -176,22 +208,38 @@ std::optional<NoviceAutopilot::Goal> NoviceAutopilot::Decide(const Look& seen) {
         }
         return nearest ? std::optional<Goal>(Goal{*nearest, false}) : std::nullopt;
     }
-    const Kind kind = seen.needs.front();
-    const bool paint = kind.paint;
+    const Kind first = seen.needs.front();
+    const bool paint = first.paint;
     size_t run = 0;
-    while (run < seen.needs.size() && seen.needs[run] == kind) {
+    while (run < seen.needs.size() && seen.needs[run] == first) {
         ++run;
     }
     const bool signAllOneKind = run == seen.needs.size() && static_cast<int>(run) < seen.needsLeft;
     const int carried = seen.carried;
-    const bool full = paint ? seen.tank >= PaintTank::kPlayerPicksBelow : carried >= seen.capacity;
+    const float tankWanted = model_.load == LoadHabit::Half ? PaintTank::kPlayerPicksBelow * 0.5f
+                                                            : PaintTank::kPlayerPicksBelow;
+    const bool full = paint ? seen.tank >= tankWanted : carried >= seen.capacity;
     int want = signAllOneKind ? std::numeric_limits<int>::max() : static_cast<int>(run);
-    if (!paint) {
+    if (paint) {
+        // A paint's share of the tank is not on the screen: fill it or stop at the run.
+        want = model_.load == LoadHabit::SignRun ? want : std::numeric_limits<int>::max();
+    } else if (model_.load == LoadHabit::Half) {
+        want = std::max(1, (seen.capacity + 1) / 2);
+    } else if (model_.load == LoadHabit::Full) {
+        want = seen.capacity;
+    } else {
         want = std::min(want, seen.capacity);
     }
     const Goal home{seen.house, true};
     const bool inHouse = DistanceSquared(seen.position, seen.house) < kInHouse * kInHouse;
-    if (carried > 0 && (carried >= want || full || inHouse)) {
+    Kind kind = first;
+    if (model_.knowsStackRule && !paint) {
+        const std::optional<Kind> next = NextOfPlannedLoad(seen, want);
+        if (carried > 0 && (!next || full || inHouse)) {
+            return home;
+        }
+        kind = next.value_or(first);
+    } else if (carried > 0 && (carried >= want || full || inHouse)) {
         return home;
     }
     if (kind != zoneKind_) {
@@ -199,7 +247,7 @@ std::optional<NoviceAutopilot::Goal> NoviceAutopilot::Decide(const Look& seen) {
         zoneAt_ = glm::vec2(std::numeric_limits<float>::max());
     }
     // The zone being walked to, if it still shows props, else the nearest one
-    // that does.
+    // that does (or, out of sight, may).
     const Zone* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     bool zoneEmptied = false;
@@ -208,7 +256,7 @@ std::optional<NoviceAutopilot::Goal> NoviceAutopilot::Decide(const Look& seen) {
             continue;
         }
         const bool current = DistanceSquared(zone.position, zoneAt_) < 0.01f;
-        if (zone.props.empty()) {
+        if (zone.inSight && zone.props.empty()) {
             zoneEmptied = zoneEmptied || current;
             continue;
         }
@@ -234,12 +282,18 @@ std::optional<NoviceAutopilot::Goal> NoviceAutopilot::Decide(const Look& seen) {
             }
         }
         if (!best) {
-            return carried > 0 ? std::optional<Goal>(home) : std::nullopt;
+            if (carried > 0) {
+                return home;
+            }
+            return std::isfinite(model_.sight) ? std::optional<Goal>(Explore(seen)) : std::nullopt;
         }
         zoneAt_ = best->position;
         return Goal{best->position, false};
     }
     zoneAt_ = best->position;
+    if (!best->inSight) {
+        return Goal{best->position, false};  // go and see what stands there
+    }
     glm::vec2 prop = best->props.front();
     for (const glm::vec2& p : best->props) {
         if (DistanceSquared(p, seen.position) < DistanceSquared(prop, seen.position)) {
@@ -249,7 +303,46 @@ std::optional<NoviceAutopilot::Goal> NoviceAutopilot::Decide(const Look& seen) {
     return Goal{prop, false};
 }
 
-void NoviceAutopilot::Play(Engine& engine) {
+std::optional<PlayerAutopilot::Kind> PlayerAutopilot::NextOfPlannedLoad(const Look& seen,
+                                                                        int want) const {
+    // The load: the first pieces the house asks for, as many as wanted and
+    // shown (a sign of one kind that goes on past its end counts as more of it).
+    const bool oneKindOnward =
+        !seen.needs.empty() &&
+        std::all_of(seen.needs.begin(), seen.needs.end(),
+                    [&](const Kind& kind) { return kind == seen.needs.front(); }) &&
+        static_cast<int>(seen.needs.size()) < seen.needsLeft;
+    int size = std::min(want, seen.needsLeft);
+    if (!oneKindOnward) {
+        size = std::min(size, static_cast<int>(seen.needs.size()));
+    }
+    const auto loadKind = [&](int k) {
+        return k < static_cast<int>(seen.needs.size()) ? seen.needs[k] : seen.needs.front();
+    };
+    // The house takes the top first, so bottom up the stack is the load backwards.
+    const int carried = static_cast<int>(seen.stack.size());
+    if (carried >= size) {
+        return std::nullopt;
+    }
+    for (int k = 0; k < carried; ++k) {
+        if (seen.stack[k] != loadKind(size - 1 - k).value) {
+            return std::nullopt;  // something else came on board: deliver what there is
+        }
+    }
+    return loadKind(size - 1 - carried);
+}
+
+PlayerAutopilot::Goal PlayerAutopilot::Explore(const Look& seen) {
+    if (!exploreTo_ || seen.time - exploreSince_ > kExploreFor ||
+        DistanceSquared(*exploreTo_, seen.position) < 4.0f) {
+        const float angle = 6.2831853f * random_.Value();
+        exploreTo_ = seen.house + glm::vec2(std::cos(angle), std::sin(angle)) * kExploreReach;
+        exploreSince_ = seen.time;
+    }
+    return Goal{*exploreTo_, false};
+}
+
+void PlayerAutopilot::Play(Engine& engine) {
     const GameView& view = View(engine);
     const GameView::Carrier* player = view.ReadPlayer(playerSeen_, 0) ? &playerSeen_ : nullptr;
     if (!goal_ || !player) {
@@ -286,15 +379,19 @@ void NoviceAutopilot::Play(Engine& engine) {
     if (time < sidestepUntil_) {
         drag = glm::normalize(glm::vec2(-drag.y, drag.x) * sidestepSign_ + drag * 0.3f);
     }
+    if (time < thumbUpUntil_) {
+        stillSince_ = time;  // standing still with the thumb up is not being stuck
+        return;
+    }
     Hold(engine, drag);
 }
 
-void NoviceAutopilot::TapButtons(Engine& engine) {
+void PlayerAutopilot::TapButtons(Engine& engine) {
     const double time = engine.time.time;
     if (menuSince_ < 0.0) {
         menuSince_ = time;
     }
-    if (time - menuSince_ < kTapAfter) {
+    if (time - menuSince_ < model_.tapAfter) {
         return;
     }
     const std::vector<GameView::Button> buttons = View(engine).pressableButtons();
@@ -311,14 +408,17 @@ void NoviceAutopilot::TapButtons(Engine& engine) {
     }
 }
 
-void NoviceAutopilot::Hold(Engine& engine, glm::vec2 drag) {
+void PlayerAutopilot::Hold(Engine& engine, glm::vec2 drag) {
     if (finger_.Hold(engine, drag)) {
         stillSince_ = engine.time.time;
     }
 }
 
-void NoviceAutopilot::Release(Engine& engine) {
+void PlayerAutopilot::Release(Engine& engine) {
     finger_.Release(engine);
+    if (model_.landingWobble > 0.0f) {
+        finger_.LandOffBy(glm::vec2(Gaussian(), Gaussian()) * model_.landingWobble);
+    }
 }
 
 }  // namespace stackyard::app

@@ -25,12 +25,12 @@ std::shared_ptr<SoundClip> Tone(float level, size_t frames, const std::string& n
     return clip;
 }
 
-class AudioSourceTest : public ::testing::Test {
+class SoundPlayerTest : public ::testing::Test {
 protected:
-    AudioSourceTest()
+    SoundPlayerTest()
         : system(engine.AddSystem<AudioSystem>()),
           recording(*system.recording()),
-          source(engine.scene.CreateObject("LevelManager").AttachComponent<SoundPlayer>()) {
+          player(engine.scene.CreateObject("LevelManager").AttachComponent<SoundPlayer>()) {
         engine.SetFixedFrameTime(0.01);  // 80 samples a frame
         recording.render = true;
     }
@@ -40,29 +40,29 @@ protected:
     Engine engine;
     AudioSystem& system;
     RecordingAudioBackend& recording;
-    SoundPlayer& source;
+    SoundPlayer& player;
 };
 
-TEST_F(AudioSourceTest, APitchedOneShotPlaysFasterAndAnOutOfRangeOneIsClamped) {
+TEST_F(SoundPlayerTest, APitchedOneShotPlaysFasterAndAnOutOfRangeOneIsClamped) {
     auto tone = Tone(0.25f, 800, "collect");  // 0.1 s at pitch 1
-    source.PlayOverlapping(tone, 1.0f, 2.0f);
+    player.PlayOverlapping(tone, 1.0f, 2.0f);
     engine.RunFrames(6);
     EXPECT_FLOAT_EQ(At(0.045), 0.25f);
     EXPECT_FLOAT_EQ(At(0.055), 0.0f);  // over after half the time
     EXPECT_EQ(recording.mixer.voiceCount(), 0u);
 
-    source.PlayOverlapping(tone, 1.0f, 0.0f);  // would never end: a quarter speed at most
+    player.PlayOverlapping(tone, 1.0f, 0.0f);  // would never end: a quarter speed at most
     engine.RunFrames(39);
     EXPECT_EQ(recording.mixer.voiceCount(), 1u);
     engine.RunFrames(2);
     EXPECT_EQ(recording.mixer.voiceCount(), 0u);
 }
 
-TEST_F(AudioSourceTest, OneShotsOverlapInsteadOfCuttingEachOtherOff) {
+TEST_F(SoundPlayerTest, OneShotsOverlapInsteadOfCuttingEachOtherOff) {
     auto collect = Tone(0.25f, 800, "collect");  // 0.1 s
-    source.PlayOverlapping(collect);
+    player.PlayOverlapping(collect);
     engine.RunFrames(5);
-    source.PlayOverlapping(collect, 2.0f);  // a second pick-up half-way through the first
+    player.PlayOverlapping(collect, 2.0f);  // a second pick-up half-way through the first
     engine.RunFrames(10);
 
     ASSERT_EQ(recording.requests.size(), 2u);
@@ -75,19 +75,19 @@ TEST_F(AudioSourceTest, OneShotsOverlapInsteadOfCuttingEachOtherOff) {
     EXPECT_EQ(recording.mixer.voiceCount(), 0u);  // both ended
 }
 
-TEST_F(AudioSourceTest, AClipThatRisesClimbsOnQuickRepeatsUpToItsMostAndStartsOverAfterAPause) {
+TEST_F(SoundPlayerTest, AClipThatRisesClimbsOnQuickRepeatsUpToItsMostAndStartsOverAfterAPause) {
     auto drop = Tone(0.25f, 80, "drop");
     drop->rise = 2.0f;
     drop->riseWithin = 0.3f;
     drop->riseMost = 5.0f;
     auto plain = Tone(0.25f, 80, "collect");
     for (int i = 0; i < 4; ++i) {
-        source.PlayOverlapping(drop, 1.0f, i == 3 ? 2.0f : 1.0f);  // the caller's pitch on top
-        source.PlayOverlapping(plain);
+        player.PlayOverlapping(drop, 1.0f, i == 3 ? 2.0f : 1.0f);  // the caller's pitch on top
+        player.PlayOverlapping(plain);
         engine.RunFrames(20);  // 0.2 s apart
     }
     engine.RunFrames(40);  // a pause longer than riseWithin
-    source.PlayOverlapping(drop);
+    player.PlayOverlapping(drop);
     std::vector<float> drops, plains;
     for (const PlayRequest& r : recording.requests) {
         (r.clip == drop ? drops : plains).push_back(r.pitch);
@@ -101,25 +101,25 @@ TEST_F(AudioSourceTest, AClipThatRisesClimbsOnQuickRepeatsUpToItsMostAndStartsOv
     EXPECT_EQ(plains, std::vector<float>(4, 1.0f)) << "a clip without rise keeps its pitch";
 }
 
-TEST_F(AudioSourceTest, PlayRestartsOnlyTheSourcesOwnVoice) {
-    source.clip = Tone(0.1f, 8000, "music");
-    source.loop = true;
-    source.Play();
-    source.PlayOverlapping(Tone(0.1f, 8000, "drop"));
+TEST_F(SoundPlayerTest, PlayRestartsOnlyThePlayersOwnVoice) {
+    player.clip = Tone(0.1f, 8000, "music");
+    player.loop = true;
+    player.Play();
+    player.PlayOverlapping(Tone(0.1f, 8000, "drop"));
     engine.RunFrame();
-    source.Play();
+    player.Play();
     engine.RunFrame();
     EXPECT_EQ(recording.mixer.voiceCount(), 2u);  // the new music voice and the one-shot
-    EXPECT_TRUE(source.isPlaying());
-    source.sceneObject().SetActiveFlag(false);
-    EXPECT_FALSE(source.isPlaying());
+    EXPECT_TRUE(player.isPlaying());
+    player.sceneObject().SetActiveFlag(false);
+    EXPECT_FALSE(player.isPlaying());
     EXPECT_EQ(recording.mixer.voiceCount(), 1u);  // the one-shot plays out
 
-    source.PlayOverlapping(Tone(0.1f, 80, "pop"));  // an inactive source is silent
+    player.PlayOverlapping(Tone(0.1f, 80, "pop"));  // an inactive player is silent
     EXPECT_EQ(recording.requests.size(), 3u);
 }
 
-TEST_F(AudioSourceTest, AClipLoadsFromItsFileOnFirstPlayAndABadFileIsReportedOnce) {
+TEST_F(SoundPlayerTest, AClipLoadsFromItsFileOnFirstPlayAndABadFileIsReportedOnce) {
     test::TempDir dir;
     const std::string good = (dir.Path() / "pop.wav").string();
     const std::string bad = (dir.Path() / "bad.wav").string();
@@ -131,13 +131,13 @@ TEST_F(AudioSourceTest, AClipLoadsFromItsFileOnFirstPlayAndABadFileIsReportedOnc
 
     auto clip = std::make_shared<SoundClip>();
     clip->path.file = good;
-    source.PlayOverlapping(clip);
+    player.PlayOverlapping(clip);
     EXPECT_TRUE(clip->loaded());
 
     auto broken = std::make_shared<SoundClip>();
     broken->path = {"audio/bad.wav", bad};  // as the content loader fills it
-    source.PlayOverlapping(broken);
-    source.PlayOverlapping(broken);
+    player.PlayOverlapping(broken);
+    player.PlayOverlapping(broken);
     EXPECT_EQ(recording.requests.size(), 1u);
     EXPECT_EQ(engine.log.Lines(),
               std::vector<std::string>{"audio/bad.wav: not a WAV file (no RIFF/WAVE header)"});
@@ -181,12 +181,12 @@ TEST(AudioMixerTest, TheLimiterKeepsALoudSumUnderTheCeilingAndLetsGoAfterwards) 
     EXPECT_EQ(quiet.limiterGain(), 1.0f);
 }
 
-TEST(AudioSystemTest, WithoutAnAudioSystemSourcesStaySilent) {
+TEST(AudioSystemTest, WithoutAnAudioSystemPlayersStaySilent) {
     Engine engine;
-    auto& source = engine.scene.CreateObject("o").AttachComponent<SoundPlayer>();
-    source.PlayOverlapping(Tone(0.5f, 10, "pop"));
-    source.Play();
-    EXPECT_FALSE(source.isPlaying());
+    auto& player = engine.scene.CreateObject("o").AttachComponent<SoundPlayer>();
+    player.PlayOverlapping(Tone(0.5f, 10, "pop"));
+    player.Play();
+    EXPECT_FALSE(player.isPlaying());
 }
 
 }  // namespace

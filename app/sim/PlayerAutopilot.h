@@ -8,32 +8,31 @@
 #include <glm/glm.hpp>
 
 #include "app/sim/InputDriver.h"
+#include "app/sim/PlayerModel.h"
 #include "app/sim/VirtualFinger.h"
 #include "game/view/GameView.h"
 #include "platform/services/Random.h"
 
 namespace stackyard::app {
 
-// Plays as a first-time player does, from what the screen shows alone (read
-// through GameView): it sees 0.4 s late, steers with a shaky finger, reads the
-// sign over its house and walks straight to the nearest zone of the kind the
-// sign asks for first, takes what stands there until it holds as many as the
-// sign asks for in a row (or the zone is empty, or it is full), and carries
-// that home. It plans no load for the house's top-first order and never waits
-// by an empty zone. Between levels it taps next level, retry or tap to play,
-// and buys nothing. Its noise comes from its own source seeded by the run's
-// seed, so the game's own draws stay as they are.
-class NoviceAutopilot : public InputDriver {
+// Plays as a person does, from what the screen shows alone (read through
+// GameView), with the habits of a PlayerModel: it sees `reaction` late, steers
+// with a thumb whose aim wanders and that now and then lifts and lands again,
+// takes in the zones within sight (remembering those seen before), reads the
+// sign over its house and walks to the nearest zone of the kind it wants,
+// takes what stands there until it holds the load its habit asks for (or the
+// zone is empty, or it is full) and carries that home. One who knows the stack
+// rule plans a load of several kinds in the house's order, the kind needed
+// last fetched first; one who does not fetches the sign's first kind alone.
+// It never waits by an empty zone. Between levels it taps next level, retry,
+// tap to play or the versus panels' buttons, and buys nothing. Its noise comes
+// from its own source seeded by the run's seed, so the game's own draws stay
+// as they are.
+class PlayerAutopilot : public InputDriver {
 public:
-    explicit NoviceAutopilot(uint64_t seed);
+    PlayerAutopilot(const PlayerModel& model, uint64_t seed);
 
     void BeforeFrame(Engine& engine) override;
-
-    static constexpr double kReaction = 0.4;            // seconds from seeing to acting
-    static constexpr double kLookEvery = 0.1;           // seconds between two looks
-    static constexpr float kSteerNoiseDegrees = 12.0f;  // spread of the finger's aim
-    static constexpr double kTapAfter = 1.0;            // seconds to find a button
-    static constexpr float kDragPixels = 110.0f;
 
 private:
     // A kind as the screen tells it: a material, or a paint's colour.
@@ -46,6 +45,7 @@ private:
         Kind kind;
         glm::vec2 position{0.0f};
         std::vector<glm::vec2> props;  // standing on it
+        bool inSight = true;           // else remembered: what stands on it is not known
     };
     // What one look at the screen took in (ground positions are x, z).
     struct Look {
@@ -56,6 +56,7 @@ private:
         int carried = 0;
         int capacity = 0;
         float tank = 0.0f;
+        std::vector<int> stack;   // the load's kinds, bottom up
         std::vector<Kind> needs;  // the sign: the next kinds, first taken first
         int needsLeft = 0;
         bool hasHouse = false;
@@ -70,7 +71,7 @@ private:
     // Takes a look into `look`, reusing its lists.
     void Take(const Engine& engine, Look& look);
     const GameView& View(const Engine& engine);
-    // What the look from kReaction ago says to do next.
+    // What the look from `reaction` ago says to do next.
     std::optional<Goal> Decide(const Look& seen);
     // Steers toward the goal from where the player is now.
     void Play(Engine& engine);
@@ -78,6 +79,11 @@ private:
     void Hold(Engine& engine, glm::vec2 drag);
     void Release(Engine& engine);
     float Gaussian();
+    // The kind to fetch next for a load planned in the house's order; nullopt
+    // once the load is whole or what is carried strays from the plan.
+    std::optional<Kind> NextOfPlannedLoad(const Look& seen, int want) const;
+    // Where to walk when no zone of the kind wanted has been seen yet.
+    Goal Explore(const Look& seen);
 
     // The view read through, and what its reads saw: kept, so that looking
     // every frame allocates nothing once warmed up.
@@ -86,13 +92,14 @@ private:
     GameView::Carrier playerSeen_;
     GameView::Gate houseSeen_;
     std::vector<GameView::Zone> zonesSeen_;
+    PlayerModel model_;
     Random random_;
     std::deque<Look> seen_;  // looks, oldest first
     double nextLook_ = 0.0;
     std::optional<Goal> goal_;
     std::optional<Kind> zoneKind_;  // the kind being fetched
     glm::vec2 zoneAt_{0.0f};
-    VirtualFinger finger_{kDragPixels};
+    VirtualFinger finger_;
     float aimError_ = 0.0f;  // radians, drawn afresh at each look
     bool tapPending_ = false;
     glm::vec2 tapAt_{0.0f};
@@ -101,6 +108,14 @@ private:
     double stillSince_ = 0.0;
     double sidestepUntil_ = -1.0;
     float sidestepSign_ = 1.0f;
+    double thumbUpUntil_ = -1.0;  // lifted mid-run until then
+    struct Known {
+        Kind kind;
+        glm::vec2 position{0.0f};
+    };
+    std::vector<Known> known_;  // zones seen within sight, for a model that sees so far
+    std::optional<glm::vec2> exploreTo_;
+    double exploreSince_ = 0.0;
 };
 
 }  // namespace stackyard::app
