@@ -7,7 +7,7 @@
 
 namespace stackyard::app {
 
-// `stackyard sim [--seed N] [--levels N] [--script FILE] [--autopilot novice|expert]
+// `stackyard sim [--seed N] [--levels N] [--script FILE] [--autopilot NAME]
 // [--control stdio] [--max-seconds N] [--json] [--trace FILE] [--content DIR]
 // [--data-dir DIR]`: plays the game headless and prints a line per level and a
 // summary (or one JSON document with --json). With --control stdio a bot plays
@@ -21,7 +21,7 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
 int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 inline constexpr const char* kSimArguments =
-    "[--seed N] [--levels N] [--script FILE] [--autopilot novice|expert] [--control stdio] "
+    "[--seed N] [--levels N] [--script FILE] [--autopilot NAME] [--control stdio] "
     "[--max-seconds N] [--json] [--trace FILE] [--content DIR] [--data-dir DIR] "
     "[--safe-area L,T,R,B]";
 

@@ -28,8 +28,9 @@ struct SimOptions {
     uint64_t seed = 1;
     int levels = 1;
     std::optional<std::filesystem::path> script;  // the autopilot plays without one
-    // Which autopilot plays: "expert" (plans every load) or "novice" (plays
-    // from the screen as a first-time player does).
+    // Which autopilot plays: "expert" (plans every load) or a player model's
+    // name (PlayerModels: "novice", "casual", ... "quick"), which plays from
+    // the screen as that person does.
     std::string autopilot = "expert";
     // A bot on these streams plays instead (BotControl), when both are given.
     std::istream* controlIn = nullptr;
@@ -89,6 +90,14 @@ public:
     void RunToEnd();
 
     const std::vector<LevelResult>& results() const { return results_; }
+    // How the levels reported so far ended, kept or not.
+    struct Tally {
+        int complete = 0;
+        int fail = 0;
+        int timeout = 0;
+        int levels() const { return complete + fail + timeout; }
+    };
+    const Tally& tally() const { return tally_; }
     bool finished() const { return finished_; }
     // Why the driver stopped the run (a bot's malformed line); empty if it did not.
     std::string driverError() const { return driver_ ? driver_->error() : std::string(); }
@@ -119,6 +128,7 @@ private:
     std::unique_ptr<InputDriver> driver_;
     std::unique_ptr<FrameLoop> loop_;
     std::vector<LevelResult> results_;
+    Tally tally_;
     int reported_ = 0;                    // levels reported, kept or not
     std::optional<LevelResult> pending_;  // decided this frame, reported after it
     double levelStart_ = 0.0;

@@ -6,7 +6,7 @@ namespace stackyard::app {
 
 bool VirtualFinger::Hold(Engine& engine, glm::vec2 direction) {
     if (!holding_) {
-        anchor_ = engine.input.ScreenSize() * glm::vec2(0.5f, 0.35f);
+        anchor_ = engine.input.ScreenSize() * glm::vec2(0.5f, 0.35f) + landingOffset_;
         engine.input.PressPointer(anchor_);
         holding_ = true;
         return true;

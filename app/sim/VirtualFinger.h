@@ -20,11 +20,14 @@ public:
     bool Hold(Engine& engine, glm::vec2 direction);
     void Release(Engine& engine);
     bool holding() const { return holding_; }
+    // Where the next touch lands, in pixels from the usual place.
+    void LandOffBy(glm::vec2 offset) { landingOffset_ = offset; }
 
 private:
     float dragPixels_;
     bool holding_ = false;
     glm::vec2 anchor_{0.0f};
+    glm::vec2 landingOffset_{0.0f};
 };
 
 }  // namespace stackyard::app
