@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Serves the browser build (build/web/site) for scripts/web serve.
 
-Sends each file's gzip copy (FILE.gz, made by scripts/web) to browsers that
-accept gzip, with the right types for .wasm and .data, and asks browsers not
-to cache, so a rebuilt site is what the next reload gets.
+Sends each file's brotli or gzip copy (FILE.br, FILE.gz, made by scripts/web)
+to browsers that accept it, with the right Content-Encoding and types. Files
+with a content hash in their names (stackyard.1a2b3c4d5e.wasm) never change,
+so browsers may keep them a year without asking; the rest (index.html, sw.js,
+the manifest) are checked on every visit, and an unchanged one costs a
+304 Not Modified.
 """
 import argparse
+import email.utils
 import http.server
 import os
+import re
 import sys
 
 TYPES = {
@@ -15,7 +20,22 @@ TYPES = {
     ".js": "text/javascript; charset=utf-8",
     ".wasm": "application/wasm",
     ".data": "application/octet-stream",
+    ".png": "image/png",
+    ".webmanifest": "application/manifest+json",
 }
+HASHED = re.compile(r"\.[0-9a-f]{10}\.[a-z]+$")
+# Best first; a copy is used when the browser lists its name in Accept-Encoding.
+ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
+
+
+def accepted(header):
+    """The encodings a browser's Accept-Encoding allows (a q=0 forbids one)."""
+    names = set()
+    for part in header.split(","):
+        name, _, params = part.strip().partition(";")
+        if not re.search(r"q\s*=\s*0(\.0*)?\s*$", params.strip()):
+            names.add(name.strip().lower())
+    return names
 
 
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
@@ -28,21 +48,44 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         if kind is None or not os.path.isfile(path):
             self.send_error(404, "not part of the site")
             return None
-        zipped = path + ".gz"
-        use_gzip = "gzip" in self.headers.get("Accept-Encoding", "") and os.path.isfile(zipped)
+        allowed = accepted(self.headers.get("Accept-Encoding", ""))
+        encoding, sent = None, path
+        for coding, suffix in ENCODINGS:
+            if coding in allowed and os.path.isfile(path + suffix):
+                encoding, sent = coding, path + suffix
+                break
         try:
-            handle = open(zipped if use_gzip else path, "rb")
+            handle = open(sent, "rb")
         except OSError:
             self.send_error(404, "not readable")
             return None
+        stat = os.fstat(handle.fileno())
+        # One validator a file and encoding: the copies differ in bytes.
+        tag = f'"{int(stat.st_mtime_ns):x}-{stat.st_size:x}-{encoding or "identity"}"'
+        if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
+            handle.close()
+            self.send_response(304)
+            self.send_header("ETag", tag)
+            self.send_caching(name)
+            self.end_headers()
+            return None
         self.send_response(200)
         self.send_header("Content-Type", kind)
-        if use_gzip:
-            self.send_header("Content-Encoding", "gzip")
-        self.send_header("Content-Length", str(os.fstat(handle.fileno()).st_size))
-        self.send_header("Cache-Control", "no-cache")
+        if encoding:
+            self.send_header("Content-Encoding", encoding)
+        self.send_header("Content-Length", str(stat.st_size))
+        self.send_header("ETag", tag)
+        self.send_header("Last-Modified", email.utils.formatdate(stat.st_mtime, usegmt=True))
+        self.send_caching(name)
         self.end_headers()
         return handle
+
+    def send_caching(self, name):
+        self.send_header("Vary", "Accept-Encoding")
+        if HASHED.search(name):
+            self.send_header("Cache-Control", "public, max-age=31536000, immutable")
+        else:
+            self.send_header("Cache-Control", "no-cache")
 
     def log_message(self, format, *args):
         if not self.server.quiet:

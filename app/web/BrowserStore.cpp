@@ -13,17 +13,13 @@ namespace stackyard::app {
 #ifdef __EMSCRIPTEN__
 namespace {
 
-// Page storage can be switched off (or throw in private windows): both calls
-// answer "nothing there" / "refused" instead.
+// The page read the saved text before the game started (Module.savedStore,
+// null when there is none) and commits each new text (Module.saveStore, 1
+// when the write has started).
 // clang-format off
-EM_JS(char*, ReadPageStorage, (const char* key), {
-    let text = null;
-    try {
-        text = window.localStorage.getItem(UTF8ToString(key));
-    } catch (error) {
-        text = null;
-    }
-    if (text === null) {
+EM_JS(char*, ReadPageStorage, (), {
+    const text = Module.savedStore;
+    if (typeof text !== "string") {
         return 0;
     }
     const size = lengthBytesUTF8(text) + 1;
@@ -32,10 +28,9 @@ EM_JS(char*, ReadPageStorage, (const char* key), {
     return buffer;
 });
 
-EM_JS(int, WritePageStorage, (const char* key, const char* text), {
+EM_JS(int, WritePageStorage, (const char* text), {
     try {
-        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
-        return 1;
+        return Module.saveStore ? Module.saveStore(UTF8ToString(text)) : 0;
     } catch (error) {
         return 0;
     }
@@ -47,7 +42,7 @@ EM_JS(int, WritePageStorage, (const char* key, const char* text), {
 BrowserStore::Storage BrowserStore::PageStorage() {
     Storage storage;
     storage.read = [](std::string& text) {
-        char* found = ReadPageStorage(kStorageKey);
+        char* found = ReadPageStorage();
         if (!found) {
             return false;
         }
@@ -55,9 +50,7 @@ BrowserStore::Storage BrowserStore::PageStorage() {
         free(found);
         return true;
     };
-    storage.write = [](const std::string& text) {
-        return WritePageStorage(kStorageKey, text.c_str()) != 0;
-    };
+    storage.write = [](const std::string& text) { return WritePageStorage(text.c_str()) != 0; };
     return storage;
 }
 #endif
@@ -104,14 +97,16 @@ void BrowserStore::SetInt(const std::string& key, int value) {
         return;
     }
     if (!storage_.write(Text())) {
-        if (!writeFailed_) {
-            warn_(std::string("the browser refused to save progress (") + kStorageKey +
-                  "); it lasts until the page closes");
-        }
-        writeFailed_ = true;
-    } else {
-        writeFailed_ = false;
+        WriteFinished(false);
     }
+}
+
+void BrowserStore::WriteFinished(bool ok) {
+    if (!ok && !writeFailed_) {
+        warn_(std::string("the browser refused to save progress (") + kStorageKey +
+              "); it lasts until the page closes");
+    }
+    writeFailed_ = !ok;
 }
 
 std::string BrowserStore::Text() const {

@@ -11,7 +11,7 @@ namespace {
 constexpr int kDefaultFrameRate = 60;
 }  // namespace
 
-WebHost::WebHost(FrameRenderer& renderer, std::function<double()> now,
+WebHost::WebHost(FrameRenderer* renderer, std::function<double()> now,
                  std::function<glm::ivec2()> canvasSize)
     : renderer_(renderer), now_(std::move(now)), canvasSize_(std::move(canvasSize)) {}
 
@@ -19,17 +19,21 @@ void WebHost::QueuePointer(PointerAction action, glm::vec2 canvasPixels) {
     pending_.push_back({action, canvasPixels});
 }
 
-void WebHost::SetHidden(bool hidden) {
-    hidden_ = hidden;
-    if (hidden) {
+void WebHost::SetHold(Hold hold, bool on) {
+    if (on) {
+        holds_ |= hold;
         last_ = -1.0;
-        pending_.clear();
-        wasHidden_ = true;
+        if (hold != kSaving) {
+            pending_.clear();
+            wasHidden_ = true;
+        }
+    } else {
+        holds_ &= ~static_cast<unsigned>(hold);
     }
 }
 
 HostVerdict WebHost::Input(Engine& engine) {
-    if (hidden_) {
+    if (holds_ != 0) {
         return HostVerdict::Skip;
     }
     const double now = now_();
@@ -81,7 +85,10 @@ double WebHost::FrameSeconds(const Engine& /*engine*/) {
 }
 
 void WebHost::Draw(const Engine& engine) {
-    renderer_.Draw(engine, size_);
+    if (!renderer_) {
+        return;
+    }
+    renderer_->Draw(engine, size_);
     if (!drawn_) {
         drawn_ = true;
         if (onFirstDraw) {

@@ -23,6 +23,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Haptics.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Pressable.h"
 #include "platform/ui/UiBox.h"
 #include "platform/ui/UiSystem.h"
 
@@ -76,7 +77,10 @@ glm::ivec2 CanvasPixels() {
 
 struct WebGame {
     std::unique_ptr<GameSession> session;
+    EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
     WebAudioBackend* sound = nullptr;
+    BrowserStore* store = nullptr;
+    int savesInFlight = 0;  // play waits for them to be committed
     std::unique_ptr<AppOverlay> overlay;
     std::unique_ptr<FrameRenderer> renderer;
     std::unique_ptr<WebHost> host;
@@ -85,6 +89,23 @@ struct WebGame {
 };
 
 std::unique_ptr<WebGame> game;
+
+// A renderer for the current context, or null with the reason logged.
+std::unique_ptr<FrameRenderer> MakeRenderer(const std::function<void(const std::string&)>& warn) {
+    auto renderer = std::make_unique<FrameRenderer>();
+    std::string error;
+    if (!renderer->Init(error)) {
+        ConsoleError(("stackyard: " + error).c_str());
+        return nullptr;
+    }
+    renderer->SetSearchRoot(game->session->contentDir());
+    renderer->SetWarn(warn);
+    return renderer;
+}
+
+void Warn(const std::string& line) {
+    ConsoleWarn(("stackyard: " + line).c_str());
+}
 
 void Frame() {
     if (!game) {
@@ -96,7 +117,7 @@ void Frame() {
 }
 
 int Start(int sampleRate, bool keepTargetRate) {
-    const auto warn = [](const std::string& line) { ConsoleWarn(("stackyard: " + line).c_str()); };
+    const auto warn = &Warn;
 
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -104,7 +125,7 @@ int Start(int sampleRate, bool keepTargetRate) {
     attributes.minorVersion = 0;
     attributes.alpha = false;
     attributes.depth = true;
-    attributes.antialias = false;
+    attributes.antialias = true;  // multisampled edges; the browser picks the sample count
     attributes.premultipliedAlpha = false;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(kCanvas, &attributes);
@@ -114,12 +135,27 @@ int Start(int sampleRate, bool keepTargetRate) {
         return 1;
     }
 
-    auto web = std::make_unique<WebGame>();
+    game = std::make_unique<WebGame>();
+    WebGame* web = game.get();
+    web->context = context;
     SessionOptions options;
     options.contentDir = "/content";
     options.seed = static_cast<uint64_t>(emscripten_get_now() * 1000.0);
     options.screenSize = glm::vec2(glm::max(CanvasPixels(), glm::ivec2(1)));
-    options.store = std::make_unique<BrowserStore>(BrowserStore::PageStorage(), warn);
+    // Every save holds play until the page says it is committed.
+    BrowserStore::Storage storage = BrowserStore::PageStorage();
+    storage.write = [write = std::move(storage.write)](const std::string& text) {
+        if (!write(text)) {
+            return false;
+        }
+        if (game && game->savesInFlight++ == 0 && game->host) {
+            game->host->SetHold(WebHost::kSaving, true);
+        }
+        return true;
+    };
+    auto store = std::make_unique<BrowserStore>(std::move(storage), warn);
+    web->store = store.get();
+    options.store = std::move(store);
     options.analytics = std::make_unique<PageAnalytics>();
     options.haptics = std::make_unique<PageHaptics>();
     auto audio = std::make_unique<WebAudioBackend>(sampleRate);
@@ -133,26 +169,26 @@ int Start(int sampleRate, bool keepTargetRate) {
             ConsoleError(line.c_str());
         }
         ConsoleError("stackyard: can't start the game");
+        game.reset();
         return 1;
     }
     Engine& engine = web->session->engine();
     web->overlay = std::make_unique<AppOverlay>(engine);
 
-    web->renderer = std::make_unique<FrameRenderer>();
-    std::string error;
-    if (!web->renderer->Init(error)) {
-        ConsoleError(("stackyard: " + error).c_str());
+    web->renderer = MakeRenderer(warn);
+    if (!web->renderer) {
+        game.reset();
         return 1;
     }
-    web->renderer->SetSearchRoot(web->session->contentDir());
-    web->renderer->SetWarn(warn);
 
     web->host = std::make_unique<WebHost>(
-        *web->renderer, [] { return emscripten_get_now() / 1000.0; }, &CanvasPixels);
+        web->renderer.get(), [] { return emscripten_get_now() / 1000.0; }, &CanvasPixels);
+    if (web->savesInFlight > 0) {
+        web->host->SetHold(WebHost::kSaving, true);
+    }
     web->host->SetKeepTargetRate(keepTargetRate);
     web->host->onFirstDraw = [] { PageEvent("{\"event\":\"first-frame\"}"); };
     web->loop = std::make_unique<FrameLoop>(engine, *web->host);
-    game = std::move(web);
     emscripten_set_main_loop(&Frame, 0, false);
     return 0;
 }
@@ -182,9 +218,11 @@ std::string Probe() {
                 continue;
             }
             const UiRect& r = item.screenRect;
+            const bool pressable = item.rect->sceneObject().FindComponent<Pressable>() != nullptr;
             json << separator << "{\"name\":" << JsonString(item.rect->sceneObject().name)
                  << ",\"rect\":[" << r.min.x << "," << r.min.y << "," << r.size.x << "," << r.size.y
-                 << "],\"alpha\":" << item.color.a << "}";
+                 << "],\"alpha\":" << item.color.a
+                 << ",\"pressable\":" << (pressable ? "true" : "false") << "}";
             separator = ",";
         }
     }
@@ -225,6 +263,51 @@ EMSCRIPTEN_KEEPALIVE void stackyard_set_hidden(int hidden) {
     if (game) {
         game->host->SetHidden(hidden != 0);
     }
+}
+
+// 1 while the page asks a phone held sideways to be turned upright.
+EMSCRIPTEN_KEEPALIVE void stackyard_set_turned(int turned) {
+    if (game) {
+        game->host->SetHold(WebHost::kTurned, turned != 0);
+    }
+}
+
+// A save the page started has been committed (1) or refused (0).
+EMSCRIPTEN_KEEPALIVE void stackyard_save_done(int ok) {
+    if (!game) {
+        return;
+    }
+    game->store->WriteFinished(ok != 0);
+    if (game->savesInFlight > 0 && --game->savesInFlight == 0) {
+        game->host->SetHold(WebHost::kSaving, false);
+    }
+}
+
+// The page's GL context is gone (a GPU reset, memory pressure): play stops
+// and the GL objects, which went with it, are let go.
+EMSCRIPTEN_KEEPALIVE void stackyard_context_lost() {
+    if (game) {
+        game->host->SetHold(WebHost::kContextLost, true);
+        game->host->SetRenderer(nullptr);
+        game->renderer.reset();
+    }
+}
+
+// The context is back: everything drawn is made again. 0 when play goes on.
+EMSCRIPTEN_KEEPALIVE int stackyard_context_restored() {
+    if (!game) {
+        return 1;
+    }
+    if (emscripten_webgl_make_context_current(game->context) != EMSCRIPTEN_RESULT_SUCCESS) {
+        return 1;
+    }
+    game->renderer = stackyard::app::MakeRenderer(&stackyard::app::Warn);
+    if (!game->renderer) {
+        return 1;
+    }
+    game->host->SetRenderer(game->renderer.get());
+    game->host->SetHold(WebHost::kContextLost, false);
+    return 0;
 }
 
 // Interleaved stereo samples for the page's audio node; valid until the next call.

@@ -1,20 +1,18 @@
 #include "game/flow/LevelManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
 #include "game/carriers/CarriedStack.h"
 #include "game/carriers/EnemyDisplay.h"
 #include "game/carriers/PlayerDisplay.h"
-#include "game/feedback/FeedbackManager.h"
+#include "game/events/GameManager.h"
+#include "game/events/PartBoard.h"
 #include "game/flow/ButtonDisplay.h"
-#include "game/flow/GameManager.h"
 #include "game/gates/GateDisplay.h"
 #include "game/materials/ZoneDisplay.h"
-#include "game/ui/CanvasManager.h"
-#include "game/ui/CoinFlights.h"
-#include "game/ui/MisfitHint.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 
@@ -67,8 +65,42 @@ void LevelManager::Describe(Describer<LevelManager>& d) {
 void LevelManager::OnCreate() {
     if (!scene().ClaimTheOne(*this)) {
         scene().Destroy(sceneObject());
+    } else {
+        PartBoard& parts = PartBoard::Of(engine());
+        parts.Offer<LevelRegistry>(*this, *this);
+        parts.Offer<KindTables>(*this, *this);
+        GameEvents::Of(engine()).Listen(*this);
     }
     source = FindComponent<SoundPlayer>();
+}
+
+void LevelManager::OnGameEvent(const GameEvent& event) {
+    using Kind = GameEvent::Kind;
+    switch (event.kind) {
+        case Kind::PlayerJoined:
+            if (event.carrier) {
+                _player = event.carrier->FindComponent<PlayerDisplay>();
+            }
+            break;
+        case Kind::CollectStarted:
+            if (event.byPlayer) {
+                PlayCollect(event.carried);
+            }
+            break;
+        case Kind::PieceDelivered:
+            if (event.byPlayer && !event.paint) {
+                PlayDrop();
+            }
+            break;
+        case Kind::Misfit:
+            // Only the player is paid for what the house cannot use.
+            if (event.byPlayer) {
+                CallMoney();
+            }
+            break;
+        default:
+            break;
+    }
 }
 
 void LevelManager::OnFirstFrame() {
@@ -304,36 +336,12 @@ void LevelManager::SpawnLevel() {
     // 8-13: labels, shop and panels.
     WriteMoney();
     ResetButtons();
-    if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
-        if (Text* label = canvas->levelText.Get()) {
-            label->text = "Level " + std::to_string(level + 1);
-        }
-        if (Image* bar = canvas->playerFillImage.Get()) {
-            bar->fillFraction = 0.0f;
-        }
-        if (SceneObject* tutorial = canvas->tutorialRect.Get()) {
-            tutorial->SetActiveFlag(true);
-        }
-        if (SceneObject* menu = canvas->mainMenuRect.Get()) {
-            menu->SetActiveFlag(true);
-        }
-    }
+    GameEvents::Send(engine(), {.kind = GameEvent::Kind::LevelSpawned, .level = level});
 }
 
 void LevelManager::WriteMoney() {
     myMoney = ReadSaved(kMoneyKey, kMostMoney, moneyReported_);
-    const std::string shown = std::to_string(myMoney) + "$";
-    if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
-        // The counter in play counts up as coins land; it writes the label.
-        if (CoinFlights* flights = scene().TheOne<CoinFlights>(); flights && flights->counter) {
-            flights->ShowBalance(myMoney);
-        } else if (RichText* label = canvas->coinText.Get()) {
-            label->text = shown;
-        }
-        if (Text* label = canvas->coinScreenText.Get()) {
-            label->text = shown;
-        }
-    }
+    GameEvents::Send(engine(), {.kind = GameEvent::Kind::BalanceShown, .coins = myMoney});
 }
 
 void LevelManager::CallMoney() {
@@ -360,17 +368,10 @@ void LevelManager::CallMoney() {
     const PlayerDisplay* player = _player.Get();
     const glm::vec3 where =
         player ? player->transform().position() + glm::vec3(0.0f, 1.6f, 0.0f) : glm::vec3(0.0f);
-    if (FeedbackManager* feedback = scene().TheOne<FeedbackManager>()) {
-        feedback->MisfitPaid(where);
-    }
-    // On its way to the counter before the balance changes, so the counter
-    // counts it as it lands.
-    if (CoinFlights* flights = scene().TheOne<CoinFlights>()) {
-        flights->Launch(where, kReward);
-    }
-    if (MisfitHint* hint = scene().TheOne<MisfitHint>()) {
-        hint->Misfit();
-    }
+    // Told before the balance changes, so the coin counter counts the coins
+    // in as they land.
+    GameEvents::Send(engine(),
+                     {.kind = GameEvent::Kind::CoinsEarned, .where = where, .coins = kReward});
     SaveMoney(static_cast<long long>(myMoney) + kReward);
     WriteMoney();
 }
@@ -394,12 +395,21 @@ void LevelManager::ResetButtons() {
 }
 
 void LevelManager::PlayCollect() {
+    const PlayerDisplay* player = _player.Get();
+    PlayCollect(player ? CarriedStack::OccupiedCount(player->myCollectPos) : 0);
+}
+
+void LevelManager::PlayCollect(int carried) {
     if (SoundPlayer* speaker = source.Get(); speaker && sound01) {
         // Higher with every piece already on the back: the stack is heard growing.
-        const PlayerDisplay* player = _player.Get();
-        const int carried = player ? CarriedStack::OccupiedCount(player->myCollectPos) : 0;
-        speaker->PlayOverlapping(sound01, 1.0f, FeedbackManager::PickUpPitch(carried));
+        speaker->PlayOverlapping(sound01, 1.0f, PickUpPitch(carried));
     }
+}
+
+float LevelManager::PickUpPitch(int carried) {
+    constexpr int kMostSemitones = 12;
+    const int semitones = std::clamp(carried, 0, kMostSemitones);
+    return std::pow(2.0f, static_cast<float>(semitones) / 12.0f);
 }
 
 void LevelManager::PlayDrop() {

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "game/events/GameEvents.h"
+#include "game/materials/KindTables.h"
+#include "game/materials/LevelRegistry.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/render/Material.h"
@@ -13,9 +16,14 @@ class ButtonDisplay;
 class PlayerDisplay;
 class ZoneDisplay;
 
-// Builds the current level and keeps its registries, the material and colour
-// tables, the coin balance, the shop buttons and the two sound effects.
-class LevelManager : public Component {
+// Builds the current level. Its registries and its material and colour tables
+// are parts of their own (LevelRegistry, KindTables) that the things below it
+// read; it keeps the coin balance, the shop buttons and the two sound effects,
+// and pays out and plays its sounds as the game events tell it.
+class LevelManager : public Component,
+                     public LevelRegistry,
+                     public KindTables,
+                     public GameEventListener {
     STACKYARD_COMPONENT(LevelManager)
 public:
     // Each spawn makes exactly this many inactive coins.
@@ -23,26 +31,14 @@ public:
     // The largest authored wallOpenCount (content/README.md, "Limits").
     static constexpr float kMaxWallOpenCount = 100.0f;
 
-    std::vector<Ref<SceneObject>> propList;
-    std::vector<Ref<SceneObject>> gateList;
-    std::vector<Ref<SceneObject>> personList;
-    std::vector<Ref<SceneObject>> levelList;
     std::vector<Ref<SceneObject>> personPrefabList;
     std::vector<Ref<SceneObject>> levelPrefabsList;
-    int level = 0;
-    Ref<SceneObject> personSpawnPositions;
-    float wallOpenCount = 0.0f;
     std::vector<Ref<SceneObject>> collectPrefabList;
     std::vector<Ref<SceneObject>> collectList;
-    std::vector<AssetRef<Material>> materialList;
     Ref<SceneObject> collectSpawnPos;
-    std::vector<Color> houseColorList;
-    std::vector<AssetRef<Material>> houseMaterialList;
-    bool materialMode = false;
     Ref<SceneObject> moneyPrefab;
     std::vector<Ref<SceneObject>> moneyList;
     Ref<PlayerDisplay> _player;
-    std::vector<Ref<ZoneDisplay>> zoneList;
     std::vector<Ref<ButtonDisplay>> buttonList;
     Ref<SoundPlayer> source;
     AssetRef<SoundClip> sound01;
@@ -57,6 +53,7 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnGameEvent(const GameEvent& event) override;
     void CheckAuthored(AuthoredCheck& check) const override;
 
     void SpawnLevel();
@@ -67,7 +64,12 @@ public:
     void DecreaseMoney(int price);
     void ResetButtons();
     void PlayCollect();
+    // The collect sound for a pick-up onto `carried` pieces.
+    void PlayCollect(int carried);
     void PlayDrop();
+    // The collect sound's pitch for a pick-up onto `carried` pieces: a
+    // semitone higher for each, up to an octave.
+    static float PickUpPitch(int carried);
 
     static void Describe(Describer<LevelManager>& d);
 

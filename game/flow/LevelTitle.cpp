@@ -5,10 +5,23 @@
 
 namespace stackyard {
 
+namespace {
+
+// Characters, not bytes: a UTF-8 continuation byte starts no character.
+size_t CharacterCount(const std::string& text) {
+    size_t count = 0;
+    for (const char c : text) {
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return count;
+}
+
+}  // namespace
+
 void LevelTitle::CheckAuthored(AuthoredCheck& check) const {
     if (title.empty()) {
         check.Error("title is empty: the menu would show no name for the level");
-    } else if (title.size() > kMaxLength) {
+    } else if (CharacterCount(title) > kMaxLength) {
         check.Error("title \"" + title + "\" is longer than " + std::to_string(kMaxLength) +
                     " characters and would not fit the menu");
     }

@@ -1,8 +1,9 @@
 #include "game/ui/CanvasManager.h"
 
+#include "game/events/GameManager.h"
 #include "game/feedback/FeedbackManager.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/ui/CoinFlights.h"
 #include "game/ui/FinishReport.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
@@ -16,6 +17,7 @@ constexpr float kBannerSeconds = 1.0f;
 constexpr float kBannerPulseScale = 1.25f;
 constexpr int kCountdownFrom = 3;
 constexpr float kCountdownPop = 1.4f;  // each number pops in from this scale
+constexpr float kBarShare = 0.1f;      // each filled piece moves the bar this share of the way
 }  // namespace
 
 void CanvasManager::Describe(Describer<CanvasManager>& d) {
@@ -44,9 +46,91 @@ void CanvasManager::Describe(Describer<CanvasManager>& d) {
 void CanvasManager::OnCreate() {
     if (!scene().ClaimTheOne(*this)) {
         scene().Destroy(sceneObject());
+    } else {
+        GameEvents::Of(engine()).Listen(*this);
     }
     if (SceneObject* menu = mainMenuRect.Get()) {
         menu->SetActiveFlag(true);
+    }
+}
+
+void CanvasManager::OnGameEvent(const GameEvent& event) {
+    using Kind = GameEvent::Kind;
+    switch (event.kind) {
+        case Kind::LevelSpawned:
+            if (Text* label = levelText.Get()) {
+                label->text = "Level " + std::to_string(event.level + 1);
+            }
+            SetBar(0.0f);
+            if (SceneObject* tutorial = tutorialRect.Get()) {
+                tutorial->SetActiveFlag(true);
+            }
+            if (SceneObject* menu = mainMenuRect.Get()) {
+                menu->SetActiveFlag(true);
+            }
+            break;
+        case Kind::LevelStarted:
+            if (const GameManager* game = scene().TheOne<GameManager>(); game && game->handActive) {
+                if (SceneObject* hand = handIcon.Get()) {
+                    hand->SetActiveFlag(true);
+                }
+            }
+            break;
+        case Kind::GateShown:
+            if (Text* caption = fillAreaTypeText.Get()) {
+                const LevelManager* levels = scene().TheOne<LevelManager>();
+                const bool odd = levels && levels->level % 2 != 0;
+                caption->text = event.paint ? "Paint" : odd ? "BUILDING" : "ROOF";
+            }
+            break;
+        case Kind::PlayerJoined:
+            if (Text* banner = goNextFloorText.Get()) {
+                banner->sceneObject().SetActiveFlag(false);
+            }
+            break;
+        case Kind::BalanceShown:
+            ShowBalance(event.coins);
+            break;
+        case Kind::PieceDelivered:
+            if (event.byPlayer) {
+                MoveBar(event.progress);
+            }
+            break;
+        case Kind::GateFilled:
+            if (event.byPlayer) {
+                SetBar(1.0f);
+            }
+            break;
+        case Kind::LevelDecided:
+            OpenFinishRect(event.won);
+            break;
+        default:
+            break;
+    }
+}
+
+void CanvasManager::ShowBalance(int balance) {
+    const std::string shown = std::to_string(balance) + "$";
+    // The counter in play counts up as coins land; it writes the label.
+    if (CoinFlights* flights = scene().TheOne<CoinFlights>(); flights && flights->counter) {
+        flights->ShowBalance(balance);
+    } else if (RichText* label = coinText.Get()) {
+        label->text = shown;
+    }
+    if (Text* label = coinScreenText.Get()) {
+        label->text = shown;
+    }
+}
+
+void CanvasManager::MoveBar(float progress) {
+    if (Image* bar = playerFillImage.Get()) {
+        bar->fillFraction += kBarShare * (progress - bar->fillFraction);
+    }
+}
+
+void CanvasManager::SetBar(float fraction) {
+    if (Image* bar = playerFillImage.Get()) {
+        bar->fillFraction = fraction;
     }
 }
 

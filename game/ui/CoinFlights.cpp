@@ -23,6 +23,14 @@ constexpr float kPulseSeconds = 0.15f;
 void CoinFlights::OnCreate() {
     if (!scene().ClaimTheOne(*this)) {
         scene().Destroy(sceneObject());
+    } else {
+        GameEvents::Of(engine()).Listen(*this);
+    }
+}
+
+void CoinFlights::OnGameEvent(const GameEvent& event) {
+    if (event.kind == GameEvent::Kind::CoinsEarned) {
+        Launch(event.where, event.coins);
     }
 }
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "game/events/GameManager.h"
 #include "game/feedback/FeedbackManager.h"
-#include "game/flow/GameManager.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/FadeGroup.h"

@@ -4,8 +4,8 @@
 
 #include "game/carriers/PaintTank.h"
 #include "game/carriers/PlayerDisplay.h"
+#include "game/events/GameManager.h"
 #include "game/flow/ButtonDisplay.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
 #include "game/materials/PropDisplay.h"

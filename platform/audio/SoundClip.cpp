@@ -1,5 +1,7 @@
 #include "platform/audio/SoundClip.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -68,7 +70,118 @@ double SoundClip::duration() const {
     return sampleRate > 0 ? static_cast<double>(frameNumber()) / sampleRate : 0.0;
 }
 
+// Long enough for any music loop, short enough that a typo can't ask for gigabytes.
+constexpr float kMostSequencedSeconds = 300.0f;
+
+std::string SoundClip::CheckNotes() const {
+    if (!(seconds > 0.0f && seconds <= kMostSequencedSeconds)) {
+        return "seconds must be above 0 and at most " +
+               std::to_string(static_cast<int>(kMostSequencedSeconds)) + " for a clip with notes";
+    }
+    if (!(path.path.empty() && path.file.empty())) {
+        return "a clip with notes plays them, not a file: leave out \"path\"";
+    }
+    for (size_t i = 0; i < notes.size(); ++i) {
+        const SoundNote& note = notes[i];
+        const std::string where = "notes/" + std::to_string(i) + ": ";
+        if (note.sound < 0 || static_cast<size_t>(note.sound) >= sounds.size() ||
+            !sounds[static_cast<size_t>(note.sound)]) {
+            return where + "sound " + std::to_string(note.sound) + " is not one of the " +
+                   std::to_string(sounds.size()) + " sounds";
+        }
+        if (sounds[static_cast<size_t>(note.sound)]->sequenced()) {
+            return where + "sound " + std::to_string(note.sound) +
+                   " has notes of its own; a clip sequences sounds from files";
+        }
+        if (!(note.at >= 0.0f && note.at < seconds)) {
+            return where + "at must lie within the clip's seconds";
+        }
+        if (!(std::abs(note.semitones) <= 36.0f) || !(note.gain >= 0.0f && note.gain <= 4.0f)) {
+            return where + "semitones must lie within -36..36 and gain within 0..4";
+        }
+    }
+    return {};
+}
+
+std::string SoundClip::Sequence() {
+    sampleRate = channels = 0;
+    samples.clear();
+    if (std::string problem = CheckNotes(); !problem.empty()) {
+        return name + ": " + problem;
+    }
+    int rate = 0;
+    for (const AssetRef<SoundClip>& sound : sounds) {
+        if (!sound) {
+            continue;  // no note plays it (checked above)
+        }
+        // A sequenced sound would sequence again, maybe this very clip: sounds are files.
+        std::string error;
+        if (sound->sequenced() || !sound->EnsureLoaded(&error)) {
+            return name + ": sound \"" + sound->name + "\" can't be played" +
+                   (sound->sequenced() ? " (it has notes of its own)" : "") +
+                   (error.empty() ? "" : " (" + error + ")");
+        }
+        rate = std::max(rate, sound->sampleRate);
+    }
+    const auto length = static_cast<size_t>(std::lround(static_cast<double>(seconds) * rate));
+    if (length == 0) {
+        return name + ": seconds is too short to hold a sample";
+    }
+    // Each sound once in mono (the average of its channels).
+    std::vector<std::vector<float>> mono(sounds.size());
+    for (size_t k = 0; k < sounds.size(); ++k) {
+        if (const SoundClip* sound = sounds[k].get()) {
+            const auto soundChannels = static_cast<size_t>(sound->channels);
+            mono[k].resize(sound->frameNumber());
+            for (size_t f = 0; f < mono[k].size(); ++f) {
+                float sum = 0.0f;
+                for (size_t c = 0; c < soundChannels; ++c) {
+                    sum += sound->samples[f * soundChannels + c];
+                }
+                mono[k][f] = sum / static_cast<float>(soundChannels);
+            }
+        }
+    }
+    std::vector<float> mixed(length, 0.0f);
+    for (const SoundNote& note : notes) {
+        const auto k = static_cast<size_t>(note.sound);
+        const std::vector<float>& sound = mono[k];
+        // Sound frames a mixed frame: its own rate against the mix's, times the pitch.
+        const double step = static_cast<double>(sounds[k]->sampleRate) / rate *
+                            std::exp2(static_cast<double>(note.semitones) / 12.0);
+        size_t out = static_cast<size_t>(std::lround(static_cast<double>(note.at) * rate)) % length;
+        for (double position = 0.0; position < static_cast<double>(sound.size());
+             position += step) {
+            const auto index = static_cast<size_t>(position);
+            const size_t next = std::min(index + 1, sound.size() - 1);
+            const auto frac = static_cast<float>(position - static_cast<double>(index));
+            mixed[out] += (sound[index] + (sound[next] - sound[index]) * frac) * note.gain;
+            if (++out == length) {
+                out = 0;
+            }
+        }
+    }
+    // Gains are relative: the loudest sample is put at full scale, as the
+    // sound files are, and the clip's volume sets how loud it plays.
+    float peak = 0.0f;
+    for (const float sample : mixed) {
+        peak = std::max(peak, std::abs(sample));
+    }
+    if (peak > 0.0f) {
+        for (float& sample : mixed) {
+            sample /= peak;
+        }
+    }
+    samples = std::move(mixed);
+    sampleRate = rate;
+    channels = 1;
+    return {};
+}
+
 std::string SoundClip::Load() {
+    if (sequenced()) {
+        return Sequence();
+    }
     const std::string& shown = path.path.empty() ? path.file : path.path;
     std::ifstream file(path.file.empty() ? path.path : path.file, std::ios::binary);
     if (!file) {
@@ -82,6 +195,12 @@ std::string SoundClip::Load() {
 }
 
 void SoundClip::CheckAuthored(AuthoredCheck& check) const {
+    if (sequenced()) {
+        if (std::string problem = CheckNotes(); !problem.empty()) {
+            check.Error(problem);
+        }
+        return;  // its sounds are checked as assets of their own
+    }
     if (path.file.empty()) {
         return;  // no sound named: the clip stays silent
     }
@@ -105,7 +224,7 @@ void SoundClip::CheckAuthored(AuthoredCheck& check) const {
 }
 
 bool SoundClip::EnsureLoaded(std::string* error) {
-    if (!loaded() && !loadTried_ && !(path.path.empty() && path.file.empty())) {
+    if (!loaded() && !loadTried_ && (sequenced() || !(path.path.empty() && path.file.empty()))) {
         loadTried_ = true;
         std::string problem = Load();
         if (!problem.empty() && error) {

@@ -10,6 +10,25 @@
 
 namespace stackyard {
 
+class SoundClip;
+
+// One note of a sequenced clip: sound number `sound` of the clip's `sounds`,
+// started `at` seconds into the clip, `semitones` above (below) its own pitch.
+struct SoundNote {
+    float at = 0.0f;
+    int sound = 0;
+    float semitones = 0.0f;
+    float gain = 1.0f;
+
+    static constexpr std::string_view kStructName = "SoundNote";
+    static void Describe(Describer<SoundNote>& d) {
+        d.Field("at", &SoundNote::at)
+            .Field("sound", &SoundNote::sound)
+            .Field("semitones", &SoundNote::semitones)
+            .Field("gain", &SoundNote::gain);
+    }
+};
+
 // A sound loaded from a WAV file: PCM 8/16/24/32-bit or 32-bit float, any rate,
 // mono or more channels. Samples are kept as floats -1..1, interleaved.
 class SoundClip : public Asset {
@@ -19,13 +38,28 @@ public:
     // loader fills in where it is on disk (`file`); code may set `file` alone.
     ContentPath path;
     float volume = 1.0f;
+    // Or a clip sequenced from short ones when it is first played: `notes`
+    // played from `sounds` into `seconds` of sound (a long music loop from a
+    // few kilobytes). Notes that ring past the end go on at the start, so it
+    // loops without a seam; gains are relative (the sum is put at full scale).
+    std::vector<AssetRef<SoundClip>> sounds;
+    std::vector<SoundNote> notes;
+    float seconds = 0.0f;
+    // Played again by the same source within `riseWithin` seconds, a one-shot
+    // goes `rise` semitones higher each time, up to `riseMost` (a run of
+    // deliveries heard climbing); 0 plays every one at its own pitch.
+    float rise = 0.0f;
+    float riseWithin = 0.5f;
+    float riseMost = 12.0f;
 
     int sampleRate = 0;
     int channels = 0;
     std::vector<float> samples;  // interleaved, frames * channels
 
-    // Reads the file. On failure the clip stays empty and the result is one line
-    // naming the file (as content wrote it) and what is wrong; empty on success.
+    bool sequenced() const { return !notes.empty(); }
+
+    // Reads the file (or sequences the notes). On failure the clip stays empty and the result is
+    // one line naming the file (as content wrote it) and what is wrong; empty on success.
     std::string Load();
     // Parses WAV bytes; `source` names them in the error. A data chunk cut short
     // by the end of the file plays what is there; `missingBytes`, when given,
@@ -48,10 +82,21 @@ public:
     double duration() const;
 
     static void Describe(Describer<SoundClip>& d) {
-        d.Field("path", &SoundClip::path).Field("volume", &SoundClip::volume);
+        d.Field("path", &SoundClip::path)
+            .Field("volume", &SoundClip::volume)
+            .Field("sounds", &SoundClip::sounds)
+            .Field("notes", &SoundClip::notes)
+            .Field("seconds", &SoundClip::seconds)
+            .Field("rise", &SoundClip::rise)
+            .Field("riseWithin", &SoundClip::riseWithin)
+            .Field("riseMost", &SoundClip::riseMost);
     }
 
 private:
+    // What is wrong with the notes, or empty.
+    std::string CheckNotes() const;
+    std::string Sequence();
+
     bool loadTried_ = false;
 };
 

@@ -8,7 +8,9 @@
 namespace stackyard {
 
 SoundMixer::SoundMixer(int sampleRate, int channels)
-    : sampleRate_(std::max(sampleRate, 1)), channels_(std::max(channels, 1)) {}
+    : sampleRate_(std::max(sampleRate, 1)),
+      channels_(std::max(channels, 1)),
+      releaseStep_(static_cast<float>(1.0 - std::exp(-1.0 / (kRelease * sampleRate_)))) {}
 
 SoundMixer::VoiceId SoundMixer::Play(std::shared_ptr<const SoundClip> clip, float volume, bool loop,
                                      float pitch) {
@@ -84,12 +86,29 @@ void SoundMixer::Mix(std::span<float> out) {
             Advance(voice, step);
         }
     }
-    for (float& sample : out) {
-        sample = std::clamp(sample, -1.0f, 1.0f);
-    }
+    Limit(out);
     std::erase_if(voices_, [](const Voice& v) {
         return !v.loop && v.position >= static_cast<double>(v.clip->frameNumber());
     });
+}
+
+void SoundMixer::Limit(std::span<float> out) {
+    const auto channels = static_cast<size_t>(channels_);
+    for (size_t start = 0; start + channels <= out.size(); start += channels) {
+        const std::span<float> frame = out.subspan(start, channels);
+        float peak = 0.0f;
+        for (const float sample : frame) {
+            // A NaN from a broken clip must not poison the gain for good.
+            peak = std::isfinite(sample) ? std::max(peak, std::abs(sample)) : kCeiling * 4.0f;
+        }
+        gain_ += (1.0f - gain_) * releaseStep_;
+        if (peak * gain_ > kCeiling) {
+            gain_ = kCeiling / peak;
+        }
+        for (float& sample : frame) {
+            sample = std::isfinite(sample) ? std::clamp(sample * gain_, -kCeiling, kCeiling) : 0.0f;
+        }
+    }
 }
 
 void SoundMixer::Skip(size_t frames) {

@@ -27,12 +27,20 @@ public:
     bool IsPlaying(VoiceId voice) const;
 
     // Renders the next frames (out.size() / channels) and advances the voices.
-    // The sum is clamped to -1..1.
+    // A sum louder than kCeiling is turned down by a limiter (at once on the
+    // frame that would pass it, and back up over kRelease seconds), so many
+    // overlapping one-shots get quieter together instead of clipping; a sum
+    // below it is left as it is.
     void Mix(std::span<float> out);
     // Advances the voices without rendering (headless runs).
     void Skip(size_t frames);
 
+    static constexpr float kCeiling = 0.89f;  // about -1 dB: no sample ever at full scale
+    static constexpr double kRelease = 0.15;
+
     int sampleRate() const { return sampleRate_; }
+    // The limiter's gain now: 1 when the last sums stayed below the ceiling.
+    float limiterGain() const { return gain_; }
     int channels() const { return channels_; }
     size_t voiceCount() const { return voices_.size(); }
 
@@ -47,8 +55,12 @@ private:
     };
     void Advance(Voice& voice, double frames) const;
 
+    void Limit(std::span<float> out);
+
     int sampleRate_;
     int channels_;
+    float gain_ = 1.0f;
+    float releaseStep_;  // the share of the way back to 1 the gain goes each frame
     VoiceId nextId_ = 1;
     std::vector<Voice> voices_;
 };

@@ -1,5 +1,8 @@
 #include "platform/audio/SoundPlayer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/audio/AudioSystem.h"
 #include "platform/scene/Engine.h"
 
@@ -30,8 +33,26 @@ void SoundPlayer::PlayOverlapping(const AssetRef<SoundClip>& oneShot, float volu
                                   float pitch) {
     if (AudioSystem* system = Ready(*this, oneShot.get())) {
         system->backend().Play({oneShot, oneShot->volume * volume * volumeScale, false, true,
-                                sceneObject().name, engine().time.time, pitch});
+                                sceneObject().name, engine().time.time,
+                                pitch * RunPitch(*oneShot)});
     }
+}
+
+float SoundPlayer::RunPitch(const SoundClip& clip) {
+    if (clip.rise == 0.0f) {
+        return 1.0f;
+    }
+    const double now = engine().time.time;
+    auto run =
+        std::find_if(runs_.begin(), runs_.end(), [&clip](const Run& r) { return r.clip == &clip; });
+    if (run == runs_.end()) {
+        run = runs_.insert(runs_.end(), {&clip, now, -1});
+    }
+    run->steps = now - run->last <= clip.riseWithin ? run->steps + 1 : 0;
+    run->last = now;
+    const float semitones = std::clamp(static_cast<float>(run->steps) * clip.rise,
+                                       -std::abs(clip.riseMost), std::abs(clip.riseMost));
+    return std::exp2(semitones / 12.0f);
 }
 
 void SoundPlayer::Play() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/audio/SoundClip.h"
 #include "platform/audio/SoundMixer.h"
 #include "platform/scene/ComponentType.h"
@@ -39,7 +41,16 @@ public:
     }
 
 private:
+    // The pitch of this play of a clip that rises on quick repeats.
+    float RunPitch(const SoundClip& clip);
+
     SoundMixer::VoiceId voice_ = 0;
+    struct Run {
+        const SoundClip* clip;
+        double last;  // engine time of its last play
+        int steps;
+    };
+    std::vector<Run> runs_;
 };
 
 }  // namespace stackyard

@@ -19,12 +19,13 @@ class NavigationSystem;
 class NavAgent : public Component {
     STACKYARD_COMPONENT(NavAgent)
 public:
-    float speed = 3.5f;
-    float acceleration = 8.0f;
-    float turnSpeed = 120.0f;
+    // A person-sized walker; content sets its own.
+    float speed = 3.0f;          // metres a second
+    float acceleration = 10.0f;  // metres a second squared
+    float turnSpeed = 360.0f;    // degrees a second
     float arrivalDistance = 0.0f;
-    float radius = 0.5f;
-    float height = 2.0f;
+    float radius = 0.4f;  // metres
+    float height = 1.8f;
     bool faceTravel = true;
 
     // Heads for the point of the mesh nearest to `target`. False when no point

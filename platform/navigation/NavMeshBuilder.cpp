@@ -230,6 +230,14 @@ std::optional<std::vector<unsigned char>> NavMeshBuilder::BuildTile(
     // Heights count in cells from the bottom: from a multiple of the cell
     // height, surfaces at round heights come out exact.
     low.y = std::floor(low.y / config.ch + 1e-3f) * config.ch;
+    // Recast sizes its grid in ints and allocates a column a cell: a level
+    // wider than this (a stray huge collider) is refused, not overflowed.
+    constexpr float kMostCells = 8192.0f;
+    if (!((high.x - low.x) / config.cs < kMostCells && (high.z - low.z) / config.cs < kMostCells &&
+          high.y - low.y < kMostCells * config.ch)) {
+        error_ = "the level's geometry spans more than 8192 cells across or up";
+        return std::nullopt;
+    }
     rcVcopy(config.bmin, &low.x);
     rcVcopy(config.bmax, &high.x);
     rcCalcGridSize(config.bmin, config.bmax, config.cs, &config.width, &config.height);

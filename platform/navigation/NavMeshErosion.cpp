@@ -1,6 +1,7 @@
 #include "platform/navigation/NavMeshErosion.h"
 
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include <Recast.h>
@@ -20,6 +21,13 @@ bool ErodeWalkableArea(rcContext& context, int radius, rcCompactHeightfield& com
     }
     const int width = compact.width;
     const int height = compact.height;
+    if (width <= 0 || height <= 0) {
+        return true;  // no cells, nothing to erode
+    }
+    // The neighbour steps and the cell count below must fit an int.
+    if (width > std::numeric_limits<int>::max() / height) {
+        return false;
+    }
     // To the neighbouring cell in each of Recast's directions: -x, +z, +x, -z.
     const int step[4] = {-1, width, 1, -width};
     // The span through `dir` from span `s` of cell `c`, or -1 when not connected.

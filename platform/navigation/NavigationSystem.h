@@ -41,11 +41,10 @@ public:
     // line naming the root says why.
     bool Build(SceneObject& root, const NavMeshSettings& settings = {});
     // Build, put off until the mesh is first needed: a query, an agent joining
-    // or asking for a destination, or the agents' next move. What is cut then is what stands then, so when
-    // the level changes what blocks in the same frame (obstacles appearing
-    // at their first frames) the mesh is cut once, not twice. While agents
-    // wait for destinations asked before, it builds at once, as they would
-    // ask again on the mesh there is now.
+    // or asking for a destination, or the agents' next move. What is cut then is what stands then,
+    // so when the level changes what blocks in the same frame (obstacles appearing at their first
+    // frames) the mesh is cut once, not twice. While agents wait for destinations asked before, it
+    // builds at once, as they would ask again on the mesh there is now.
     void BuildSoon(SceneObject& root, const NavMeshSettings& settings = {});
     void Clear();
     bool hasMesh() const;

@@ -46,6 +46,11 @@ Collider::~Collider() {
 void Collider::CheckExtent(AuthoredCheck& check, std::string_view field, float value) {
     if (!std::isfinite(value) || value < 0.0f) {
         check.Error(std::string(field) + ": expected a length of at least 0");
+    } else if (value > kMostExtent) {
+        // Far beyond any level, and past what the navigation grid can size.
+        check.Error(std::string(field) + ": " + AuthoredCheck::Number(value) +
+                    " is longer than the " + AuthoredCheck::Number(kMostExtent) +
+                    " m a collider may be");
     }
 }
 

@@ -59,7 +59,8 @@ protected:
         d.template Field<bool>("isTrigger", &D::isTrigger)
             .template Field<glm::vec3>("center", &D::center);
     }
-    // Reports a negative or non-finite value of `field`.
+    static constexpr float kMostExtent = 1000.0f;
+    // Reports a negative, non-finite or longer than kMostExtent value of `field`.
     static void CheckExtent(AuthoredCheck& check, std::string_view field, float value);
 
 private:

@@ -16,10 +16,11 @@ class Scene;
 class Camera : public Component {
     STACKYARD_COMPONENT(Camera)
 public:
-    float fieldOfView = 60.0f;  // vertical, degrees
-    float nearClip = 0.3f;
-    float farClip = 1000.0f;
-    Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
+    // A view for a phone-sized scene a few dozen metres across; content sets its own.
+    float fieldOfView = 50.0f;  // vertical, degrees
+    float nearClip = 0.1f;
+    float farClip = 500.0f;
+    Color backgroundColor{0.5f, 0.5f, 0.5f, 1.0f};  // neutral grey
 
     // The camera the game is seen through: the first active, enabled camera
     // (scene order) whose object is tagged "MainCamera", else the first active,

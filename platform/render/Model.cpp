@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>  // tinygltf's writers need it, though nothing here writes
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -15,6 +16,7 @@
 #include <tiny_gltf.h>
 
 #include "platform/content/ContentFiles.h"
+#include "platform/content/JsonReader.h"
 #include "platform/scene/AuthoredCheck.h"
 
 namespace stackyard {
@@ -47,65 +49,103 @@ bool NoWrite(std::string*, const std::string&, const std::vector<unsigned char>&
     return false;
 }
 
-// Reads accessor `index` as `width` floats an element, bounds checked.
-std::vector<float> ReadFloats(const tinygltf::Model& m, int index, int width, const char* what) {
-    if (index < 0 || static_cast<size_t>(index) >= m.accessors.size()) {
-        throw Broken{std::string(what) + " names no accessor"};
+// True when `count` elements of `element` bytes, `stride` apart, starting
+// `start` bytes in, lie within `length` bytes. Written so that no sum or
+// product can wrap, whatever the file claims.
+bool Fits(size_t start, size_t count, size_t stride, size_t element, size_t length) {
+    if (start > length) {
+        return false;
     }
-    const tinygltf::Accessor& a = m.accessors[static_cast<size_t>(index)];
-    const int components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
-    if (components != width) {
-        throw Broken{std::string(what) + " has " + std::to_string(components) +
-                     " components, expected " + std::to_string(width)};
+    if (count == 0) {
+        return true;
     }
+    if (element > length - start) {
+        return false;
+    }
+    return count - 1 <= (length - start - element) / stride;
+}
+
+// The bytes an accessor reads: its view's slice of its buffer, checked to lie
+// inside the buffer, and the accessor's offset and stride within that slice.
+struct AccessorBytes {
+    const unsigned char* view = nullptr;
+    size_t stride = 0;
+};
+
+AccessorBytes ViewOf(const tinygltf::Model& m, const tinygltf::Accessor& a, size_t element,
+                     const std::string& at) {
     if (a.sparse.isSparse) {
-        throw Broken{std::string(what) + " is sparse, which models here may not be"};
+        throw Broken{at + " is sparse, which models here may not be"};
     }
     if (a.bufferView < 0 || static_cast<size_t>(a.bufferView) >= m.bufferViews.size()) {
-        throw Broken{std::string(what) + " names no buffer view"};
+        throw Broken{at + ".bufferView names no buffer view"};
     }
+    const std::string viewAt = "bufferViews[" + std::to_string(a.bufferView) + "]";
     const tinygltf::BufferView& view = m.bufferViews[static_cast<size_t>(a.bufferView)];
     if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= m.buffers.size()) {
-        throw Broken{std::string(what) + " names no buffer"};
+        throw Broken{viewAt + ".buffer names no buffer"};
     }
     const std::vector<unsigned char>& data = m.buffers[static_cast<size_t>(view.buffer)].data;
-    const int componentSize =
-        tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
+    if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset) {
+        throw Broken{viewAt + " reaches past the end of its buffer (truncated?)"};
+    }
+    const size_t stride = view.byteStride != 0 ? view.byteStride : element;
+    if (stride < element) {
+        throw Broken{viewAt + ".byteStride is shorter than an element of " + at};
+    }
+    if (!Fits(a.byteOffset, a.count, stride, element, view.byteLength)) {
+        throw Broken{at + " reaches past the end of " + viewAt + " (its count, byteOffset or " +
+                     "the view's byteStride is wrong, or the file is truncated)"};
+    }
+    return {data.data() + view.byteOffset + a.byteOffset, stride};
+}
+
+const tinygltf::Accessor& AccessorAt(const tinygltf::Model& m, int index, const std::string& what,
+                                     std::string& at) {
+    if (index < 0 || static_cast<size_t>(index) >= m.accessors.size()) {
+        throw Broken{what + " names no accessor"};
+    }
+    at = what + " (accessors[" + std::to_string(index) + "])";
+    return m.accessors[static_cast<size_t>(index)];
+}
+
+// Reads accessor `index` as `width` floats an element, bounds checked; `what`
+// is the JSON path that names the accessor.
+std::vector<float> ReadFloats(const tinygltf::Model& m, int index, int width,
+                              const std::string& what) {
+    std::string at;
+    const tinygltf::Accessor& a = AccessorAt(m, index, what, at);
+    const int components = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
+    if (components != width) {
+        throw Broken{at + " has " + std::to_string(components) + " components, expected " +
+                     std::to_string(width)};
+    }
     const bool isFloat = a.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT;
     const bool isByte = a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
     const bool isShort = a.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
     if (!isFloat && !((isByte || isShort) && a.normalized)) {
-        throw Broken{std::string(what) + " must be floats (or normalised unsigned integers)"};
+        throw Broken{at + " must be floats (or normalised unsigned integers)"};
     }
-    const size_t element = static_cast<size_t>(componentSize) * static_cast<size_t>(width);
-    const size_t stride = view.byteStride != 0 ? view.byteStride : element;
-    if (stride < element) {
-        throw Broken{std::string(what) + " has a stride shorter than its element"};
-    }
-    const size_t start = view.byteOffset + a.byteOffset;
-    if (a.count > 0) {
-        const size_t last = start + (a.count - 1) * stride + element;
-        if (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset ||
-            last > view.byteOffset + view.byteLength) {
-            throw Broken{std::string(what) + " reaches past the end of its buffer (truncated?)"};
-        }
-    }
+    const size_t componentSize = isFloat ? 4 : isShort ? 2 : 1;
+    const size_t element = componentSize * static_cast<size_t>(width);
+    const AccessorBytes bytes = ViewOf(m, a, element, at);
     std::vector<float> out;
+    // Fits() bounds the count by the buffer's size, so this cannot wrap.
     out.reserve(a.count * static_cast<size_t>(width));
     for (size_t i = 0; i < a.count; ++i) {
-        const unsigned char* at = data.data() + start + i * stride;
+        const unsigned char* element0 = bytes.view + i * bytes.stride;
         for (int c = 0; c < width; ++c) {
             float value = 0.0f;
             if (isFloat) {
-                std::memcpy(&value, at + c * 4, 4);
+                std::memcpy(&value, element0 + c * 4, 4);
                 if (!std::isfinite(value)) {
-                    throw Broken{std::string(what) + " holds a value that is not a finite number"};
+                    throw Broken{at + " holds a value that is not a finite number"};
                 }
             } else if (isByte) {
-                value = static_cast<float>(at[c]) / 255.0f;
+                value = static_cast<float>(element0[c]) / 255.0f;
             } else {
                 uint16_t raw = 0;
-                std::memcpy(&raw, at + c * 2, 2);
+                std::memcpy(&raw, element0 + c * 2, 2);
                 value = static_cast<float>(raw) / 65535.0f;
             }
             out.push_back(value);
@@ -114,13 +154,11 @@ std::vector<float> ReadFloats(const tinygltf::Model& m, int index, int width, co
     return out;
 }
 
-std::vector<uint32_t> ReadIndices(const tinygltf::Model& m, int index) {
-    if (index < 0 || static_cast<size_t>(index) >= m.accessors.size()) {
-        throw Broken{"a primitive's indices name no accessor"};
-    }
-    const tinygltf::Accessor& a = m.accessors[static_cast<size_t>(index)];
-    if (a.type != TINYGLTF_TYPE_SCALAR || a.sparse.isSparse) {
-        throw Broken{"a primitive's indices must be plain scalars"};
+std::vector<uint32_t> ReadIndices(const tinygltf::Model& m, int index, const std::string& what) {
+    std::string at;
+    const tinygltf::Accessor& a = AccessorAt(m, index, what, at);
+    if (a.type != TINYGLTF_TYPE_SCALAR) {
+        throw Broken{at + " must be plain scalars"};
     }
     size_t size = 0;
     switch (a.componentType) {
@@ -134,36 +172,22 @@ std::vector<uint32_t> ReadIndices(const tinygltf::Model& m, int index) {
             size = 4;
             break;
         default:
-            throw Broken{"a primitive's indices must be unsigned integers"};
+            throw Broken{at + " must be unsigned integers"};
     }
-    if (a.bufferView < 0 || static_cast<size_t>(a.bufferView) >= m.bufferViews.size()) {
-        throw Broken{"a primitive's indices name no buffer view"};
-    }
-    const tinygltf::BufferView& view = m.bufferViews[static_cast<size_t>(a.bufferView)];
-    if (view.buffer < 0 || static_cast<size_t>(view.buffer) >= m.buffers.size()) {
-        throw Broken{"a primitive's indices name no buffer"};
-    }
-    const std::vector<unsigned char>& data = m.buffers[static_cast<size_t>(view.buffer)].data;
-    const size_t stride = view.byteStride != 0 ? view.byteStride : size;
-    const size_t start = view.byteOffset + a.byteOffset;
-    if (a.count > 0 &&
-        (view.byteOffset > data.size() || view.byteLength > data.size() - view.byteOffset ||
-         start + (a.count - 1) * stride + size > view.byteOffset + view.byteLength)) {
-        throw Broken{"a primitive's indices reach past the end of their buffer (truncated?)"};
-    }
+    const AccessorBytes bytes = ViewOf(m, a, size, at);
     std::vector<uint32_t> out;
     out.reserve(a.count);
     for (size_t i = 0; i < a.count; ++i) {
-        const unsigned char* at = data.data() + start + i * stride;
+        const unsigned char* element = bytes.view + i * bytes.stride;
         uint32_t value = 0;
         if (size == 1) {
-            value = at[0];
+            value = element[0];
         } else if (size == 2) {
             uint16_t raw = 0;
-            std::memcpy(&raw, at, 2);
+            std::memcpy(&raw, element, 2);
             value = raw;
         } else {
-            std::memcpy(&value, at, 4);
+            std::memcpy(&value, element, 4);
         }
         out.push_back(value);
     }
@@ -175,25 +199,36 @@ int Attribute(const tinygltf::Primitive& p, const char* name) {
     return found == p.attributes.end() ? -1 : found->second;
 }
 
-ModelMesh ReadMesh(const tinygltf::Model& m, const tinygltf::Mesh& mesh) {
+ModelMesh ReadMesh(const tinygltf::Model& m, size_t meshIndex) {
+    const tinygltf::Mesh& mesh = m.meshes[meshIndex];
+    const std::string meshAt = "meshes[" + std::to_string(meshIndex) + "]";
     ModelMesh out;
-    for (const tinygltf::Primitive& p : mesh.primitives) {
+    for (size_t k = 0; k < mesh.primitives.size(); ++k) {
+        const tinygltf::Primitive& p = mesh.primitives[k];
+        const std::string at = meshAt + ".primitives[" + std::to_string(k) + "]";
         if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1) {
-            throw Broken{"mesh \"" + mesh.name + "\" draws something other than triangles"};
+            throw Broken{at + " (mesh \"" + mesh.name + "\") draws something other than triangles"};
         }
-        const std::vector<float> positions = ReadFloats(m, Attribute(p, "POSITION"), 3, "POSITION");
-        const std::vector<float> normals = ReadFloats(m, Attribute(p, "NORMAL"), 3, "NORMAL");
+        const std::vector<float> positions =
+            ReadFloats(m, Attribute(p, "POSITION"), 3, at + ".attributes.POSITION");
+        const std::vector<float> normals =
+            ReadFloats(m, Attribute(p, "NORMAL"), 3, at + ".attributes.NORMAL");
         const size_t count = positions.size() / 3;
         if (normals.size() != positions.size()) {
-            throw Broken{"mesh \"" + mesh.name + "\" has not one normal for every position"};
+            throw Broken{at + " (mesh \"" + mesh.name +
+                         "\") has not one normal for every position"};
         }
         std::vector<float> colours;
         if (const int colour = Attribute(p, "COLOR_0"); colour >= 0) {
-            const tinygltf::Accessor& a = m.accessors.at(static_cast<size_t>(colour));
-            const int width = a.type == TINYGLTF_TYPE_VEC3 ? 3 : 4;
-            colours = ReadFloats(m, colour, width, "COLOR_0");
+            const int width =
+                static_cast<size_t>(colour) < m.accessors.size() &&
+                        m.accessors[static_cast<size_t>(colour)].type == TINYGLTF_TYPE_VEC3
+                    ? 3
+                    : 4;
+            colours = ReadFloats(m, colour, width, at + ".attributes.COLOR_0");
             if (colours.size() != count * static_cast<size_t>(width)) {
-                throw Broken{"mesh \"" + mesh.name + "\" has not one colour for every position"};
+                throw Broken{at + " (mesh \"" + mesh.name +
+                             "\") has not one colour for every position"};
             }
             if (width == 3) {
                 std::vector<float> padded;
@@ -206,7 +241,7 @@ ModelMesh ReadMesh(const tinygltf::Model& m, const tinygltf::Mesh& mesh) {
         }
         const size_t base = out.vertices.size();
         if (base + count > kMostVertices) {
-            throw Broken{"mesh \"" + mesh.name + "\" has more than 65535 vertices"};
+            throw Broken{meshAt + " (mesh \"" + mesh.name + "\") has more than 65535 vertices"};
         }
         for (size_t i = 0; i < count; ++i) {
             ModelVertex v;
@@ -221,19 +256,20 @@ ModelMesh ReadMesh(const tinygltf::Model& m, const tinygltf::Mesh& mesh) {
         }
         std::vector<uint32_t> indices;
         if (p.indices >= 0) {
-            indices = ReadIndices(m, p.indices);
+            indices = ReadIndices(m, p.indices, at + ".indices");
         } else {
             for (uint32_t i = 0; i < count; ++i) {
                 indices.push_back(i);
             }
         }
         if (indices.size() % 3 != 0) {
-            throw Broken{"mesh \"" + mesh.name +
-                         "\" has an index count that is not whole triangles"};
+            throw Broken{at + ".indices (mesh \"" + mesh.name +
+                         "\") has an index count that is not whole triangles"};
         }
         for (uint32_t index : indices) {
             if (index >= count) {
-                throw Broken{"mesh \"" + mesh.name + "\" has an index past its vertices"};
+                throw Broken{at + ".indices (mesh \"" + mesh.name +
+                             "\") has an index past its vertices"};
             }
             out.indices.push_back(static_cast<uint16_t>(base + index));
         }
@@ -241,12 +277,12 @@ ModelMesh ReadMesh(const tinygltf::Model& m, const tinygltf::Mesh& mesh) {
     return out;
 }
 
-glm::vec3 Vec3Or(const std::vector<double>& v, glm::vec3 fallback, const char* what) {
+glm::vec3 Vec3Or(const std::vector<double>& v, glm::vec3 fallback, const std::string& what) {
     if (v.empty()) {
         return fallback;
     }
     if (v.size() != 3) {
-        throw Broken{std::string("a node's ") + what + " needs 3 numbers"};
+        throw Broken{what + " needs 3 numbers"};
     }
     return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
 }
@@ -264,10 +300,10 @@ std::vector<int> ReadNodes(const tinygltf::Model& m, std::vector<ModelNode>& out
         for (int child : m.nodes[i].children) {
             if (child < 0 || static_cast<size_t>(child) >= m.nodes.size() ||
                 static_cast<size_t>(child) == i) {
-                throw Broken{"node " + std::to_string(i) + " has a child that is no node"};
+                throw Broken{"nodes[" + std::to_string(i) + "].children names no other node"};
             }
             if (parent[static_cast<size_t>(child)] != -1) {
-                throw Broken{"node " + std::to_string(child) + " has two parents"};
+                throw Broken{"nodes[" + std::to_string(child) + "] has two parents"};
             }
             parent[static_cast<size_t>(child)] = static_cast<int>(i);
         }
@@ -298,20 +334,23 @@ std::vector<int> ReadNodes(const tinygltf::Model& m, std::vector<ModelNode>& out
                           : newIndex[static_cast<size_t>(parent[static_cast<size_t>(index)])];
         if (n.mesh >= 0) {
             if (static_cast<size_t>(n.mesh) >= m.meshes.size()) {
-                throw Broken{"node \"" + n.name + "\" names no mesh"};
+                throw Broken{"nodes[" + std::to_string(index) + "] (node \"" + n.name +
+                             "\") names no mesh"};
             }
             node.mesh = n.mesh;
         }
         if (!n.matrix.empty()) {
-            throw Broken{"node \"" + n.name +
-                         "\" is placed by a matrix; use translation, "
+            throw Broken{"nodes[" + std::to_string(index) + "] (node \"" + n.name +
+                         "\") is placed by a matrix; use translation, "
                          "rotation and scale"};
         }
-        node.translation = Vec3Or(n.translation, glm::vec3(0.0f), "translation");
-        node.scale = Vec3Or(n.scale, glm::vec3(1.0f), "scale");
+        const std::string at = "nodes[" + std::to_string(index) + "]";
+        node.translation = Vec3Or(n.translation, glm::vec3(0.0f), at + ".translation");
+        node.scale = Vec3Or(n.scale, glm::vec3(1.0f), at + ".scale");
         if (!n.rotation.empty()) {
             if (n.rotation.size() != 4) {
-                throw Broken{"node \"" + n.name + "\" needs 4 numbers for its rotation"};
+                throw Broken{"nodes[" + std::to_string(index) + "] (node \"" + n.name +
+                             "\") needs 4 numbers for its rotation"};
             }
             node.rotation = glm::normalize(
                 glm::quat(static_cast<float>(n.rotation[3]), static_cast<float>(n.rotation[0]),
@@ -324,15 +363,19 @@ std::vector<int> ReadNodes(const tinygltf::Model& m, std::vector<ModelNode>& out
 
 void ReadClips(const tinygltf::Model& m, const std::vector<int>& nodeMap,
                std::vector<ModelClip>& out) {
-    for (const tinygltf::Animation& animation : m.animations) {
+    for (size_t a = 0; a < m.animations.size(); ++a) {
+        const tinygltf::Animation& animation = m.animations[a];
+        const std::string animationAt = "animations[" + std::to_string(a) + "]";
         ModelClip clip;
         clip.name = animation.name;
         for (const tinygltf::AnimationChannel& c : animation.channels) {
             if (c.sampler < 0 || static_cast<size_t>(c.sampler) >= animation.samplers.size()) {
-                throw Broken{"clip \"" + clip.name + "\" has a channel with no sampler"};
+                throw Broken{animationAt + " (clip \"" + clip.name +
+                             "\") has a channel with no sampler"};
             }
             if (c.target_node < 0 || static_cast<size_t>(c.target_node) >= nodeMap.size()) {
-                throw Broken{"clip \"" + clip.name + "\" moves a node that does not exist"};
+                throw Broken{animationAt + " (clip \"" + clip.name +
+                             "\") moves a node that does not exist"};
             }
             const tinygltf::AnimationSampler& s =
                 animation.samplers[static_cast<size_t>(c.sampler)];
@@ -347,24 +390,28 @@ void ReadClips(const tinygltf::Model& m, const std::vector<int>& nodeMap,
             } else if (c.target_path == "scale") {
                 channel.property = ModelChannel::Property::Scale;
             } else {
-                throw Broken{"clip \"" + clip.name + "\" keys \"" + c.target_path +
+                throw Broken{animationAt + " (clip \"" + clip.name + "\") keys \"" + c.target_path +
                              "\"; only translation, rotation and scale move parts here"};
             }
             if (s.interpolation == "STEP") {
                 channel.step = true;
             } else if (!s.interpolation.empty() && s.interpolation != "LINEAR") {
-                throw Broken{"clip \"" + clip.name + "\" uses " + s.interpolation +
+                throw Broken{animationAt + " (clip \"" + clip.name + "\") uses " + s.interpolation +
                              " keys; only LINEAR and STEP are read"};
             }
-            channel.times = ReadFloats(m, s.input, 1, "a clip's key times");
-            const std::vector<float> values = ReadFloats(m, s.output, width, "a clip's key values");
+            const std::string samplerAt =
+                animationAt + ".samplers[" + std::to_string(c.sampler) + "]";
+            channel.times = ReadFloats(m, s.input, 1, samplerAt + ".input");
+            const std::vector<float> values = ReadFloats(m, s.output, width, samplerAt + ".output");
             if (channel.times.empty() ||
                 values.size() != channel.times.size() * static_cast<size_t>(width)) {
-                throw Broken{"clip \"" + clip.name + "\" has not one value for every key time"};
+                throw Broken{animationAt + " (clip \"" + clip.name +
+                             "\") has not one value for every key time"};
             }
             for (size_t k = 0; k < channel.times.size(); ++k) {
                 if (channel.times[k] < 0.0f || (k > 0 && channel.times[k] < channel.times[k - 1])) {
-                    throw Broken{"clip \"" + clip.name + "\" has key times out of order"};
+                    throw Broken{animationAt + " (clip \"" + clip.name +
+                                 "\") has key times out of order"};
                 }
                 glm::vec4 v(0.0f);
                 for (int c4 = 0; c4 < width; ++c4) {
@@ -404,6 +451,53 @@ glm::vec4 Sample(const ModelChannel& c, float t) {
     return glm::mix(c.values[k - 1], c.values[k], f);
 }
 
+// Why the .glb's framing is unsafe to hand to the glTF library, or empty: its
+// JSON chunk nests deeper than content files may (the library parses nesting
+// by recursion, so a deep file would overflow the stack), or its binary chunk
+// claims more bytes than follow its header. Anything else odd about the
+// framing is left for the library to name.
+std::string UnsafeFraming(std::span<const uint8_t> bytes) {
+    if (bytes.size() > std::numeric_limits<uint32_t>::max()) {
+        return "is larger than 4 GiB";
+    }
+    if (bytes.size() < 20 || std::memcmp(bytes.data(), "glTF", 4) != 0) {
+        return {};
+    }
+    const auto get32 = [&](size_t at) {
+        uint32_t v = 0;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return static_cast<size_t>(v);
+    };
+    const size_t jsonEnd = 20 + std::min(get32(12), bytes.size() - 20);
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t i = 20; i < jsonEnd; ++i) {
+        const uint8_t c = bytes[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) {
+                return "its JSON nests deeper than " + std::to_string(kMaxJsonDepth) +
+                       " levels (at byte " + std::to_string(i) + ")";
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    const size_t length = std::min(get32(8), bytes.size());
+    if (jsonEnd + 8 <= length && get32(jsonEnd) > length - jsonEnd - 8) {
+        return "its binary chunk claims " + std::to_string(get32(jsonEnd)) +
+               " bytes, more than the file holds after it";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string Model::LoadFromMemory(std::span<const uint8_t> bytes, const std::string& source) {
@@ -421,6 +515,9 @@ std::string Model::LoadFromMemory(std::span<const uint8_t> bytes, const std::str
             return false;
         },
         nullptr);
+    if (std::string unsafe = UnsafeFraming(bytes); !unsafe.empty()) {
+        return source + ": " + unsafe;
+    }
     tinygltf::Model file;
     std::string err;
     std::string warn;
@@ -443,8 +540,16 @@ std::string Model::LoadFromMemory(std::span<const uint8_t> bytes, const std::str
         if (file.asset.version != "2.0") {
             throw Broken{"is glTF " + file.asset.version + ", not 2.0"};
         }
-        for (const tinygltf::Mesh& mesh : file.meshes) {
-            meshes.push_back(ReadMesh(file, mesh));
+        // The library never opens an image's file (nor do we), so a URI would
+        // be taken unchecked; models here are coloured by their vertices.
+        if (!file.images.empty()) {
+            const tinygltf::Image& image = file.images.front();
+            throw Broken{"images[0] is an image" +
+                         (image.uri.empty() ? std::string() : " (\"" + image.uri + "\")") +
+                         "; models here are coloured by their vertices"};
+        }
+        for (size_t i = 0; i < file.meshes.size(); ++i) {
+            meshes.push_back(ReadMesh(file, i));
         }
         const std::vector<int> nodeMap = ReadNodes(file, nodes);
         ReadClips(file, nodeMap, clips);
@@ -453,6 +558,11 @@ std::string Model::LoadFromMemory(std::span<const uint8_t> bytes, const std::str
         nodes.clear();
         clips.clear();
         return source + ": " + broken.what;
+    } catch (const std::exception& e) {  // out of memory for what the file claims
+        meshes.clear();
+        nodes.clear();
+        clips.clear();
+        return source + ": cannot be read (" + e.what() + ")";
     }
     return {};
 }

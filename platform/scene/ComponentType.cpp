@@ -1,6 +1,13 @@
 #include "platform/scene/ComponentType.h"
 
+#include <atomic>
+
 namespace stackyard {
+
+size_t NextComponentTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 const FieldInfo* ComponentType::FindField(std::string_view field) const {
     for (const auto& info : fields) {

@@ -11,7 +11,7 @@ namespace stackyard {
 class UiBox;
 
 // A widget the pointer can work (button, slider, dropdown, input field). Its
-// own rectangle takes presses, as do raycast-target graphics beneath it. Not
+// own rectangle takes presses, as do press-target graphics beneath it. Not
 // `interactable`, it still takes the press (nothing behind it is pressed) but
 // does nothing, and draws its graphic tinted by `disabledColor`.
 class Pressable : public UiComponent {

@@ -65,10 +65,10 @@ public:
     void LayoutChanges();
     // The pressable a press at `position` (pixels) would go to, after the last
     // layout; nullptr when the press lands on nothing or on a non-pressable
-    // raycast target (a panel), or on a pressable that is not interactable.
+    // press target (a panel), or on a pressable that is not interactable.
     Pressable* HitTest(glm::vec2 position) const;
     // The rectangle of the top-most press target under `position` (a pressable
-    // or a raycast-target graphic); nullptr over empty screen.
+    // or a press-target graphic); nullptr over empty screen.
     const UiBox* TopmostAt(glm::vec2 position) const;
 
     // The draw list of the last layout. Destroying a widget part marks it stale,

@@ -8,10 +8,21 @@ const path = require("node:path");
 const fs = require("node:fs");
 const os = require("node:os");
 const { execFileSync } = require("node:child_process");
+const crypto = require("node:crypto");
 
 const root = path.resolve(__dirname, "..", "..");
 const native = process.env.STACKYARD_NATIVE || path.join(root, "build", "debug", "app", "stackyard");
 const wasm = path.join(root, "build", "web", "cmake", "app", "web", "stackyard-sim.js");
+
+// The pinned digest of a run (tests/fixtures/trace-digests.txt: NAME SHA256 ARGS).
+function pinnedDigest(name) {
+  const file = path.join(root, "tests", "fixtures", "trace-digests.txt");
+  for (const line of fs.readFileSync(file, "utf8").split("\n")) {
+    const [pin, digest] = line.trim().split(/\s+/);
+    if (pin === name) return digest;
+  }
+  throw new Error(`${file}: no pinned run named ${name}`);
+}
 
 function run(command, args) {
   return execFileSync(command, args, { cwd: root, encoding: "utf8", stdio: ["ignore", "pipe", "pipe"] });
@@ -32,6 +43,13 @@ test("the wasm simulator plays eight levels as the native one does, trace for tr
       const a = fs.readFileSync(nativeTrace), b = fs.readFileSync(wasmTrace);
       assert.ok(a.length > 1000, "the trace has the run in it");
       assert.ok(a.equals(b), `seed ${seed}: the traces differ (native ${a.length} bytes, wasm ${b.length})`);
+      if (seed === 1) {
+        const digest = crypto.createHash("sha256").update(b).digest("hex");
+        assert.equal(digest, pinnedDigest("wasm-expert"),
+          "the wasm simulator's trace of sim --levels 8 --seed 1 is not the pinned one " +
+          "(tests/fixtures/trace-digests.txt): see the native TraceDigests.expert test for the first " +
+          "differing line; if the change is intended, run scripts/pin-traces and say why in the commit");
+      }
     }
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });

@@ -1,29 +1,51 @@
-// Loads Stackyard into the page: checks for WebGL 2, downloads the wasm and the
-// packed content with a progress bar, starts the game, and hands it the page's
-// pointer, visibility and audio. window.stackyard is a small hook for tests.
+// Loads Stackyard into the page: checks for WebGL 2, downloads the game's
+// files at once with a progress bar while it reads the saved progress, starts
+// the game, and hands it the page's pointer, visibility, audio, saves and GL
+// context. window.stackyard is a small hook for tests. scripts/web puts this
+// into index.html.
 "use strict";
 (function () {
-  // Uncompressed sizes, written in by scripts/web, for the progress bar when
-  // the server compresses (and so sends no usable length).
+  // The files' hashed names and uncompressed sizes, written in by
+  // scripts/web (the sizes for the progress bar when the server compresses,
+  // and so sends no usable length).
+  const FILES = /*FILES*/{};
   const SIZES = /*SIZES*/{};
   const SAMPLE_RATE = 44100;
+  // Canvas pixels a CSS pixel at most: past 2 a phone's screen shows little
+  // more, and a ratio-3 screen has 2.25 times the pixels to fill.
+  // ?maxratio=N sets another cap (for measuring).
+  const MAX_PIXEL_RATIO = Number(new URLSearchParams(location.search).get("maxratio")) || 2;
+  const STORE_KEY = "stackyard.store";  // the save's key, in IndexedDB (and once in localStorage)
+  const LOST_WAIT_MS = 5000;  // how long a lost GL context may take to come back
+  const options = new URLSearchParams(location.search);
   const canvas = document.getElementById("canvas");
   const fill = document.getElementById("fill");
   const status = document.getElementById("status");
-  const hook = (window.stackyard = { events: [], firstFrameMs: null, started: false });
+  const hook = (window.stackyard = {
+    events: [], firstFrameMs: null, started: false, renderScale: 1, contextLost: false,
+    contextRestores: 0, audioPath: "none", audioFrames: 0, saves: "none",
+  });
 
-  function problem(text) {
+  // A full-page notice; with `reload`, a button that loads the page again.
+  function problem(text, reload = false) {
     document.getElementById("loading").style.display = "none";
     document.getElementById("problem-text").textContent = text;
-    document.getElementById("problem").style.display = "flex";
+    document.getElementById("reload").style.display = reload ? "block" : "none";
+    document.getElementById("problem").style.display = text ? "flex" : "none";
   }
+  document.getElementById("reload").addEventListener("click", function () { location.reload(); });
 
-  const probe = document.createElement("canvas");
-  if (!probe.getContext("webgl2")) {
-    problem("Stackyard needs WebGL 2, which this browser does not offer (or has switched off). " +
-            "Try a current Chrome, Firefox or Safari, with hardware acceleration on.");
+  const NO_WEBGL = "Stackyard needs WebGL 2, which this browser does not offer (or has switched off). " +
+    "Try a current Chrome, Firefox or Safari, with hardware acceleration on.";
+  if (typeof WebGL2RenderingContext === "undefined") {
+    problem(NO_WEBGL);
     return;
   }
+  // Whether a context can be had is known only by making one, which can
+  // take a slow phone a few hundred milliseconds: the downloads start first
+  // and stop if it cannot (see the end).
+  const stop = new AbortController();
+  let noWebGL = false;
 
   // The screen's safe insets (notch, rounded corners, the home bar) as the
   // browser gives them to CSS: env(safe-area-inset-*) read back from the
@@ -35,11 +57,12 @@
   document.body.appendChild(insets);
   let safe = [0, 0, 0, 0];  // canvas pixels: left, top, right, bottom
 
-  // The canvas's pixels follow its CSS size times the device's pixel ratio;
-  // its safe insets are the screen's, less what lies outside the canvas.
+  // The canvas's pixels follow its CSS size times the device's pixel ratio
+  // (at most MAX_PIXEL_RATIO) times the render scale; its safe insets are the
+  // screen's, less what lies outside the canvas.
   function fit() {
     const rect = canvas.getBoundingClientRect();
-    const ratio = Math.min(window.devicePixelRatio || 1, 3);
+    const ratio = Math.min(window.devicePixelRatio || 1, MAX_PIXEL_RATIO) * hook.renderScale;
     const width = Math.max(1, Math.round(rect.width * ratio));
     const height = Math.max(1, Math.round(rect.height * ratio));
     if (canvas.width !== width || canvas.height !== height) {
@@ -60,6 +83,61 @@
   window.addEventListener("resize", fit);
   window.addEventListener("orientationchange", fit);
 
+  // The render scale follows the frame rate: a second of frames well over
+  // budget (a slow GPU, a busy phone) draws fewer pixels, down to half each
+  // way; ten seconds well within it draw more again, never past a scale that
+  // was too slow in the last minute. ?scale=fixed keeps it at 1.
+  const SCALES = [1, 0.85, 0.7, 0.6, 0.5];
+  const dynamicScale = options.get("scale") !== "fixed";
+  let scaleStep = 0, slowStep = -1, slowAt = 0;  // slowStep: a scale too slow lately
+  let lastTick = 0, windowStart = 0, windowFrames = 0, goodSince = 0;
+  function watchFrames(now) {
+    requestAnimationFrame(watchFrames);
+    const gap = now - lastTick;
+    lastTick = now;
+    if (!hook.started || document.hidden || hook.contextLost || turned() || gap > 250) {
+      windowStart = now;
+      windowFrames = 0;
+      goodSince = now;
+      return;
+    }
+    windowFrames++;
+    if (now - windowStart < 1000) return;
+    const frameMs = (now - windowStart) / windowFrames;
+    windowStart = now;
+    windowFrames = 0;
+    hook.frameMs = frameMs;
+    if (!dynamicScale) return;
+    if (frameMs > 1000 / 45 && scaleStep < SCALES.length - 1) {
+      slowStep = scaleStep;
+      slowAt = now;
+      scaleStep++;
+      goodSince = now;
+    } else if (frameMs < 1000 / 57) {
+      if (now - slowAt > 60000) slowStep = -1;
+      if (scaleStep > 0 && scaleStep - 1 > slowStep && now - goodSince > 10000) {
+        scaleStep--;
+        goodSince = now;
+      }
+    } else {
+      goodSince = now;
+    }
+    if (hook.renderScale !== SCALES[scaleStep]) {
+      hook.renderScale = SCALES[scaleStep];
+      fit();
+    }
+  }
+  requestAnimationFrame(watchFrames);
+
+  // A phone held sideways: the page asks for it upright (index.html's #turn)
+  // and the game waits.
+  const sideways = window.matchMedia("(orientation: landscape) and (pointer: coarse) and (max-height: 500px)");
+  function turned() { return sideways.matches; }
+  function applyTurn() {
+    if (hook.started) Module._stackyard_set_turned(turned() ? 1 : 0);
+  }
+  sideways.addEventListener("change", applyTurn);
+
   const received = {};
   function showProgress() {
     let done = 0, total = 0;
@@ -72,11 +150,36 @@
     status.textContent = "Loading " + Math.round(share * 100) + " %";
   }
 
-  async function download(name) {
-    const response = await fetch(name);
+  async function fetched(name) {
+    const response = await fetch(name, { signal: stop.signal });
     if (!response.ok) {
       throw new Error(name + ": " + response.status + " " + response.statusText);
     }
+    return response;
+  }
+
+  async function download(name) {
+    return bytesOf(await fetched(name), name);
+  }
+
+  // The wasm compiles as it arrives (and the browser keeps the compiled code
+  // with its cached copy, for the next visit); a copy of the stream counts
+  // the bytes for the progress bar.
+  async function compiled(name) {
+    const response = await fetched(name);
+    const kind = response.headers.get("Content-Type") || "";
+    if (!WebAssembly.compileStreaming || !kind.startsWith("application/wasm")) {
+      return WebAssembly.compile(await bytesOf(response, name));
+    }
+    const counted = bytesOf(response.clone(), name, false);
+    const module = await WebAssembly.compileStreaming(response);
+    await counted;
+    return module;
+  }
+
+  // The body's bytes, counted into the progress bar as they come (`keep`
+  // false: only counted).
+  async function bytesOf(response, name, keep = true) {
     const length = Number(response.headers.get("Content-Length")) || 0;
     const encoded = response.headers.get("Content-Encoding");
     const total = SIZES[name] || (!encoded && length) || 1;
@@ -93,10 +196,15 @@
     for (;;) {
       const { done, value } = await reader.read();
       if (done) break;
-      chunks.push(value);
+      if (keep) chunks.push(value);
       size += value.length;
       received[name].done = Math.min(size, total);
       showProgress();
+    }
+    if (!keep) {
+      received[name].done = total;
+      showProgress();
+      return null;
     }
     const bytes = new Uint8Array(size);
     let at = 0;
@@ -109,6 +217,53 @@
     return bytes.buffer;
   }
 
+  // Sound: an AudioWorklet plays what the game mixes; it asks the page for
+  // the next samples while it still has ~70 ms queued, and the page mixes
+  // them on its own thread (the game runs there). Where a page has no
+  // worklets (a plain-http address on a phone is not a secure context), a
+  // ScriptProcessorNode does the same.
+  const WORKLET = `
+    class StackyardOutput extends AudioWorkletProcessor {
+      constructor() {
+        super();
+        this.queue = [];
+        this.queued = 0;     // frames in the queue
+        this.asked = 0;      // frames asked for and not yet come
+        this.at = 0;         // frames of queue[0] already played
+        this.port.onmessage = (event) => {
+          const samples = event.data;
+          this.queue.push(samples);
+          this.queued += samples.length / 2;
+          this.asked -= samples.length / 2;
+        };
+      }
+      process(inputs, outputs) {
+        const left = outputs[0][0], right = outputs[0][1] || outputs[0][0];
+        for (let i = 0; i < left.length; i++) {
+          const chunk = this.queue[0];
+          if (!chunk) { left[i] = right[i] = 0; continue; }
+          left[i] = chunk[2 * this.at];
+          right[i] = chunk[2 * this.at + 1];
+          this.queued--;
+          if (++this.at * 2 >= chunk.length) { this.queue.shift(); this.at = 0; }
+        }
+        while (this.queued + this.asked < 3072) {
+          this.port.postMessage(1024);
+          this.asked += 1024;
+        }
+        return true;
+      }
+    }
+    registerProcessor("stackyard-output", StackyardOutput);`;
+  const CHUNK_FRAMES = 1024;
+
+  // `frames` stereo frames from the game, interleaved, in a buffer of their own.
+  function mixed(frames) {
+    const at = Module._stackyard_mix_audio(frames) >> 2;
+    hook.audioFrames += frames;
+    return Module.HEAPF32.slice(at, at + 2 * frames);
+  }
+
   let audio = null;
   function startAudio() {
     // Browsers let a page make sound only after a touch or a click.
@@ -119,24 +274,45 @@
     const Context = window.AudioContext || window.webkitAudioContext;
     if (!Context) return;
     try {
-      audio = new Context({ sampleRate: SAMPLE_RATE });
+      audio = new Context({ sampleRate: SAMPLE_RATE, latencyHint: "interactive" });
     } catch (error) {
       audio = new Context();
     }
-    const node = audio.createScriptProcessor(2048, 0, 2);
+    audio.resume();
+    if (audio.audioWorklet && window.AudioWorkletNode) {
+      const url = URL.createObjectURL(new Blob([WORKLET], { type: "text/javascript" }));
+      audio.audioWorklet.addModule(url).then(function () {
+        URL.revokeObjectURL(url);
+        const node = new AudioWorkletNode(audio, "stackyard-output",
+          { numberOfInputs: 0, numberOfOutputs: 1, outputChannelCount: [2] });
+        node.port.onmessage = function (event) {
+          const samples = mixed(event.data);
+          node.port.postMessage(samples, [samples.buffer]);
+        };
+        node.connect(audio.destination);
+        hook.audioPath = "worklet";
+      }).catch(function (error) {
+        console.warn("stackyard: no audio worklet (" + error.message + "); using a script processor");
+        scriptProcessor();
+      });
+    } else {
+      scriptProcessor();
+    }
+  }
+  function scriptProcessor() {
+    const node = audio.createScriptProcessor(2 * CHUNK_FRAMES, 0, 2);
     node.onaudioprocess = function (event) {
       const out = event.outputBuffer;
       const frames = out.length;
-      const at = Module._stackyard_mix_audio(frames) >> 2;
-      const samples = Module.HEAPF32;
+      const samples = mixed(frames);
       const left = out.getChannelData(0), right = out.getChannelData(1);
       for (let i = 0; i < frames; i++) {
-        left[i] = samples[at + 2 * i];
-        right[i] = samples[at + 2 * i + 1];
+        left[i] = samples[2 * i];
+        right[i] = samples[2 * i + 1];
       }
     };
     node.connect(audio.destination);
-    audio.resume();
+    hook.audioPath = "script";
   }
 
   // Pointer: the first finger down is the pointer until it lifts; other
@@ -200,6 +376,39 @@
     Module._stackyard_set_hidden(document.hidden ? 1 : 0);
     if (audio) document.hidden ? audio.suspend() : audio.resume();
     if (!document.hidden) fit();
+    if (hook.contextLost) waitForContext();
+  });
+
+  // A lost GL context (a GPU reset, memory pressure): the game stops and
+  // says so; when the browser gives the context back the game makes its GL
+  // objects again and goes on. One that stays away (counted while the page
+  // is shown) leaves a notice with a button to reload.
+  let lostTimer = null;
+  function waitForContext() {
+    clearTimeout(lostTimer);
+    if (document.hidden) return;
+    lostTimer = setTimeout(function () {
+      problem("The game's graphics stopped and did not come back. Your progress is saved: reload to go on.", true);
+    }, LOST_WAIT_MS);
+  }
+  canvas.addEventListener("webglcontextlost", function (event) {
+    event.preventDefault();  // asks the browser to give it back
+    if (!hook.started || hook.contextLost) return;
+    hook.contextLost = true;
+    Module._stackyard_context_lost();
+    problem("Getting the graphics back...");
+    waitForContext();
+  });
+  canvas.addEventListener("webglcontextrestored", function () {
+    if (!hook.started || !hook.contextLost) return;
+    clearTimeout(lostTimer);
+    if (Module._stackyard_context_restored() !== 0) {
+      problem("The game's graphics could not be set up again. Your progress is saved: reload to go on.", true);
+      return;
+    }
+    hook.contextLost = false;
+    hook.contextRestores++;
+    problem("");
   });
 
   hook.audioState = function () {
@@ -209,46 +418,163 @@
     return hook.started ? JSON.parse(Module.UTF8ToString(Module._stackyard_probe())) : null;
   };
 
-  Promise.all([download("stackyard.wasm"), download("stackyard.data")]).then(function (files) {
+  // Saved progress: one text in IndexedDB, each new one committed with strict
+  // durability (on disk before the game is told, so a browser killed right
+  // after keeps it) while the game waits. The text an older version kept in
+  // localStorage moves over on the first start. Without IndexedDB (switched
+  // off, some private windows) localStorage keeps it as before.
+  let saves = null;
+  function readSaves() {
+    const fromPageStorage = function () {
+      try {
+        return localStorage.getItem(STORE_KEY);
+      } catch (error) {
+        return null;
+      }
+    };
+    return new Promise(function (resolve) {
+      let request;
+      try {
+        request = indexedDB.open("stackyard", 1);
+      } catch (error) {
+        resolve(null);
+        return;
+      }
+      request.onupgradeneeded = function () { request.result.createObjectStore("saves"); };
+      request.onsuccess = function () { resolve(request.result); };
+      request.onerror = function () { resolve(null); };
+    }).then(function (db) {
+      if (!db) {
+        hook.saves = "localStorage";
+        return fromPageStorage();
+      }
+      saves = db;
+      hook.saves = "indexedDB";
+      return new Promise(function (resolve) {
+        const get = db.transaction("saves", "readonly").objectStore("saves").get(STORE_KEY);
+        get.onsuccess = function () { resolve(get.result); };
+        get.onerror = function () { resolve(undefined); };
+      }).then(function (text) {
+        if (typeof text === "string") return text;
+        const old = fromPageStorage();
+        if (old !== null) {
+          const move = db.transaction("saves", "readwrite", { durability: "strict" });
+          move.objectStore("saves").put(old, STORE_KEY);
+          move.oncomplete = function () {
+            try { localStorage.removeItem(STORE_KEY); } catch (error) { /* kept there too */ }
+          };
+        }
+        return old;
+      });
+    });
+  }
+  // Called by the game with each new text: 1 when the write has started,
+  // then _stackyard_save_done(1 committed or 0 refused).
+  function saveStore(text) {
+    if (!saves) {
+      localStorage.setItem(STORE_KEY, text);
+      Promise.resolve().then(function () { Module._stackyard_save_done(1); });
+      return 1;
+    }
+    const write = saves.transaction("saves", "readwrite", { durability: "strict" });
+    write.objectStore("saves").put(text, STORE_KEY);
+    let told = false;
+    const done = function (ok) {
+      if (!told) {
+        told = true;
+        Module._stackyard_save_done(ok);
+      }
+    };
+    write.oncomplete = function () { done(1); };
+    write.onabort = function () { done(0); };
+    write.onerror = function () { done(0); };
+    return 1;
+  }
+
+  // Everything at once: the wasm, the content, the game's script (run once
+  // the other two are in: it reads them as it starts) and the saves.
+  async function script(name) {
+    const response = await fetch(name, { signal: stop.signal });
+    if (!response.ok) throw new Error(name + ": " + response.status + " " + response.statusText);
+    return response.text();
+  }
+  hook.marks = {};
+  const mark = (name) => { hook.marks[name] = performance.now(); };
+  Promise.all([compiled(FILES["stackyard.wasm"]).then((m) => { mark("wasm"); return m; }),
+               download(FILES["stackyard.data"]).then((d) => { mark("data"); return d; }),
+               script(FILES["stackyard.js"]), readSaves()]).then(function (files) {
+    mark("downloads");
     status.textContent = "Starting";
     window.Module = {
       canvas: canvas,
-      wasmBinary: files[0],
+      instantiateWasm: function (imports, receive) {
+        WebAssembly.instantiate(files[0], imports).then(function (instance) {
+          receive(instance, files[0]);
+        }).catch(function (error) {
+          problem("Stackyard could not start here: " + error.message, true);
+        });
+        return {};
+      },
       getPreloadedPackage: function (name) {
         return name.endsWith("stackyard.data") ? files[1] : null;
       },
+      savedStore: files[3],
+      saveStore: saveStore,
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); },
       onGameEvent: function (event) {
         if (event.event === "first-frame") {
           hook.firstFrameMs = performance.now();
           document.getElementById("loading").style.display = "none";
+          keepOffline();
           return;
         }
         hook.events.push(event);
       },
       onAbort: function (what) {
-        problem("Stackyard stopped with an error: " + what);
+        problem("Stackyard stopped with an error: " + what, true);
       },
       onRuntimeInitialized: function () {
+        mark("runtime");
         fit();
         hook.started = true;
         // ?uncapped: a frame on every animation frame, for measuring frame times.
-        const uncapped = /[?&]uncapped\b/.test(location.search) ? 1 : 0;
+        const uncapped = options.has("uncapped") ? 1 : 0;
         if (Module._stackyard_start(SAMPLE_RATE, uncapped) !== 0) {
           hook.started = false;
-          problem("Stackyard could not start here (see the browser's console).");
+          problem("Stackyard could not start here (see the browser's console).", true);
           return;
         }
         Module._stackyard_safe_area(safe[0], safe[1], safe[2], safe[3]);
+        applyTurn();
       },
     };
-    const script = document.createElement("script");
-    script.src = "stackyard.js";
-    script.onerror = function () { problem("stackyard.js could not be loaded."); };
-    document.body.appendChild(script);
+    const code = document.createElement("script");
+    code.textContent = files[2];
+    document.body.appendChild(code);
   }).catch(function (error) {
+    if (noWebGL) return;
     console.error("stackyard: " + error.message);
-    problem("Stackyard could not be downloaded: " + error.message);
+    problem("Stackyard could not be downloaded: " + error.message, true);
   });
+
+  if (!document.createElement("canvas").getContext("webgl2")) {
+    noWebGL = true;
+    stop.abort();
+    problem(NO_WEBGL);
+  }
+
+  // Once the game is up, the service worker keeps this version for the next
+  // visit, online or not (it takes the files from the HTTP cache).
+  function keepOffline() {
+    if (!("serviceWorker" in navigator) || options.has("nosw")) return;
+    navigator.serviceWorker.register("sw.js").then(function (registration) {
+      hook.serviceWorker = "registered";
+      return navigator.serviceWorker.ready;
+    }).then(function () {
+      hook.serviceWorker = "ready";
+    }).catch(function (error) {
+      console.warn("stackyard: no offline copy (" + error.message + ")");
+    });
+  }
 })();

@@ -17,7 +17,9 @@
 #include "app/ContentTypes.h"
 #include "app/commands/CheckCommand.h"
 #include "app/runtime/GameSession.h"
+#include "game/flow/LevelTitle.h"
 #include "platform/scene/AssetType.h"
+#include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/ComponentType.h"
 #include "tests/platform/TempDir.h"
 
@@ -176,7 +178,7 @@ TEST_P(AuthoredLimitsTest, TheCheckRefusesItNamingFileAndPath) {
     RegisterAllTypes(components, assets);
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(CheckContent(root, components, assets, out, err), kExitFailed);
+    EXPECT_EQ(CheckContent(root, components, assets, out, err, true), kExitFailed);
     EXPECT_THAT(Lines(out.str()), ::testing::ElementsAreArray(expected));
 }
 
@@ -288,6 +290,32 @@ INSTANTIATE_TEST_SUITE_P(
              {{"levels/level01.json", "LevelTitle", {{"title", "The Very First Little Hut"}}}},
              {"@: LevelTitle: title \"The Very First Little Hut\" is longer than 24 characters "
               "and would not fit the menu"}},
+        Case{"a scene with no player",
+             kSolo,
+             {Manager({{"personPrefabList", json::array()}})},
+             {"level 1 (Level 01 First Hut) cannot be decided: it has no player (personPrefabList "
+              "names no "
+              "carrier the player steers)"}},
+        Case{"a level whose every box is of size 0",
+             kSolo,
+             {},
+             {"level 1 (Level 01 First Hut) cannot be decided: it has no navigation mesh (no "
+              "walkable ground "
+              "under the level)"},
+             [](const fs::path& root) {
+                 json level = ReadJson(root / "levels/level01.json");
+                 std::vector<Found> boxes;
+                 FindComponents(level["root"], "/root", "BoxVolume", json::object(), boxes);
+                 for (const Found& box : boxes) {
+                     (*box.component)["fields"]["size"] = {0, 0, 0};
+                 }
+                 WriteText(root / "levels/level01.json", level.dump(1));
+             }},
+        Case{"a box wider than any level",
+             kSolo,
+             {{"levels/level01.json", "BoxVolume", {{"size", {1e30, 1, 1e30}}}}},
+             {"@: BoxVolume: size.x: 1e+30 is longer than the 1000 m a collider may be",
+              "@: BoxVolume: size.z: 1e+30 is longer than the 1000 m a collider may be"}},
         Case{"a player who may carry nothing",
              kSolo,
              {Player({{"maxCollectCount", 0}})},
@@ -383,6 +411,22 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // Session start refuses the same scene the check does, naming the manager.
+TEST(AuthoredLimitsTest, ATitlesLengthIsCountedInCharacters) {
+    std::string accented;
+    for (int i = 0; i < 24; ++i) {
+        accented += "\u00e9";  // two bytes each
+    }
+    LevelTitle title;
+    title.title = accented;
+    AuthoredCheck fits;
+    title.CheckAuthored(fits);
+    EXPECT_TRUE(fits.ok()) << ::testing::PrintToString(fits.errors());
+    title.title += "e";
+    AuthoredCheck tooLong;
+    title.CheckAuthored(tooLong);
+    EXPECT_FALSE(tooLong.ok());
+}
+
 TEST(AuthoredLimitsTest, ASessionDoesNotStartWithoutARequiredManager) {
     test::TempDir dir;
     const fs::path root = dir.Path() / "content";

@@ -10,7 +10,11 @@
 
 #include <stb/stb_image.h>
 
+#include <sqlite3.h>
+
 #include "app/CommandLine.h"
+#include "app/runtime/DataFolder.h"
+#include "tests/platform/TempDir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -70,6 +74,32 @@ TEST(ShotCommand, AFailedWriteIsOneLineAndExitOne) {
     EXPECT_EQ(status, kExitFailed);
     EXPECT_EQ(err.str(), "stackyard shot: /dev/full: can't write: No space left on device\n");
     EXPECT_EQ(out.str(), "");
+}
+
+// Progress the store could not save is lost when the shot ends: a failure, as
+// in sim, not a success with a warning.
+TEST(ShotCommand, ProgressThatNeverReachedTheStoreIsExitOne) {
+    test::TempDir dir;
+    ASSERT_NE(OpenDataStore(dir.Path(), true, [](const std::string&) {}).store, nullptr);
+    std::ostringstream out, err;
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.Path() / "store.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();  // Mesa keeps start-up allocations (see RenderPixelTest)
+#endif
+    const int status =
+        RunCommandLine({"shot", "--content", STACKYARD_FIXTURES "/../app/fixtures/solo",
+                        "--data-dir", dir.Path().string(), "--out",
+                        (dir.Path() / "shot.png").string(), "--at", "34", "--size", "90x160"},
+                       out, err);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(status, kExitFailed) << out.str();
+    EXPECT_THAT(err.str(), ::testing::HasSubstr("never reached"));
 }
 
 }  // namespace

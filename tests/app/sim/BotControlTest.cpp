@@ -141,6 +141,32 @@ TEST(BotControlTest, TheSafeAreaGivenMovesTheButtonsClearOfTheInsets) {
     EXPECT_GT(phoneY, plainY + 60.0f);
 }
 
+// A point far off the screen is where the finger would leave it: a drag to
+// [1e30, 1e30] steers as one to the top right corner.
+TEST(BotControlTest, APointerOffTheScreenIsTakenAtItsEdge) {
+    const auto drag = [](const std::string& to) {
+        const Conversation talk = Talk(
+            "{\"tap\":\"TapToPlay\",\"frames\":3}\n{\"frames\":200}\n"
+            "{\"pointer\":\"down\",\"at\":[270,336]}\n"
+            "{\"pointer\":\"move\",\"at\":" +
+            to + ",\"frames\":40}\n{}\n");
+        EXPECT_EQ(talk.code, 0) << talk.err;
+        return talk.lines.size() > 4 ? talk.lines[4]["player"]["position"] : nlohmann::json();
+    };
+    const nlohmann::json corner = drag("[540,960]");
+    const nlohmann::json far = drag("[1e30,1e30]");
+    ASSERT_FALSE(corner.is_null());
+    EXPECT_EQ(far, corner);
+}
+
+TEST(BotControlTest, InsetsThatLeaveNoScreenAreRefused) {
+    const Conversation talk = Talk("{}\n", {"--safe-area", "300,0,300,0"});
+    EXPECT_EQ(talk.code, 1);
+    EXPECT_THAT(talk.err,
+                HasSubstr("--safe-area 300,0,300,0 leaves nothing of the 540x960 screen"));
+    EXPECT_TRUE(talk.lines.empty());
+}
+
 TEST(BotControlTest, AMalformedLineEndsTheRunNamingTheLine) {
     const struct {
         const char* line;

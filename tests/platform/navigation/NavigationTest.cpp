@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -244,6 +245,14 @@ TEST_F(NavigationTest, NothingWalkableIsReportedAndLeavesNoMesh) {
     ASSERT_FALSE(engine.log.Lines().empty());
     EXPECT_EQ(engine.log.Lines().back(),
               "Navigation: no mesh under \"empty level\": nothing walkable");
+}
+
+TEST_F(NavigationTest, GroundTooWideForTheGridIsRefusedNotOverflowed) {
+    Box("runaway", {0, -0.5f, 0}, {1e30f, 1, 1e30f});
+    EXPECT_FALSE(navigation.Build(level));
+    EXPECT_FALSE(navigation.hasMesh());
+    ASSERT_FALSE(engine.log.Lines().empty());
+    EXPECT_THAT(engine.log.Lines().back(), ::testing::HasSubstr("more than 8192 cells"));
 }
 
 TEST_F(NavigationTest, TurningAnObstacleOnCutsTheMeshAgain) {

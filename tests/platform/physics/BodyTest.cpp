@@ -276,6 +276,13 @@ TEST(PhysicsAuthoring, BadSizesAndMassesAreReported) {
              b.CheckAuthored(c);
          },
          {"size.y: expected a length of at least 0"}},
+        {"a box wider than any level",
+         [](AuthoredCheck& c) {
+             BoxVolume b;
+             b.size = {1e30f, 1, 1000};
+             b.CheckAuthored(c);
+         },
+         {"size.x: 1e+30 is longer than the 1000 m a collider may be"}},
         {"sphere",
          [](AuthoredCheck& c) {
              SphereVolume s;

@@ -131,6 +131,91 @@ TEST(ModelTest, BrokenFilesAreOneErrorNamingTheFileAndLeaveTheModelEmpty) {
     }
 }
 
+// A .glb of a JSON chunk and a binary chunk of `binBytes` zero bytes.
+std::vector<uint8_t> Glb(std::string json, size_t binBytes) {
+    std::vector<uint8_t> out = JsonOnlyGlb(std::move(json));
+    const auto put32 = [&](size_t at, size_t v) {
+        const auto v32 = static_cast<uint32_t>(v);
+        std::memcpy(out.data() + at, &v32, 4);
+    };
+    const size_t at = out.size();
+    out.resize(at + 8 + binBytes);
+    put32(at, binBytes);
+    std::memcpy(out.data() + at + 4, "BIN\0", 4);
+    put32(8, out.size());
+    return out;
+}
+
+// One triangle (positions, normals, colours and a clip's keys in 192 bytes),
+// with the accessor fields of `position`, `colour` and `keys` spliced in.
+std::string Triangle(const std::string& position, const std::string& colour = "\"count\":3",
+                     const std::string& keys = "\"count\":3") {
+    return R"({"asset":{"version":"2.0"},"buffers":[{"byteLength":192}],"bufferViews":[)"
+           R"({"buffer":0,"byteOffset":0,"byteLength":36},{"buffer":0,"byteOffset":36,"byteLength":36},)"
+           R"({"buffer":0,"byteOffset":72,"byteLength":48},{"buffer":0,"byteOffset":120,"byteLength":72}],)"
+           R"("accessors":[{"bufferView":0,"componentType":5126,"type":"VEC3",)" +
+           position +
+           R"(},{"bufferView":1,"componentType":5126,"type":"VEC3","count":3},)"
+           R"({"bufferView":2,"componentType":5126,"type":"VEC4",)" +
+           colour +
+           R"(},{"bufferView":0,"componentType":5126,"type":"SCALAR","count":3},)"
+           R"({"bufferView":2,"componentType":5126,"type":"VEC4",)" +
+           keys +
+           R"(}],"meshes":[{"primitives":[{"attributes":{"POSITION":0,"NORMAL":1,"COLOR_0":2}}]}],)"
+           R"("nodes":[{"name":"a","mesh":0}],"animations":[{"name":"Spin","channels":)"
+           R"([{"sampler":0,"target":{"node":0,"path":"rotation"}}],)"
+           R"("samplers":[{"input":3,"output":4}]}]})";
+}
+
+TEST(ModelTest, AccessorsAndFramingThatReachOutsideTheFileAreRefusedByPath) {
+    ASSERT_EQ(Model().LoadFromMemory(Glb(Triangle("\"count\":3"), 192), "m.glb"), "");
+    std::string deep = std::string(20000, '[') + std::string(20000, ']');
+    std::vector<uint8_t> longBin = Glb(Triangle("\"count\":3"), 192);
+    const uint32_t claimed = 200;  // 8 more than follow the chunk's header
+    std::memcpy(longBin.data() + longBin.size() - 192 - 8, &claimed, 4);
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        // count * 12 wraps past 2^64 to a few bytes
+        {"a position count that wraps", Glb(Triangle("\"count\":6148914691236517206"), 192),
+         "meshes[0].primitives[0].attributes.POSITION (accessors[0]) reaches past the end of "
+         "bufferViews[0]"},
+        {"a colour count that wraps",
+         Glb(Triangle("\"count\":3", "\"count\":4611686018427387905"), 192),
+         "attributes.COLOR_0 (accessors[2]) reaches past"},
+        {"a key value count that wraps",
+         Glb(Triangle("\"count\":3", "\"count\":3", "\"count\":4611686018427387905"), 192),
+         "animations[0].samplers[0].output (accessors[4]) reaches past"},
+        {"an offset just below 2^64",
+         Glb(Triangle("\"count\":3,\"byteOffset\":18446744073709551608"), 192),
+         "attributes.POSITION (accessors[0]) reaches past"},
+        {"a colour naming no accessor",
+         Glb(R"({"asset":{"version":"2.0"},"meshes":[{"primitives":[{"attributes":)"
+             R"({"POSITION":0,"NORMAL":0,"COLOR_0":9}}]}],"nodes":[{"name":"a"}]})",
+             4),
+         "names no accessor"},
+        {"JSON nested 20,000 deep",
+         JsonOnlyGlb(R"({"asset":{"version":"2.0"},"nodes":[{"name":"a","extras":)" + deep + "}]}"),
+         "nests deeper than 64 levels"},
+        {"an image outside the folder",
+         JsonOnlyGlb(R"({"asset":{"version":"2.0"},"images":[{"uri":"../../../etc/passwd"}],)"
+                     R"("nodes":[{"name":"a"}]})"),
+         "images[0] is an image (\"../../../etc/passwd\")"},
+        {"a binary chunk longer than the file", longBin, "binary chunk claims 200 bytes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Model model;
+        const std::string error = model.LoadFromMemory(c.bytes, "models/bad.glb");
+        EXPECT_THAT(error, StartsWith("models/bad.glb: "));
+        EXPECT_THAT(error, HasSubstr(c.says));
+        EXPECT_FALSE(model.loaded());
+    }
+}
+
 TEST(ModelTest, ContentLoadingReadsModelsAndSoundsAndNamesABrokenOne) {
     test::TempDir dir;
     const std::vector<uint8_t> whole = ReadBytes(kCharacter);

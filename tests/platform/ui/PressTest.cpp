@@ -78,7 +78,7 @@ TEST_F(PressTest, TheTopMostThingUnderThePointerTakesThePress) {
              t.scene.Widget("label", nullptr).AttachComponent<Text>().text = "Play";
          },
          "front "},
-        {"the front button's own label, a raycast target",
+        {"the front button's own label, a press target",
          [](PressScene& t) {
              auto& label = t.scene.Widget("label", t.frontObject).AttachComponent<Text>();
              label.pressTarget = true;

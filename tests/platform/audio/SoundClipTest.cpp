@@ -4,12 +4,13 @@
 #include <functional>
 
 #include "platform/audio/SoundClip.h"
+#include "platform/scene/AuthoredCheck.h"
 #include "tests/platform/audio/WavBytes.h"
 
 namespace stackyard {
 namespace {
 
-TEST(AudioClipTest, ReadsEverySupportedSampleFormat) {
+TEST(SoundClipTest, ReadsEverySupportedSampleFormat) {
     struct Case {
         const char* name;
         WavBytes wav;
@@ -48,7 +49,7 @@ TEST(AudioClipTest, ReadsEverySupportedSampleFormat) {
     }
 }
 
-TEST(AudioClipTest, ABadFileIsOneLineNamingItAndLeavesTheClipSilent) {
+TEST(SoundClipTest, ABadFileIsOneLineNamingItAndLeavesTheClipSilent) {
     struct Case {
         std::function<std::vector<uint8_t>()> bytes;
         std::string error;
@@ -103,13 +104,93 @@ TEST(AudioClipTest, ABadFileIsOneLineNamingItAndLeavesTheClipSilent) {
     EXPECT_EQ(missing.Load(), "no/such/drop.wav: cannot open the sound file");
 }
 
-TEST(AudioClipTest, ASampleCountCutShortByTheFileStillPlaysWhatIsThere) {
+TEST(SoundClipTest, ASampleCountCutShortByTheFileStillPlaysWhatIsThere) {
     WavBytes wav{.data = WavBytes::Pcm16({0.5f, 0.5f, 0.5f})};
     auto bytes = wav.Bytes();
     bytes.resize(bytes.size() - 3);  // a frame and a half missing
     SoundClip clip;
     EXPECT_EQ(clip.LoadFromMemory(bytes, "cut.wav"), "");
     EXPECT_EQ(clip.frameNumber(), 1u);
+}
+
+// A one-note sound already in memory: `frames` samples of a ramp 0, 1, 2...
+// scaled down, at `rate`.
+AssetRef<SoundClip> Ramp(int rate, size_t frames) {
+    auto clip = std::make_shared<SoundClip>();
+    clip->name = "ramp";
+    clip->sampleRate = rate;
+    clip->channels = 1;
+    for (size_t i = 0; i < frames; ++i) {
+        clip->samples.push_back(static_cast<float>(i + 1) / 100.0f);
+    }
+    return clip;
+}
+
+TEST(AudioClipTest, NotesAreSequencedIntoOneLoopThatWrapsAroundAndIsPutAtFullScale) {
+    SoundClip music;
+    music.name = "Music";
+    music.sounds = {Ramp(10, 4)};
+    music.seconds = 1.0f;  // ten frames
+    music.notes = {{.at = 0.2f, .sound = 0, .semitones = 0.0f, .gain = 1.0f},
+                   {.at = 0.8f, .sound = 0, .semitones = 12.0f, .gain = 2.0f}};  // twice as fast
+    ASSERT_TRUE(music.EnsureLoaded(nullptr));
+    EXPECT_EQ(music.sampleRate, 10);
+    EXPECT_EQ(music.channels, 1);
+    // 0.01..0.04 from frame 2; the octave up plays every other sample (0.01, 0.03)
+    // from frame 8, at twice the gain: 0.02, 0.06; the loudest becomes 1.
+    const std::vector<float> expected = {0, 0, 0.01f, 0.02f, 0.03f, 0.04f, 0, 0, 0.02f, 0.06f};
+    ASSERT_EQ(music.samples.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(music.samples[i], expected[i] / 0.06f, 1e-5) << i;
+    }
+
+    // A note ringing past the end goes on at the start.
+    music.notes = {{.at = 0.9f, .sound = 0}};
+    ASSERT_EQ(music.Load(), "");
+    EXPECT_NEAR(music.samples[9], 0.25f, 1e-5);
+    EXPECT_NEAR(music.samples[0], 0.5f, 1e-5);
+    EXPECT_NEAR(music.samples[2], 1.0f, 1e-5);
+}
+
+TEST(AudioClipTest, ABadScoreIsNamedAndLeavesTheClipSilent) {
+    auto sequenced = std::make_shared<SoundClip>();
+    sequenced->notes = {{}};
+    sequenced->sounds = {Ramp(10, 4)};
+    sequenced->seconds = 1.0f;
+    struct Case {
+        const char* name;
+        std::function<void(SoundClip&)> change;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"no length", [](SoundClip& c) { c.seconds = 0; },
+         "seconds must be above 0 and at most 300 for a clip with notes"},
+        {"a note past the end", [](SoundClip& c) { c.notes[0].at = 1.0f; },
+         "notes/0: at must lie within the clip's seconds"},
+        {"a sound it does not have", [](SoundClip& c) { c.notes[0].sound = 1; },
+         "notes/0: sound 1 is not one of the 1 sounds"},
+        {"a missing sound", [](SoundClip& c) { c.sounds[0] = nullptr; },
+         "notes/0: sound 0 is not one of the 1 sounds"},
+        {"a sequenced sound", [&](SoundClip& c) { c.sounds[0] = sequenced; },
+         "notes/0: sound 0 has notes of its own; a clip sequences sounds from files"},
+        {"five octaves down", [](SoundClip& c) { c.notes[0].semitones = -60; },
+         "notes/0: semitones must lie within -36..36 and gain within 0..4"},
+        {"a file as well", [](SoundClip& c) { c.path.path = "audio/music.wav"; },
+         "a clip with notes plays them, not a file: leave out \"path\""},
+    };
+    for (const Case& c : cases) {
+        SoundClip clip;
+        clip.name = "Music";
+        clip.sounds = {Ramp(10, 4)};
+        clip.notes = {{.at = 0.5f}};
+        clip.seconds = 1.0f;
+        c.change(clip);
+        AuthoredCheck check;
+        clip.CheckAuthored(check);
+        EXPECT_EQ(check.errors(), std::vector<std::string>{c.error}) << c.name;
+        EXPECT_EQ(clip.Load(), "Music: " + c.error) << c.name;
+        EXPECT_FALSE(clip.loaded()) << c.name;
+    }
 }
 
 }  // namespace
