@@ -187,7 +187,10 @@ TEST(AppCommands, HelpExplainsEveryOptionOfTheUsageLine) {
         int seen = 0;
         for (std::sregex_iterator it(usage.begin(), usage.end(), option), end; it != end; ++it) {
             ++seen;
-            EXPECT_THAT(options, ::testing::HasSubstr(" " + it->str() + " ")) << command;
+            // Appended, not added: GCC 12 at -O2 warns falsely (-Wrestrict) on " " + str.
+            EXPECT_THAT(options,
+                        ::testing::HasSubstr(std::string(" ").append(it->str()).append(" ")))
+                << command;
         }
         EXPECT_GT(seen, 0) << command;
     }
