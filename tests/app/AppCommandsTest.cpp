@@ -187,7 +187,10 @@ TEST(AppCommands, HelpExplainsEveryOptionOfTheUsageLine) {
         int seen = 0;
         for (std::sregex_iterator it(usage.begin(), usage.end(), option), end; it != end; ++it) {
             ++seen;
-            EXPECT_THAT(options, ::testing::HasSubstr(" " + it->str() + " ")) << command;
+            // Built with append: GCC 12 at -O2 warns falsely (-Wrestrict) on " " + str + " ".
+            std::string spaced(" ");
+            spaced.append(it->str()).append(" ");
+            EXPECT_THAT(options, ::testing::HasSubstr(spaced)) << command;
         }
         EXPECT_GT(seen, 0) << command;
     }
