@@ -143,11 +143,12 @@ test("the menu loads with no console error and is drawn on the canvas", async ()
   // Screenshot pixels a canvas pixel.
   const k = png.width / state.screen[0];
   const at = (x, y) => png.pixel(Math.round(x * k), Math.round((state.screen[1] - y) * k));
-  // The TAP TO PLAY button is green a little inside its left edge (clear of the label).
+  // The TAP TO PLAY button is green (dark enough for its white label) a little
+  // inside its left edge (clear of the label).
   const button = state.widgets.find((w) => w.name === "TapToPlay");
   const [bx, by, , bh] = button.rect;
   const [r, g, b] = at(bx + 20, by + bh / 2);
-  assert.ok(g > 150 && g > r + 60 && g > b + 40, `button pixel ${r},${g},${b} is green`);
+  assert.ok(g > 110 && g > r + 60 && g > b + 40, `button pixel ${r},${g},${b} is green`);
   // The title's letters are white on the sky.
   const title = state.widgets.find((w) => w.name === "Title");
   let white = 0;
@@ -442,7 +443,7 @@ test("a lost GL context pauses the game and says so; restored, the menu is drawn
   const k = png.width / state.screen[0];
   const [bx, by, , bh] = state.widgets.find((w) => w.name === "TapToPlay").rect;
   const [r, g, b] = png.pixel(Math.round((bx + 20) * k), Math.round((state.screen[1] - (by + bh / 2)) * k));
-  assert.ok(g > 150 && g > r + 60 && g > b + 40, `button pixel ${r},${g},${b} is green after the restore`);
+  assert.ok(g > 110 && g > r + 60 && g > b + 40, `button pixel ${r},${g},${b} is green after the restore`);
   // A context that does not come back leaves a notice with a reload button.
   await lose();
   await page.waitForFunction(() => getComputedStyle(document.getElementById("reload")).display !== "none",
