@@ -1,7 +1,7 @@
 #include "app/ContentTypes.h"
 
 #include "game/GameTypes.h"
-#include "game/flow/RequiredManagers.h"
+#include "game/RequiredManagers.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/navigation/NavigationTypes.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/carriers/PlayerDisplay.h"
-#include "game/flow/GameManager.h"
+#include "game/events/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
 #include "game/ui/CanvasManager.h"

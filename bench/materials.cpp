@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/GameManager.h"
+#include "game/events/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/materials/PropDisplay.h"
 #include "game/materials/ZoneDisplay.h"

@@ -32,7 +32,7 @@ void AimLineManager::Describe(Describer<AimLineManager>& d) {
         .Field("flightTime", &AimLineManager::flightTime)
         .Field("height", &AimLineManager::height)
         .Field("initialVelocity", &AimLineManager::initialVelocity)
-        .Field("_rigidBody", &AimLineManager::_rigidBody)
+        .Field("_body", &AimLineManager::_body)
         .Operation("SetLine", &AimLineManager::SetLine)
         .Operation("HideLine", &AimLineManager::HideLine)
         .Operation("ResetEndPoint", &AimLineManager::ResetEndPoint);

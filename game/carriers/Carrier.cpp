@@ -4,9 +4,9 @@
 
 #include "game/carriers/CarriedStack.h"
 #include "game/carriers/PaintTank.h"
-#include "game/feedback/FeedbackManager.h"
-#include "game/flow/LevelManager.h"
+#include "game/events/GameEvents.h"
 #include "game/gates/GateDisplay.h"
+#include "game/materials/LevelRegistry.h"
 #include "platform/render/ColorTween.h"
 #include "platform/scene/Engine.h"
 
@@ -126,16 +126,50 @@ void Carrier::CloseMyBricks(bool paint, Ref<PropTyper> prop) {
     }
 }
 
-void Carrier::UnitFits(bool /*paint*/, glm::vec3 where) {
-    if (FeedbackManager* feedback = scene().TheOne<FeedbackManager>()) {
-        feedback->Delivered(sceneObject(), where, byPlayer());
+std::optional<Ref<PropTyper>> Carrier::NextUnit(bool paint) const {
+    if (paint) {
+        if (paintTypeList.empty()) {
+            return std::nullopt;
+        }
+        return paintTypeList.back();
+    }
+    if (SceneObject* top = CarriedStack::TopOccupiedSlot(myCollectPos)) {
+        return Ref<PropTyper>(top->FindComponent<PropTyper>());
+    }
+    return std::nullopt;
+}
+
+void Carrier::Apply(const DeliveryStep& step) {
+    using Outcome = DeliveryStep::Outcome;
+    const Ref<PropTyper> unit = step.paint ? step.unit : nullptr;
+    switch (step.outcome) {
+        case Outcome::Completed:
+            GateCompleted();
+            break;
+        case Outcome::Filled:
+            GameEvents::Send(engine(), {.kind = GameEvent::Kind::PieceDelivered,
+                                        .carrier = &sceneObject(),
+                                        .byPlayer = byPlayer(),
+                                        .paint = step.paint,
+                                        .where = step.where,
+                                        .progress = step.progress});
+            CloseMyBricks(step.paint, unit);
+            break;
+        case Outcome::Misfit:
+            CloseMyBricks(step.paint, unit);
+            GameEvents::Send(engine(), {.kind = GameEvent::Kind::Misfit,
+                                        .carrier = &sceneObject(),
+                                        .byPlayer = byPlayer(),
+                                        .paint = step.paint});
+            break;
     }
 }
 
 void Carrier::ShowPickUp(glm::vec3 where) {
-    if (FeedbackManager* feedback = scene().TheOne<FeedbackManager>()) {
-        feedback->PickedUp(sceneObject(), where, byPlayer());
-    }
+    GameEvents::Send(engine(), {.kind = GameEvent::Kind::PickedUp,
+                                .carrier = &sceneObject(),
+                                .byPlayer = byPlayer(),
+                                .where = where});
 }
 
 glm::vec3 Carrier::PickUpPoint(const Ref<PropTyper>& taken, const SceneObject& fallback) {
@@ -145,7 +179,7 @@ glm::vec3 Carrier::PickUpPoint(const Ref<PropTyper>& taken, const SceneObject& f
 
 void Carrier::GateChanger() {
     BeforeGateChoice();
-    LevelManager* levels = scene().TheOne<LevelManager>();
+    const LevelRegistry* levels = LevelRegistry::Of(engine());
     // A gate once held stays, whatever floor the carrier reaches later.
     if (!myGate && levels) {
         for (const Ref<SceneObject>& entry : levels->gateList) {

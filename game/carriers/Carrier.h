@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "game/gates/Delivery.h"
 #include "game/materials/PropTyper.h"
 #include "platform/render/MorphRenderer.h"
 #include "platform/scene/Color.h"
@@ -16,7 +17,7 @@ class GateDisplay;
 // operations that alone change that load. Where the two kinds differ, the
 // step is a virtual function the player or the opponent fills in; the fields
 // are described by each kind under the names its content uses.
-class Carrier : public Component {
+class Carrier : public Deliverer {
 public:
     float movementSpeed = 0.0f;
     int myIndex = 0;
@@ -40,29 +41,23 @@ public:
     // Adds one collected prop to the load: a material fills the lowest free
     // slot, a paint goes into the tank.
     void CollectEffect(AssetRef<Material> targetMaterial, Ref<PropTyper> takeProp, bool paint,
-                       Color paintColour);
+                       Color paintColour) override;
     // Takes one unit off the load: the top occupied slot, or one step of paint.
     void CloseMyBricks(bool paint, Ref<PropTyper> prop);
     // Chooses the gate once (floor and index), then takes on its colour and paint mode.
     void GateChanger();
 
-    // The gate's delivery, at the points where it differs by carrier.
-    // A unit about to leave the load fits the next piece, at `where`: the
-    // delivery's feedback.
-    virtual void UnitFits(bool paint, glm::vec3 where);
-    // A unit filled (or painted) the gate's next piece `gate`, `pieceShare` of the whole.
-    virtual void DeliveredToPiece(GateDisplay& /*gate*/, bool /*paint*/, float /*pieceShare*/) {}
-    // A unit did not fit and was used up.
-    virtual void DeliveredMisfit() {}
+    // The gate's delivery: what the load hands over next, and what each step
+    // did applied to the load (the unit taken off; the news of a filled piece
+    // or a misfit; the level decided when the gate is full).
+    std::optional<Ref<PropTyper>> NextUnit(bool paint) const override;
+    bool stillInside() const override { return inside; }
+    void Apply(const DeliveryStep& step) override;
     // This carrier's gate has nothing left to fill: the level is decided.
     virtual void GateCompleted() = 0;
-    // The prop's take has ended and its load was added.
-    virtual void TookProp(SceneObject& /*prop*/) {}
 
     // The paint level, whatever the kind keeps it as.
     virtual float tankLevel() const = 0;
-    // The player's own character (the feedback tells the two apart).
-    virtual bool byPlayer() const = 0;
 
 protected:
     // The load's steps that differ between the player and an opponent.
@@ -83,7 +78,7 @@ protected:
     // The body's material that the gate's pieces take the colour of.
     virtual AssetRef<Material> BodyMaterial(Renderer& body) const = 0;
 
-    // Tells the scene's feedback (if any) of a pick-up shown at `where`.
+    // Tells the game of a pick-up shown at `where`.
     void ShowPickUp(glm::vec3 where);
     // Where a pick-up shows: at the prop taken, else at `fallback`.
     static glm::vec3 PickUpPoint(const Ref<PropTyper>& taken, const SceneObject& fallback);

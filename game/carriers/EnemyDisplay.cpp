@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "game/carriers/PaintTank.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
+#include "game/events/GameManager.h"
 #include "game/gates/GateDisplay.h"
+#include "game/materials/LevelRegistry.h"
 #include "game/materials/PropDisplay.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ColorTween.h"
@@ -21,7 +21,7 @@ void EnemyDisplay::Describe(Describer<EnemyDisplay>& d) {
         .Field("myIndex", &EnemyDisplay::myIndex)
         .Field("isDead", &EnemyDisplay::isDead)
         .Field("_animator", &EnemyDisplay::_animator)
-        .Field("_navmesh", &EnemyDisplay::_navmesh)
+        .Field("_agent", &EnemyDisplay::_agent)
         .Field("myGate", &EnemyDisplay::myGate)
         .Field("myMaterial", &EnemyDisplay::myMaterial)
         .Field("enemyDisplay", &EnemyDisplay::enemyDisplay)
@@ -75,7 +75,7 @@ bool Running(const Scene& scene) {
 
 void EnemyDisplay::OnCreate() {
     enemyDisplay = this;
-    _navmesh = FindComponent<NavAgent>();
+    _agent = FindComponent<NavAgent>();
     _animator = FindComponent<Animator>();
 }
 
@@ -177,7 +177,7 @@ int EnemyDisplay::OccupiedSlots() const {
 
 SceneObject* EnemyDisplay::ChooseTarget(bool wrongKind) const {
     const GateDisplay* gate = myGate.Get();
-    LevelManager* levels = scene().TheOne<LevelManager>();
+    const LevelRegistry* levels = LevelRegistry::Of(engine());
     if (!gate || !levels) {
         return nullptr;
     }
@@ -222,7 +222,7 @@ bool EnemyDisplay::NearStandPoint() const {
 }
 
 void EnemyDisplay::WalkTo(const glm::vec3& destination) {
-    if (NavAgent* agent = _navmesh.Get()) {
+    if (NavAgent* agent = _agent.Get()) {
         agent->SetGoal(destination);
     }
 }
@@ -240,7 +240,7 @@ Routine EnemyDisplay::Movement() {
             // The level is decided: this opponent's pick-ups and deliveries end too.
             StopAllRoutines();
             Idle();
-            if (NavAgent* agent = _navmesh.Get()) {
+            if (NavAgent* agent = _agent.Get()) {
                 agent->SetEnabled(false);
             }
             co_return;

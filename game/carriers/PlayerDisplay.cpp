@@ -6,12 +6,11 @@
 
 #include "game/carriers/CarriedStack.h"
 #include "game/carriers/PaintTank.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
+#include "game/events/GameManager.h"
 #include "game/gates/GateDisplay.h"
 #include "game/generic/Heading.h"
+#include "game/materials/LevelRegistry.h"
 #include "game/materials/PropDisplay.h"
-#include "game/ui/CanvasManager.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/AuthoredCheck.h"
@@ -26,7 +25,6 @@ constexpr int kRespawnPoint = 1;      // the player's spawn point
 constexpr double kFinishRunOn = 1.0;
 constexpr double kFinishPause = 0.3;
 constexpr int kPaintPerProp = 5;
-constexpr float kBarShare = 0.1f;  // each filled piece moves the bar this share of the way
 }  // namespace
 
 void PlayerDisplay::Describe(Describer<PlayerDisplay>& d) {
@@ -83,16 +81,20 @@ void PlayerDisplay::CheckAuthored(AuthoredCheck& check) const {
 void PlayerDisplay::OnCreate() {
     _animatorDisplay = FindComponent<AnimatorDisplay>();
     player = this;
+    GameEvents::Of(engine()).Listen(*this);
 }
 
 void PlayerDisplay::OnFirstFrame() {
-    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
-        levels->_player = this;
-    }
+    GameEvents::Send(
+        engine(),
+        {.kind = GameEvent::Kind::PlayerJoined, .carrier = &sceneObject(), .byPlayer = true});
     GateChanger();
-    if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
-        if (Text* banner = canvas->goNextFloorText.Get()) {
-            banner->sceneObject().SetActiveFlag(false);
+}
+
+void PlayerDisplay::OnGameEvent(const GameEvent& event) {
+    if (event.kind == GameEvent::Kind::LevelDecided && event.won) {
+        if (SceneObject* confetti = confettiVfx.Get()) {
+            confetti->SetActiveFlag(true);
         }
     }
 }
@@ -160,7 +162,7 @@ void PlayerDisplay::RecoverFromFall() {
     if (transform().position().y >= gate->transform().position().y - kFallDepth) {
         return;
     }
-    const LevelManager* levels = scene().TheOne<LevelManager>();
+    const LevelRegistry* levels = LevelRegistry::Of(engine());
     const SceneObject* spawns = levels ? levels->personSpawnPositions.Get() : nullptr;
     const SceneObject* spawn = spawns ? spawns->GetChild(kRespawnPoint) : nullptr;
     if (!spawn) {
@@ -215,9 +217,10 @@ void PlayerDisplay::HoldGate(GateDisplay& gate) {
 }
 
 void PlayerDisplay::BeforeSlotFilled() {
-    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
-        levels->PlayCollect();
-    }
+    GameEvents::Send(engine(), {.kind = GameEvent::Kind::CollectStarted,
+                                .carrier = &sceneObject(),
+                                .byPlayer = true,
+                                .carried = CarriedStack::OccupiedCount(myCollectPos)});
 }
 
 void PlayerDisplay::AfterSlotFilled(SceneObject& slot, const Ref<PropTyper>& taken) {
@@ -250,42 +253,14 @@ float PlayerDisplay::TakePaintStep() {
     return paintFillValue;
 }
 
-void PlayerDisplay::UnitFits(bool paint, glm::vec3 where) {
-    if (!paint) {
-        if (LevelManager* sounds = scene().TheOne<LevelManager>()) {
-            sounds->PlayDrop();
-        }
-    }
-    Carrier::UnitFits(paint, where);
-}
-
-void PlayerDisplay::DeliveredToPiece(GateDisplay& gate, bool /*paint*/, float pieceShare) {
-    gate.openingValue += pieceShare;
-    MoveBar(gate.openingValue);
-}
-
-void PlayerDisplay::DeliveredMisfit() {
-    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
-        levels->CallMoney();
-    }
-}
-
 void PlayerDisplay::GateCompleted() {
     // A full bar, the run stopped, the level won.
-    CanvasManager* canvas = scene().TheOne<CanvasManager>();
-    if (Image* bar = canvas ? canvas->playerFillImage.Get() : nullptr) {
-        bar->fillFraction = 1.0f;
-    }
+    GameEvents::Send(
+        engine(),
+        {.kind = GameEvent::Kind::GateFilled, .carrier = &sceneObject(), .byPlayer = true});
     FingerUp();
     if (GameManager* game = scene().TheOne<GameManager>()) {
         game->LevelComplete();
-    }
-}
-
-void PlayerDisplay::MoveBar(float value) {
-    CanvasManager* canvas = scene().TheOne<CanvasManager>();
-    if (Image* bar = canvas ? canvas->playerFillImage.Get() : nullptr) {
-        bar->fillFraction += kBarShare * (value - bar->fillFraction);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/carriers/AnimatorDisplay.h"
 #include "game/carriers/Carrier.h"
+#include "game/events/GameEvents.h"
 #include "game/generic/Heading.h"
 #include "platform/routines/Routine.h"
 
@@ -10,7 +11,7 @@ namespace stackyard {
 class GateDisplay;
 
 // The player's character: steering, pick-ups, delivery, fall recovery, finish.
-class PlayerDisplay : public Carrier {
+class PlayerDisplay : public Carrier, public GameEventListener {
     STACKYARD_COMPONENT(PlayerDisplay)
 public:
     // Bounds of the authored load values (content/README.md, "Limits").
@@ -46,13 +47,11 @@ public:
     void OnFrame() override;
     void OnOverlapBegin(Collider& other) override;
     void OnOverlapEnd(Collider& other) override;
+    // A level won shows the confetti.
+    void OnGameEvent(const GameEvent& event) override;
 
-    // The player's delivery plays the drop sound, moves the progress bar and
-    // earns coins for a misfit; a full gate wins the level.
-    void DeliveredToPiece(GateDisplay& gate, bool paint, float pieceShare) override;
-    void DeliveredMisfit() override;
+    // A full gate fills the bar and wins the level.
     void GateCompleted() override;
-    void UnitFits(bool paint, glm::vec3 where) override;
     float tankLevel() const override { return paintFillValue; }
     bool byPlayer() const override { return true; }
 
@@ -72,8 +71,6 @@ protected:
     AssetRef<Material> BodyMaterial(Renderer& body) const override { return body.material(); }
 
 private:
-    // Moves the progress bar a share of the way toward `value`.
-    void MoveBar(float value);
     void ShowGateArrow(bool shown);
     void FingerDown();
     void FingerDrag();

@@ -16,8 +16,6 @@ namespace stackyard {
 
 namespace {
 
-constexpr int kMostSemitones = 12;
-
 void BurstAt(const Ref<ParticleEmitter>& emitter, glm::vec3 where) {
     if (ParticleEmitter* effect = emitter.Get()) {
         effect->BurstAt(where, effect->burstCount);
@@ -32,14 +30,39 @@ void Squash(SceneObject& carrier, float amount) {
 
 }  // namespace
 
-float FeedbackManager::PickUpPitch(int carried) {
-    const int semitones = std::clamp(carried, 0, kMostSemitones);
-    return std::pow(2.0f, static_cast<float>(semitones) / 12.0f);
-}
-
 void FeedbackManager::OnCreate() {
     if (!scene().ClaimTheOne(*this)) {
         scene().Destroy(sceneObject());
+    } else {
+        GameEvents::Of(engine()).Listen(*this);
+    }
+}
+
+void FeedbackManager::OnGameEvent(const GameEvent& event) {
+    using Kind = GameEvent::Kind;
+    switch (event.kind) {
+        case Kind::PickedUp:
+            if (event.carrier) {
+                PickedUp(*event.carrier, event.where, event.byPlayer);
+            }
+            break;
+        case Kind::PieceDelivered:
+            if (event.carrier) {
+                Delivered(*event.carrier, event.where, event.byPlayer);
+            }
+            break;
+        case Kind::CoinsEarned:
+            MisfitPaid(event.where);
+            break;
+        case Kind::LevelDecided:
+            if (event.won) {
+                Won();
+            } else {
+                Lost();
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -57,7 +80,7 @@ void FeedbackManager::OnDeactivate() {
 }
 
 void FeedbackManager::CheckAuthored(AuthoredCheck& check) const {
-    check.Require("source", static_cast<bool>(source), "a sound player to play through");
+    type().CheckRequired(*this, check);
 }
 
 void FeedbackManager::PlaySound(const AssetRef<SoundClip>& clip) {

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "game/events/GameEvents.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/particles/ParticleEmitter.h"
@@ -18,9 +19,9 @@ namespace stackyard {
 // a burst of coins on a win; the player's own confetti shows then too) from
 // emitters in the scene; a squash of the
 // carrier's look on a pick-up and a delivery; a camera punch when a house is
-// finished; a win dance or a slump for every carrier at the end. Game code tells it what happened
-// through the scene's one FeedbackManager; with no manager in the scene the game is simply quieter.
-class FeedbackManager : public Component {
+// finished; a win dance or a slump for every carrier at the end. It hears what
+// happened through the game events; with no manager in the scene the game is simply quieter.
+class FeedbackManager : public Component, public GameEventListener {
     STACKYARD_COMPONENT(FeedbackManager)
 public:
     Ref<SoundPlayer> source;
@@ -39,10 +40,6 @@ public:
     std::string winClip = "Dance";
     std::string failClip = "Slump";
 
-    // The collect sound's pitch for a pick-up onto `carried` pieces: a
-    // semitone higher for each, up to an octave.
-    static float PickUpPitch(int carried);
-
     // `carrier` is the player's or an opponent's object; `where` the world point.
     void PickedUp(SceneObject& carrier, glm::vec3 where, bool byPlayer);
     void Delivered(SceneObject& carrier, glm::vec3 where, bool byPlayer);
@@ -53,12 +50,14 @@ public:
     void Click();
 
     void OnCreate() override;
+    void OnGameEvent(const GameEvent& event) override;
     void OnActivate() override;
     void OnDeactivate() override;
     void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<FeedbackManager>& d) {
         d.Field("source", &FeedbackManager::source)
+            .Required("a sound player to play through")
             .Field("coinSound", &FeedbackManager::coinSound)
             .Field("winSound", &FeedbackManager::winSound)
             .Field("failSound", &FeedbackManager::failSound)

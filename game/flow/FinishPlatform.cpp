@@ -1,6 +1,6 @@
 #include "game/flow/FinishPlatform.h"
 
-#include "game/flow/GameManager.h"
+#include "game/events/GameManager.h"
 #include "platform/scene/Scene.h"
 
 namespace stackyard {

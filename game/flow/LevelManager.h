@@ -2,6 +2,14 @@
 
 #include <vector>
 
+#include "game/events/GameEvents.h"
+#include "game/flow/LevelSounds.h"
+#include "game/flow/LevelSpawner.h"
+#include "game/flow/ShopButtons.h"
+#include "game/flow/StoredCount.h"
+#include "game/flow/Wallet.h"
+#include "game/materials/KindTables.h"
+#include "game/materials/LevelRegistry.h"
 #include "platform/audio/SoundClip.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/render/Material.h"
@@ -11,52 +19,45 @@ namespace stackyard {
 
 class ButtonDisplay;
 class PlayerDisplay;
-class ZoneDisplay;
 
-// Builds the current level and keeps its registries, the material and colour
-// tables, the coin balance, the shop buttons and the two sound effects.
-class LevelManager : public Component {
+// Builds the current level and holds what the level's parts work on, under the
+// names content and the other components use. The registries and the material
+// and colour tables are parts the folders below read (LevelRegistry,
+// KindTables); the spawn, the coin balance, the shop buttons and the two
+// sound effects are parts of its own. It pays out and plays its sounds as the
+// game events tell it.
+class LevelManager : public Component,
+                     public LevelRegistry,
+                     public KindTables,
+                     public GameEventListener {
     STACKYARD_COMPONENT(LevelManager)
 public:
-    // Each spawn makes exactly this many inactive coins.
-    static constexpr int kCoinPoolSize = 50;
+    static constexpr int kCoinPoolSize = LevelSpawner::kCoinPoolSize;
     // The largest authored wallOpenCount (content/README.md, "Limits").
     static constexpr float kMaxWallOpenCount = 100.0f;
 
-    std::vector<Ref<SceneObject>> propList;
-    std::vector<Ref<SceneObject>> gateList;
-    std::vector<Ref<SceneObject>> personList;
-    std::vector<Ref<SceneObject>> levelList;
     std::vector<Ref<SceneObject>> personPrefabList;
     std::vector<Ref<SceneObject>> levelPrefabsList;
-    int level = 0;
-    Ref<SceneObject> personSpawnPositions;
-    float wallOpenCount = 0.0f;
     std::vector<Ref<SceneObject>> collectPrefabList;
     std::vector<Ref<SceneObject>> collectList;
-    std::vector<AssetRef<Material>> materialList;
     Ref<SceneObject> collectSpawnPos;
-    std::vector<Color> houseColorList;
-    std::vector<AssetRef<Material>> houseMaterialList;
-    bool materialMode = false;
     Ref<SceneObject> moneyPrefab;
     std::vector<Ref<SceneObject>> moneyList;
     Ref<PlayerDisplay> _player;
-    std::vector<Ref<ZoneDisplay>> zoneList;
     std::vector<Ref<ButtonDisplay>> buttonList;
     Ref<SoundPlayer> source;
     AssetRef<SoundClip> sound01;
     AssetRef<SoundClip> sound02;
     int myMoney = 0;
 
-    // The most a save can sensibly hold. A stored value outside 0..most is
-    // damage: it is read as the nearest bound, and the arithmetic on it
-    // (the next level, a reward) stays within the same range.
+    // The most a save can sensibly hold (StoredCount reads anything else as
+    // the nearest bound).
     static constexpr int kMostLevel = 9'999'999;
-    static constexpr int kMostMoney = 999'999'999;
+    static constexpr int kMostMoney = Wallet::kMostMoney;
 
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnGameEvent(const GameEvent& event) override;
     void CheckAuthored(AuthoredCheck& check) const override;
 
     void SpawnLevel();
@@ -68,6 +69,7 @@ public:
     void ResetButtons();
     void PlayCollect();
     void PlayDrop();
+    static float PickUpPitch(int carried) { return LevelSounds::PickUpPitch(carried); }
 
     static void Describe(Describer<LevelManager>& d);
 
@@ -75,14 +77,11 @@ public:
     void AdvanceLevel();
 
 private:
-    void CheckLevels(AuthoredCheck& check) const;
-    // The stored value of `key` within 0..most; the first out-of-range read of
-    // each key says so in the log.
-    int ReadSaved(const char* key, int most, bool& reported);
-    void SaveMoney(long long money);
-
-    bool levelReported_ = false;
-    bool moneyReported_ = false;
+    StoredCount savedLevel_{"Level", kMostLevel};
+    Wallet wallet_{myMoney};
+    ShopButtons shop_{buttonList};
+    LevelSounds sounds_{source, sound01, sound02};
+    LevelSpawner spawner_{*this, {levelPrefabsList, personPrefabList, moneyPrefab}, moneyList};
 };
 
 }  // namespace stackyard

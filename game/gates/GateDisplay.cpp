@@ -2,17 +2,12 @@
 
 #include <string>
 
-#include "game/carriers/CarriedStack.h"
-#include "game/carriers/Carrier.h"
-#include "game/carriers/EnemyDisplay.h"
-#include "game/carriers/PlayerDisplay.h"
-#include "game/feedback/FeedbackManager.h"
-#include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
+#include "game/events/GameEvents.h"
+#include "game/materials/KindTables.h"
+#include "game/materials/LevelRegistry.h"
 #include "game/materials/ZoneDisplay.h"
 #include "game/order/HeightOrder.h"
 #include "game/order/WorldHeights.h"
-#include "game/ui/CanvasManager.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 
@@ -115,20 +110,14 @@ void GateDisplay::CheckAuthored(AuthoredCheck& check) const {
 }
 
 void GateDisplay::OnFirstFrame() {
-    LevelManager* levels = scene().TheOne<LevelManager>();
-    if (levels) {
+    if (LevelRegistry* levels = LevelRegistry::Of(engine())) {
         levels->gateList.emplace_back(sceneObject());
     }
     // Off the ground floor a gate takes index 0, so it never drives the zone hints.
     if (myFloor != 0) {
         myIndex = 0;
     }
-    if (CanvasManager* canvas = scene().TheOne<CanvasManager>()) {
-        if (Text* caption = canvas->fillAreaTypeText.Get()) {
-            const bool odd = levels && levels->level % 2 != 0;
-            caption->text = paint ? "Paint" : odd ? "BUILDING" : "ROOF";
-        }
-    }
+    GameEvents::Send(engine(), {.kind = GameEvent::Kind::GateShown, .paint = paint});
     myBrickList.clear();
     myMetalList.clear();
     myWoodList.clear();
@@ -160,6 +149,7 @@ Routine GateDisplay::SetPiece() {
             }
         }
     }
+    piecesSet = true;
     WriteText();
 }
 
@@ -251,11 +241,10 @@ void GateDisplay::WriteText() {
         // The first unpainted piece in list order names the colour, not the lowest.
         if (firstUnpainted) {
             const int colour = firstUnpainted->colorIndex;
-            const LevelManager* levels = scene().TheOne<LevelManager>();
-            if (levels && colour >= 0 &&
-                static_cast<size_t>(colour) < levels->houseColorList.size()) {
-                Tint(brick, levels->houseColorList[static_cast<size_t>(colour)]);
-                Tint(wood, levels->houseColorList[static_cast<size_t>(colour)]);
+            const KindTables* tables = KindTables::Of(engine());
+            if (const Color* tint = tables ? tables->ColourOf(colour) : nullptr) {
+                Tint(brick, *tint);
+                Tint(wood, *tint);
             }
         }
     }
@@ -286,7 +275,7 @@ void GateDisplay::WriteText() {
     }
 
     // Only the player's gate points at the supply zones.
-    LevelManager* levels = scene().TheOne<LevelManager>();
+    const LevelRegistry* levels = LevelRegistry::Of(engine());
     if (myIndex != 1 || !levels) {
         return;
     }
@@ -305,7 +294,7 @@ void GateDisplay::WriteText() {
     }
 }
 
-Routine GateDisplay::OpenRoad(int Count, Ref<Carrier> carrier) {
+Routine GateDisplay::OpenRoad(int Count, Ref<Deliverer> carrier) {
     if (!carrier) {
         co_return;  // nobody delivers
     }
@@ -315,12 +304,12 @@ Routine GateDisplay::OpenRoad(int Count, Ref<Carrier> carrier) {
         co_return;
     }
     opening = true;
-    const LevelManager* levels = scene().TheOne<LevelManager>();
+    const LevelRegistry* levels = LevelRegistry::Of(engine());
     const float budget = static_cast<float>(Count) * (levels ? levels->wallOpenCount : 0.0f);
     bool foundComplete = false;
     for (int step = 0; budget > static_cast<float>(step); ++step) {
         // The routine runs on its carrier, so a carrier gone means it is stopping too.
-        Carrier* deliverer = carrier.Get();
+        Deliverer* deliverer = carrier.Get();
         if (!deliverer) {
             co_return;
         }
@@ -343,26 +332,33 @@ Routine GateDisplay::OpenRoad(int Count, Ref<Carrier> carrier) {
     // the house stands full and the level goes on until the carrier walks in
     // again with something (an opponent never would, and the level would run
     // for ever). The gate is looked at once more as the delivery ends.
-    Carrier* deliverer = carrier.Get();
+    Deliverer* deliverer = carrier.Get();
     if (deliverer && !paint && !foundComplete && !pieceList.empty() &&
         NextPieceIndex() == kNoPiece) {
-        deliverer->GateCompleted();
+        deliverer->Apply({.outcome = DeliveryStep::Outcome::Completed, .progress = openingValue});
         WriteText();
     }
 }
 
-GateDisplay::Step GateDisplay::DeliverOne(Carrier& carrier) {
+DeliveryStep GateDisplay::TakeStep(const Deliverer& carrier) {
+    using Outcome = DeliveryStep::Outcome;
     const float pieceShare = pieceList.empty() ? 0.0f : 1.0f / static_cast<float>(pieceList.size());
+    // Only the player's filled pieces count as progress.
+    auto filled = [&](SceneObject& piece) {
+        if (carrier.byPlayer()) {
+            openingValue += pieceShare;
+        }
+        return DeliveryStep{Outcome::Filled, paint, prop, piece, piece.transform.position(),
+                            openingValue};
+    };
     if (!paint) {
         const size_t nextIndex = NextPieceIndex();
         if (nextIndex == kNoPiece) {
-            carrier.GateCompleted();
-            WriteText();
-            return Step::Completed;
+            return {.outcome = Outcome::Completed, .progress = openingValue};
         }
         // With nothing left on the carrier the previous item is reused.
-        if (SceneObject* top = CarriedStack::TopOccupiedSlot(carrier.myCollectPos)) {
-            prop = top->FindComponent<PropTyper>();
+        if (std::optional<Ref<PropTyper>> top = carrier.NextUnit(false)) {
+            prop = *top;
         }
         SceneObject* next = pieceList[nextIndex].Get();
         const PropTyper* item = prop.Get();
@@ -378,53 +374,54 @@ GateDisplay::Step GateDisplay::DeliverOne(Carrier& carrier) {
             if (Renderer* renderer = next->FindComponent<Renderer>(); renderer && look) {
                 renderer->SetMaterial(look->assetMaterial);
             }
-            carrier.UnitFits(false, next->transform.position());
-            carrier.CloseMyBricks(false, nullptr);
-            carrier.DeliveredToPiece(*this, false, pieceShare);
-            // A carrier that left keeps the raised bar; the piece stays hidden, growing.
-            if (!carrier.inside) {
-                return Step::CarrierLeft;
-            }
-            next->SetActiveFlag(true);
-            WriteText();
-            return Step::Wait;
+            return filled(*next);
         }
-        carrier.CloseMyBricks(false, nullptr);
-        carrier.DeliveredMisfit();
-        return carrier.inside ? Step::Wait : Step::CarrierLeft;
+        return {.outcome = Outcome::Misfit, .unit = prop, .progress = openingValue};
     }
 
     const size_t next = NextPaintPieceIndex();
-    if (!carrier.paintTypeList.empty()) {
-        prop = carrier.paintTypeList.back();  // the paint collected last
+    if (std::optional<Ref<PropTyper>> last = carrier.NextUnit(true)) {
+        prop = *last;  // the paint collected last
     }
     PropTyper* item = prop.Get();
     PropTyper* needed = next == kNoPiece ? nullptr : TypingOf(next);
     if (item && needed && item->colorIndex == needed->colorIndex) {
         needed->PaintMe();
-        carrier.UnitFits(true, needed->transform().position());
-        carrier.CloseMyBricks(true, prop);
-        carrier.DeliveredToPiece(*this, true, pieceShare);
-        if (!carrier.inside) {
-            return Step::CarrierLeft;
-        }
-        WriteText();
-        return Step::Wait;
+        return filled(needed->sceneObject());
     }
-    carrier.CloseMyBricks(true, prop);
-    carrier.DeliveredMisfit();
-    return carrier.inside ? Step::Wait : Step::CarrierLeft;
+    return {.outcome = Outcome::Misfit, .paint = true, .unit = prop, .progress = openingValue};
 }
 
-void GateDisplay::AfterPaintStep(Carrier* carrier) {
+GateDisplay::Step GateDisplay::DeliverOne(Deliverer& carrier) {
+    const DeliveryStep step = TakeStep(carrier);
+    carrier.Apply(step);
+    if (step.outcome == DeliveryStep::Outcome::Completed) {
+        WriteText();
+        return Step::Completed;
+    }
+    // A carrier that left keeps the raised bar; a filled piece stays hidden, growing.
+    if (!carrier.stillInside()) {
+        return Step::CarrierLeft;
+    }
+    if (step.outcome == DeliveryStep::Outcome::Filled) {
+        if (SceneObject* placed = step.piece.Get(); placed && !paint) {
+            placed->SetActiveFlag(true);
+        }
+        WriteText();
+    }
+    return Step::Wait;
+}
+
+void GateDisplay::AfterPaintStep(Deliverer* carrier) {
     if (NextPaintPieceIndex() == kNoPiece && carrier) {
-        carrier->GateCompleted();
+        carrier->Apply(
+            {.outcome = DeliveryStep::Outcome::Completed, .paint = true, .progress = openingValue});
     }
     WriteText();
 }
 
 void GateDisplay::OpenBlocks() {
-    LevelManager* levels = scene().TheOne<LevelManager>();
+    LevelRegistry* levels = LevelRegistry::Of(engine());
     for (const Ref<SceneObject>& entry : myBlocksList) {
         SceneObject* block = entry.Get();
         if (!block) {

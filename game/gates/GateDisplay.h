@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/gates/Delivery.h"
 #include "game/materials/PropTyper.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/ComponentType.h"
@@ -7,10 +8,6 @@
 #include "platform/ui/RichText.h"
 
 namespace stackyard {
-
-class Carrier;
-class EnemyDisplay;
-class PlayerDisplay;
 
 // A building site: the pieces a carrier fills bottom-up, its requirement labels
 // and markers. Work always goes to the lowest unfilled piece; equal heights go
@@ -25,8 +22,9 @@ public:
     glm::vec3 startScale{0.0f};
     int myFloor = 0;
     std::vector<AssetRef<Material>> myMaterialsList;
-    Ref<PlayerDisplay> _playerDisplay;
-    Ref<EnemyDisplay> _enemyDisplay;
+    // The carriers holding the gate: the player's, an opponent's.
+    Ref<Deliverer> _playerDisplay;
+    Ref<Deliverer> _enemyDisplay;
     std::vector<Ref<SceneObject>> myBlocksList;
     Ref<SceneObject> goNextFloorPosition;
     Ref<SceneObject> playerBlocker;
@@ -44,6 +42,8 @@ public:
     std::vector<Ref<SceneObject>> arrowList;
     Ref<PropTyper> prop;
     bool opening = false;
+    // Its material pieces are hidden, to be filled (until then they stand shown).
+    bool piecesSet = false;
     float openingValue = 0.0f;
 
     // Registers with the level, sorts the pieces by kind and hides them shortly after.
@@ -55,15 +55,15 @@ public:
     void WriteText();
     // The delivery of one carrier, one unit every 0.05 s; the carrier starts it
     // on its own component.
-    Routine OpenRoad(int Count, Ref<Carrier> carrier);
+    Routine OpenRoad(int Count, Ref<Deliverer> carrier);
     // Releases myBlocksList into the level and hides the gate.
     void OpenBlocks();
 
     // One step of a delivery by `carrier`: compares the unit on top of its load
-    // with the next piece, fills it or uses the unit up. What OpenRoad does next
-    // depends on the outcome.
+    // with the next piece, fills it or uses the unit up, and has the carrier
+    // apply what happened. What OpenRoad does next depends on the outcome.
     enum class Step { Wait, Completed, CarrierLeft };
-    Step DeliverOne(Carrier& carrier);
+    Step DeliverOne(Deliverer& carrier);
 
     // The material gate's next piece: the lowest inactive one; nullptr when complete.
     SceneObject* NextPiece() const;
@@ -75,7 +75,9 @@ public:
 private:
     Routine SetPiece();
     // A paint gate is found complete after the wait of each step.
-    void AfterPaintStep(Carrier* carrier);
+    void AfterPaintStep(Deliverer* carrier);
+    // The gate's side of one step; the carrier applies the rest.
+    DeliveryStep TakeStep(const Deliverer& carrier);
     size_t NextPieceIndex() const;
     size_t NextPaintPieceIndex() const;
     bool Unpainted(size_t index) const;

@@ -1,7 +1,6 @@
 #include "game/materials/PropDisplay.h"
 
-#include "game/carriers/Carrier.h"
-#include "game/flow/LevelManager.h"
+#include "game/materials/LevelRegistry.h"
 #include "platform/scene/Engine.h"
 
 namespace stackyard {
@@ -31,13 +30,13 @@ void PropDisplay::OnFirstFrame() {
     if (actived) {
         return;
     }
-    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
+    if (LevelRegistry* levels = LevelRegistry::Of(engine())) {
         levels->propList.emplace_back(sceneObject());
     }
     actived = true;
 }
 
-Routine PropDisplay::Collected(Ref<Carrier> carrier) {
+Routine PropDisplay::Collected(Ref<Collector> carrier) {
     // A second carrier touching the prop mid-take gets nothing.
     if (collected) {
         co_return;
@@ -52,7 +51,7 @@ Routine PropDisplay::Collected(Ref<Carrier> carrier) {
 
     const MorphRenderer* mesh = myPaintMesh.Get();
     const Color colour = mesh ? mesh->color() : Color::White();
-    if (Carrier* taker = carrier.Get()) {
+    if (Collector* taker = carrier.Get()) {
         taker->CollectEffect(myMaterial, propType, paint, colour);
         taker->TookProp(self);
     }

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "game/materials/Collector.h"
 #include "game/materials/PropTyper.h"
 #include "platform/render/MorphRenderer.h"
 #include "platform/routines/Routine.h"
 
 namespace stackyard {
-
-class Carrier;
 
 // A collectable prop standing on a supply zone's slot.
 class PropDisplay : public Component {
@@ -28,7 +27,7 @@ public:
 
     // One take by `carrier`, which runs it on its own component, so it outlives
     // the prop's deactivation at its end.
-    Routine Collected(Ref<Carrier> carrier);
+    Routine Collected(Ref<Collector> carrier);
 
     static void Describe(Describer<PropDisplay>& d) {
         d.Field("collected", &PropDisplay::collected)

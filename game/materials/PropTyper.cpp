@@ -1,7 +1,7 @@
 #include "game/materials/PropTyper.h"
 
-#include "game/flow/LevelManager.h"
 #include "game/materials/KindLook.h"
+#include "game/materials/KindTables.h"
 #include "platform/render/ColorTween.h"
 #include "platform/scene/Engine.h"
 
@@ -9,13 +9,6 @@ namespace stackyard {
 
 namespace {
 constexpr float kPaintSeconds = 1.0f;
-
-template <class T>
-const T* Entry(const std::vector<T>& list, int index) {
-    return index >= 0 && static_cast<size_t>(index) < list.size()
-               ? &list[static_cast<size_t>(index)]
-               : nullptr;
-}
 }  // namespace
 
 void PropTyper::OnFirstFrame() {
@@ -47,10 +40,10 @@ void PropTyper::SetType() {
     if (kind != myIndex) {
         SetKind(kind);
     }
-    const LevelManager* levels = scene().TheOne<LevelManager>();
-    if (myIndex < kPaint && levels) {
+    const KindTables* tables = KindTables::Of(engine());
+    if (myIndex < kPaint && tables) {
         // A level without the entry is an authoring fault its check reports.
-        if (const AssetRef<Material>* material = Entry(levels->materialList, myIndex)) {
+        if (const AssetRef<Material>* material = tables->MaterialOfKind(myIndex)) {
             myMaterial = *material;
         }
     }
@@ -65,15 +58,15 @@ void PropTyper::PaintMe() {
     }
     painted = true;
     Renderer* renderer = FindComponent<Renderer>();
-    const LevelManager* levels = scene().TheOne<LevelManager>();
-    if (!renderer || !levels) {
+    const KindTables* tables = KindTables::Of(engine());
+    if (!renderer || !tables) {
         return;
     }
-    if (levels->materialMode) {
-        if (const AssetRef<Material>* material = Entry(levels->houseMaterialList, colorIndex)) {
+    if (tables->materialMode) {
+        if (const AssetRef<Material>* material = tables->MaterialOfColour(colorIndex)) {
             renderer->SetMaterial(*material);
         }
-    } else if (const Color* colour = Entry(levels->houseColorList, colorIndex)) {
+    } else if (const Color* colour = tables->ColourOf(colorIndex)) {
         // Its own material: the pieces of a gate share one asset.
         TweenColor(engine().tweens, renderer->material(), *colour, kPaintSeconds);
     }

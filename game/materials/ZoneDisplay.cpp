@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "game/flow/GameManager.h"
-#include "game/flow/LevelManager.h"
+#include "game/events/GameManager.h"
+#include "game/materials/LevelRegistry.h"
 #include "game/materials/PropDisplay.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
@@ -97,13 +97,13 @@ void ZoneDisplay::SetType() {
     if (RichText* text = myTypeText.Get(); text && label) {
         text->text = label;
     }
-    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
+    if (LevelRegistry* levels = LevelRegistry::Of(engine())) {
         levels->zoneList.emplace_back(this);
     }
 }
 
 void ZoneDisplay::Spawn() {
-    LevelManager* levels = scene().TheOne<LevelManager>();
+    LevelRegistry* levels = LevelRegistry::Of(engine());
     if (const SceneObject* original = propPrefab.Get()) {
         for (int i = 0; i < spawnPropCount; ++i) {
             SceneObject& prop = scene().Instantiate(*original);

@@ -1,8 +1,9 @@
 #include "game/ui/CanvasManager.h"
 
+#include "game/events/GameManager.h"
 #include "game/feedback/FeedbackManager.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
+#include "game/ui/CoinFlights.h"
 #include "game/ui/FinishReport.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
@@ -11,29 +12,46 @@
 namespace stackyard {
 
 namespace {
+constexpr std::string_view kWidget = "a widget of the canvas";
 constexpr float kFinishFadeSeconds = 2.0f;
 constexpr float kBannerSeconds = 1.0f;
 constexpr float kBannerPulseScale = 1.25f;
 constexpr int kCountdownFrom = 3;
 constexpr float kCountdownPop = 1.4f;  // each number pops in from this scale
+constexpr float kBarShare = 0.1f;      // each filled piece moves the bar this share of the way
 }  // namespace
 
 void CanvasManager::Describe(Describer<CanvasManager>& d) {
     d.Field("tapToPlayButton", &CanvasManager::tapToPlayButton)
+        .Required(kWidget)
         .Field("nextLevelButton", &CanvasManager::nextLevelButton)
+        .Required(kWidget)
         .Field("retryLevelButton", &CanvasManager::retryLevelButton)
+        .Required(kWidget)
         .Field("tutorialRect", &CanvasManager::tutorialRect)
+        .Required(kWidget)
         .Field("mainMenuRect", &CanvasManager::mainMenuRect)
+        .Required(kWidget)
         .Field("inGameRect", &CanvasManager::inGameRect)
+        .Required(kWidget)
         .Field("finishRect", &CanvasManager::finishRect)
+        .Required(kWidget)
         .Field("handIcon", &CanvasManager::handIcon)
+        .Required(kWidget)
         .Field("levelText", &CanvasManager::levelText)
+        .Required(kWidget)
         .Field("coinText", &CanvasManager::coinText)
+        .Required(kWidget)
         .Field("coinScreenText", &CanvasManager::coinScreenText)
+        .Required(kWidget)
         .Field("finishInfoText", &CanvasManager::finishInfoText)
+        .Required(kWidget)
         .Field("playerFillImage", &CanvasManager::playerFillImage)
+        .Required(kWidget)
         .Field("goNextFloorText", &CanvasManager::goNextFloorText)
+        .Required(kWidget)
         .Field("fillAreaTypeText", &CanvasManager::fillAreaTypeText)
+        .Required(kWidget)
         .Field("countdownText", &CanvasManager::countdownText)
         .Field("countdownStepSeconds", &CanvasManager::countdownStepSeconds)
         .Operation("TapToPlayButtonClick", &CanvasManager::TapToPlayButtonClick)
@@ -44,29 +62,96 @@ void CanvasManager::Describe(Describer<CanvasManager>& d) {
 void CanvasManager::OnCreate() {
     if (!scene().ClaimTheOne(*this)) {
         scene().Destroy(sceneObject());
+    } else {
+        GameEvents::Of(engine()).Listen(*this);
     }
     if (SceneObject* menu = mainMenuRect.Get()) {
         menu->SetActiveFlag(true);
     }
 }
 
+void CanvasManager::OnGameEvent(const GameEvent& event) {
+    using Kind = GameEvent::Kind;
+    switch (event.kind) {
+        case Kind::LevelSpawned:
+            if (Text* label = levelText.Get()) {
+                label->text = "Level " + std::to_string(event.level + 1);
+            }
+            SetBar(0.0f);
+            if (SceneObject* tutorial = tutorialRect.Get()) {
+                tutorial->SetActiveFlag(true);
+            }
+            if (SceneObject* menu = mainMenuRect.Get()) {
+                menu->SetActiveFlag(true);
+            }
+            break;
+        case Kind::LevelStarted:
+            if (const GameManager* game = scene().TheOne<GameManager>(); game && game->handActive) {
+                if (SceneObject* hand = handIcon.Get()) {
+                    hand->SetActiveFlag(true);
+                }
+            }
+            break;
+        case Kind::GateShown:
+            if (Text* caption = fillAreaTypeText.Get()) {
+                const LevelManager* levels = scene().TheOne<LevelManager>();
+                const bool odd = levels && levels->level % 2 != 0;
+                caption->text = event.paint ? "Paint" : odd ? "BUILDING" : "ROOF";
+            }
+            break;
+        case Kind::PlayerJoined:
+            if (Text* banner = goNextFloorText.Get()) {
+                banner->sceneObject().SetActiveFlag(false);
+            }
+            break;
+        case Kind::BalanceShown:
+            ShowBalance(event.coins);
+            break;
+        case Kind::PieceDelivered:
+            if (event.byPlayer) {
+                MoveBar(event.progress);
+            }
+            break;
+        case Kind::GateFilled:
+            if (event.byPlayer) {
+                SetBar(1.0f);
+            }
+            break;
+        case Kind::LevelDecided:
+            OpenFinishRect(event.won);
+            break;
+        default:
+            break;
+    }
+}
+
+void CanvasManager::ShowBalance(int balance) {
+    const std::string shown = std::to_string(balance) + "$";
+    // The counter in play counts up as coins land; it writes the label.
+    if (CoinFlights* flights = scene().TheOne<CoinFlights>(); flights && flights->counter) {
+        flights->ShowBalance(balance);
+    } else if (RichText* label = coinText.Get()) {
+        label->text = shown;
+    }
+    if (Text* label = coinScreenText.Get()) {
+        label->text = shown;
+    }
+}
+
+void CanvasManager::MoveBar(float progress) {
+    if (Image* bar = playerFillImage.Get()) {
+        bar->fillFraction += kBarShare * (progress - bar->fillFraction);
+    }
+}
+
+void CanvasManager::SetBar(float fraction) {
+    if (Image* bar = playerFillImage.Get()) {
+        bar->fillFraction = fraction;
+    }
+}
+
 void CanvasManager::CheckAuthored(AuthoredCheck& check) const {
-    constexpr std::string_view kWidget = "a widget of the canvas";
-    check.Require("tapToPlayButton", static_cast<bool>(tapToPlayButton), kWidget);
-    check.Require("nextLevelButton", static_cast<bool>(nextLevelButton), kWidget);
-    check.Require("retryLevelButton", static_cast<bool>(retryLevelButton), kWidget);
-    check.Require("tutorialRect", static_cast<bool>(tutorialRect), kWidget);
-    check.Require("mainMenuRect", static_cast<bool>(mainMenuRect), kWidget);
-    check.Require("inGameRect", static_cast<bool>(inGameRect), kWidget);
-    check.Require("finishRect", static_cast<bool>(finishRect), kWidget);
-    check.Require("handIcon", static_cast<bool>(handIcon), kWidget);
-    check.Require("levelText", static_cast<bool>(levelText), kWidget);
-    check.Require("coinText", static_cast<bool>(coinText), kWidget);
-    check.Require("coinScreenText", static_cast<bool>(coinScreenText), kWidget);
-    check.Require("finishInfoText", static_cast<bool>(finishInfoText), kWidget);
-    check.Require("playerFillImage", static_cast<bool>(playerFillImage), kWidget);
-    check.Require("goNextFloorText", static_cast<bool>(goNextFloorText), kWidget);
-    check.Require("fillAreaTypeText", static_cast<bool>(fillAreaTypeText), kWidget);
+    type().CheckRequired(*this, check);
     if (countdownText && !(countdownStepSeconds > 0.0f)) {
         check.Error("countdownStepSeconds must be greater than 0 when there is a countdown");
     }

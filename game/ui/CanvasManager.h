@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/events/GameEvents.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/ComponentType.h"
 #include "platform/ui/Image.h"
@@ -9,8 +10,8 @@
 namespace stackyard {
 
 // The main screen overlay: menu, tutorial panel, in-game labels, progress bar,
-// floor banner and the finish panel.
-class CanvasManager : public Component {
+// floor banner and the finish panel. It follows play through the game events.
+class CanvasManager : public Component, public GameEventListener {
     STACKYARD_COMPONENT(CanvasManager)
 public:
     Ref<SceneObject> tapToPlayButton;
@@ -34,6 +35,7 @@ public:
     float countdownStepSeconds = 0.8f;
 
     void OnCreate() override;
+    void OnGameEvent(const GameEvent& event) override;
     void CheckAuthored(AuthoredCheck& check) const override;
 
     // Starts the level, after the countdown when there is one.
@@ -53,6 +55,10 @@ public:
 
 private:
     Routine Countdown();
+    // Moves the progress bar a share of the way toward the player's progress.
+    void MoveBar(float progress);
+    void ShowBalance(int balance);
+    void SetBar(float fraction);
     bool countingDown_ = false;
 };
 

@@ -23,12 +23,19 @@ constexpr float kPulseSeconds = 0.15f;
 void CoinFlights::OnCreate() {
     if (!scene().ClaimTheOne(*this)) {
         scene().Destroy(sceneObject());
+    } else {
+        GameEvents::Of(engine()).Listen(*this);
+    }
+}
+
+void CoinFlights::OnGameEvent(const GameEvent& event) {
+    if (event.kind == GameEvent::Kind::CoinsEarned) {
+        Launch(event.where, event.coins);
     }
 }
 
 void CoinFlights::CheckAuthored(AuthoredCheck& check) const {
-    check.Require("counter", static_cast<bool>(counter), "the coin label it counts up");
-    check.Require("target", static_cast<bool>(target), "the widget the coins fly to");
+    type().CheckRequired(*this, check);
     for (const Ref<SceneObject>& flight : flights) {
         if (flight && !flight->FindComponent<UiBox>()) {
             check.Error("flights: each flight is a widget of a screen canvas");

@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "game/events/GameEvents.h"
 #include "platform/scene/ComponentType.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/UiBox.h"
@@ -18,8 +19,9 @@ namespace stackyard {
 // units up on its way to `target` in `flightSeconds`. The counter (`counter`,
 // the coin label) shows the balance less what is still in the air, and
 // climbs to it over `countSeconds` once a flight lands; spending shows at
-// once. The level manager writes the balance through ShowBalance.
-class CoinFlights : public Component {
+// once. Coins earned fly as they are paid; the canvas writes the balance
+// through ShowBalance.
+class CoinFlights : public Component, public GameEventListener {
     STACKYARD_COMPONENT(CoinFlights)
 public:
     Ref<RichText> counter;
@@ -38,12 +40,15 @@ public:
     int shown() const { return static_cast<int>(shown_); }
 
     void OnCreate() override;
+    void OnGameEvent(const GameEvent& event) override;
     void OnFrame() override;
     void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<CoinFlights>& d) {
         d.Field("counter", &CoinFlights::counter)
+            .Required("the coin label it counts up")
             .Field("target", &CoinFlights::target)
+            .Required("the widget the coins fly to")
             .Field("flights", &CoinFlights::flights)
             .Field("flightSeconds", &CoinFlights::flightSeconds)
             .Field("countSeconds", &CoinFlights::countSeconds)

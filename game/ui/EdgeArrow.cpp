@@ -6,7 +6,7 @@
 
 #include "game/carriers/CarriedStack.h"
 #include "game/carriers/PlayerDisplay.h"
-#include "game/flow/GameManager.h"
+#include "game/events/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
 #include "game/materials/ZoneDisplay.h"
@@ -26,7 +26,7 @@ constexpr int kPaintKind = 3;
 }  // namespace
 
 void EdgeArrow::CheckAuthored(AuthoredCheck& check) const {
-    check.Require("arrow", static_cast<bool>(arrow), "the widget put on the screen's edge");
+    type().CheckRequired(*this, check);
     if (const SceneObject* shown = arrow.Get(); shown && !shown->FindComponent<UiBox>()) {
         check.Error("arrow needs a UiBox: it is a widget of a screen canvas");
     }

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "game/carriers/PlayerDisplay.h"
-#include "game/flow/GameManager.h"
+#include "game/events/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelTitle.h"
 #include "game/gates/GateDisplay.h"

@@ -1,6 +1,6 @@
 #include "game/ui/MisfitHint.h"
 
-#include "game/flow/GameManager.h"
+#include "game/events/GameManager.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/FadeGroup.h"
@@ -16,11 +16,19 @@ constexpr float kFadeSeconds = 0.25f;
 void MisfitHint::OnCreate() {
     if (!scene().ClaimTheOne(*this)) {
         scene().Destroy(sceneObject());
+    } else {
+        GameEvents::Of(engine()).Listen(*this);
+    }
+}
+
+void MisfitHint::OnGameEvent(const GameEvent& event) {
+    if (event.kind == GameEvent::Kind::CoinsEarned) {
+        Misfit();
     }
 }
 
 void MisfitHint::CheckAuthored(AuthoredCheck& check) const {
-    check.Require("panel", static_cast<bool>(panel), "the card that tells the rule");
+    type().CheckRequired(*this, check);
     if (!(seconds > 0.0f)) {
         check.Error("seconds must be greater than 0");
     }

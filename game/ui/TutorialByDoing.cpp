@@ -2,7 +2,7 @@
 
 #include "game/carriers/CarriedStack.h"
 #include "game/carriers/PlayerDisplay.h"
-#include "game/flow/GameManager.h"
+#include "game/events/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
 #include "game/materials/PropTyper.h"

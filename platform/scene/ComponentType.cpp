@@ -1,6 +1,14 @@
 #include "platform/scene/ComponentType.h"
 
+#include <atomic>
+#include "platform/scene/AuthoredCheck.h"
+
 namespace stackyard {
+
+size_t NextComponentTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 const FieldInfo* ComponentType::FindField(std::string_view field) const {
     for (const auto& info : fields) {
@@ -26,6 +34,16 @@ void ComponentType::CopyFields(Component& to, const Component& from,
     const void* source = self(const_cast<Component&>(from));
     for (const auto& field : fields) {
         field.type->copy(field.In(target), field.In(source), remap);
+    }
+}
+
+void ComponentType::CheckRequired(const Component& component, AuthoredCheck& check) const {
+    const void* owner = self(const_cast<Component&>(component));
+    for (const FieldInfo& field : fields) {
+        if (!field.required.empty() && field.type->getEntity) {
+            check.Require(field.name, field.type->getEntity(field.In(owner)) != nullptr,
+                          field.required);
+        }
     }
 }
 

@@ -9,9 +9,9 @@
 
 #include "game/carriers/AnimatorDisplay.h"
 #include "game/carriers/PlayerDisplay.h"
+#include "game/events/GameManager.h"
 #include "game/flow/ButtonDisplay.h"
 #include "game/flow/FinishPlatform.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/audio/AudioSystem.h"

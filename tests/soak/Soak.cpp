@@ -8,7 +8,7 @@
 
 #include "app/sim/Simulator.h"
 #include "game/carriers/PlayerDisplay.h"
-#include "game/flow/GameManager.h"
+#include "game/events/GameManager.h"
 #include "game/flow/LevelManager.h"
 
 namespace stackyard::app {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/runtime/GameSession.h"
+#include "game/events/GameManager.h"
 #include "game/flow/ButtonDisplay.h"
-#include "game/flow/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelTitle.h"
 #include "game/flow/ShopButtonLook.h"

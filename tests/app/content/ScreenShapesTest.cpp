@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/runtime/GameSession.h"
-#include "game/flow/GameManager.h"
+#include "game/events/GameManager.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Button.h"

@@ -12,7 +12,7 @@
 #include "app/render/FrameRenderer.h"
 #include "app/render/GlWindow.h"
 #include "app/runtime/GameSession.h"
-#include "game/flow/GameManager.h"
+#include "game/events/GameManager.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/render/Camera.h"
 #include "platform/store/MemoryStore.h"

@@ -6,6 +6,7 @@
 #include "game/carriers/CarriedStack.h"
 #include "game/feedback/FeedbackManager.h"
 #include "game/feedback/SquashStretch.h"
+#include "game/flow/LevelManager.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/render/ShapeRenderer.h"
 #include "platform/ui/UiSystem.h"
@@ -109,10 +110,10 @@ TEST(FeedbackTest, EachPickUpSoundsASemitoneHigherAndTicksTheMotor) {
 }
 
 TEST(FeedbackTest, PickUpPitchRisesToAnOctaveAndNoFurther) {
-    EXPECT_FLOAT_EQ(FeedbackManager::PickUpPitch(0), 1.0f);
-    EXPECT_FLOAT_EQ(FeedbackManager::PickUpPitch(-3), 1.0f);
-    EXPECT_FLOAT_EQ(FeedbackManager::PickUpPitch(12), 2.0f);
-    EXPECT_FLOAT_EQ(FeedbackManager::PickUpPitch(30), 2.0f);
+    EXPECT_FLOAT_EQ(LevelManager::PickUpPitch(0), 1.0f);
+    EXPECT_FLOAT_EQ(LevelManager::PickUpPitch(-3), 1.0f);
+    EXPECT_FLOAT_EQ(LevelManager::PickUpPitch(12), 2.0f);
+    EXPECT_FLOAT_EQ(LevelManager::PickUpPitch(30), 2.0f);
 }
 
 TEST(FeedbackTest, OutcomesSoundOnceWithAHeavyPulse) {

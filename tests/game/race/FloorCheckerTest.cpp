@@ -3,8 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "game/carriers/FloorChecker.h"
 #include "game/carriers/PlayerDisplay.h"
-#include "game/gates/FloorChecker.h"
 #include "tests/game/race/RaceWorld.h"
 
 namespace stackyard {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/carriers/EnemyDisplay.h"
-#include "game/flow/GameManager.h"
+#include "game/events/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
 #include "game/materials/PropDisplay.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/flow/GameManager.h"
+#include "game/events/GameManager.h"
 #include "game/ui/IoCanvasManager.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/GameTypes.h"
-#include "game/flow/GameManager.h"
+#include "game/events/GameManager.h"
 #include "game/ui/IoCanvasManager.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/scene/Engine.h"

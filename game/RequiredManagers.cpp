@@ -1,6 +1,6 @@
-#include "game/flow/RequiredManagers.h"
+#include "game/RequiredManagers.h"
 
-#include "game/flow/GameManager.h"
+#include "game/events/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/scene/ComponentType.h"

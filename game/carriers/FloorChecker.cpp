@@ -1,8 +1,8 @@
-#include "game/gates/FloorChecker.h"
+#include "game/carriers/FloorChecker.h"
 
 #include "game/carriers/EnemyDisplay.h"
 #include "game/carriers/PlayerDisplay.h"
-#include "game/flow/GameManager.h"
+#include "game/events/GameManager.h"
 #include "game/materials/PropDisplay.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/Engine.h"

@@ -1,8 +1,8 @@
-#include "game/materials/ExchangeDisplay.h"
+#include "game/carriers/ExchangeDisplay.h"
 
 #include "game/carriers/EnemyDisplay.h"
 #include "game/carriers/PlayerDisplay.h"
-#include "game/flow/LevelManager.h"
+#include "game/materials/LevelRegistry.h"
 #include "platform/scene/Engine.h"
 
 namespace stackyard {
@@ -28,7 +28,7 @@ void ExchangeDisplay::OnCreate() {
 }
 
 void ExchangeDisplay::OnFirstFrame() {
-    if (LevelManager* levels = scene().TheOne<LevelManager>()) {
+    if (LevelRegistry* levels = LevelRegistry::Of(engine())) {
         levels->levelList.emplace_back(sceneObject());
     }
     if (Collider* collider = _collider.Get()) {

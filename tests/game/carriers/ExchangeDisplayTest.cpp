@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/materials/ExchangeDisplay.h"
+#include "game/carriers/ExchangeDisplay.h"
 #include "platform/physics/BoxVolume.h"
 #include "tests/game/GameWorld.h"
 
