@@ -144,7 +144,8 @@ test("the menu loads with no console error and is drawn on the canvas", async ()
   // Screenshot pixels a canvas pixel.
   const k = png.width / state.screen[0];
   const at = (x, y) => png.pixel(Math.round(x * k), Math.round((state.screen[1] - y) * k));
-  // The TAP TO PLAY button is green a little inside its left edge (clear of the label).
+  // The TAP TO PLAY button is green (dark enough for its white label) a little
+  // inside its left edge (clear of the label).
   const button = state.widgets.find((w) => w.name === "TapToPlay");
   const [bx, by, , bh] = button.rect;
   const [r, g, b] = at(bx + 20, by + bh / 2);
