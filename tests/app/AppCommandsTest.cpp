@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "app/CommandLine.h"
@@ -183,20 +183,14 @@ TEST(AppCommands, HelpExplainsEveryOptionOfTheUsageLine) {
         const std::string help = CommandHelp(command);
         const std::string usage = help.substr(0, help.find('\n'));
         const std::string options = help.substr(help.find("\noptions:\n"));
-        // Scanned by hand: std::regex trips GCC 12's false -Wmaybe-uninitialized
-        // (asan build) and -Wrestrict (release) warnings.
+        const std::regex option("--[a-z-]+");
         int seen = 0;
-        for (size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at)) {
-            size_t end = at + 2;
-            while (end < usage.size() &&
-                   (std::islower(static_cast<unsigned char>(usage[end])) || usage[end] == '-')) {
-                ++end;
-            }
+        for (std::sregex_iterator it(usage.begin(), usage.end(), option), end; it != end; ++it) {
             ++seen;
-            EXPECT_THAT(options, ::testing::HasSubstr(
-                                     std::string(" ").append(usage, at, end - at).append(" ")))
-                << command;
-            at = end;
+            // Built with append: GCC 12 at -O2 warns falsely (-Wrestrict) on " " + str + " ".
+            std::string spaced(" ");
+            spaced.append(it->str()).append(" ");
+            EXPECT_THAT(options, ::testing::HasSubstr(spaced)) << command;
         }
         EXPECT_GT(seen, 0) << command;
     }
