@@ -20,7 +20,7 @@ struct Command {
 
 // Every subcommand, in the order the usage line lists them.
 const Command kCommands[] = {
-    {"check", "[DIR]", &CheckCommand},
+    {"check", kCheckArguments, &CheckCommand},
     {"play", "[OPTIONS]", &PlayCommand},
     {"sim", "[OPTIONS]", &SimCommand},
     {"shot", "--out FILE [OPTIONS]", &ShotCommand},

@@ -6,8 +6,14 @@
 // sensor (radius 0.5) on a child, moving at 4 m/s. A sensor's enter takes the
 // prop: its collider is disabled and enabled again 3 s later. Every carrier
 // chooses its nearest available prop 10 times a second through ordinary
-// component lookups. 3,600 frames at 60 Hz, physics at 50 Hz. The second
-// size is the same at 10x: 3,000 props, 30 carriers.
+// component lookups. 3,600 frames at 60 Hz, physics at 50 Hz. The other
+// sizes are the same at 10x (3,000 props, 30 carriers) and 100x (30,000
+// props, 300 carriers: only 600 frames, and fewer repetitions). Each
+// carrier's choice looks at every prop, so that part grows with the square
+// of the size; visit_ns is the frame's cost for each prop a choice looks at.
+// tree_nodes is what meeting the static triggers costs each moving collider
+// in a step: the nodes of their tree it visits (flat when the tree stays
+// balanced as props are taken and put back).
 //
 // StaticPropScaling/N: N trigger props that never move or get taken and the 3
 // carriers running circles among them; prop_ns is the frame's cost divided by
@@ -16,8 +22,10 @@
 //   build/release/bench/bench_peer_workload
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -111,9 +119,9 @@ private:
         const glm::vec3 position = transform().position();
         hasTarget_ = false;
         float best = 0.0f;
-        for (PeerProp* prop : scene().FindComponents<PeerProp>()) {
+        scene().ForEachComponent<PeerProp>([&](PeerProp* prop) {
             if (!prop->available) {
-                continue;
+                return;
             }
             const glm::vec3 at = prop->transform().position();
             const float distance =
@@ -123,7 +131,7 @@ private:
                 target_ = at;
                 hasTarget_ = true;
             }
-        }
+        });
     }
 
     glm::vec3 target_{0.0f};
@@ -195,24 +203,38 @@ double Seconds(std::chrono::steady_clock::duration duration) {
 void PeerWorkload(benchmark::State& state) {
     const int props = static_cast<int>(state.range(0));
     const int carriers = static_cast<int>(state.range(1));
+    const int frames = static_cast<int>(state.range(2));
     double frameSeconds = 0.0;
     int taken = 0;
+    double treeNodes = 0.0;
     for (auto _ : state) {
         auto yard = std::make_unique<PeerYard>(props, carriers, true);
         const auto start = std::chrono::steady_clock::now();
-        yard->engine.RunFrames(kFrames);
+        yard->engine.RunFrames(frames);
         const double seconds = Seconds(std::chrono::steady_clock::now() - start);
         state.SetIterationTime(seconds);
         frameSeconds += seconds;
         taken = yard->taken();
+        treeNodes = static_cast<double>(yard->world.staticTriggerNodesVisited()) /
+                    static_cast<double>(std::max<uint64_t>(1, yard->world.staticTriggerQueries()));
     }
-    state.counters["frame_us"] =
-        frameSeconds * 1e6 / (kFrames * static_cast<double>(state.iterations()));
+    const double frameUs = frameSeconds * 1e6 / (frames * static_cast<double>(state.iterations()));
+    state.counters["frame_us"] = frameUs;
+    // Choices a frame (10 a second for each carrier at 60 frames a second)
+    // times the props each looks at.
+    const double visits = carriers / (60.0 * kChoiceInterval) * props;
+    state.counters["visit_ns"] = frameUs * 1e3 / visits;
+    state.counters["tree_nodes"] = treeNodes;
     state.counters["taken"] = taken;  // the same every run: the workload is fixed
 }
 BENCHMARK(PeerWorkload)
-    ->Args({300, 3})
-    ->Args({3000, 30})
+    ->Args({300, 3, kFrames})
+    ->Args({3000, 30, kFrames})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PeerWorkload)
+    ->Args({30000, 300, kFrames / 6})
+    ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

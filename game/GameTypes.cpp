@@ -27,6 +27,7 @@
 #include "game/flow/LevelTitle.h"
 #include "game/flow/ShopButtonLook.h"
 #include "game/gates/GateDisplay.h"
+#include "game/gates/HouseShape.h"
 #include "game/gates/NextKindsSign.h"
 #include "game/generic/FpsCounter.h"
 #include "game/generic/SmoothFollow.h"
@@ -66,6 +67,7 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<ZoneDisplay>();
     components.Add<ExchangeDisplay>();
     components.Add<GateDisplay>();
+    components.Add<HouseShape>();
     components.Add<FloorChecker>();
     components.Add<PlayerDisplay>();
     components.Add<EnemyDisplay>();

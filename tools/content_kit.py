@@ -76,13 +76,46 @@ def widget(name, layout, comps=(), children=None, **kw):
     return obj(name, comps=[layout, *comps], children=children, **kw)
 
 
-def text(value, size=32, color="#ffffff", align="Center", id=None, rich=False):
+def luminance(color):
+    """The relative luminance of "#rrggbb[aa]" (sRGB), 0 for black to 1 for white."""
+    channels = [int(color[i:i + 2], 16) / 255.0 for i in (1, 3, 5)]
+    linear = [c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in channels]
+    return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+
+
+def contrast(a, b):
+    """The contrast ratio of two colours, 1 to 21."""
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+# Every label stands off whatever lies behind it with an outline in proportion
+# to its size: a dark one (and a soft shadow under it) round light text, a
+# light one round dark text.
+OUTLINE_COLOUR = "#14202e"
+LIGHT_OUTLINE_COLOUR = "#fff8e8"
+SHADOW_COLOUR = "#00000070"
+
+
+def text(value, size=32, color="#ffffff", align="Center", id=None, rich=False, outlined=True):
+    fields = {}
+    if outlined:
+        light = luminance(color) > 0.3
+        fields = {"outlineWidth": float("%.3g" % (size * 0.075)),
+                  "outlineColor": OUTLINE_COLOUR if light else LIGHT_OUTLINE_COLOUR}
+        if light:
+            fields.update(shadowOffset=[0, -float("%.3g" % (size * 0.06))], shadowColor=SHADOW_COLOUR)
     return comp("RichText" if rich else "Text", id=id, text=value, fontSize=size, color=color,
-                alignment=align)
+                alignment=align, **fields)
 
 
-def image(color="#ffffff", sprite=None, id=None, press_target=True, filled=False, fill=1.0):
+def image(color="#ffffff", sprite=None, id=None, press_target=True, filled=False, fill=1.0, corner=0, depth=0):
+    """A plain-colour image may round its corners and stand `depth` proud (a button)."""
     fields = {"color": color}
+    if corner:
+        fields["cornerRadius"] = corner
+    if depth:
+        fields["depth"] = depth
     if sprite:
         fields["sprite"] = sprite
     if not press_target:

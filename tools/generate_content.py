@@ -74,7 +74,7 @@ def materials():
         ("Coin", "#f6c343"), ("Pin", "#ffd43b"), ("GoPin", "#39d98a"),
         ("Crate", "#b07a3c"), ("Barrier", "#e8443a"), ("BarrierStripe", "#f4f4f4"),
         ("Flag", "#ffffff"), ("FinishPad", "#f7f3e8"), ("Gem", "#58d0e8"),
-        ("Plaster", "#f1ede4"),
+        ("Plaster", "#f1ede4"), ("RoofTile", "#c8553f"),
     ]
     for k, name in enumerate(KIND_NAMES):
         assets.append((name + "Pad", blend(KIND_COLOURS[k], "#ffffff", 0.45)))
@@ -452,6 +452,7 @@ def models_assets():
         {"name": "Character", "type": "Model", "fields": {"path": "models/character.glb"}},
         {"name": "Props", "type": "Model", "fields": {"path": "models/props.glb"}},
         {"name": "Pieces", "type": "Model", "fields": {"path": "models/pieces.glb"}},
+        {"name": "House", "type": "Model", "fields": {"path": "models/house.glb"}},
     ]}
 
 
@@ -638,6 +639,57 @@ class House:
         return len(self.layers) * self.height
 
 
+def house_shape(ids, gate_id, house, depth0):
+    """What makes the pile of pieces a house (HouseShape): a door on the front
+    once its courses stand, windows on the courses above as each is built, and
+    the roof with its chimney on the last piece. The themes swap the window and
+    roof parts and the tiles' colour."""
+    b, h = house.block, house.height
+    layers = len(house.layers)
+    front = depth0 - b * 0.48  # the face of the front row, toward the street
+    parts, objects = [], []
+
+    def front_xs(li):
+        return sorted((ix - (house.cols - 1) / 2) * b for ix, iz in house.layers[li][0] if iz == 0)
+
+    def add(name, part, layer, pos, scale, material=None, rot=None):
+        pid = ids("housePart")
+        look = dict(model="House", part=part)
+        if material:
+            look["material"] = material
+        objects.append(obj(name, id=pid, active=False, pos=pos, rot=rot, scale=scale,
+                           comps=[comp("ModelRenderer", **look)]))
+        parts.append({"object": pid, "layer": layer})
+
+    door_top = min(1, layers - 1)  # the door stands two courses tall where there are two
+    door_x = None
+    doorway = (house.cols // 2, 0)
+    if layers >= 2 and doorway not in house.layers[0][0] and doorway in house.layers[1][0]:
+        # The way in left in the bottom course: the door fills it once that course stands.
+        door_top = 0
+        door_x = (doorway[0] - (house.cols - 1) / 2) * b
+        add("Door", "Door", 0, (door_x, 0, front + 0.03), (b * 0.9, h * 0.97, 1.0))
+    elif layers >= 1:
+        spans = [set(front_xs(li)) for li in range(door_top + 1)]
+        shared = sorted(set.intersection(*spans), key=abs)
+        if shared:
+            door_x = shared[0]
+            add("Door", "Door", door_top, (door_x, 0, front),
+                (min(b * 0.86, 0.6), (door_top + 1) * h * 0.92, 1.0))
+    for li in range(1 if layers >= 2 else layers, max(layers - 1, 2 if layers == 2 else 0)):
+        xs = [x for x in front_xs(li) if door_x is None or li > door_top or abs(x - door_x) > b * 0.6]
+        inner = [x for x in xs if abs(x) < house.width() / 2 - b * 0.9]
+        for x in (inner or xs)[:4]:
+            add("Window", "Window", li, (x, li * h + h * 0.52, front), (min(b * 0.8, 0.55), h * 0.8, 1.0))
+    width, depth = house.width(), house.deep * b
+    rise = min(0.7, 0.3 * width + 0.15)
+    roof_z = depth0 + (house.deep - 1) * b / 2
+    add("Roof", "GableRoof", -1, (0, house.top(), roof_z), (width + 0.3, rise, depth + 0.34), "RoofTile")
+    add("Chimney", "Chimney", -1, (width * 0.26, house.top() + rise * 0.35, roof_z + depth * 0.18),
+        (0.9, rise * 0.75, 0.9))
+    return comp("HouseShape", gate=gate_id, parts=parts), obj("HouseParts", children=objects)
+
+
 def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocker=None,
          next_floor=None):
     """A building site: the "Gate" volume with its pieces, labels, markers and arrow."""
@@ -716,8 +768,9 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
         fields["playerBlocker"] = blocker
     if next_floor:
         fields["goNextFloorPosition"] = next_floor
+    shape, house_parts = house_shape(ids, g, house, depth0)
     children = [
-        obj("Pieces", children=pieces),
+        obj("Pieces", children=pieces), house_parts,
         # The foundation and the flag wear the owner's colour.
         obj("Foundation", pos=(0, 0.03, (depth0 + back) / 2), scale=(width + 0.5, 0.06, back - depth0 + b + 0.5),
             comps=[mesh("Cube", "Site%d" % index, casts=False)]),
@@ -732,7 +785,7 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
     return obj("Site%d" % index, id=g, tag="Gate", pos=pos, comps=[
         box_collider(size=(width + 1.4, 2.4, volume_depth + 0.8), center=(0, 1.2, volume_depth / 2 - 0.4 + 0.1),
                      trigger=True),
-        comp("GateDisplay", **fields), *sign_comps], children=children)
+        comp("GateDisplay", **fields), shape, *sign_comps], children=children)
 
 
 def zone(ids, kind, pos, slots=(3, 3), spacing=1.05, count_extra=3, colour=None, label_rot=(40, 0, 0)):
@@ -1100,13 +1153,15 @@ THEMES = {
     "Yard": dict(materials={}, decor=["Tree", "Bush", "Flowers"], field=["Flowers", "Barrel", "Bush", "Flowers"],
                  parts={}, sky="#9fd3f0"),
     "Autumn": dict(materials={"Ground": "AutumnGround", "Path": "AutumnPath", "Wall": "AutumnWall",
-                              "Grass": "AutumnGrass", "Leaves": "AutumnLeaves", "Fence": "AutumnFence"},
+                              "Grass": "AutumnGrass", "Leaves": "AutumnLeaves", "Fence": "AutumnFence",
+                              "RoofTile": "AutumnRoof"},
                    decor=["Tree", "Bush", "Rock", "Pumpkin"], field=["HayBale", "Pumpkin", "Barrel", "Pumpkin"],
-                   parts={}),
+                   parts={"Window": "ShutteredWindow"}),
     "Snow": dict(materials={"Ground": "SnowGround", "Path": "SnowPath", "Wall": "SnowWall",
-                            "Grass": "SnowGrass", "Leaves": "SnowLeaves", "Fence": "SnowFence"},
+                            "Grass": "SnowGrass", "Leaves": "SnowLeaves", "Fence": "SnowFence",
+                            "RoofTile": "SnowRoof"},
                  decor=["Tree", "Rock", "Snowman"], field=["Snowman", "Rock", "Barrel", "Rock"],
-                 parts={"Tree": "Pine"}),
+                 parts={"Tree": "Pine", "Window": "SnowyWindow", "GableRoof": "SnowyRoof"}),
 }
 THEME_COLOURS = [
     ("AutumnGround", "#d9b98a"), ("AutumnPath", "#f0dfbf"), ("AutumnWall", "#9a6a4a"),
@@ -1115,6 +1170,7 @@ THEME_COLOURS = [
     ("SnowGrass", "#dfe7ef"), ("SnowLeaves", "#3d6b58"),
     ("Stone", "#9a9a94"), ("Shrub", "#4f8f3a"),
     ("Fence", "#f3efe6"), ("AutumnFence", "#a8774f"), ("SnowFence", "#8a6546"), ("Scarf", "#e8443a"),
+    ("AutumnRoof", "#6e4a36"), ("SnowRoof", "#4f6f8f"),
 ]
 # Which theme each level wears, by level number.
 LEVEL_THEMES = {1: "Yard", 2: "Autumn", 3: "Yard", 4: "Snow", 5: "Yard", 6: "Autumn", 7: "Snow", 8: "Autumn"}
@@ -1253,11 +1309,21 @@ def themed(level, theme_name):
 # ---------------------------------------------------------------------------
 # The scene
 
+# Buttons: rounded, standing proud on a darker edge, in colours a white label
+# reads on at 4.5:1 or better even before its outline.
+GREEN_BUTTON, BLUE_BUTTON, ORANGE_BUTTON = "#168043", "#2f66cc", "#b9561a"
+BUTTON_CORNER, BUTTON_DEPTH = 22, 8
+PANEL_CORNER = 16
+
+
 def button(name, id, label, size, pos, colour, on_click, anchor=(0.5, 0), label_size=34, extra=(), children=(),
            active=True, button_id=None):
-    labels = [widget("Label", stretch(), [text(label, label_size)])] if label else []
+    # The label sits on the face, above the edge.
+    labels = [widget("Label", rect((0, 0), (1, 1), size=(0, -BUTTON_DEPTH), pos=(0, BUTTON_DEPTH / 2)),
+                     [text(label, label_size)])] if label else []
     return widget(name, rect(anchor, pivot=(0.5, 0.5), size=size, pos=pos),
-                  [image(colour), comp("Button", id=button_id, onPress=on_click), *extra],
+                  [image(colour, corner=BUTTON_CORNER, depth=BUTTON_DEPTH),
+                   comp("Button", id=button_id, onPress=on_click), *extra],
                   children=[*labels, *children], id=id, active=active)
 
 
@@ -1289,7 +1355,7 @@ def coin_flights():
                                        [text("+10", 28, "#ffd75e", align="Left")])])
                for k in range(COIN_FLIGHTS)]
     hint = widget("RuleHint", rect((0.5, 1), pivot=(0.5, 1), size=(510, 84), pos=(0, -74)), id="ruleHint",
-                  active=False, comps=[image("#0b1a2ce0", press_target=False), comp("FadeGroup", alpha=0.0,
+                  active=False, comps=[image("#0b1a2ce0", press_target=False, corner=PANEL_CORNER), comp("FadeGroup", alpha=0.0,
                                                                                catchesPresses=False)],
                   children=[widget("Text", rect((0, 0), (1, 1), size=(-20, -8)),
                                    [text("The house takes from the top of your stack.\n"
@@ -1305,13 +1371,13 @@ def shop_button(name, id, title, price, colour, pos, collect_boost):
     """A shop button with its three looks (ShopButtonLook): to buy, too dear, owned."""
     shop_id, price_id = id + "Shop", id + "Price"
     return widget(name, rect((0.5, 0), pivot=(0.5, 0.5), size=(235, 130), pos=pos),
-                  [image(colour, id=id + "Body"),
+                  [image(colour, id=id + "Body", corner=BUTTON_CORNER, depth=BUTTON_DEPTH),
                    # White: the looks' own colours show as they are, opaque.
                    comp("Button", onPress=[press(shop_id, "ButtonAction")], disabledColor="#ffffffff"),
                    comp("ButtonDisplay", id=shop_id, collectBoost=collect_boost, myPrice=price,
                         myPriceText=price_id),
                    comp("ShopButtonLook", body=id + "Body", priceTag=id + "PriceTag", ownedTag=id + "Owned",
-                        buyColor=colour)],
+                        buyColor=colour, tooDearColor="#474d57")],
                   children=[widget("Title", rect((0, 1), (1, 1), pivot=(0.5, 1), size=(0, 60), pos=(0, -8)),
                                    [text(title, 24)]),
                             widget("Price", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 44), pos=(0, 6)),
@@ -1326,14 +1392,14 @@ def settings_panel():
     sound and haptics switches (SettingsPanel on the canvas) and DONE."""
     def switch(name, id, pos, on_press):
         return widget(name, rect((0.5, 0.5), size=(300, 68), pos=pos),
-                      [image("#2fbf71", id=id + "Switch"), comp("Button", onPress=[press("settingsPanel", on_press)])],
+                      [image(GREEN_BUTTON, id=id + "Switch", corner=BUTTON_CORNER, depth=BUTTON_DEPTH - 2), comp("Button", onPress=[press("settingsPanel", on_press)])],
                       children=[widget("Label", stretch(), [text("", 30, id=id + "Label")])])
-    card = widget("SettingsCard", rect((0.5, 0.5), size=(360, 330)), [image("#1b3a5c")], children=[
+    card = widget("SettingsCard", rect((0.5, 0.5), size=(360, 330)), [image("#1b3a5c", corner=PANEL_CORNER * 1.5)], children=[
         widget("Heading", rect((0.5, 1), pivot=(0.5, 1), size=(320, 56), pos=(0, -14)),
                [text("SETTINGS", 36, "#ffe08a")]),
         switch("Sound", "sound", (0, 55), "ToggleSound"),
         switch("Haptics", "haptics", (0, -25), "ToggleHaptics"),
-        button("Done", "settingsDone", "DONE", (200, 60), (0, -117), "#3d7be8",
+        button("Done", "settingsDone", "DONE", (200, 60), (0, -117), BLUE_BUTTON,
                [press("hideSettings", "Deactivate")], anchor=(0.5, 0.5), label_size=30),
     ])
     return widget("Settings", stretch(), [image("#000000b3")], id="settings", active=False,
@@ -1343,10 +1409,10 @@ def settings_panel():
 def main_canvas():
     hud = widget("Hud", stretch(), [comp("SafeArea")], children=[
         widget("LevelBadge", rect((0, 1), pivot=(0, 1), size=(150, 46), pos=(12, -12)),
-               [image("#000000a6", press_target=False)],
+               [image("#000000a6", press_target=False, corner=PANEL_CORNER)],
                children=[widget("LevelText", stretch(), [text("Level 1", 28, id="levelText")])]),
         widget("CoinBadge", rect((1, 1), pivot=(1, 1), size=(150, 46), pos=(-12, -12)),
-               [image("#000000a6", press_target=False)],
+               [image("#000000a6", press_target=False, corner=PANEL_CORNER)],
                children=[widget("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(34, 34), pos=(8, 0),
                                              id="coinIconBox"),
                                 [image("#ffffff", sprite="CoinIcon", press_target=False)]),
@@ -1356,15 +1422,15 @@ def main_canvas():
     ])
     # On a card of its own: nothing of the world shows between the buttons.
     shop = widget("Shop", rect((0.5, 0), pivot=(0.5, 0), size=(510, 206), pos=(0, 242)),
-                  [image("#0f2236", press_target=False)], children=[
+                  [image("#0f2236", press_target=False, corner=PANEL_CORNER)], children=[
         widget("Wallet", rect((0.5, 1), pivot=(0.5, 1), size=(300, 42), pos=(0, -6)),
-               [image("#1f2a36", press_target=False)], children=[
+               [image("#1f2a36", press_target=False, corner=PANEL_CORNER)], children=[
             widget("Caption", rect((0, 0), (0.55, 1), size=(0, 0)), [text("YOUR COINS", 22, "#fff3c4", "Right")]),
             widget("Amount", rect((0.58, 0), (1, 1), size=(0, 0)),
                    [text("0$", 28, "#ffe08a", "Left", id="coinScreenText")]),
         ]),
-        shop_button("CarryBoost", "carryBoost", "BIGGER\nLOAD", CARRY_PRICE, "#3d7be8", (-122, 83), True),
-        shop_button("SpeedBoost", "speedBoost", "FASTER\nRUN", SPEED_PRICE, "#e8843d", (122, 83), False),
+        shop_button("CarryBoost", "carryBoost", "BIGGER\nLOAD", CARRY_PRICE, BLUE_BUTTON, (-122, 83), True),
+        shop_button("SpeedBoost", "speedBoost", "FASTER\nRUN", SPEED_PRICE, ORANGE_BUTTON, (122, 83), False),
     ])
     tap_click = [press("versusMode", "TapToPlay"), press("hideMenu", "Deactivate"),
                  press("showInGame", "Activate"), press("tutorialManager", "OpenTutorialAction")]
@@ -1372,26 +1438,27 @@ def main_canvas():
     # under it the level about to be played, by number and name.
     menu = widget("MainMenu", stretch(), [comp("SafeArea")], id="mainMenu", children=[
         widget("TitleCard", rect((0.5, 1), pivot=(0.5, 1), size=(516, 124), pos=(0, -70)),
-               [image("#1b3a5c", press_target=False)], children=[
+               [image("#1b3a5c", press_target=False, corner=PANEL_CORNER)], children=[
             widget("Title", rect((0.5, 1), pivot=(0.5, 1), size=(500, 74), pos=(0, -6)),
                    [text("<b>STACKYARD</b>", 60, rich=True)]),
             widget("Subtitle", rect((0.5, 0), pivot=(0.5, 0), size=(500, 36), pos=(0, 10)),
                    [text("Build your house before your rivals do!", 22, "#fff6d8")]),
         ]),
         widget("LevelName", rect((0.5, 1), pivot=(0.5, 1), size=(420, 44), pos=(0, -200)),
-               [image("#0f2236", press_target=False), comp("LevelNameLabel", label="menuLevelName")],
+               [image("#0f2236", press_target=False, corner=PANEL_CORNER), comp("LevelNameLabel", label="menuLevelName")],
                children=[widget("Text", stretch(), [text("Level 1", 28, "#ffe08a", id="menuLevelName")])]),
         shop,
-        button("TapToPlay", "tapToPlay", "TAP TO PLAY", (340, 104), (0, 150), "#2fbf71", tap_click,
+        button("TapToPlay", "tapToPlay", "TAP TO PLAY", (340, 104), (0, 150), GREEN_BUTTON, tap_click,
                label_size=40),
         # The settings: sound and haptics, in a panel of their own.
         widget("SettingsButton", rect((0, 0), pivot=(0, 0), size=(72, 72), pos=(14, 14)),
-               [image("#1b3a5c"), comp("Button", onPress=[press("showSettings", "Activate")])],
+               [image("#1b3a5c", corner=BUTTON_CORNER, depth=BUTTON_DEPTH - 2),
+                comp("Button", onPress=[press("showSettings", "Activate")])],
                children=[widget("Icon", rect((0.5, 0.5), size=(52, 52)),
                                 [image("#ffffff", sprite="Gear", press_target=False)])]),
     ])
     tutorial = widget("Tutorial", stretch(), [comp("SafeArea")], id="tutorial", children=[
-        widget("Card", rect((0.5, 0.5), size=(400, 56), pos=(0, 170)), [image("#000000a6", press_target=False)],
+        widget("Card", rect((0.5, 0.5), size=(400, 56), pos=(0, 170)), [image("#000000a6", press_target=False, corner=PANEL_CORNER)],
                children=[widget("Text", stretch(), [text("Hold and drag to run", 28)])]),
         widget("HandArea", rect((0.5, 0.5), size=(10, 10), pos=(0, 75)),
                [comp("TapTutorail", clickHandImage="handPressed", basicHandImage="handResting",
@@ -1415,15 +1482,15 @@ def main_canvas():
         step_panels.append(widget(
             "Step%d" % i, rect((0.5, 0), pivot=(0.5, 0), size=(510, 96), pos=(0, 16)),
             # Done by doing it (TutorialByDoing), not by a button.
-            [image("#000000b3", press_target=False), comp("ActiveSwitch", id=sid)],
+            [image("#000000b3", press_target=False, corner=PANEL_CORNER), comp("ActiveSwitch", id=sid)],
             children=[widget("Text", rect((0, 0), (1, 1), size=(-20, -8)), [text(line, 23)])],
             active=False))
     in_game = widget("InGame", stretch(), [comp("SafeArea")], id="inGame", active=False, children=[
         # The player's progress, with the stage of the building written on it.
         widget("Bar", rect((0.5, 1), pivot=(0.5, 1), size=(200, 34), pos=(0, -18)),
-               [image("#000000a6", press_target=False)],
+               [image("#000000a6", press_target=False, corner=PANEL_CORNER)],
                children=[widget("Fill", rect((0, 0), (1, 1), size=(-6, -6)),
-                                [image("#5fd35a", id="progressFill", press_target=False, filled=True, fill=0.0)]),
+                                [image("#5fd35a", id="progressFill", press_target=False, filled=True, fill=0.0, corner=PANEL_CORNER - 4)]),
                          widget("Caption", stretch(), [text("ROOF", 22, "#ffffff", id="stageCaption")])]),
         widget("FloorBanner", rect((0.5, 0.5), size=(420, 80), pos=(0, 180)),
                [text("GO UP!", 54, "#ffe08a", id="floorBanner")], active=False),
@@ -1438,8 +1505,8 @@ def main_canvas():
         edge_arrows(),
     ])
     # 3, 2, 1, GO between the tap and the start: nobody moves before GO.
-    countdown = widget("Countdown", rect((0.5, 0.5), size=(400, 200), pos=(0, 140)),
-                       [text("3", 140, "#ffe08a", id="countdownText")], active=False)
+    countdown = widget("Countdown", rect((0.5, 0.5), size=(420, 260), pos=(0, 140)),
+                       [text("3", 190, "#ffe08a", id="countdownText")], active=False)
     finish = widget("Finish", stretch(), id="finish", active=False,
                     comps=[image("#0b1a2cf0"), comp("FadeGroup", alpha=0.0)], children=[
       widget("Safe", stretch(), [comp("SafeArea")], children=[
@@ -1451,11 +1518,11 @@ def main_canvas():
                [text("+0$ earned", 34, "#ffd75e", id="finishCoins")]),
         widget("Detail", rect((0.5, 0.5), size=(500, 40), pos=(0, 75)),
                [text("", 26, "#dfe8f2", id="finishDetail")]),
-        button("NextLevel", "nextLevel", "NEXT LEVEL", (360, 104), (0, -60), "#2fbf71",
+        button("NextLevel", "nextLevel", "NEXT LEVEL", (360, 104), (0, -60), GREEN_BUTTON,
                [press("hideFinish", "Deactivate"), press("resetCurtain", "Activate"),
                 press("canvasManager", "NextLevel")],
                anchor=(0.5, 0.5), label_size=38),
-        button("Retry", "retryLevel", "RETRY", (360, 104), (0, -60), "#e8843d",
+        button("Retry", "retryLevel", "RETRY", (360, 104), (0, -60), ORANGE_BUTTON,
                [press("hideFinish", "Deactivate"), press("resetCurtain", "Activate"),
                 press("canvasManager", "RestartGame")],
                anchor=(0.5, 0.5), label_size=38),
@@ -1476,7 +1543,8 @@ def main_canvas():
              countdownStepSeconds=COUNTDOWN_STEP),
         comp("FinishReport", headline="finishInfo", coins="finishCoins", detail="finishDetail",
              levelName="finishLevelName"),
-        comp("SettingsPanel", id="settingsPanel", soundLabel="soundLabel", hapticsLabel="hapticsLabel",
+        comp("SettingsPanel", id="settingsPanel", onColor=GREEN_BUTTON, offColor="#59606b",
+             soundLabel="soundLabel", hapticsLabel="hapticsLabel",
              soundSwitch="soundSwitch", hapticsSwitch="hapticsSwitch"),
         comp("TutorialManager", id="tutorialManager", tutorialSteps="tutorialSteps"),
         # Steps: the first pick-up, the first piece built, then the sign read.
@@ -1552,7 +1620,7 @@ def versus_canvas(shown=False):
         widget("SensitivityCaption", rect((0.5, 1), pivot=(0.5, 1), size=(400, 34), pos=(0, -440)),
                [text("Steering 1.0", 24, "#dfe8f2", id="vsSensitivityText")]),
         slider("Sensitivity", "vsSensitivity", "#7ee26b", (0, -490), value=0.5),
-        button("Ready", None, "READY", (300, 96), (0, 200), "#2fbf71", [press("vsHideStart", "Deactivate")],
+        button("Ready", None, "READY", (300, 96), (0, 200), GREEN_BUTTON, [press("vsHideStart", "Deactivate")],
                label_size=36),
     ])
     # The race at a glance under the main canvas's level badge: one bar a carrier.
@@ -1578,9 +1646,9 @@ def versus_canvas(shown=False):
         widget("Flag", rect((0.5, 0.5), size=(144, 96), pos=(0, 110)), [image("#ffffff", sprite="FlagBlue", id="vsFlag")]),
         widget("Name", rect((0.5, 0.5), size=(500, 60), pos=(0, 20)), [text("", 40, id="vsWinnerName")]),
         # The main canvas's finish panel lies underneath with the right button.
-        button("Continue", "vsNext", "CONTINUE", (320, 96), (0, -120), "#2fbf71",
+        button("Continue", "vsNext", "CONTINUE", (320, 96), (0, -120), GREEN_BUTTON,
                [press("vsHideWinner", "Deactivate")], anchor=(0.5, 0.5), label_size=34),
-        button("Retry", "vsRetry", "CONTINUE", (320, 96), (0, -120), "#e8843d",
+        button("Retry", "vsRetry", "CONTINUE", (320, 96), (0, -120), ORANGE_BUTTON,
                [press("vsHideWinner", "Deactivate")], anchor=(0.5, 0.5), label_size=34, active=False),
     ])
     flags = widget("Flags", rect((0, 0), size=(10, 10)), active=False, children=[
@@ -1588,7 +1656,7 @@ def versus_canvas(shown=False):
         widget("RivalFlag", rect(), [image("#ffffff", sprite="FlagSun", id="vsRivalFlag")]),
     ])
     menu = widget("MainMenu", stretch(), id="vsMenu", active=False)
-    tap = button("TapToPlay", "vsTap", "PLAY", (300, 96), (0, 150), "#2fbf71", [press("versusMode", "TapToPlay")],
+    tap = button("TapToPlay", "vsTap", "PLAY", (300, 96), (0, 150), GREEN_BUTTON, [press("versusMode", "TapToPlay")],
                  active=False)
     # Off unless the versus mode is on: its start panel would cover the menu.
     return obj("VersusCanvas", active=shown, comps=[

@@ -14,6 +14,12 @@ The .glb files are committed, so only whoever changes a model needs to run this.
                  (three boards), Bar (three hexagonal metal bars), Bucket,
                  Tree, Fence, Rock, Bush, and the scenery of the themes: Pine,
                  Flowers, Pumpkin, HayBale, Snowman, Barrel
+  house.glb      what turns a pile of pieces into a house, one root part each,
+                 facing -z (the street) and a unit across: Door, Window,
+                 ShutteredWindow, SnowyWindow (flat, 0.1 deep, their back at
+                 z = 0), GableRoof and SnowyRoof (a unit footprint about the
+                 middle, 1 tall from y = 0; tiles tinted by the material) and
+                 Chimney
   pieces.glb     a house's building blocks, one root part each, a unit cube
                  about its middle (the piece objects scale it): BrickCourse
                  (two courses of bricks in mortar), WoodBoards (lapped boards
@@ -683,6 +689,114 @@ def pieces():
 
 
 # ---------------------------------------------------------------------------
+# A house's finishing touches. Doors and windows stand on the front of a wall
+# (their back at z = 0, facing -z); roofs sit on the top course.
+
+FRAME = hex_colour("#f5f1e8")
+GLASS = hex_colour("#8fc8ec")
+GLASS_SHINE = hex_colour("#d4ecfa")
+DOOR_WOOD = hex_colour("#8a5a34")
+KNOB = hex_colour("#e8c04a")
+GABLE = hex_colour("#efe4cf")
+TILE = (1.0, 1.0, 1.0, 1.0)  # tinted by the roof's material
+SHUTTER = hex_colour("#3f7a55")
+CHIMNEY_BRICK = hex_colour("#a8523c")
+
+
+def flat_box(x0, x1, y0, y1, z0, z1, colour):
+    return plain_box(((x0 + x1) / 2, (y0 + y1) / 2, (z0 + z1) / 2), (x1 - x0, y1 - y0, z1 - z0), colour,
+                     skip_bottom=False)
+
+
+def door():
+    """A panelled wooden door in a white frame with a brass knob: 1 wide, 1 tall."""
+    parts = [flat_box(-0.5, 0.5, 0.0, 1.0, -0.05, 0.0, FRAME),
+             flat_box(-0.4, 0.4, 0.0, 0.92, -0.08, -0.05, DOOR_WOOD)]
+    for y0, y1 in ((0.08, 0.42), (0.5, 0.84)):  # two raised panels
+        parts.append(flat_box(-0.3, 0.3, y0, y1, -0.1, -0.08, shade(DOOR_WOOD, 1.12)))
+    parts.append(box((0.27, 0.47, -0.12), (0.08, 0.08, 0.06), KNOB, bevel=0.02))
+    return merge(*parts)
+
+
+def window(shutters=False, snow=False):
+    """A four-pane window in a white frame with a sill: 1 wide, 1 tall about
+    its middle; shuttered or with snow on the sill and the head."""
+    glass_half = 0.3 if shutters else 0.4
+    parts = [flat_box(-glass_half - 0.08, glass_half + 0.08, -0.45, 0.45, -0.04, 0.0, FRAME),
+             flat_box(-glass_half, glass_half, -0.37, 0.37, -0.05, -0.04, GLASS),
+             # a glint across the upper left pane
+             flat_box(-glass_half + 0.05, -0.05, 0.12, 0.3, -0.055, -0.05, GLASS_SHINE),
+             flat_box(-0.03, 0.03, -0.37, 0.37, -0.08, -0.04, FRAME),
+             flat_box(-glass_half, glass_half, -0.03, 0.03, -0.08, -0.04, FRAME),
+             flat_box(-glass_half - 0.12, glass_half + 0.12, -0.52, -0.44, -0.12, 0.0, FRAME)]
+    if shutters:
+        for side in (-1, 1):
+            x0, x1 = sorted((side * (glass_half + 0.1), side * 0.5))
+            parts.append(flat_box(x0, x1, -0.42, 0.42, -0.06, 0.0, SHUTTER))
+            for y in (-0.25, 0.0, 0.25):
+                parts.append(flat_box(x0 + 0.02, x1 - 0.02, y - 0.03, y + 0.03, -0.08, -0.06,
+                                      shade(SHUTTER, 1.2)))
+    if snow:
+        parts.append(box((0, -0.44, -0.07), (2 * glass_half + 0.28, 0.09, 0.16), SNOW, bevel=0.04))
+        parts.append(box((0, 0.47, -0.05), (2 * glass_half + 0.22, 0.08, 0.12), SNOW, bevel=0.04))
+    return merge(*parts)
+
+
+def gable_roof(snow=False):
+    """A gable roof over a unit footprint, its ridge along x, 1 tall: rows of
+    tiles on both slopes (the material's colour) and plain gable ends."""
+    m = Mesh()
+    eave = 0.5
+    rows = 4
+    for side in (-1, 1):  # -1 faces the street
+        normal = normalise((0.0, eave, side * 1.0))
+        for r in range(rows):
+            t0, t1 = r / rows, (r + 1) / rows
+            z0, z1 = side * eave * (1 - t0), side * eave * (1 - t1)
+            y0, y1 = t0, t1
+            lip = 0.035  # each row stands a little out over the one below
+            tone = 0.9 if r % 2 == 0 else 1.0
+            colour = shade(TILE, tone)[:3] + (1.0,)
+            m.quad((-0.5, y0, z0 + side * lip), (0.5, y0, z0 + side * lip), (0.5, y1, z1), (-0.5, y1, z1),
+                   colour, normal)
+            # the row's lower edge
+            m.quad((-0.5, y0 - 0.03, z0 + side * lip), (0.5, y0 - 0.03, z0 + side * lip),
+                   (0.5, y0, z0 + side * lip), (-0.5, y0, z0 + side * lip), shade(colour, 0.8),
+                   (0.0, 0.0, float(side)))
+    for end in (-1, 1):  # the gable ends, inset under the tiles
+        x = end * 0.47
+        m.triangle((x, 0.0, -eave + 0.04), (x, 0.0, eave - 0.04), (x, 0.92, 0.0), GABLE,
+                   (float(end), 0.0, 0.0))
+    m.extend(box((0, 1.0, 0), (1.02, 0.07, 0.09), shade(TILE, 0.75)[:3] + (1.0,), bevel=0.02))
+    if snow:
+        for side in (-1, 1):
+            normal = normalise((0.0, eave, side * 1.0))
+            lift = 0.06
+            a, b = 0.35, 1.0  # from a little above the eaves to the ridge
+            m.quad((-0.52, a, side * eave * (1 - a) + side * lift), (0.52, a, side * eave * (1 - a) + side * lift),
+                   (0.52, b + lift, side * lift * 0.5), (-0.52, b + lift, side * lift * 0.5), SNOW, normal)
+            # the snow's soft front edge
+            m.quad((-0.52, a - 0.06, side * eave * (1 - a) + side * lift),
+                   (0.52, a - 0.06, side * eave * (1 - a) + side * lift),
+                   (0.52, a, side * eave * (1 - a) + side * lift), (-0.52, a, side * eave * (1 - a) + side * lift),
+                   shade(SNOW, 0.92), (0.0, 0.0, float(side)))
+    return m
+
+
+def chimney():
+    """A brick chimney with a capping stone, 1 tall from y = 0, 0.3 across."""
+    return merge(box((0, 0.45, 0), (0.3, 0.9, 0.3), CHIMNEY_BRICK, bevel=0.02),
+                 box((0, 0.93, 0), (0.38, 0.08, 0.38), hex_colour("#8d8b86"), bevel=0.02))
+
+
+def house_parts():
+    return [Node("Door", mesh=door()), Node("Window", mesh=window()),
+            Node("ShutteredWindow", mesh=window(shutters=True)), Node("SnowyWindow", mesh=window(snow=True)),
+            Node("GableRoof", mesh=gable_roof()), Node("SnowyRoof", mesh=gable_roof(snow=True)),
+            Node("Chimney", mesh=chimney())]
+
+
+# ---------------------------------------------------------------------------
 # Writing .glb
 
 
@@ -801,7 +915,7 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.out, exist_ok=True)
     for name, roots, animations in (("character.glb", [character()], clips()), ("props.glb", props(), None),
-                                    ("pieces.glb", pieces(), None)):
+                                    ("pieces.glb", pieces(), None), ("house.glb", house_parts(), None)):
         size = write_model(os.path.join(args.out, name), roots, animations)
         print("%s: %d bytes" % (name, size))
 

@@ -25,8 +25,17 @@ bool ArgumentReader::Next() {
         return false;
     }
     option_ = args_[next_++];
+    positional_ = false;
     if (option_ == "--help" || option_ == "-h") {
         helpAsked_ = true;
+        return false;
+    }
+    if (positionalAllowed_ && !option_.empty() && option_[0] != '-') {
+        positional_ = true;
+        return true;
+    }
+    if (option_.rfind("--", 0) != 0 && option_.size() > 1 && option_[0] == '-') {
+        Fail("unknown option \"" + option_ + "\"");
         return false;
     }
     if (option_.size() < 3 || option_.rfind("--", 0) != 0) {
@@ -98,9 +107,12 @@ bool ArgumentReader::Seed(uint64_t& value) {
     return true;
 }
 
-bool ArgumentReader::Seconds(double& value, double max) {
+bool ArgumentReader::Seconds(double& value, double max, bool zeroAllowed) {
+    const std::string expected = std::string("a number of seconds ") +
+                                 (zeroAllowed ? "from 0 to " : "above 0, at most ") +
+                                 std::to_string(int(max));
     std::string raw;
-    if (!Take(raw, "a number of seconds")) {
+    if (!Take(raw, expected.c_str())) {
         return false;
     }
     double parsed = 0;
@@ -110,9 +122,9 @@ bool ArgumentReader::Seconds(double& value, double max) {
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used != raw.size() || raw.empty() || !std::isfinite(parsed) || parsed < 0 || parsed > max) {
-        Fail(option_ + " needs a number of seconds from 0 to " + std::to_string(int(max)) +
-             ", got \"" + raw + "\"");
+    if (used != raw.size() || raw.empty() || !std::isfinite(parsed) || parsed < 0 ||
+        (parsed == 0 && !zeroAllowed) || parsed > max) {
+        Fail(option_ + " needs " + expected + ", got \"" + raw + "\"");
         return false;
     }
     value = parsed;
@@ -158,6 +170,16 @@ bool ArgumentReader::Insets(SafeInsets& value) {
     }
     value = {float(parsed[0]), float(parsed[1]), float(parsed[2]), float(parsed[3])};
     return true;
+}
+
+void ReportStartErrors(const std::string& command, const std::vector<std::string>& errors,
+                       std::ostream& err) {
+    for (const std::string& error : errors) {
+        err << "stackyard " << command << ": " << error << "\n";
+    }
+    if (errors.empty()) {
+        err << "stackyard " << command << ": can't start the game\n";
+    }
 }
 
 bool ReadRunOption(ArgumentReader& reader, SimOptions& options) {

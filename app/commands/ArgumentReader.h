@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ public:
     // Steps to the next option; false at the end, after an error, or at
     // --help (or -h), which helpAsked() then tells.
     bool Next();
+    // Lets arguments that are not options through (check's DIR): Next() then
+    // returns each with positional() true and option() the argument.
+    void AllowPositional() { positionalAllowed_ = true; }
+    bool positional() const { return positional_; }
     bool helpAsked() const { return helpAsked_; }
     const std::string& option() const { return option_; }
     bool Is(const char* name) const { return option_ == name; }
@@ -27,7 +32,8 @@ public:
     bool Text(std::string& value);
     bool Int(int& value, int min, int max);
     bool Seed(uint64_t& value);
-    bool Seconds(double& value, double max);
+    // From 0 to `max`, or above 0 when `zeroAllowed` is false.
+    bool Seconds(double& value, double max, bool zeroAllowed = true);
     bool Size(glm::ivec2& value);    // "WxH"
     bool Insets(SafeInsets& value);  // "LEFT,TOP,RIGHT,BOTTOM" pixels
     void Unknown();
@@ -45,7 +51,14 @@ private:
     std::string option_;
     std::string error_;
     bool helpAsked_ = false;
+    bool positionalAllowed_ = false;
+    bool positional_ = false;
 };
+
+// What stopped a command from starting (the content, the store, the script),
+// one line each, prefixed with the command.
+void ReportStartErrors(const std::string& command, const std::vector<std::string>& errors,
+                       std::ostream& err);
 
 struct SimOptions;
 // The options sim and shot share (--seed, --script, --content, --data-dir,

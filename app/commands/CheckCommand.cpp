@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/ContentTypes.h"
 #include "app/check/LevelPlayCheck.h"
+#include "app/commands/ArgumentReader.h"
 #include "app/commands/HelpText.h"
 #include "app/runtime/ContentFolder.h"
 #include "platform/content/ContentLoader.h"
@@ -12,20 +13,37 @@
 namespace stackyard::app {
 
 int CheckCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    std::optional<std::filesystem::path> given;
+    ArgumentReader reader("check", args);
+    reader.AllowPositional();
+    while (reader.Next()) {
+        std::string text;
+        if (reader.positional() || reader.Is("--content")) {
+            if (given) {
+                reader.Fail("give the content folder once (DIR or --content DIR)");
+            } else if (reader.positional()) {
+                given = reader.option();
+            } else if (reader.Text(text)) {
+                given = text;
+            }
+        } else {
+            reader.Unknown();
+        }
+    }
+    if (reader.helpAsked()) {
         out << CommandHelp("check");
         return kExitOk;
     }
-    if (args.size() > 1) {
-        err << "stackyard check: too many arguments; " << UsageLine() << "\n";
+    if (reader.failed()) {
+        err << reader.error() << "; usage: stackyard check " << kCheckArguments << "\n";
         return kExitUsage;
     }
-    if (!args.empty() && args[0].size() > 1 && args[0][0] == '-') {
-        err << "stackyard check: unknown option \"" << args[0] << "\"; " << UsageLine() << "\n";
-        return kExitUsage;
+    // A folder that is not content at all is said in one line, never walked.
+    if (const std::string problem = ContentFolderProblem(given); !problem.empty()) {
+        err << "stackyard check: " << problem << "\n";
+        return kExitFailed;
     }
-    const std::filesystem::path dir = FindContentFolder(
-        args.empty() ? std::nullopt : std::optional<std::filesystem::path>(args[0]));
+    const std::filesystem::path dir = FindContentFolder(given);
     ComponentRegistry components;
     AssetRegistry assets;
     RegisterAllTypes(components, assets);

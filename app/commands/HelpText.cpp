@@ -1,5 +1,6 @@
 #include "app/commands/HelpText.h"
 
+#include "app/commands/CheckCommand.h"
 #include "app/commands/PlayCommand.h"
 #include "app/commands/ShotCommand.h"
 #include "app/commands/SimCommand.h"
@@ -17,6 +18,7 @@ struct CommandText {
     std::string_view arguments;
     std::string_view what;     // indented, a line or a few
     std::string_view options;  // indented, one a line
+    std::string_view exits = "0 ok, 1 the command failed, 2 bad command line";
 };
 
 const CommandText kCommandTexts[] = {
@@ -28,7 +30,9 @@ const CommandText kCommandTexts[] = {
      "                  else ~/.local/share/stackyard); a given folder that can't\n"
      "                  be used is an error\n"
      "  --size WxH      the window's size in pixels (default 540x960)\n"
-     "  --seed N        the random source's seed (default: from the clock)\n"},
+     "  --seed N        the random source's seed (default: from the clock)\n",
+     "0 ok, 1 the command failed, 2 bad command line, 3 no window could be opened\n"
+     "             (no display: stackyard sim plays without one)"},
     {"sim", kSimArguments,
      "  the game headless and deterministic at 1/60 s a frame, played by the\n"
      "  autopilot (or by a script of timed input events); a line per level and\n"
@@ -49,7 +53,7 @@ const CommandText kCommandTexts[] = {
      "  --safe-area L,T,R,B  the screen's safe insets in pixels, as a phone with a\n"
      "                   notch reports them (default: none)\n"},
     {"shot", kShotArguments, "  one frame of a simulated run rendered to PNG, no display needed\n",
-     "  --out FILE      the PNG to write\n"
+     "  --out FILE      the PNG to write (FILE.png, or a name with no extension)\n"
      "  --at SECONDS    the game time of the frame (default 0)\n"
      "  --size WxH      the picture's size in pixels (default 540x960)\n"
      "  --seed N        the random source's seed (default 1)\n"
@@ -58,7 +62,8 @@ const CommandText kCommandTexts[] = {
      "  --data-dir DIR  keep the store in DIR/store.db (default: in memory)\n"
      "  --safe-area L,T,R,B  the screen's safe insets in pixels, as a phone with a\n"
      "                  notch reports them (default: none)\n"},
-    {"check", "[DIR]", "  validates a content tree (default: see below)\n", ""},
+    {"check", kCheckArguments, "  validates a content tree (default: see below)\n",
+     "  DIR, --content DIR  the content tree (default: see below)\n"},
 };
 
 constexpr std::string_view kContentSearch =
@@ -89,7 +94,8 @@ std::string HelpText() {
     text += "\n";
     text += kContentSearch;
     text +=
-        "\n  --help, --version\n\nexit status: 0 ok, 1 the command failed, 2 bad command line\n";
+        "\n  --help, --version\n\nexit status: 0 ok, 1 the command failed, 2 bad command line "
+        "(3: play found no display)\n";
     return text;
 }
 
@@ -110,7 +116,9 @@ std::string CommandHelp(std::string_view name) {
         }
         text += "\n";
         text += kContentSearch;
-        text += "\nexit status: 0 ok, 1 the command failed, 2 bad command line\n";
+        text += "\nexit status: ";
+        text += command.exits;
+        text += "\n";
         return text;
     }
     return {};

@@ -1,6 +1,7 @@
 #include "app/commands/PlayCommand.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include <SDL2/SDL.h>
 
@@ -54,6 +55,10 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         return kExitUsage;
     }
 
+    if (const std::string problem = ContentFolderProblem(contentDir); !problem.empty()) {
+        err << "stackyard play: " << problem << "\n";
+        return kExitFailed;
+    }
     const auto warn = [&err](const std::string& line) {
         err << "stackyard play: " << line << "\n";
     };
@@ -62,6 +67,14 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     const std::filesystem::path dataFolder = dataDir.empty()
                                                  ? SqliteStore::DefaultPath(nullptr).parent_path()
                                                  : std::filesystem::path(dataDir);
+    if (!dataDir.empty()) {
+        if (const std::string problem =
+                DataFolderProblem(dataFolder, FindContentFolder(contentDir));
+            !problem.empty()) {
+            err << "stackyard play: " << problem << "\n";
+            return kExitFailed;
+        }
+    }
     DataStore data = OpenDataStore(dataFolder, !dataDir.empty(), warn);
     if (!data.store) {
         err << "stackyard play: " << data.error << "\n";
@@ -71,14 +84,34 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     // Touches arrive as touches; SDL's mouse copies of them would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Without any display SDL's probing prints its own complaints (Wayland's
+    // about XDG_RUNTIME_DIR); say it once, in our words.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("SDL_VIDEODRIVER")) {
+        err << "stackyard play: no display to open a window on (DISPLAY and WAYLAND_DISPLAY "
+               "are unset); stackyard sim plays without one\n";
+        return kExitNoWindow;
+    }
     GlWindow::Options windowOptions;
     windowOptions.size = size;
     windowOptions.vsync = false;  // paced to the game's target frame rate below
     std::string error;
+    // X11 alone when there is no Wayland display: SDL's Wayland probe would
+    // print its own complaint when the X server can't be reached.
+    const bool x11Only = !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
+    if (x11Only) {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
     auto window = GlWindow::Open(windowOptions, error);
+    if (x11Only) {
+        unsetenv("SDL_VIDEODRIVER");  // read once, at SDL's start; leave the process as it was
+    }
     if (!window) {
-        err << "stackyard play: " << error << "; stackyard sim plays without one\n";
-        return kExitFailed;
+        const char* display = std::getenv("DISPLAY");
+        err << "stackyard play: " << error
+            << (x11Only && display ? std::string(" on DISPLAY=") + display : std::string())
+            << "; stackyard sim plays without one\n";
+        return kExitNoWindow;
     }
 
     const bool inMemory = !data.store->IsDurable();
@@ -100,10 +133,7 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     std::vector<std::string> errors;
     auto session = GameSession::Open(std::move(options), errors);
     if (!session) {
-        for (const std::string& line : errors) {
-            err << line << "\n";
-        }
-        err << "stackyard play: can't start the game\n";
+        ReportStartErrors("play", errors, err);
         return kExitFailed;
     }
     Engine& engine = session->engine();
@@ -114,10 +144,8 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         engine.store->SetInt(kSoundMutedKey, sound.muted() ? 1 : 0);
     };
     AppOverlay overlay(engine);
-    if (inMemory) {
-        overlay.ShowNotice("Progress is not saved this time: " +
-                           (data.openWarnings.empty() ? std::string("no usable store")
-                                                      : data.openWarnings.front()));
+    if (const std::string notice = StoreNotice(inMemory, data.openWarnings); !notice.empty()) {
+        overlay.ShowNotice(notice);
     }
 
     FrameRenderer renderer;

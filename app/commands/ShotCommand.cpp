@@ -1,10 +1,14 @@
 #include "app/commands/ShotCommand.h"
 
+#include <cctype>
+#include <filesystem>
+
 #include "app/CommandLine.h"
 #include "app/commands/ArgumentReader.h"
 #include "app/commands/HelpText.h"
 #include "app/render/FrameRenderer.h"
 #include "app/render/GlWindow.h"
+#include "app/runtime/ContentFolder.h"
 #include "app/sim/Simulator.h"
 #include "platform/store/SqliteStore.h"
 
@@ -40,10 +44,27 @@ int ShotCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         err << reader.error() << "; usage: stackyard shot " << kShotArguments << "\n";
         return kExitUsage;
     }
+    if (const std::string problem = ContentFolderProblem(options.contentDir); !problem.empty()) {
+        err << "stackyard shot: " << problem << "\n";
+        return kExitFailed;
+    }
     const std::string refused = RefuseOutputOverInputs("shot", "--out", outPath, options);
     if (!refused.empty()) {
         err << refused << "\n";
         return kExitFailed;
+    }
+    // The picture is always a PNG: a name promising another format would lie.
+    if (std::string extension = std::filesystem::path(outPath).extension().string();
+        !extension.empty()) {
+        for (char& c : extension) {
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        }
+        if (extension != ".png") {
+            err << "stackyard shot: --out writes a PNG, so FILE ends in .png (or has no "
+                   "extension), got \""
+                << outPath << "\"; usage: stackyard shot " << kShotArguments << "\n";
+            return kExitUsage;
+        }
     }
     options.screenSize = glm::vec2(size);
     options.warn = [&err](const std::string& line) { err << "stackyard shot: " << line << "\n"; };
@@ -52,10 +73,7 @@ int ShotCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     std::vector<std::string> errors;
     auto sim = Simulator::Open(options, nullptr, errors);
     if (!sim) {
-        for (const std::string& error : errors) {
-            err << error << "\n";
-        }
-        err << "stackyard shot: can't start the game\n";
+        ReportStartErrors("shot", errors, err);
         return kExitFailed;
     }
     // Always at least one frame, so layout and first frames have run.

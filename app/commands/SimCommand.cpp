@@ -9,6 +9,7 @@
 #include "app/commands/ArgumentReader.h"
 #include "app/commands/HelpText.h"
 #include "app/output/OutputFile.h"
+#include "app/runtime/ContentFolder.h"
 #include "app/sim/Json.h"
 #include "app/sim/PlayerModel.h"
 #include "app/sim/Simulator.h"
@@ -64,9 +65,7 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (reader.Is("--levels")) {
             reader.Int(options.levels, 1, 10000);
         } else if (reader.Is("--max-seconds")) {
-            if (reader.Seconds(options.levelTimeLimit, 86400.0) && options.levelTimeLimit <= 0) {
-                reader.Fail("--max-seconds needs a number of seconds above 0");
-            }
+            reader.Seconds(options.levelTimeLimit, 86400.0, false);
         } else if (reader.Is("--json")) {
             json = true;
         } else if (reader.Is("--autopilot")) {
@@ -100,6 +99,10 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << reader.error() << "; usage: stackyard sim " << kSimArguments << "\n";
         return kExitUsage;
     }
+    if (const std::string problem = ContentFolderProblem(options.contentDir); !problem.empty()) {
+        err << "stackyard sim: " << problem << "\n";
+        return kExitFailed;
+    }
     if (!tracePath.empty()) {
         const std::string refused = RefuseOutputOverInputs("sim", "--trace", tracePath, options);
         if (!refused.empty()) {
@@ -115,13 +118,12 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         options.controlOut = &out;
         json = true;
     }
+    // Only the JSON document lists every level; a long text run keeps none.
+    options.keepResults = json;
     std::vector<std::string> errors;
     auto sim = Simulator::Open(options, nullptr, errors);
     if (!sim) {
-        for (const std::string& error : errors) {
-            err << error << "\n";
-        }
-        err << "stackyard sim: can't start the game\n";
+        ReportStartErrors("sim", errors, err);
         return kExitFailed;
     }
     // Opened only now that the script, the content and the store have been read.
@@ -162,12 +164,9 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const double simulated = sim->engine().time.time;
 
-    int complete = 0, fail = 0, timeout = 0;
-    for (const LevelResult& result : sim->results()) {
-        complete += result.outcome == "complete";
-        fail += result.outcome == "fail";
-        timeout += result.outcome == "timeout";
-    }
+    const int complete = sim->tally().complete;
+    const int fail = sim->tally().fail;
+    const int timeout = sim->tally().timeout;
     const int coins = sim->engine().store->GetInt("Money");
     const double speed = wall > 0 ? simulated / wall : 0.0;
     if (json) {
@@ -183,8 +182,8 @@ int SimCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
             << ",\"simulatedSeconds\":" << JsonFixed(simulated, 3)
             << ",\"wallSeconds\":" << JsonFixed(wall, 3) << ",\"coins\":" << coins << "}\n";
     } else {
-        out << "summary: " << Counted(sim->results().size(), "level") << ": " << complete
-            << " complete, " << fail << " fail, " << timeout << " timeout; "
+        out << "summary: " << Counted(static_cast<size_t>(sim->tally().levels()), "level") << ": "
+            << complete << " complete, " << fail << " fail, " << timeout << " timeout; "
             << JsonFixed(simulated, 1) << " s simulated in " << JsonFixed(wall, 2) << " s ("
             << JsonFixed(speed, 0) << "x real time); coins " << coins << "\n";
     }

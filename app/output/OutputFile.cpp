@@ -1,6 +1,7 @@
 #include "app/output/OutputFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +32,33 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 bool Inside(const fs::path& path, const fs::path& folder) {
     const fs::path relative = Resolved(path).lexically_relative(Resolved(folder));
     return !relative.empty() && *relative.begin() != "..";
+}
+
+// Removes the temporaries of `target` that killed runs left beside it
+// (".NAME.tmp-PID" whose process is gone): each run only ever names its own.
+void RemoveStaleTemporaries(const fs::path& target) {
+    // Piece by piece, as in Open: GCC 12 at -O2 warns falsely (-Wrestrict) on the chain.
+    std::string prefix = ".";
+    prefix += target.filename().string();
+    prefix += ".tmp-";
+    std::error_code error;
+    for (fs::directory_iterator
+             it(target.parent_path().empty() ? "." : target.parent_path(), error),
+         end;
+         !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix) || name.size() == prefix.size() ||
+            name.size() > prefix.size() + 9 ||
+            name.find_first_not_of("0123456789", prefix.size()) != std::string::npos) {
+            continue;
+        }
+        const auto pid = static_cast<pid_t>(std::stol(name.substr(prefix.size())));
+        std::error_code ignored;
+        if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH &&
+            fs::is_regular_file(fs::symlink_status(it->path(), ignored))) {
+            fs::remove(it->path(), ignored);
+        }
+    }
 }
 
 }  // namespace
@@ -130,7 +158,8 @@ bool OutputFile::Open(std::string& error) {
     writing_ = inPlace_ ? target_ : target_.parent_path() / temporary;
     if (!inPlace_) {
         std::error_code ignored;
-        fs::remove(writing_, ignored);  // left by an earlier run that was killed
+        fs::remove(writing_, ignored);  // left by an earlier run of this process id
+        RemoveStaleTemporaries(target_);
     }
     const int fd = ::open(writing_.c_str(),
                           O_WRONLY | O_CLOEXEC | (inPlace_ ? 0 : O_CREAT | O_TRUNC | O_EXCL), 0666);

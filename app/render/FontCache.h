@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "app/render/Gl.h"
 
@@ -13,8 +16,9 @@ namespace stackyard::app {
 
 // TrueType glyphs rasterised on demand at the exact pixel size asked for, so
 // text is sharp at any size, and packed into one RGBA atlas texture (white,
-// coverage in alpha) that also holds a white patch for plain rectangles: the
-// whole UI mostly draws from a single texture.
+// coverage in alpha) that also holds a white patch for plain rectangles and a
+// smooth disc whose quarters round their corners: the whole UI mostly draws
+// from a single texture.
 class FontCache {
 public:
     static constexpr int kAtlasSize = 1024;
@@ -41,6 +45,9 @@ public:
     // Texture coordinates of a patch of white texels.
     float whiteU() const { return 1.0f / kAtlasSize; }
     float whiteV() const { return 1.0f / kAtlasSize; }
+    // The disc's square in texture coordinates: min (top left) and max corner.
+    glm::vec2 discMin() const;
+    glm::vec2 discMax() const;
 
     // A font file, loaded once; nullptr when it can't be read or parsed.
     const Face* Load(const std::string& path);
@@ -48,17 +55,23 @@ public:
     // The glyph at that size, rasterised into the atlas the first time. When the
     // atlas is full it starts over: `evicted` tells the caller that glyphs it
     // already placed this frame are gone (it flushes and lays out again).
-    const Glyph& GlyphOf(const Face& face, int pixelSize, uint32_t codepoint, bool& evicted);
+    // With `outline` pixels it is the glyph grown by that much all round (its
+    // box too): drawn under the glyph, an outline.
+    const Glyph& GlyphOf(const Face& face, int pixelSize, uint32_t codepoint, bool& evicted,
+                         int outline = 0);
     float Kerning(const Face& face, int pixelSize, uint32_t left, uint32_t right) const;
 
     int glyphCount() const { return static_cast<int>(glyphs_.size()); }
+    // Called just before a full atlas starts over, so quads still to be drawn
+    // from it can be drawn while their glyphs are there.
+    std::function<void()> beforeReset;
 
 private:
     void Reset();
 
     GLuint texture_ = 0;
     std::map<std::string, std::unique_ptr<Face>> faces_;
-    std::map<std::tuple<const Face*, int, uint32_t>, Glyph> glyphs_;
+    std::map<std::tuple<const Face*, int, uint32_t, int>, Glyph> glyphs_;
     int cursorX_ = 0, cursorY_ = 0, rowHeight_ = 0;
     std::vector<uint8_t> scratch_;
 };

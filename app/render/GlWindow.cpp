@@ -41,21 +41,35 @@ std::unique_ptr<GlWindow> GlWindow::Open(const Options& options, std::string& er
         flags |= SDL_WINDOW_RESIZABLE;
     }
     std::unique_ptr<GlWindow> window(new GlWindow());
-    window->window_ =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         options.size.x, options.size.y, flags);
-    if (!window->window_) {
-        error = std::string("can't open a window: ") + SDL_GetError();
+    // Multisampled where the driver has it, so edges are smooth; plain where not.
+    for (const int samples : {kSamples, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        window->window_ =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.size.x, options.size.y, flags);
+        if (!window->window_) {
+            error = std::string("can't open a window: ") + SDL_GetError();
+            continue;
+        }
+        window->context_ = SDL_GL_CreateContext(window->window_);
+        if (window->context_) {
+            break;
+        }
+        error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
+        SDL_DestroyWindow(window->window_);
+        window->window_ = nullptr;
+    }
+    if (!window->context_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    window->context_ = SDL_GL_CreateContext(window->window_);
-    if (!window->context_) {
-        error = std::string("no OpenGL ES 3.0 context: ") + SDL_GetError();
-        return nullptr;  // the destructor closes the window
-    }
+    error.clear();
     SDL_GL_MakeCurrent(window->window_, window->context_);
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    window->samples_ = samples;
     return window;
 }
 

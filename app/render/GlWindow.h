@@ -35,11 +35,16 @@ public:
     SDL_Window* sdl() const { return window_; }
     // The GL renderer's name ("llvmpipe (LLVM 15...)").
     std::string rendererName() const;
+    // Samples a pixel of the window's framebuffer has (kSamples asked for;
+    // 0 where the driver has no multisampling).
+    int samples() const { return samples_; }
+    static constexpr int kSamples = 4;
 
 private:
     GlWindow() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    int samples_ = 0;
 };
 
 }  // namespace stackyard::app

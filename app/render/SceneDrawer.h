@@ -1,20 +1,18 @@
 #pragma once
 
-#include <array>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "app/render/Gl.h"
-#include "app/render/MeshData.h"
+#include "app/render/GlObjects.h"
+#include "app/render/GpuMesh.h"
+#include "app/render/MeshLibrary.h"
 #include "app/render/ShaderProgram.h"
 #include "app/render/ShadowMap.h"
 
 namespace stackyard {
-class Model;
 struct RenderList;
 }  // namespace stackyard
 
@@ -30,13 +28,12 @@ namespace stackyard::app {
 // meshes, blended, never writing depth. Lighting is per vertex (one directional light and a
 // sky/ground ambient): fill rate is what a software rasteriser runs out of. Only the sun's
 // shadow is looked up per pixel, in a shadow map drawn first from the opaque casters.
+//
+// A frame is three steps: the render list is queued by mesh, the shadow pass
+// draws the casters into the shadow map, the scene pass draws everything into
+// the framebuffer (the UI is drawn after it, by UiDrawer).
 class SceneDrawer {
 public:
-    SceneDrawer() = default;
-    ~SceneDrawer();
-    SceneDrawer(const SceneDrawer&) = delete;
-    SceneDrawer& operator=(const SceneDrawer&) = delete;
-
     bool Init(std::string& error);
     // Clears to the camera's background and draws. `viewProjection` receives the
     // matrix used, so world-space canvases can be drawn in the same space.
@@ -53,41 +50,40 @@ public:
     const Stats& stats() const { return stats_; }
 
 private:
-    struct Instance {
-        float model[16];
-        float normal[9];
-        float color[4];
-        float fill;
-    };
     struct Queued {
         float depth;
         bool castsShadow;
-        Instance instance;
+        MeshInstance instance;
     };
-    struct MeshBuffers {
-        GLuint vao = 0;
-        GLuint vertices = 0;
-        GLuint indices = 0;
-        GLsizei indexCount = 0;
-        float bottom = 0.0f;
+    // What the sun is this frame.
+    struct Sun {
+        glm::vec3 toLight;
+        glm::vec3 color;
+        bool castsShadows;
     };
-    static constexpr int kMeshKinds = 6;  // the primitives take the first slots
-    // A model's meshes, uploaded the first time it is drawn; it is kept alive
-    // here so a slot never outlives the data it was made from.
-    struct UploadedModel {
-        std::shared_ptr<const Model> model;
-        int firstSlot = 0;
-    };
-    int ModelSlot(const std::shared_ptr<const Model>& model, int mesh);
+    static Sun FindSun(const RenderList& list);
 
-    // Draws one mesh's queue with the program in use; `castersOnly` leaves out
-    // what casts no shadow (for the shadow map's pass).
-    void DrawInstances(int mesh, const std::vector<Queued>& queue, GLint bottomUniform,
-                       bool castersOnly);
-    void DrawLines(const std::vector<float>& vertices, const glm::mat4& viewProjection);
-    void DrawShadows(const RenderList& list, const glm::mat4& viewProjection);
+    // Queueing: the list's meshes, particles and lines by mesh slot.
+    void QueueAll(const RenderList& list, const glm::vec3& eye, const glm::vec3& viewForward);
+    void QueueLines(const RenderList& list, const glm::vec3& eye);
     void Queue(const glm::mat4& model, int slot, const float color[4], float fill, bool castsShadow,
                const glm::vec3& eye, const glm::vec3& viewForward);
+
+    // The shadow pass: the opaque casters into the shadow map, as the sun sees
+    // them. Returns world to the map's texture coordinates and depth.
+    glm::mat4 DrawShadowPass(const glm::mat4& viewProjection, const glm::vec3& toLight,
+                             float& texelMetres);
+    // The scene pass, in order: opaque meshes, blob shadows, lines, translucent meshes.
+    void DrawOpaque(const Sun& sun, bool shadows, const glm::mat4& viewProjection,
+                    const glm::mat4& shadowMatrix, float texelMetres);
+    void DrawBlobShadows(const RenderList& list, const glm::mat4& viewProjection);
+    void DrawLines(const glm::mat4& viewProjection);
+    void DrawTranslucent(GLint bottomUniform);
+
+    // Draws one slot's queue with the program in use; `castersOnly` leaves out
+    // what casts no shadow (for the shadow pass).
+    void DrawInstances(int slot, const std::vector<Queued>& queue, GLint bottomUniform,
+                       bool castersOnly);
 
     // The lit program and where its uniforms are; one is built with the
     // shadow-map lookup, one without.
@@ -99,24 +95,25 @@ private:
     };
     LitProgram plainLit_;
     LitProgram shadowLit_;
-    ShaderProgram flat_;
     ShadowMap shadowMap_;
-    GLint flatViewProjection_ = -1;
-    ShaderProgram shadow_;
-    GLint shadowViewProjection_ = -1;
-    GLuint shadowVao_ = 0;
-    GLuint shadowCorners_ = 0;
-    GLuint shadowInstances_ = 0;
-    std::vector<float> shadowUpload_;
-    std::vector<MeshBuffers> meshes_;
-    GLuint instanceBuffer_ = 0;
-    GLuint lineVao_ = 0;
-    GLuint lineBuffer_ = 0;
-    std::map<const Model*, UploadedModel> models_;
+    MeshLibrary meshes_;
+
+    ShaderProgram line_;
+    GLint lineViewProjection_ = -1;
+    GlVertexArray lineVertexArray_;
+    GlBuffer lineBuffer_;
+
+    ShaderProgram blob_;
+    GLint blobViewProjection_ = -1;
+    GlVertexArray blobVertexArray_;
+    GlBuffer blobCorners_;
+    GlBuffer blobInstances_;
+
     std::vector<std::vector<Queued>> opaque_;
     std::vector<std::vector<Queued>> translucent_;
-    std::vector<Instance> upload_;
+    std::vector<MeshInstance> upload_;
     std::vector<float> lineVertices_;
+    std::vector<float> blobUpload_;
     Stats stats_;
 };
 

@@ -28,54 +28,43 @@ std::string InfoLog(GLuint object, bool program) {
     return text;
 }
 
-GLuint Compile(GLenum stage, const char* source, std::string& error) {
-    GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
+GlShader Compile(GLenum stage, const char* source, std::string& error) {
+    GlShader shader(glCreateShader(stage));
+    glShaderSource(shader.id(), 1, &source, nullptr);
+    glCompileShader(shader.id());
     GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    glGetShaderiv(shader.id(), GL_COMPILE_STATUS, &ok);
     if (!ok) {
         error = std::string(stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
-                " shader: " + InfoLog(shader, false);
-        glDeleteShader(shader);
-        return 0;
+                " shader: " + InfoLog(shader.id(), false);
+        return {};
     }
     return shader;
 }
 
 }  // namespace
 
-ShaderProgram::~ShaderProgram() {
-    if (program_) {
-        glDeleteProgram(program_);
-    }
-}
-
 bool ShaderProgram::Build(const char* vertexSource, const char* fragmentSource,
                           std::string& error) {
-    GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
+    const GlShader vertex = Compile(GL_VERTEX_SHADER, vertexSource, error);
     if (!vertex) {
         return false;
     }
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
+    const GlShader fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
     if (!fragment) {
-        glDeleteShader(vertex);
         return false;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vertex);
-    glAttachShader(program_, fragment);
-    glLinkProgram(program_);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
+    GlProgram program(glCreateProgram());
+    glAttachShader(program.id(), vertex.id());
+    glAttachShader(program.id(), fragment.id());
+    glLinkProgram(program.id());
     GLint ok = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    glGetProgramiv(program.id(), GL_LINK_STATUS, &ok);
     if (!ok) {
-        error = "shader link: " + InfoLog(program_, true);
-        glDeleteProgram(program_);
-        program_ = 0;
+        error = "shader link: " + InfoLog(program.id(), true);
         return false;
     }
+    program_ = std::move(program);
     return true;
 }
 

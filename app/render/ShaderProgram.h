@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/render/Gl.h"
+#include "app/render/GlObjects.h"
 
 namespace stackyard::app {
 
@@ -10,18 +11,13 @@ namespace stackyard::app {
 // line naming the stage, so a driver that rejects a shader says why.
 class ShaderProgram {
 public:
-    ShaderProgram() = default;
-    ~ShaderProgram();
-    ShaderProgram(const ShaderProgram&) = delete;
-    ShaderProgram& operator=(const ShaderProgram&) = delete;
-
     bool Build(const char* vertexSource, const char* fragmentSource, std::string& error);
-    GLuint id() const { return program_; }
-    GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
-    void Use() const { glUseProgram(program_); }
+    GLuint id() const { return program_.id(); }
+    GLint Uniform(const char* name) const { return glGetUniformLocation(program_.id(), name); }
+    void Use() const { glUseProgram(program_.id()); }
 
 private:
-    GLuint program_ = 0;
+    GlProgram program_;
 };
 
 }  // namespace stackyard::app

@@ -5,49 +5,21 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/render/Shaders.h"
+#include "app/render/VertexAttributes.h"
+
 namespace stackyard::app {
 
-namespace {
-
-// The casters as the sun sees them; only depth is kept.
-const char* kDepthVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 10) in float aFill;
-uniform mat4 uViewProjection;
-uniform float uBottom;
-void main() {
-    vec3 p = aPosition;
-    p.y = uBottom + (p.y - uBottom) * aFill;
-    gl_Position = uViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(p, 1.0));
-}
-)";
-
-const char* kDepthFragment = R"(#version 300 es
-precision mediump float;
-void main() {
-}
-)";
-
-}  // namespace
-
-ShadowMap::~ShadowMap() {
-    glDeleteFramebuffers(1, &framebuffer_);
-    glDeleteTextures(1, &texture_);
-}
-
 bool ShadowMap::Init(std::string& error) {
-    if (!depth_.Build(kDepthVertex, kDepthFragment, error)) {
+    if (!depth_.Build(ShaderSource(shaders::kDepthVertex).c_str(),
+                      ShaderSource(shaders::kDepthFragment).c_str(), error)) {
         return false;
     }
     viewProjection_ = depth_.Uniform("uViewProjection");
     bottom_ = depth_.Uniform("uBottom");
 
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    texture_ = NewTexture();
+    glBindTexture(GL_TEXTURE_2D, texture_.id());
     glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, kSize, kSize);
     // Linear filtering of a compared depth texture blends the four nearest
     // comparisons: a soft edge for the price of one lookup.
@@ -61,9 +33,9 @@ bool ShadowMap::Init(std::string& error) {
 
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glGenFramebuffers(1, &framebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_, 0);
+    framebuffer_ = NewFramebuffer();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture_.id(), 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
@@ -139,7 +111,7 @@ glm::mat4 ShadowMap::FitSunView(const glm::mat4& cameraViewProjection, glm::vec3
 
 void ShadowMap::Begin(const glm::mat4& sunViewProjection) {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer_);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_.id());
     glViewport(0, 0, kSize, kSize);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);

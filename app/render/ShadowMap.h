@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "app/render/Gl.h"
+#include "app/render/GlObjects.h"
 #include "app/render/ShaderProgram.h"
 
 namespace stackyard::app {
@@ -21,11 +22,6 @@ class ShadowMap {
 public:
     static constexpr int kSize = 1024;  // texels a side
 
-    ShadowMap() = default;
-    ~ShadowMap();
-    ShadowMap(const ShadowMap&) = delete;
-    ShadowMap& operator=(const ShadowMap&) = delete;
-
     bool Init(std::string& error);
 
     // World to the sun's clip space (x, y and depth in -1..1) covering the
@@ -39,14 +35,14 @@ public:
     void Begin(const glm::mat4& sunViewProjection);
     void End();
     GLint bottomUniform() const { return bottom_; }
-    GLuint texture() const { return texture_; }
+    GLuint texture() const { return texture_.id(); }
 
 private:
     ShaderProgram depth_;
     GLint viewProjection_ = -1;
     GLint bottom_ = -1;
-    GLuint texture_ = 0;
-    GLuint framebuffer_ = 0;
+    GlTexture texture_;
+    GlFramebuffer framebuffer_;
     GLint previousFramebuffer_ = 0;
 };
 

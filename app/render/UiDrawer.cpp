@@ -48,6 +48,7 @@ void main() {
 
 constexpr size_t kMaxQuads = 16000;  // 16-bit indices
 constexpr float kPressedShade = 0.78f;
+constexpr float kEdgeShade = 0.62f;
 constexpr float kItalicShear = 0.2f;
 
 Color Times(const Color& a, const Color& b) {
@@ -85,6 +86,7 @@ bool UiDrawer::Init(std::string& error) {
     transformUniform_ = program_.Uniform("uTransform");
     textureUniform_ = program_.Uniform("uTexture");
     fonts_.Init();
+    fonts_.beforeReset = [this] { Flush(); };
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vertexBuffer_);
@@ -281,8 +283,9 @@ void UiDrawer::DrawItem(const UiDrawItem& item, const Place& unturned, float pix
     }
     if (auto* image = dynamic_cast<const Image*>(item.graphic)) {
         Color color = item.color;
-        if (pressed && item.rect &&
-            item.rect->sceneObject().FindComponent<Pressable>() == pressed) {
+        const bool down =
+            pressed && item.rect && item.rect->sceneObject().FindComponent<Pressable>() == pressed;
+        if (down) {
             color.r *= kPressedShade;
             color.g *= kPressedShade;
             color.b *= kPressedShade;
@@ -297,13 +300,58 @@ void UiDrawer::DrawItem(const UiDrawItem& item, const Place& unturned, float pix
         GLuint texture = image->sprite ? SpriteTexture(image->sprite->image.file) : 0;
         if (texture) {
             Quad(texture, place, min, max, {0, 0}, {fill, 1}, color);
-        } else {
+            return;
+        }
+        const float radius = std::max(image->cornerRadius, 0.0f) * item.scale;
+        const float depth = std::max(image->depth, 0.0f) * item.scale;
+        if (radius <= 0.0f && depth <= 0.0f) {
             const glm::vec2 white{fonts_.whiteU(), fonts_.whiteV()};
             Quad(fonts_.texture(), place, min, max, white, white, color);
+            return;
         }
+        if (depth > 0.0f) {
+            // The edge it stands on, a darker shade of it; a press pushes the face into it.
+            const Color edge{color.r * kEdgeShade, color.g * kEdgeShade, color.b * kEdgeShade,
+                             color.a};
+            RoundedRect(place, min, max - glm::vec2(0.0f, depth), radius, edge);
+            const float lift = down ? depth * 0.35f : depth;
+            min.y += lift;
+            max.y = std::max(max.y - depth + lift, min.y);
+        }
+        RoundedRect(place, min, max, radius, color);
         return;
     }
     DrawLabel(item, place, pixelsPerUnit);
+}
+
+void UiDrawer::RoundedRect(const Place& place, glm::vec2 min, glm::vec2 max, float radius,
+                           const Color& color) {
+    const glm::vec2 size = max - min;
+    const float r = std::min({radius, size.x * 0.5f, size.y * 0.5f});
+    const GLuint atlas = fonts_.texture();
+    if (!(r > 0.0f)) {
+        const glm::vec2 white{fonts_.whiteU(), fonts_.whiteV()};
+        Quad(atlas, place, min, max, white, white, color);
+        return;
+    }
+    // Three columns and three rows: corners from the disc's quarters, edges
+    // from its middle row or column, the middle from its centre.
+    const glm::vec2 t0 = fonts_.discMin();
+    const glm::vec2 t1 = fonts_.discMax();
+    const glm::vec2 tc = (t0 + t1) * 0.5f;
+    const float xs[4] = {min.x, min.x + r, max.x - r, max.x};
+    const float ys[4] = {max.y, max.y - r, min.y + r, min.y};  // top row first
+    const float us[4] = {t0.x, tc.x, tc.x, t1.x};
+    const float vs[4] = {t0.y, tc.y, tc.y, t1.y};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (xs[column + 1] <= xs[column] || ys[row] <= ys[row + 1]) {
+                continue;  // an edge of no length: the corners meet
+            }
+            Quad(atlas, place, {xs[column], ys[row + 1]}, {xs[column + 1], ys[row]},
+                 {us[column], vs[row]}, {us[column + 1], vs[row + 1]}, color);
+        }
+    }
 }
 
 void UiDrawer::DrawLabel(const UiDrawItem& item, const Place& place, float pixelsPerUnit) {
@@ -311,12 +359,15 @@ void UiDrawer::DrawLabel(const UiDrawItem& item, const Place& place, float pixel
     std::string fontPath;
     float fontSize = 0;
     TextAlignment alignment = TextAlignment::Center;
+    const TextLook* look = nullptr;
     if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
+        look = text;
         fontPath = text->font ? text->font->path.file : "";
         fontSize = text->fontSize;
         alignment = text->textAlignment();
         AppendSpan(chars, text->text, item.color, false, false);
     } else if (auto* rich = dynamic_cast<const RichText*>(item.graphic)) {
+        look = rich;
         fontPath = rich->font ? rich->font->path.file : "";
         fontSize = rich->fontSize;
         alignment = rich->textAlignment();
@@ -335,18 +386,23 @@ void UiDrawer::DrawLabel(const UiDrawItem& item, const Place& place, float pixel
     if (!fontPath.empty()) {
         regular = fonts_.Load(Resolve(fontPath));
         if (!regular) {
-            Warn("font \"" + fontPath + "\" can't be read; labels fall back to DejaVu Sans");
+            Warn("font \"" + fontPath + "\" can't be read; labels use the default font");
         }
     }
-    const bool defaultFace = !regular;
+    const FontCache::Face* bold = nullptr;
     if (!regular) {
-        regular = fonts_.Load(kDefaultFont);
+        regular = bold = fonts_.Load(kDefaultFont);
+    }
+    if (!regular) {
+        Warn(std::string("font ") + kDefaultFont + " is missing (fonts-dosis); labels use " +
+             kFallbackFont);
+        regular = fonts_.Load(kFallbackFont);
+        bold = fonts_.Load(kFallbackBoldFont);
         if (!regular) {
-            Warn(std::string("font ") + kDefaultFont + " is missing (fonts-dejavu-core); no text");
+            Warn(std::string("font ") + kFallbackFont + " is missing (fonts-dejavu-core); no text");
             return;
         }
     }
-    const FontCache::Face* bold = defaultFace ? fonts_.Load(kDefaultBoldFont) : nullptr;
 
     const float unitsTall = fontSize * item.scale;
     const int pixelSize =
@@ -356,9 +412,35 @@ void UiDrawer::DrawLabel(const UiDrawItem& item, const Place& place, float pixel
     const FontCache::Metrics fontMetrics = fonts_.MetricsOf(*regular, pixelSize);
     const LineMetrics metrics{fontMetrics.ascent, fontMetrics.descent, fontMetrics.lineHeight};
 
+    // The outline in whole raster pixels (at least one once asked for), the
+    // shadow in canvas units; both fade with the label.
+    const Color modulation = Modulation(item);
+    const int outline =
+        look && look->outlined()
+            ? std::clamp(
+                  static_cast<int>(std::lround(look->outlineWidth * item.scale / unitsPerPixel)), 1,
+                  32)
+            : 0;
+    const Color outlineColor = look ? Times(look->outlineColor, modulation) : Color::Clear();
+    const bool shadowed = look && look->shadowed();
+    const glm::vec2 shadowOffset = shadowed ? look->shadowOffset * item.scale : glm::vec2(0.0f);
+    const Color shadowColor = shadowed ? Times(look->shadowColor, modulation) : Color::Clear();
+
+    struct Placed {
+        glm::vec2 min, max;                // the glyph
+        glm::vec2 outlineMin, outlineMax;  // its grown copy
+        const FontCache::Glyph* fill;
+        const FontCache::Glyph* grown;
+        Color color;
+        float shear, baseline;
+        bool nudge;  // bold drawn twice, a pixel apart, where no bold face is
+    };
+    std::vector<Placed> placed;
+
     // Lay out in raster pixels; evicting the atlas mid-label restarts the label.
     for (int attempt = 0; attempt < 2; ++attempt) {
         bool evicted = false;
+        placed.clear();
         const auto faceOf = [&](const StyledChar& c) { return c.bold && bold ? bold : regular; };
         const std::vector<TextLine> lines = BreakLines(chars, maxWidth, [&](const StyledChar& c) {
             return fonts_.GlyphOf(*faceOf(c), pixelSize, c.codepoint, evicted).advance;
@@ -376,30 +458,65 @@ void UiDrawer::DrawLabel(const UiDrawItem& item, const Place& place, float pixel
                 previous = c.codepoint;
                 const FontCache::Glyph& glyph =
                     fonts_.GlyphOf(*face, pixelSize, c.codepoint, evicted);
+                const FontCache::Glyph* grown =
+                    outline > 0 && !evicted
+                        ? &fonts_.GlyphOf(*face, pixelSize, c.codepoint, evicted, outline)
+                        : nullptr;
                 if (evicted) {
                     break;
                 }
                 if (glyph.x1 > glyph.x0) {
                     const PlacedGlyph at = PlaceGlyph({glyph.x0, glyph.y0, glyph.x1, glyph.y1}, pen,
                                                       line, unitsPerPixel);
-                    const float shear = c.italic ? kItalicShear : 0.0f;
-                    Quad(fonts_.texture(), place, at.min, at.max, {glyph.u0, glyph.v0},
-                         {glyph.u1, glyph.v1}, c.color, shear, line.baseline);
-                    if (c.bold && !bold) {
-                        const glm::vec2 nudge{unitsPerPixel, 0.0f};
-                        Quad(fonts_.texture(), place, at.min + nudge, at.max + nudge,
-                             {glyph.u0, glyph.v0}, {glyph.u1, glyph.v1}, c.color, shear,
-                             line.baseline);
+                    Placed p{at.min,        at.max,         at.min,  at.max,
+                             &glyph,        grown,          c.color, c.italic ? kItalicShear : 0.0f,
+                             line.baseline, c.bold && !bold};
+                    if (grown) {
+                        const PlacedGlyph around = PlaceGlyph(
+                            {grown->x0, grown->y0, grown->x1, grown->y1}, pen, line, unitsPerPixel);
+                        p.outlineMin = around.min;
+                        p.outlineMax = around.max;
                     }
+                    placed.push_back(p);
                 }
                 pen += glyph.advance;
             }
         }
         if (!evicted) {
-            return;
+            break;
         }
-        // The atlas started over: what this batch drew from it is gone too.
-        vertices_.clear();
+        // The atlas started over (what was batched before it drawn first):
+        // this label's glyphs are laid out again from the new one.
+        placed.clear();
+    }
+
+    // Shadows under every outline, outlines under every glyph, so neighbours
+    // never cover each other's fill.
+    const GLuint atlas = fonts_.texture();
+    const glm::vec2 nudge{unitsPerPixel, 0.0f};
+    const auto draw = [&](const Placed& p, const FontCache::Glyph& g, glm::vec2 min, glm::vec2 max,
+                          glm::vec2 offset, const Color& color) {
+        Quad(atlas, place, min + offset, max + offset, {g.u0, g.v0}, {g.u1, g.v1}, color, p.shear,
+             p.baseline + offset.y);
+        if (p.nudge) {
+            Quad(atlas, place, min + offset + nudge, max + offset + nudge, {g.u0, g.v0},
+                 {g.u1, g.v1}, color, p.shear, p.baseline + offset.y);
+        }
+    };
+    if (shadowed) {
+        for (const Placed& p : placed) {
+            const bool useGrown = p.grown != nullptr;
+            draw(p, useGrown ? *p.grown : *p.fill, useGrown ? p.outlineMin : p.min,
+                 useGrown ? p.outlineMax : p.max, shadowOffset, shadowColor);
+        }
+    }
+    if (outline > 0) {
+        for (const Placed& p : placed) {
+            draw(p, *p.grown, p.outlineMin, p.outlineMax, {0.0f, 0.0f}, outlineColor);
+        }
+    }
+    for (const Placed& p : placed) {
+        draw(p, *p.fill, p.min, p.max, {0.0f, 0.0f}, p.color);
     }
 }
 

@@ -55,8 +55,13 @@ public:
     const Stats& stats() const { return stats_; }
     void ResetStats() { stats_ = {}; }
 
-    static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    static constexpr const char* kDefaultBoldFont =
+    // Labels that name no font: a rounded, heavy face (fonts-dosis) that reads
+    // at a glance on a phone; bold runs use it as it is. DejaVu Sans where it
+    // is missing.
+    static constexpr const char* kDefaultFont =
+        "/usr/share/fonts/opentype/dosis/Dosis-ExtraBold.otf";
+    static constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* kFallbackBoldFont =
         "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 private:
@@ -69,6 +74,9 @@ private:
     void DrawItem(const UiDrawItem& item, const Place& place, float pixelsPerUnit,
                   const Pressable* pressed);
     void DrawLabel(const UiDrawItem& item, const Place& place, float pixelsPerUnit);
+    // A plain rectangle with corners rounded by `radius` (the disc's quarters).
+    void RoundedRect(const Place& place, glm::vec2 min, glm::vec2 max, float radius,
+                     const Color& color);
     void Quad(GLuint texture, const Place& place, glm::vec2 min, glm::vec2 max, glm::vec2 uvMin,
               glm::vec2 uvMax, const Color& color, float shear = 0.0f, float shearBase = 0.0f);
     void Flush();

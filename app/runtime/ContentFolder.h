@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace stackyard::app {
 
@@ -16,6 +17,13 @@ std::filesystem::path FindContentFolder(const std::optional<std::filesystem::pat
                                         const std::filesystem::path& executable);
 // The same, from the running program's own path (/proc/self/exe).
 std::filesystem::path FindContentFolder(const std::optional<std::filesystem::path>& given);
+
+// Why the content a command would play can't be played, in one line naming
+// the folder (or, with none given and none found, every place looked in);
+// empty when it is a folder holding a scene.json. Cheap: nothing is walked.
+std::string ContentFolderProblem(const std::optional<std::filesystem::path>& given,
+                                 const std::filesystem::path& executable);
+std::string ContentFolderProblem(const std::optional<std::filesystem::path>& given);
 
 // The running program's path; empty when the system does not say.
 std::filesystem::path ExecutablePath();

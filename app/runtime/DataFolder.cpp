@@ -1,5 +1,8 @@
 #include "app/runtime/DataFolder.h"
 
+#include <string_view>
+#include "app/output/OutputFile.h"
+
 namespace stackyard::app {
 
 namespace {
@@ -37,8 +40,22 @@ DataStore OpenDataStore(const std::filesystem::path& folder, bool required,
     auto store = std::make_unique<SqliteStore>(
         folder / "store.db", [warnings](const std::string& line) { (*warnings)(line); });
     if (required && !store->IsDurable()) {
-        data.error =
+        // The store's own words, less what a default folder would do (play on in
+        // memory): a folder the user named that can't be used stops the command.
+        std::string why =
             warnings->held.empty() ? folder.string() + ": no usable store" : warnings->held.front();
+        for (const std::string_view fallback :
+             {"; keeping progress in memory this session",
+              ", so progress this session is kept in memory only"}) {
+            if (why.size() > fallback.size() &&
+                why.compare(why.size() - fallback.size(), fallback.size(), fallback) == 0) {
+                why.resize(why.size() - fallback.size());
+            }
+        }
+        if (why.rfind("store: ", 0) == 0) {
+            why.erase(0, 7);
+        }
+        data.error = why;
         return data;
     }
     warnings->opening = false;
@@ -48,6 +65,16 @@ DataStore OpenDataStore(const std::filesystem::path& folder, bool required,
     data.openWarnings = std::move(warnings->held);
     data.store = std::move(store);
     return data;
+}
+
+std::string DataFolderProblem(const std::filesystem::path& folder,
+                              const std::filesystem::path& contentDir) {
+    RunInputs content;
+    content.folders.push_back(contentDir);
+    const std::string inside = OutputOverlap(folder / "store.db", content);
+    return inside.empty() ? std::string()
+                          : folder.string() + ": the store would be written into the content (" +
+                                inside + "); keep progress in a folder of its own";
 }
 
 }  // namespace stackyard::app

@@ -26,4 +26,10 @@ struct DataStore {
 DataStore OpenDataStore(const std::filesystem::path& folder, bool required,
                         std::function<void(const std::string&)> warn);
 
+// Empty when the store may live in `folder`; else one line saying why not: a
+// store inside the content folder would write into what the game reads and
+// what an install or a package ships.
+std::string DataFolderProblem(const std::filesystem::path& folder,
+                              const std::filesystem::path& contentDir);
+
 }  // namespace stackyard::app

@@ -144,6 +144,22 @@ bool Autopilot::TapButtons(Engine& engine, const GameView& view) {
             return true;
         }
     }
+    // The versus panels' READY and CONTINUE are not the game's own buttons;
+    // looked for now and then, as the tap-to-play button is looked for.
+    if (engine.time.time < nextVersusLook_) {
+        return false;
+    }
+    nextVersusLook_ = engine.time.time + kTapInterval;
+    for (const GameView::Button& button : view.pressableButtons()) {
+        if (button.role == GameView::Button::Role::Other &&
+            (button.name == "Ready" || button.name == "Continue" || button.name == "Retry")) {
+            engine.input.PressPointer(button.centre);
+            tapPending_ = true;
+            tapAt_ = button.centre;
+            nextTap_ = engine.time.time + kTapInterval;
+            return true;
+        }
+    }
     return false;
 }
 

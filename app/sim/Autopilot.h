@@ -76,6 +76,7 @@ private:
     bool tapPending_ = false;
     glm::vec2 tapAt_{0.0f};
     double nextTap_ = 0.0;
+    double nextVersusLook_ = 0.0;
     // Getting unstuck: where the player was, since when, and a sideways detour.
     glm::vec3 lastPosition_{0.0f};
     double stillSince_ = 0.0;

@@ -91,6 +91,8 @@ bool BotControl::Apply(Engine& engine, const std::string& line) {
         if (input.contains("at") && !ReadPoint(input["at"], at)) {
             return fail("\"at\" must be [x, y] in pixels");
         }
+        // A finger never leaves the screen: far-off points would overflow the drag's length.
+        at = glm::clamp(at, glm::vec2(0.0f), engine.input.ScreenSize());
         if (kind != "up" && !input.contains("at")) {
             return fail("pointer " + kind + " needs \"at\": [x, y]");
         }

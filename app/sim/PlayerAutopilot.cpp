@@ -21,6 +21,9 @@ constexpr double kStuckAfter = 1.5;     // seconds without moving while dragging
 constexpr double kSidestepFor = 0.8;    // seconds of a sideways drag to get round it
 constexpr size_t kLooksKept = 16;       // enough to reach kReaction back
 constexpr int kPaintKind = 3;           // a zone's kind when it supplies paint
+constexpr float kProgress = 0.5f;       // metres nearer the goal that count as getting on
+constexpr double kWalkRoundFor = 1.2;   // seconds of a sideways drag round an obstacle
+constexpr double kDriftSeconds = 1.0;   // how long the thumb's drift lasts
 constexpr double kExploreFor = 4.0;     // seconds of walking one way to find a zone
 constexpr float kExploreReach = 30.0f;  // metres from the house a search heads out
 
@@ -176,6 +179,13 @@ void PlayerAutopilot::BeforeFrame(Engine& engine) {
     }
     goal_ = seen->playing ? Decide(*seen) : std::nullopt;
     aimError_ = glm::radians(model_.steerNoiseDegrees) * Gaussian();
+    if (model_.thumbDriftDegrees > 0.0f) {
+        // A walk pulled back toward the aim: its spread stays thumbDriftDegrees.
+        const float keep = std::exp(-static_cast<float>(model_.lookEvery / kDriftSeconds));
+        drift_ = keep * drift_ + std::sqrt(1.0f - keep * keep) *
+                                     glm::radians(model_.thumbDriftDegrees) * Gaussian();
+        aimError_ += drift_;
+    }
     if (model_.retouchEvery > 0.0 && finger_.holding() && now >= thumbUpUntil_ &&
         random_.Value() < model_.lookEvery / model_.retouchEvery) {
         // The thumb comes off the screen for a moment; it lands again elsewhere.
@@ -223,6 +233,9 @@ std::optional<PlayerAutopilot::Goal> PlayerAutopilot::Decide(const Look& seen) {
     if (paint) {
         // A paint's share of the tank is not on the screen: fill it or stop at the run.
         want = model_.load == LoadHabit::SignRun ? want : std::numeric_limits<int>::max();
+        if (model_.paintsToTheSign && model_.load == LoadHabit::SignRun && signAllOneKind) {
+            want = seen.needsLeft;  // one paint a piece: the house needs no more than it shows
+        }
     } else if (model_.load == LoadHabit::Half) {
         want = std::max(1, (seen.capacity + 1) / 2);
     } else if (model_.load == LoadHabit::Full) {
@@ -319,17 +332,19 @@ std::optional<PlayerAutopilot::Kind> PlayerAutopilot::NextOfPlannedLoad(const Lo
     const auto loadKind = [&](int k) {
         return k < static_cast<int>(seen.needs.size()) ? seen.needs[k] : seen.needs.front();
     };
-    // The house takes the top first, so bottom up the stack is the load backwards.
-    const int carried = static_cast<int>(seen.stack.size());
-    if (carried >= size) {
-        return std::nullopt;
-    }
-    for (int k = 0; k < carried; ++k) {
-        if (seen.stack[k] != loadKind(size - 1 - k).value) {
-            return std::nullopt;  // something else came on board: deliver what there is
+    // The house takes the top first, so bottom up the stack is the load
+    // backwards. A piece taken that the plan did not ask for (a late stop, a
+    // pad walked over) is left to be lost: the plan goes on round it.
+    int planned = 0;
+    for (const int kind : seen.stack) {
+        if (planned < size && kind == loadKind(size - 1 - planned).value) {
+            ++planned;
         }
     }
-    return loadKind(size - 1 - carried);
+    if (planned >= size) {
+        return std::nullopt;
+    }
+    return loadKind(size - 1 - planned);
 }
 
 PlayerAutopilot::Goal PlayerAutopilot::Explore(const Look& seen) {
@@ -376,7 +391,31 @@ void PlayerAutopilot::Play(Engine& engine) {
         sidestepSign_ = random_.Value() < 0.5f ? -1.0f : 1.0f;
         stillSince_ = time;
     }
-    if (time < sidestepUntil_) {
+    if (model_.unstickAfter > 0.0) {
+        // Pressing on against a wall, the thumb jittering: no nearer the goal
+        // for a while means walking round whatever is in the way.
+        const float distance = glm::length(goal_->at - position);
+        if (goal_->at != progressGoal_ || distance < progressBest_ - kProgress) {
+            progressGoal_ = goal_->at;
+            progressBest_ = distance;
+            progressSince_ = time;
+            walksRound_ = 0;
+        } else if (finger_.holding() && time - progressSince_ > model_.unstickAfter &&
+                   time > sidestepUntil_) {
+            // Each try in vain goes the other way, and further.
+            ++walksRound_;
+            const double walk = kWalkRoundFor * walksRound_;
+            sidestepSign_ =
+                walksRound_ == 1 ? (random_.Value() < 0.5f ? -1.0f : 1.0f) : -sidestepSign_;
+            sidestepUntil_ = time + walk;
+            backOffUntil_ = time + walk * 0.5;
+            progressSince_ = sidestepUntil_;
+        }
+    }
+    if (time < backOffUntil_) {
+        // Out of a corner first: back away from the goal, sideways.
+        drag = glm::normalize(glm::vec2(-drag.y, drag.x) * sidestepSign_ - drag * 0.7f);
+    } else if (time < sidestepUntil_) {
         drag = glm::normalize(glm::vec2(-drag.y, drag.x) * sidestepSign_ + drag * 0.3f);
     }
     if (time < thumbUpUntil_) {
@@ -395,7 +434,8 @@ void PlayerAutopilot::TapButtons(Engine& engine) {
         return;
     }
     const std::vector<GameView::Button> buttons = View(engine).pressableButtons();
-    for (const char* name : {"NextLevel", "Retry", "TapToPlay"}) {
+    // The versus panels' READY and CONTINUE after the game's own.
+    for (const char* name : {"NextLevel", "Retry", "TapToPlay", "Ready", "Continue"}) {
         for (const GameView::Button& button : buttons) {
             if (button.name == name) {
                 engine.input.PressPointer(button.centre);

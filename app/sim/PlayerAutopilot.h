@@ -80,7 +80,7 @@ private:
     void Release(Engine& engine);
     float Gaussian();
     // The kind to fetch next for a load planned in the house's order; nullopt
-    // once the load is whole or what is carried strays from the plan.
+    // once the load is whole.
     std::optional<Kind> NextOfPlannedLoad(const Look& seen, int want) const;
     // Where to walk when no zone of the kind wanted has been seen yet.
     Goal Explore(const Look& seen);
@@ -101,6 +101,7 @@ private:
     glm::vec2 zoneAt_{0.0f};
     VirtualFinger finger_;
     float aimError_ = 0.0f;  // radians, drawn afresh at each look
+    float drift_ = 0.0f;     // radians: the slow part of the thumb's error
     bool tapPending_ = false;
     glm::vec2 tapAt_{0.0f};
     double menuSince_ = -1.0;
@@ -108,7 +109,12 @@ private:
     double stillSince_ = 0.0;
     double sidestepUntil_ = -1.0;
     float sidestepSign_ = 1.0f;
-    double thumbUpUntil_ = -1.0;  // lifted mid-run until then
+    double thumbUpUntil_ = -1.0;    // lifted mid-run until then
+    glm::vec2 progressGoal_{0.0f};  // the goal walked to, the nearest it came and when
+    float progressBest_ = 0.0f;
+    double progressSince_ = 0.0;
+    double backOffUntil_ = -1.0;
+    int walksRound_ = 0;  // tries in a row to get round something
     struct Known {
         Kind kind;
         glm::vec2 position{0.0f};

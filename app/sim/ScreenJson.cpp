@@ -27,6 +27,10 @@ const char* PhaseName(GameView::Phase phase) {
             return "complete";
         case GameView::Phase::Failed:
             return "fail";
+        case GameView::Phase::VersusWait:
+            return "versus-wait";
+        case GameView::Phase::VersusWinner:
+            return "versus-winner";
         case GameView::Phase::Menu:
             break;
     }
@@ -45,6 +49,23 @@ std::string Kinds(const std::vector<int>& kinds, bool paint, size_t most = std::
     return out.str();
 }
 
+// The kinds still to fill as runs of one kind, first first: [["brick", 11], ["wood", 4]].
+std::string Runs(const std::vector<int>& kinds, bool paint) {
+    std::ostringstream out;
+    out << '[';
+    for (size_t k = 0; k < kinds.size();) {
+        size_t end = k;
+        while (end < kinds.size() && kinds[end] == kinds[k]) {
+            ++end;
+        }
+        out << (k ? "," : "") << '[' << JsonString(KindName(kinds[k], paint)) << ',' << end - k
+            << ']';
+        k = end;
+    }
+    out << ']';
+    return out.str();
+}
+
 std::string Point(glm::vec2 p, int decimals) {
     std::ostringstream out;
     out << '[' << JsonFixed(p.x, decimals) << ',' << JsonFixed(p.y, decimals) << ']';
@@ -58,7 +79,8 @@ std::string Ground(glm::vec3 p) {
 void WritePlayer(std::ostringstream& json, const GameView& view,
                  const std::optional<GameView::Carrier>& player) {
     if (!player) {
-        json << ",\"player\":null,\"needs\":[],\"needsLeft\":0,\"house\":null,\"onward\":null"
+        json << ",\"player\":null,\"needs\":[],\"needsLeft\":0,\"needRuns\":[],\"house\":null,"
+                "\"onward\":null"
              << ",\"zones\":[]";
         return;
     }
@@ -71,10 +93,11 @@ void WritePlayer(std::ostringstream& json, const GameView& view,
     if (house) {
         json << ",\"needs\":" << Kinds(house->needed, house->paint, kSignLength)
              << ",\"needsLeft\":" << house->needed.size()
+             << ",\"needRuns\":" << Runs(house->needed, house->paint)
              << ",\"house\":" << Ground(house->position)
              << ",\"onward\":" << (house->onward ? Ground(*house->onward) : "null");
     } else {
-        json << ",\"needs\":[],\"needsLeft\":0,\"house\":null,\"onward\":null";
+        json << ",\"needs\":[],\"needsLeft\":0,\"needRuns\":[],\"house\":null,\"onward\":null";
     }
     json << ",\"zones\":[";
     const char* separator = "";

@@ -79,12 +79,28 @@ std::unique_ptr<Simulator> Simulator::Open(SimOptions options, std::ostream* tra
         }
     }
 
+    // Insets that leave no screen between them would collapse the whole UI.
+    const SafeInsets& insets = options.safeInsets;
+    if (insets.left + insets.right >= options.screenSize.x ||
+        insets.top + insets.bottom >= options.screenSize.y) {
+        errors.push_back("--safe-area " + JsonFixed(insets.left, 0) + "," +
+                         JsonFixed(insets.top, 0) + "," + JsonFixed(insets.right, 0) + "," +
+                         JsonFixed(insets.bottom, 0) + " leaves nothing of the " +
+                         JsonFixed(options.screenSize.x, 0) + "x" +
+                         JsonFixed(options.screenSize.y, 0) + " screen to show the game on");
+        return nullptr;
+    }
     SessionOptions session;
     session.contentDir = FindContentFolder(options.contentDir);
     session.seed = options.seed;
     session.screenSize = options.screenSize;
     session.safeInsets = options.safeInsets;
     if (options.dataDir) {
+        if (std::string problem = DataFolderProblem(*options.dataDir, session.contentDir);
+            !problem.empty()) {
+            errors.push_back(std::move(problem));
+            return nullptr;
+        }
         DataStore data = OpenDataStore(*options.dataDir, true, options.warn);
         if (!data.store) {
             errors.push_back(data.error);
@@ -234,6 +250,9 @@ void Simulator::Report(LevelResult result) {
                                      ",\"coins\":" + std::to_string(result.coins));
     }
     ++reported_;
+    ++(result.outcome == "complete" ? tally_.complete
+       : result.outcome == "fail"   ? tally_.fail
+                                    : tally_.timeout);
     if (onLevel) {
         onLevel(result);
     }

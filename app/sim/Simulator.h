@@ -90,6 +90,14 @@ public:
     void RunToEnd();
 
     const std::vector<LevelResult>& results() const { return results_; }
+    // How the levels reported so far ended, kept or not.
+    struct Tally {
+        int complete = 0;
+        int fail = 0;
+        int timeout = 0;
+        int levels() const { return complete + fail + timeout; }
+    };
+    const Tally& tally() const { return tally_; }
     bool finished() const { return finished_; }
     // Why the driver stopped the run (a bot's malformed line); empty if it did not.
     std::string driverError() const { return driver_ ? driver_->error() : std::string(); }
@@ -120,6 +128,7 @@ private:
     std::unique_ptr<InputDriver> driver_;
     std::unique_ptr<FrameLoop> loop_;
     std::vector<LevelResult> results_;
+    Tally tally_;
     int reported_ = 0;                    // levels reported, kept or not
     std::optional<LevelResult> pending_;  // decided this frame, reported after it
     double levelStart_ = 0.0;

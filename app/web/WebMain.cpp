@@ -125,7 +125,7 @@ int Start(int sampleRate, bool keepTargetRate) {
     attributes.minorVersion = 0;
     attributes.alpha = false;
     attributes.depth = true;
-    attributes.antialias = false;
+    attributes.antialias = true;  // multisampled edges; the browser picks the sample count
     attributes.premultipliedAlpha = false;
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context =
         emscripten_webgl_create_context(kCanvas, &attributes);

@@ -91,4 +91,15 @@ bool AppOverlay::fpsShown() const {
     return fps && fps->activeFlag();
 }
 
+std::string StoreNotice(bool inMemory, const std::vector<std::string>& openWarnings) {
+    if (inMemory) {
+        return "Progress is not saved this time: " +
+               (openWarnings.empty() ? std::string("no usable store") : openWarnings.front());
+    }
+    // A durable store that said something while opening found its file damaged
+    // and set it aside: the progress in it is not lost, only no longer read.
+    return openWarnings.empty() ? std::string()
+                                : "Saved progress could not be read: " + openWarnings.front();
+}
+
 }  // namespace stackyard::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/scene/Ref.h"
 
@@ -32,5 +33,10 @@ private:
     Ref<SceneObject> fps_;
     Ref<Text> notice_;
 };
+
+// The notice for how the store opened: progress kept in memory, or a damaged
+// file moved aside (named, so the player can find it); empty when the store
+// opened as it should. `openWarnings` are what the store said while opening.
+std::string StoreNotice(bool inMemory, const std::vector<std::string>& openWarnings);
 
 }  // namespace stackyard::app

@@ -4,10 +4,34 @@
 #include <span>
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 namespace stackyard::app {
 
+namespace {
+
+extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes its own lines to stderr on every failed probe (no sound card:
+// eight of them); SDL reports the failure to us anyway, and we say it once.
+// ALSA is loaded here first, so SDL's own dlopen shares this copy and its
+// silent error handler. No libasound, nothing to silence.
+void SilenceAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static void* const alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) {
+        return;
+    }
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&IgnoreAlsaMessage);
+    }
+}
+
+}  // namespace
+
 SdlAudioBackend::SdlAudioBackend(std::string& error) {
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio: ") + SDL_GetError();
         mixer_ = std::make_unique<SoundMixer>();
@@ -22,9 +46,12 @@ SdlAudioBackend::SdlAudioBackend(std::string& error) {
     wanted.userdata = this;
     SDL_AudioSpec got{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    audioStarted_ = true;
     if (device_ == 0) {
+        // The subsystem stays up until the end: shutting it down here costs
+        // ~100 ms (SDL waits on its device-detection thread) before the
+        // first frame.
         error = std::string("no audio device: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         mixer_ = std::make_unique<SoundMixer>();
         return;
     }
@@ -35,6 +62,8 @@ SdlAudioBackend::SdlAudioBackend(std::string& error) {
 SdlAudioBackend::~SdlAudioBackend() {
     if (device_) {
         SDL_CloseAudioDevice(device_);
+    }
+    if (audioStarted_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }

@@ -38,6 +38,7 @@ private:
     mutable std::mutex mutex_;
     std::unique_ptr<SoundMixer> mixer_;
     uint32_t device_ = 0;
+    bool audioStarted_ = false;  // the subsystem is ours to shut down
     bool muted_ = false;
     bool paused_ = false;
 };

@@ -149,6 +149,7 @@ Routine GateDisplay::SetPiece() {
             }
         }
     }
+    piecesSet = true;
     WriteText();
 }
 

@@ -42,6 +42,8 @@ public:
     std::vector<Ref<SceneObject>> arrowList;
     Ref<PropTyper> prop;
     bool opening = false;
+    // Its material pieces are hidden, to be filled (until then they stand shown).
+    bool piecesSet = false;
     float openingValue = 0.0f;
 
     // Registers with the level, sorts the pieces by kind and hides them shortly after.

@@ -11,6 +11,8 @@
 #include "game/materials/PropDisplay.h"
 #include "game/materials/ZoneDisplay.h"
 #include "game/ui/CanvasManager.h"
+#include "game/ui/IoCanvasManager.h"
+#include "game/ui/VersusMode.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
@@ -72,6 +74,16 @@ bool GameView::running() const {
 GameView::Phase GameView::phase() const {
     if (running()) {
         return Phase::Playing;
+    }
+    const IoCanvasManager* versus = engine_.scene.TheOne<IoCanvasManager>();
+    if (versus && versus->sceneObject().activeInTree()) {
+        if (versus->finishRect && versus->finishRect->activeInTree()) {
+            return Phase::VersusWinner;
+        }
+        const VersusMode* mode = engine_.scene.FindComponent<VersusMode>();
+        if (mode && mode->versus && mode->counting) {
+            return Phase::VersusWait;
+        }
     }
     const CanvasManager* canvas = engine_.scene.TheOne<CanvasManager>();
     if (!canvas) {
@@ -188,8 +200,9 @@ void GameView::Describe(const GateDisplay& gate, const PlayerDisplay* player, un
         if (!piece) {
             continue;
         }
-        // A material piece is filled when shown; its typing counts only while open.
-        const bool shown = piece->activeFlag();
+        // A material piece is filled when shown; its typing counts only while
+        // open. Before the gate hides its pieces every one is still to fill.
+        const bool shown = piece->activeFlag() && (gate.paint || gate.piecesSet);
         const PropTyper* typing =
             gate.paint || !shown ? piece->FindComponent<PropTyper>() : nullptr;
         const bool filled = gate.paint ? (shown && typing && typing->painted) : shown;

@@ -123,8 +123,10 @@ public:
     };
 
     // Where the game is: the menu before tap to play, the countdown, the level
-    // being played, or the finish panel of a complete or failed level.
-    enum class Phase { Menu, Countdown, Playing, Complete, Failed };
+    // being played, or the finish panel of a complete or failed level; in
+    // versus mode also the wait for the opponent with its 3-2-1, and the
+    // winner panel (over the finish panel, which shows once it is closed).
+    enum class Phase { Menu, Countdown, Playing, Complete, Failed, VersusWait, VersusWinner };
 
     // The level is being played (the game's running flag).
     bool running() const;

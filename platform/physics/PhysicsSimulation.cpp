@@ -510,25 +510,28 @@ void PhysicsSimulation::BuildObject(ColliderRecord& record) {
     object->setWorldTransform(btTransform(ToBt(rotation), ToBt(transform.position() + offset)));
     if (!record.body && record.appliedTrigger) {
         record.leaf = staticTriggers_.insert(VolumeOf(*object), &record);
+        StaticTriggersChanged();
     } else {
         world_->addCollisionObject(object.get());
+        movingStale_ = true;  // a static trigger is never among the moving
     }
     record.object = std::move(object);
-    movingStale_ = true;
     record.syncedStamp = Transform::lastStamp();
     ++placementsSynced_;
 }
 
 void PhysicsSimulation::ClearObject(ColliderRecord& record) {
+    const bool wasLeaf = record.leaf != nullptr;
     if (record.leaf) {
         staticTriggers_.remove(record.leaf);
         record.leaf = nullptr;
+        StaticTriggersChanged();
     } else if (record.object) {
         world_->removeCollisionObject(record.object.get());
     }
     if (record.object) {
         record.object.reset();
-        movingStale_ = true;
+        movingStale_ = movingStale_ || !wasLeaf;
     }
 }
 
@@ -745,7 +748,9 @@ void PhysicsSimulation::SyncColliders() {
             btTransform(ToBt(rotation), ToBt(transform.position() + offset)));
         if (record.leaf) {
             btDbvtVolume volume = VolumeOf(*record.object);
-            staticTriggers_.update(record.leaf, volume, kTriggerLeafSlack);
+            if (staticTriggers_.update(record.leaf, volume, kTriggerLeafSlack)) {
+                StaticTriggersChanged();
+            }
         } else if (!record.body) {
             world_->updateSingleAabb(record.object.get());  // asleep: not updated by the step
         }
@@ -873,22 +878,51 @@ void PhysicsSimulation::MeetStaticTriggers() {
     if (staticTriggers_.empty()) {
         return;
     }
-    struct Meet : btDbvt::ICollide {
-        Meet(PhysicsSimulation& simulation, const btCollisionObject& mover)
-            : simulation(simulation), mover(mover) {}
-        using btDbvt::ICollide::Process;
-        void Process(const btDbvtNode* leaf) override {
-            // Every pair of shapes this layer builds has a yes/no answer.
-            const auto& trigger = *static_cast<const ColliderRecord*>(leaf->data);
-            simulation.TestTriggerPair(*trigger.object, mover);
-        }
-        PhysicsSimulation& simulation;
-        const btCollisionObject& mover;
-    };
-    for (const btCollisionObject* mover : moving_) {
-        Meet meet(*this, *mover);
-        staticTriggers_.collideTV(staticTriggers_.m_root, VolumeOf(*mover), meet);
+    // Rebuilt after as many changes as it has leaves (and a few at least): a
+    // rebuild then costs about what the changes did.
+    constexpr size_t kFewChanges = 64;
+    if (triggerTreeChanges_ > static_cast<size_t>(staticTriggers_.m_leaves) &&
+        triggerTreeChanges_ >= kFewChanges) {
+        // Top-down splits all the way: Bullet's bottom-up pass for small groups
+        // costs the cube of their size.
+        staticTriggers_.optimizeTopDown(2);
+        triggerTreeChanges_ = 0;
     }
+    for (const btCollisionObject* mover : moving_) {
+        MeetStaticTriggers(*mover);
+    }
+}
+
+void PhysicsSimulation::MeetStaticTriggers(const btCollisionObject& mover) {
+    const btDbvtVolume volume = VolumeOf(mover);
+    ++triggerQueries_;
+    // Depth first; what waits on the stack is never more than the tree is deep.
+    std::vector<const btDbvtNode*>& stack = triggerStack_;
+    if (stack.size() < 64) {
+        stack.resize(64);
+    }
+    size_t waiting = 0;
+    stack[waiting++] = staticTriggers_.m_root;
+    uint64_t visited = 0;
+    while (waiting > 0) {
+        const btDbvtNode* node = stack[--waiting];
+        ++visited;
+        if (!Intersect(node->volume, volume)) {
+            continue;
+        }
+        if (node->isinternal()) {
+            if (waiting + 2 > stack.size()) {
+                stack.resize(stack.size() * 2);
+            }
+            stack[waiting++] = node->childs[0];
+            stack[waiting++] = node->childs[1];
+        } else {
+            // Every pair of shapes this layer builds has a yes/no answer.
+            const auto& trigger = *static_cast<const ColliderRecord*>(node->data);
+            TestTriggerPair(*trigger.object, mover);
+        }
+    }
+    triggerNodesVisited_ += visited;
 }
 
 void PhysicsSimulation::NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,

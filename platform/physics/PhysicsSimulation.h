@@ -147,6 +147,8 @@ public:
     size_t colliderCount() const { return colliders_.size(); }
     size_t bodyCount() const { return bodies_.size(); }
     size_t placementsSynced() const { return placementsSynced_; }
+    uint64_t staticTriggerQueries() const { return triggerQueries_; }
+    uint64_t staticTriggerNodesVisited() const { return triggerNodesVisited_; }
 
 private:
     static ColliderRecord* Record(const Collider& collider) {
@@ -179,6 +181,8 @@ private:
     void SyncBodies();
     void WriteBack();
     void MeetStaticTriggers();
+    void MeetStaticTriggers(const btCollisionObject& mover);
+    void StaticTriggersChanged() { ++triggerTreeChanges_; }
     void FindContacts();
     void TellContacts();
     void Tell(const PhysicsContact& contact, bool enter);
@@ -192,6 +196,13 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     PhysicsPairFilter filter_;
     btDbvt staticTriggers_;  // leaves: ColliderRecord
+    // Leaves added, removed or moved since the tree was last rebuilt: leaves
+    // put in one by one (and props taken and put back) leave it lopsided, so
+    // it is rebuilt balanced once as many changes as it has leaves were made.
+    size_t triggerTreeChanges_ = 0;
+    std::vector<const btDbvtNode*> triggerStack_;
+    uint64_t triggerQueries_ = 0;
+    uint64_t triggerNodesVisited_ = 0;
     // Objects that move with a body: rigid bodies' shapes and attached colliders.
     std::vector<const btCollisionObject*> moving_;
     bool movingStale_ = true;

@@ -33,6 +33,14 @@ size_t PhysicsWorld::bodyCount() const {
     return simulation_->bodyCount();
 }
 
+uint64_t PhysicsWorld::staticTriggerQueries() const {
+    return simulation_->staticTriggerQueries();
+}
+
+uint64_t PhysicsWorld::staticTriggerNodesVisited() const {
+    return simulation_->staticTriggerNodesVisited();
+}
+
 size_t PhysicsWorld::placementsSyncedLastStep() const {
     return simulation_->placementsSynced();
 }

@@ -51,6 +51,11 @@ public:
     // Collider placements handed to the simulation in the last step (moved or
     // new ones); unmoved colliders are never among them.
     size_t placementsSyncedLastStep() const;
+    // Since the start: how many times something moving with a body was met
+    // with the static triggers, and how many nodes of their tree that visited
+    // (what a moving collider costs as the yard grows).
+    uint64_t staticTriggerQueries() const;
+    uint64_t staticTriggerNodesVisited() const;
 
 private:
     friend class Collider;

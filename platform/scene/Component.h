@@ -88,6 +88,7 @@ private:
     friend class Scene;
     friend class RoutineScheduler;
     friend class CreationOrderList;
+    friend class ComponentsByType;
 
     SceneObject* object_ = nullptr;
     bool enabled_ = true;

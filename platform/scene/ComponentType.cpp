@@ -1,8 +1,15 @@
 #include "platform/scene/ComponentType.h"
 
+#include <atomic>
+
 #include "platform/scene/AuthoredCheck.h"
 
 namespace stackyard {
+
+size_t NextComponentTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
 
 const FieldInfo* ComponentType::FindField(std::string_view field) const {
     for (const auto& info : fields) {

@@ -30,6 +30,8 @@ public:
     // The component's address as its own class, which field and operation
     // accessors expect.
     void* (*self)(Component&) = nullptr;
+    // A small number of its own among all component classes, for per-class tables.
+    size_t slot = 0;
 
     const FieldInfo* FindField(std::string_view field) const;
     const OperationInfo* FindOperation(std::string_view operation) const;
@@ -47,6 +49,8 @@ private:
     std::unique_ptr<Component> prototype_;
 };
 
+size_t NextComponentTypeSlot();
+
 // Whether C (or a class between it and Component) overrides OnFrame. An
 // override out of reach here (not public) counts as one.
 template <class C>
@@ -63,6 +67,7 @@ ComponentType BuildComponentType() {
     ComponentType type;
     type.name = C::kTypeName;
     type.hasFrameCall = OverridesFrameCall<C>();
+    type.slot = NextComponentTypeSlot();
     type.create = [] { return std::make_unique<C>(); };
     type.isInstance = [](const Entity* entity) {
         return dynamic_cast<const C*>(entity) != nullptr;

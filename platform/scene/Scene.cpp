@@ -175,6 +175,7 @@ void Scene::ActivateComponent(Component& component) {
         component.created_ = true;
         component.creationOrder_ = ++createdCount_;
         live_.push_back(&component);
+        byType_.Add(component);
         component.OnCreate();
     }
     if (component.object_->activeInTree_ && component.enabled_ && !component.active_ &&
@@ -309,6 +310,7 @@ void Scene::RetireComponent(Component& component) {
     DeactivateComponent(component, true);
     component.dying_ = true;
     if (component.created_) {
+        byType_.NoteDying(component);
         component.OnDispose();
     }
 }
@@ -364,6 +366,7 @@ void Scene::FlushDestroyed() {
         }
 
         std::erase_if(live_, [](const Component* c) { return c->dying_; });
+        byType_.RemoveDying();
 
         for (Component* component : retiredComponents) {
             if (component->object_->retired_) {
@@ -387,6 +390,7 @@ void Scene::Teardown() {
     pendingObjects_.clear();
     pendingComponents_.clear();
     live_.clear();
+    byType_.Clear();
     firstFrames_.Clear();
     frameCalls_.Clear();
     roots_.clear();

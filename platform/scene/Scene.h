@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/scene/ComponentsByType.h"
 #include "platform/scene/CreationOrderList.h"
 #include "platform/scene/Fields.h"
 #include "platform/scene/OneOfAKind.h"
@@ -46,14 +47,29 @@ public:
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
     // The first active object with that name, depth-first from the roots.
     SceneObject* Find(std::string_view name) const;
+    // Every component of type T on an active object (enabled or not), in
+    // creation order; with `includeInactive`, also those on inactive objects,
+    // depth-first from the roots.
     template <class T>
     std::vector<T*> FindComponents(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (const auto& root : roots_) {
-            auto more = root->FindAllInTree<T>(includeInactive);
-            found.insert(found.end(), more.begin(), more.end());
+        if (includeInactive) {
+            for (const auto& root : roots_) {
+                auto more = root->FindAllInTree<T>(true);
+                found.insert(found.end(), more.begin(), more.end());
+            }
+            return found;
         }
+        found.reserve(byType_.Bound<T>());
+        byType_.ForEach<T>([&found](T* component) { found.push_back(component); });
         return found;
+    }
+    // Calls `call(T*)` for what FindComponents<T>() would return, in the same
+    // order, without making the list. Components created meanwhile are not
+    // visited.
+    template <class T, class Call>
+    void ForEachComponent(Call&& call) const {
+        byType_.ForEach<T>(call);
     }
     template <class T>
     T* FindComponent() const {
@@ -121,6 +137,7 @@ private:
     Engine& engine_;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<Component*> live_;  // every created component, creation order
+    ComponentsByType byType_;       // the same, by class
     // Active and waiting for their first frame; active, started and with a
     // frame call they want now. Kept up to date as components change, so a frame phase
     // visits only the components it calls.

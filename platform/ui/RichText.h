@@ -8,6 +8,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLook.h"
 
 namespace stackyard {
 
@@ -15,7 +16,7 @@ namespace stackyard {
 // colour name (white, black, red, green, blue, yellow, orange, grey) ... </color>,
 // <b>...</b> and <i>...</i>, nesting allowed. Anything else in angle brackets is
 // shown as written.
-class RichText final : public Graphic {
+class RichText final : public Graphic, public TextLook {
     STACKYARD_COMPONENT(RichText)
 public:
     RichText() { pressTarget = false; }
@@ -46,6 +47,7 @@ public:
             .Field("font", &RichText::font)
             .Field("fontSize", &RichText::fontSize)
             .Field("alignment", &RichText::alignment);
+        DescribeTextLook(d);
     }
 };
 

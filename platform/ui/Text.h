@@ -7,6 +7,7 @@
 #include "platform/scene/ComponentType.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/TextLook.h"
 
 namespace stackyard {
 
@@ -15,7 +16,7 @@ enum class TextAlignment { Left, Center, Right };
 // A plain text label, drawn inside its rectangle at `fontSize` (canvas units).
 // `alignment` is "Left", "Center" or "Right" (vertically centred). Not a press
 // target unless asked: labels sit on buttons and over the game.
-class Text final : public Graphic {
+class Text final : public Graphic, public TextLook {
     STACKYARD_COMPONENT(Text)
 public:
     Text() { pressTarget = false; }
@@ -35,6 +36,7 @@ public:
             .Field("font", &Text::font)
             .Field("fontSize", &Text::fontSize)
             .Field("alignment", &Text::alignment);
+        DescribeTextLook(d);
     }
 };
 

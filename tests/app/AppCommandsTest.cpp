@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <regex>
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "app/commands/HelpText.h"
+#include "tests/platform/TempDir.h"
 
 namespace stackyard::app {
 namespace {
@@ -84,8 +88,112 @@ TEST(AppCommands, EachCommandHasItsOwnHelp) {
 TEST(AppCommands, BadContentIsReportedNotPlayed) {
     const Result run = Stackyard({"sim", "--content", STACKYARD_FIXTURES "/content/bad"});
     EXPECT_EQ(run.status, kExitFailed);
-    EXPECT_THAT(run.err, ::testing::HasSubstr("stackyard sim: can't start the game"));
-    EXPECT_THAT(run.err, ::testing::HasSubstr("scene.json"));
+    EXPECT_THAT(run.err, ::testing::HasSubstr("stackyard sim: scene.json: "));
+    // Every line of it names the command.
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_THAT(line, ::testing::StartsWith("stackyard sim: "));
+    }
+}
+
+// Each failure the command line can meet before playing: exactly one line on
+// stderr, prefixed with the command, nothing on stdout, and its exit status.
+TEST(AppCommands, FailuresAreOneLineNamingTheCommand) {
+    test::TempDir dir;
+    const std::string file = (dir.Path() / "a-file").string();
+    std::ofstream(file) << "not a folder\n";
+    const std::filesystem::path linked = dir.Path() / "linked";
+    std::filesystem::create_directories(linked / "store.db");  // a folder where the store goes
+    const std::string usage = std::string("; usage: stackyard sim ") + "[--seed N]";
+    const std::string solo = STACKYARD_FIXTURES "/../app/fixtures/solo";
+    const std::string notContent = STACKYARD_FIXTURES "/content";
+    const struct {
+        std::vector<std::string> args;
+        int status;
+        std::string line;  // the whole line, or its start when it ends in "..."
+    } cases[] = {
+        {{"sim", "--content", "/nonexistent"},
+         kExitFailed,
+         "stackyard sim: /nonexistent: no such content folder"},
+        {{"shot", "--out", (dir.Path() / "a.png").string(), "--content", "/nonexistent"},
+         kExitFailed,
+         "stackyard shot: /nonexistent: no such content folder"},
+        {{"play", "--content", "/nonexistent"},
+         kExitFailed,
+         "stackyard play: /nonexistent: no such content folder"},
+        {{"sim", "--content", file},
+         kExitFailed,
+         "stackyard sim: " + file + ": not a content folder (not a folder at all)"},
+        {{"sim", "--content", notContent},
+         kExitFailed,
+         "stackyard sim: " + notContent + ": not a content folder (it has no scene.json)"},
+        {{"sim", "--content", solo, "--data-dir", file},
+         kExitFailed,
+         "stackyard sim: " + file + ": can't create the data folder: ..."},
+        {{"sim", "--content", solo, "--data-dir", linked.string()},
+         kExitFailed,
+         "stackyard sim: cannot use " + (linked / "store.db").string() + ": " +
+             (linked / "store.db").string() + " is a directory, not a file; nothing was changed"},
+        {{"sim", "--max-seconds", "0"},
+         kExitUsage,
+         "stackyard sim: --max-seconds needs a number of seconds above 0, at most 86400, got "
+         "\"0\"" +
+             usage + "..."},
+        {{"sim", "--max-seconds", "-3"},
+         kExitUsage,
+         "stackyard sim: --max-seconds needs a number of seconds above 0, at most 86400, got "
+         "\"-3\"" +
+             usage + "..."},
+        {{"shot", "--at", "-1", "--out", "a.png"},
+         kExitUsage,
+         "stackyard shot: --at needs a number of seconds from 0 to 36000, got \"-1\"; usage: "
+         "stackyard shot --out FILE ..."},
+        {{"shot", "--out", "x.jpg", "--content", solo},
+         kExitUsage,
+         "stackyard shot: --out writes a PNG, so FILE ends in .png (or has no extension), got "
+         "\"x.jpg\"; usage: stackyard shot --out FILE ..."},
+        {{"sim", "-v"}, kExitUsage, "stackyard sim: unknown option \"-v\"" + usage + "..."},
+    };
+    for (const auto& c : cases) {
+        const Result run = Stackyard(c.args);
+        const std::string label = ::testing::PrintToString(c.args);
+        EXPECT_EQ(run.status, c.status) << label << ": " << run.err;
+        EXPECT_EQ(run.out, "") << label;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << label << ": " << run.err;
+        if (c.line.ends_with("...")) {
+            EXPECT_THAT(run.err, ::testing::StartsWith(c.line.substr(0, c.line.size() - 3)))
+                << label;
+        } else {
+            EXPECT_EQ(run.err, c.line + "\n") << label;
+        }
+    }
+    // FILE.PNG, or no extension at all, passes on to the run (which stops at
+    // the missing script).
+    for (const char* name : {"frame.PNG", "frame"}) {
+        const Result run = Stackyard({"shot", "--out", (dir.Path() / name).string(), "--content",
+                                      solo, "--script", "/nonexistent/script"});
+        EXPECT_EQ(run.status, kExitFailed) << name << ": " << run.err;
+        EXPECT_THAT(run.err, ::testing::StartsWith("stackyard shot: /nonexistent/script: "));
+    }
+}
+
+// What a command's usage line offers, its --help explains.
+TEST(AppCommands, HelpExplainsEveryOptionOfTheUsageLine) {
+    for (const char* command : {"play", "sim", "shot", "check"}) {
+        const std::string help = CommandHelp(command);
+        const std::string usage = help.substr(0, help.find('\n'));
+        const std::string options = help.substr(help.find("\noptions:\n"));
+        const std::regex option("--[a-z-]+");
+        int seen = 0;
+        for (std::sregex_iterator it(usage.begin(), usage.end(), option), end; it != end; ++it) {
+            ++seen;
+            // Built with append: GCC 12 at -O2 warns falsely (-Wrestrict) on " " + str + " ".
+            std::string spaced(" ");
+            spaced.append(it->str()).append(" ");
+            EXPECT_THAT(options, ::testing::HasSubstr(spaced)) << command;
+        }
+        EXPECT_GT(seen, 0) << command;
+    }
 }
 
 }  // namespace

@@ -79,8 +79,19 @@ TEST(CommandLine, BadArgumentsGiveAOneLineUsageError) {
     } cases[] = {
         {{}, "stackyard: no command given; " + UsageLine()},
         {{"chek"}, "stackyard: unknown command \"chek\"; " + UsageLine()},
-        {{"check", "a", "b"}, "stackyard check: too many arguments; " + UsageLine()},
-        {{"check", "--strict"}, "stackyard check: unknown option \"--strict\"; " + UsageLine()},
+        {{"check", "a", "b"},
+         "stackyard check: give the content folder once (DIR or --content DIR); usage: "
+         "stackyard check [DIR | --content DIR]"},
+        {{"check", "--content", "a", "b"},
+         "stackyard check: give the content folder once (DIR or --content DIR); usage: "
+         "stackyard check [DIR | --content DIR]"},
+        {{"check", "--strict"},
+         "stackyard check: unknown option \"--strict\"; usage: stackyard check [DIR | --content "
+         "DIR]"},
+        {{"check", "-s"},
+         "stackyard check: unknown option \"-s\"; usage: stackyard check [DIR | --content DIR]"},
+        {{"check", "--content"},
+         "stackyard check: --content needs a value; usage: stackyard check [DIR | --content DIR]"},
     };
     for (const auto& c : cases) {
         std::ostringstream out;
@@ -92,10 +103,29 @@ TEST(CommandLine, BadArgumentsGiveAOneLineUsageError) {
 }
 
 TEST(CommandLine, CheckOfAMissingFolderFails) {
+    for (const char* flag : {"", "--content"}) {
+        std::vector<std::string> args = {"check", "/nonexistent/content"};
+        if (*flag) {
+            args.insert(args.begin() + 1, flag);
+        }
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunCommandLine(args, out, err), kExitFailed);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(), "stackyard check: /nonexistent/content: no such content folder\n");
+    }
+}
+
+// A folder that is not content (a whole system tree, say) is said in one line,
+// never walked.
+TEST(CommandLine, CheckOfAFolderThatIsNotContentSaysSoInOneLine) {
+    const std::string notContent = STACKYARD_FIXTURES "/content";  // folders of trees
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(RunCommandLine({"check", "/nonexistent/content"}, out, err), kExitFailed);
-    EXPECT_EQ(out.str(), "/nonexistent/content: no such content folder\n");
+    EXPECT_EQ(RunCommandLine({"check", "--content", notContent}, out, err), kExitFailed);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(),
+              "stackyard check: " + notContent + ": not a content folder (it has no scene.json)\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -57,6 +58,31 @@ TEST(OutputFile, AnUnfinishedFileLeavesTheAskedNameAsItWas) {
         out.stream() << "half a picture";
     }  // never committed: a failure on the way
     EXPECT_TRUE(Names(dir.Path()).empty());
+}
+
+TEST(OutputFile, TemporariesOfKilledRunsAreRemovedAndOthersKept) {
+    test::TempDir dir;
+    const pid_t gone = fork();
+    if (gone == 0) {
+        _exit(0);
+    }
+    ASSERT_GT(gone, 0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const fs::path file = dir.Path() / "trace.jsonl";
+    const std::string stale = ".trace.jsonl.tmp-" + std::to_string(gone);
+    for (const std::string& name :
+         {stale, std::string(".trace.jsonl.tmp-1"), ".other.jsonl.tmp-" + std::to_string(gone),
+          std::string("notes")}) {
+        std::ofstream(dir.Path() / name) << "x";
+    }
+    OutputFile out(file);
+    std::string error;
+    ASSERT_TRUE(out.Open(error)) << error;
+    ASSERT_TRUE(out.WriteAll("line\n", error)) << error;
+    EXPECT_EQ(Names(dir.Path()),
+              (std::vector<std::string>{".other.jsonl.tmp-" + std::to_string(gone),
+                                        ".trace.jsonl.tmp-1", "notes", "trace.jsonl"}))
+        << "only this output's temporary of a process that is gone";
 }
 
 TEST(OutputFile, ASymlinkIsFollowedAndKept) {

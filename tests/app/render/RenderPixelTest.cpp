@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/render/FrameRenderer.h"
+#include "app/render/Gl.h"
 #include "app/render/GlWindow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -146,6 +148,30 @@ TEST_F(RenderPixelTest, MeshesShowTheirColoursWhereTheCameraSeesThem) {
     EXPECT_TRUE(IsBlue(At(cx + 125, cy)));
     EXPECT_TRUE(IsBlack(At(cx - 125, cy)));
     EXPECT_TRUE(IsBlack(At(cx, cy + 100)));  // above the cube
+}
+
+// What a lost WebGL context asks of the renderer: destroyed (every GL object
+// it made freed) and made again in the same context, it draws the same frame.
+TEST_F(RenderPixelTest, ARendererMadeAgainDrawsTheSameFrame) {
+    Mesh("Cube", {0, 0, 0}, {1, 0, 0, 1});
+    Mesh("Sphere", {1.5f, 0, 0}, {0, 0, 1, 1});
+    SceneObject& canvas = Canvas();
+    Widget(canvas, {10, 10}, {60, 30}).AttachComponent<Image>().color = {0, 1, 0, 1};
+    Render();
+    const std::vector<unsigned char> first = pixels_;
+    for (int round = 0; round < 2; ++round) {
+        std::string error;
+        auto again = std::make_unique<FrameRenderer>();
+        {
+            DriverAllocations driver;
+            ASSERT_TRUE(again->Init(error)) << error;
+        }
+        DriverAllocations driver;
+        again->Draw(engine_, kSize);
+        EXPECT_EQ(FrameRenderer::ReadPixels(kSize), first) << "round " << round;
+        again.reset();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
 }
 
 TEST_F(RenderPixelTest, BlendShapeWeightFillsTheTankFromTheBottom) {

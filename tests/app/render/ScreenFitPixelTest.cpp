@@ -211,7 +211,7 @@ SceneObject* Named(Engine& engine, const std::string& name) {
 
 // An opaque panel lets nothing of the world through: with the world gone from
 // behind it (the camera sees only a magenta sky), every pixel inside it (less
-// a pixel at the edges) stays as it was.
+// a pixel at the edges, and its rounded corners) stays as it was.
 void ExpectOpaque(Engine& engine, FrameRenderer& renderer, glm::ivec2 size, const char* name) {
     SCOPED_TRACE(name);
     SceneObject* panel = Named(engine, name);
@@ -235,9 +235,20 @@ void ExpectOpaque(Engine& engine, FrameRenderer& renderer, glm::ivec2 size, cons
     const int y1 = std::min(size.y - static_cast<int>(std::ceil(rect.min.y)) - 1, size.y);
     ASSERT_LT(x0, x1);
     ASSERT_LT(y0, y1);
+    const Image* face = panel->FindComponent<Image>();
+    const Canvas* canvas = engine.scene.Find("MainCanvas")->FindComponent<Canvas>();
+    const int corner =
+        face && canvas ? static_cast<int>(std::ceil(face->cornerRadius * canvas->scaleFactor())) + 1
+                       : 0;
+    const auto inCorner = [&](int x, int y) {
+        return (x < x0 + corner || x >= x1 - corner) && (y < y0 + corner || y >= y1 - corner);
+    };
     int through = 0;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
+            if (inCorner(x, y)) {
+                continue;
+            }
             const size_t i = (static_cast<size_t>(y) * size.x + x) * 4;
             through += std::abs(shown[i] - bare[i]) + std::abs(shown[i + 1] - bare[i + 1]) +
                                    std::abs(shown[i + 2] - bare[i + 2]) >

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include "app/CommandLine.h"
+#include "app/runtime/DataFolder.h"
 #include "tests/platform/TempDir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -79,24 +80,18 @@ TEST(ShotCommand, AFailedWriteIsOneLineAndExitOne) {
 // in sim, not a success with a warning.
 TEST(ShotCommand, ProgressThatNeverReachedTheStoreIsExitOne) {
     test::TempDir dir;
+    ASSERT_NE(OpenDataStore(dir.Path(), true, [](const std::string&) {}).store, nullptr);
     std::ostringstream out, err;
-    ASSERT_EQ(RunCommandLine({"sim", "--content", STACKYARD_FIXTURES "/../app/fixtures/solo",
-                              "--data-dir", dir.Path().string()},
-                             out, err),
-              kExitOk)
-        << err.str();
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((dir.Path() / "store.db").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    out.str("");
-    err.str("");
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_disable();  // Mesa keeps start-up allocations (see RenderPixelTest)
 #endif
     const int status =
         RunCommandLine({"shot", "--content", STACKYARD_FIXTURES "/../app/fixtures/solo",
                         "--data-dir", dir.Path().string(), "--out",
-                        (dir.Path() / "shot.png").string(), "--at", "45", "--size", "90x160"},
+                        (dir.Path() / "shot.png").string(), "--at", "34", "--size", "90x160"},
                        out, err);
 #if defined(__SANITIZE_ADDRESS__)
     __lsan_enable();

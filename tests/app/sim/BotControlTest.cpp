@@ -88,6 +88,38 @@ TEST(BotControlTest, ABotSeesTheScreenTapsWaitsAndSteersLineByLine) {
     EXPECT_EQ(talk.lines.back()["levels"].size(), 0u) << "no level was decided";
 }
 
+// The house and the sign read the same from the first look at the menu,
+// through the countdown, to the first step of play: nothing placed yet, the
+// whole house still to build, and the runs add up to what is left.
+TEST(BotControlTest, TheMenuAndTheCountdownShowTheHouseStillToBuild) {
+    const Conversation talk =
+        Talk("{\"frames\":30}\n{\"tap\":\"TapToPlay\",\"frames\":3}\n{\"frames\":200}\n");
+    ASSERT_GE(talk.lines.size(), 4u) << talk.err;
+    const nlohmann::json& playing = talk.lines[3];
+    ASSERT_EQ(playing["state"], "playing");
+    for (size_t k = 0; k < 3; ++k) {
+        const nlohmann::json& view = talk.lines[k];
+        SCOPED_TRACE(view["state"].get<std::string>() + " at frame " + view["frame"].dump());
+        EXPECT_EQ(view["needs"], playing["needs"]);
+        EXPECT_EQ(view["needsLeft"], playing["needsLeft"]);
+        EXPECT_EQ(view["needRuns"], playing["needRuns"]);
+        ASSERT_EQ(view["houses"].size(), playing["houses"].size());
+        for (const auto& house : view["houses"]) {
+            EXPECT_EQ(house["placed"], 0) << house.dump();
+        }
+    }
+    EXPECT_EQ(talk.lines[2]["state"], "countdown");
+    int total = 0;
+    for (const auto& run : playing["needRuns"]) {
+        ASSERT_EQ(run.size(), 2u);
+        EXPECT_GE(run[1].get<int>(), 1);
+        total += run[1].get<int>();
+    }
+    EXPECT_EQ(total, playing["needsLeft"].get<int>());
+    ASSERT_FALSE(playing["needRuns"].empty());
+    EXPECT_EQ(playing["needRuns"][0][0], playing["needs"][0]);
+}
+
 // A phone's safe insets given to the simulator move what a tap reaches: TAP
 // TO PLAY stays above a home bar of 90 pixels.
 TEST(BotControlTest, TheSafeAreaGivenMovesTheButtonsClearOfTheInsets) {
@@ -107,6 +139,32 @@ TEST(BotControlTest, TheSafeAreaGivenMovesTheButtonsClearOfTheInsets) {
     ASSERT_GT(plainY, 0.0f);
     // Raised by the inset, less the little the smaller scale takes off.
     EXPECT_GT(phoneY, plainY + 60.0f);
+}
+
+// A point far off the screen is where the finger would leave it: a drag to
+// [1e30, 1e30] steers as one to the top right corner.
+TEST(BotControlTest, APointerOffTheScreenIsTakenAtItsEdge) {
+    const auto drag = [](const std::string& to) {
+        const Conversation talk = Talk(
+            "{\"tap\":\"TapToPlay\",\"frames\":3}\n{\"frames\":200}\n"
+            "{\"pointer\":\"down\",\"at\":[270,336]}\n"
+            "{\"pointer\":\"move\",\"at\":" +
+            to + ",\"frames\":40}\n{}\n");
+        EXPECT_EQ(talk.code, 0) << talk.err;
+        return talk.lines.size() > 4 ? talk.lines[4]["player"]["position"] : nlohmann::json();
+    };
+    const nlohmann::json corner = drag("[540,960]");
+    const nlohmann::json far = drag("[1e30,1e30]");
+    ASSERT_FALSE(corner.is_null());
+    EXPECT_EQ(far, corner);
+}
+
+TEST(BotControlTest, InsetsThatLeaveNoScreenAreRefused) {
+    const Conversation talk = Talk("{}\n", {"--safe-area", "300,0,300,0"});
+    EXPECT_EQ(talk.code, 1);
+    EXPECT_THAT(talk.err,
+                HasSubstr("--safe-area 300,0,300,0 leaves nothing of the 540x960 screen"));
+    EXPECT_TRUE(talk.lines.empty());
 }
 
 TEST(BotControlTest, AMalformedLineEndsTheRunNamingTheLine) {

@@ -145,7 +145,7 @@ TEST(SimCommand, AScriptThatIsAFolderOrNamesNoWidgetIsOneLineNamingFileAndLine) 
     const Result typo =
         Stackyard({"sim", "--content", kSolo.string(), "--script", script.string()});
     EXPECT_EQ(typo.status, kExitFailed);
-    EXPECT_THAT(typo.err, ::testing::StartsWith(script.string() +
+    EXPECT_THAT(typo.err, ::testing::StartsWith("stackyard sim: " + script.string() +
                                                 ":3: tap-button: no widget named \"TapToPaly\""));
     EXPECT_EQ(typo.out, "");
 }
@@ -179,6 +179,20 @@ TEST(SimCommand, ASaveThatFailsIsAWarningNotACrash) {
     EXPECT_EQ(sim->results()[1].levelNumber, 1) << "the value lives on in memory";
     ASSERT_FALSE(warnings.empty());
     EXPECT_THAT(warnings.front(), HasSubstr("store: could not save"));
+}
+
+TEST(SimCommand, AStoreInsideTheContentFolderIsRefused) {
+    test::TempDir dir;
+    const fs::path content = dir.Path() / "content";
+    fs::copy(kSolo, content, fs::copy_options::recursive);
+    for (const fs::path& data : {content, content / "levels", content / "new"}) {
+        SCOPED_TRACE(data.string());
+        const Result run =
+            Stackyard({"sim", "--content", content.string(), "--data-dir", data.string()});
+        EXPECT_EQ(run.status, kExitFailed);
+        EXPECT_THAT(run.err, HasSubstr("the store would be written into the content"));
+        EXPECT_FALSE(fs::exists(data / "store.db"));
+    }
 }
 
 TEST(SimCommand, ADamagedStoreMovedAsideIsOneLine) {

@@ -177,6 +177,25 @@ TEST(Simulator, ProgressIsKeptInTheDataFolderAndOnlyThere) {
     EXPECT_EQ(Play(options).results.at(0).levelNumber, 0);
 }
 
+// A long run watched level by level (sim's text output, the soak) keeps no
+// result: memory stays flat however many levels it plays.
+TEST(Simulator, ARunThatKeepsNoResultsStillTalliesThem) {
+    SimOptions options;
+    options.contentDir = kSolo;
+    options.levels = 2;
+    options.keepResults = false;
+    std::vector<std::string> errors;
+    auto sim = Simulator::Open(options, nullptr, errors);
+    ASSERT_NE(sim, nullptr);
+    int seen = 0;
+    sim->onLevel = [&seen](const LevelResult&) { ++seen; };
+    sim->RunToEnd();
+    EXPECT_TRUE(sim->results().empty());
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(sim->tally().complete, 2);
+    EXPECT_EQ(sim->tally().levels(), 2);
+}
+
 TEST(Simulator, AStoredLevelOutOfRangeIsReportedAsTheGamePlaysIt) {
     SimOptions options;
     options.contentDir = kSolo;

@@ -15,9 +15,11 @@
 
 #include "app/CommandLine.h"
 #include "app/commands/PlayCommand.h"
+#include "app/runtime/DataFolder.h"
 #include "app/window/AppOverlay.h"
 #include "platform/scene/Engine.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/platform/TempDir.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -166,20 +168,35 @@ TEST(AppOverlay, ANoticeIsShownAcrossTheTopUntilTheWindowCloses) {
     EXPECT_NE(engine.scene.Find("Notice"), nullptr);
 }
 
+TEST(AppOverlay, TheStoresNoticeNamesADamagedFileMovedAside) {
+    test::TempDir dir;
+    std::ofstream(dir.Path() / "store.db") << std::string(4096, 'x');
+    const DataStore data = OpenDataStore(dir.Path(), true, [](const std::string&) {});
+    ASSERT_NE(data.store, nullptr) << data.error;
+    const std::string notice = StoreNotice(!data.store->IsDurable(), data.openWarnings);
+    EXPECT_THAT(notice, ::testing::StartsWith("Saved progress could not be read: "));
+    EXPECT_THAT(notice, ::testing::HasSubstr((dir.Path() / "store.db.corrupt-").string()));
+
+    const DataStore again = OpenDataStore(dir.Path(), true, [](const std::string&) {});
+    EXPECT_EQ(StoreNotice(false, again.openWarnings), "") << "a sound store says nothing";
+    EXPECT_THAT(StoreNotice(true, {"store: cannot use it"}),
+                ::testing::HasSubstr("Progress is not saved this time: store: cannot use it"));
+}
+
 // With no display SDL falls back on its offscreen driver; play must say there
-// is nothing to play in rather than run unseen for ever.
+// is nothing to play in (one line, and the status scripts/run falls back on)
+// rather than run unseen for ever.
 TEST(PlayCommand, WithoutADisplayItSaysSoAndStops) {
-    if (access("/dev/dri", F_OK) == 0) {
-        GTEST_SKIP() << "a console GPU here: SDL could take the screen";
-    }
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         unsetenv(name);
     }
     std::ostringstream out, err;
     EXPECT_EQ(
         RunCommandLine({"play", "--content", STACKYARD_FIXTURES "/../app/fixtures/solo"}, out, err),
-        kExitFailed);
-    EXPECT_THAT(err.str(), ::testing::HasSubstr("stackyard play: no display to open a window on"));
+        kExitNoWindow);
+    EXPECT_THAT(err.str(), ::testing::StartsWith("stackyard play: no display to open a window on"));
+    const std::string said = err.str();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 // A real window on a virtual X server, where the machine has one: X11, EGL and

@@ -1,0 +1,31 @@
+# The renderer's GLSL sources (app/render/shaders/NAME.glsl) compiled into the
+# program as string constants (shaders::kName, NAME in camel case), so the
+# desktop and the browser build carry the same shaders and need no files at
+# run time. The header is written at configure time, only when a shader has
+# changed, and a changed shader configures again.
+function(stackyard_embed_shaders target)
+    set(folder ${CMAKE_SOURCE_DIR}/app/render/shaders)
+    file(GLOB shaders CONFIGURE_DEPENDS ${folder}/*.glsl)
+    list(SORT shaders)
+    set(constants "")
+    foreach(shader ${shaders})
+        get_filename_component(name ${shader} NAME_WE)
+        string(REGEX MATCHALL "[a-z0-9]+" words ${name})
+        set(identifier "k")
+        foreach(word ${words})
+            string(SUBSTRING ${word} 0 1 first)
+            string(SUBSTRING ${word} 1 -1 rest)
+            string(TOUPPER ${first} first)
+            string(APPEND identifier ${first} ${rest})
+        endforeach()
+        file(READ ${shader} source)
+        if(source MATCHES "\\)glsl\"")
+            message(FATAL_ERROR "${shader}: a shader may not contain )glsl\"")
+        endif()
+        string(APPEND constants "// ${name}.glsl\ninline constexpr const char ${identifier}[] = R\"glsl(${source})glsl\";\n\n")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${shader})
+    endforeach()
+    set(generated ${CMAKE_BINARY_DIR}/generated/${target})
+    configure_file(${CMAKE_SOURCE_DIR}/cmake/Shaders.h.in ${generated}/app/render/Shaders.h @ONLY)
+    target_include_directories(${target} PRIVATE ${generated})
+endfunction()

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/ComponentType.h"
+
+namespace stackyard {
+
+class GateDisplay;
+
+// One finishing touch of a house (a door, a window, the roof) and the course
+// of pieces it waits for: `layer` counts the gate's distinct piece heights
+// from the bottom; -1 waits for the last piece.
+struct HousePart {
+    Ref<SceneObject> object;
+    int layer = 0;
+
+    static constexpr std::string_view kStructName = "HousePart";
+    static void Describe(Describer<HousePart>& d) {
+        d.Field("object", &HousePart::object).Field("layer", &HousePart::layer);
+    }
+};
+
+// Makes a gate's pile of pieces read as a house: each part is shown (growing
+// in over `growSeconds`) once every piece of its layer and of those under it
+// is in place, and hidden again when they are not. It only reads the gate: a
+// material gate's pieces are in place while active, once the gate has put
+// them all away at the start; a paint gate's house stands from the start.
+class HouseShape : public Component {
+    STACKYARD_COMPONENT(HouseShape)
+public:
+    Ref<GateDisplay> gate;
+    std::vector<HousePart> parts;
+    float growSeconds = 0.25f;
+
+    void OnFrame() override;
+    void CheckAuthored(AuthoredCheck& check) const override;
+
+    // How many layers are complete, bottom up, and whether all pieces are in.
+    struct Progress {
+        int layers = 0;
+        bool whole = false;
+    };
+    Progress Read() const;
+
+    static void Describe(Describer<HouseShape>& d) {
+        d.Field("gate", &HouseShape::gate)
+            .Field("parts", &HouseShape::parts)
+            .Field("growSeconds", &HouseShape::growSeconds);
+    }
+
+private:
+    struct Shown {
+        glm::vec3 scale{1.0f};  // as authored
+        float grown = 0.0f;     // 0..1 of the grow-in
+        bool known = false;
+    };
+    std::vector<Shown> shown_;
+    bool cleared_ = false;  // a material gate has put its pieces away
+};
+
+}  // namespace stackyard

@@ -1,0 +1,2 @@
+// Compiled as a platform source: must not find the game above it.
+#include "game/GameTypes.h"

@@ -1,0 +1,2 @@
+// Compiled as a platform source: the engine layer sees itself.
+#include "platform/scene/Engine.h"
