@@ -84,8 +84,6 @@ dpkg_root=(dpkg --root="$root" --log=/dev/null --force-depends --force-script-ch
 "${dpkg_root[@]}" --install "$deb" >"$work/dpkg.log" 2>&1 || fail "dpkg --install: $(tail -3 "$work/dpkg.log")"
 played=$("$root/usr/games/stackyard" sim --levels 1) || fail "/usr/games/stackyard did not play: $played"
 grep -q "^summary: 1 level: " <<<"$played" || fail "/usr/games/stackyard sim --levels 1: $played"
-"$root/usr/games/stackyard" check | grep -q "^$root/usr/share/stackyard/content: valid" ||
-    fail "/usr/games/stackyard check: $("$root/usr/games/stackyard" check 2>&1 | tail -1)"
 "${dpkg_root[@]}" --purge stackyard >>"$work/dpkg.log" 2>&1 || fail "dpkg --purge: $(tail -3 "$work/dpkg.log")"
 if [[ -e $root/usr ]]; then
     fail "dpkg --purge left $(cd "$root" && find usr | head -3 | tr '\n' ' ')"

@@ -2,9 +2,10 @@
 # (cmake/LayerIncludes.cmake). Preprocesses small probes with the include
 # directories the libraries really compile with: an include of a layer above
 # must not be found, and one of the layer itself or below must.
-#   cmake -DCOMPILER=... -DPLATFORM="dirs|..." -DGAME="dirs|..." -DPROBES=dir -P check_layers.cmake
+#   cmake -DCOMPILER=... -DPLATFORM="dirs|..." -DGAME="dirs|..." -DAPP="dirs|..." -DPROBES=dir -P check_layers.cmake
 string(REPLACE "|" ";" platform_dirs "${PLATFORM}")
 string(REPLACE "|" ";" game_dirs "${GAME}")
+string(REPLACE "|" ";" app_dirs "${APP}")
 
 function(probe name dirs expect)
     set(flags -std=c++20 -E -o /dev/null)
@@ -29,6 +30,7 @@ endfunction()
 probe(platform_sees_platform.cpp "${platform_dirs}" found)
 probe(platform_sees_game.cpp "${game_dirs}" found)  # the header is there to be missed
 probe(platform_sees_game.cpp "${platform_dirs}" missing)
+probe(platform_sees_app.cpp "${app_dirs}" found)  # likewise
 probe(platform_sees_app.cpp "${platform_dirs}" missing)
 probe(game_sees_game_and_platform.cpp "${game_dirs}" found)
 probe(game_sees_app.cpp "${game_dirs}" missing)
