@@ -10,6 +10,7 @@ the manifest) are checked on every visit, and an unchanged one costs a
 """
 import argparse
 import email.utils
+import hashlib
 import http.server
 import os
 import re
@@ -60,8 +61,15 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
             self.send_error(404, "not readable")
             return None
         stat = os.fstat(handle.fileno())
-        # One validator a file and encoding: the copies differ in bytes.
-        tag = f'"{int(stat.st_mtime_ns):x}-{stat.st_size:x}-{encoding or "identity"}"'
+        # One validator a file and encoding (the copies differ in bytes), from
+        # what is in it: a file rewritten within one tick of the clock, at the
+        # same size, is still a new file. A hashed name says it already.
+        if HASHED.search(name):
+            content = name
+        else:
+            content = hashlib.sha256(handle.read()).hexdigest()[:16]
+            handle.seek(0)
+        tag = f'"{content}-{encoding or "identity"}"'
         if tag in [t.strip() for t in self.headers.get("If-None-Match", "").split(",")]:
             handle.close()
             self.send_response(304)

@@ -233,8 +233,13 @@ std::optional<PlayerAutopilot::Goal> PlayerAutopilot::Decide(const Look& seen) {
     if (paint) {
         // A paint's share of the tank is not on the screen: fill it or stop at the run.
         want = model_.load == LoadHabit::SignRun ? want : std::numeric_limits<int>::max();
-        if (model_.paintsToTheSign && model_.load == LoadHabit::SignRun && signAllOneKind) {
-            want = seen.needsLeft;  // one paint a piece: the house needs no more than it shows
+        // One paint a piece: the house needs no more than it shows. Who reads
+        // the sign takes that many; so does one who plans loads for the house.
+        const bool toTheSign = model_.load == LoadHabit::SignRun ||
+                               (model_.knowsStackRule && model_.load == LoadHabit::Full);
+        if (model_.paintsToTheSign && toTheSign &&
+            (signAllOneKind || model_.load == LoadHabit::Full)) {
+            want = seen.needsLeft;
         }
     } else if (model_.load == LoadHabit::Half) {
         want = std::max(1, (seen.capacity + 1) / 2);

@@ -18,7 +18,7 @@ bool Carries(const Carrier& carrier) {
 }  // namespace
 
 void CarryPose::CheckAuthored(AuthoredCheck& check) const {
-    check.Require("look", static_cast<bool>(look), "the carrier's model renderer");
+    type().CheckRequired(*this, check);
 }
 
 void CarryPose::OnFrame() {

@@ -25,6 +25,7 @@ public:
 
     static void Describe(Describer<CarryPose>& d) {
         d.Field("look", &CarryPose::look)
+            .Required("the carrier's model renderer")
             .Field("clip", &CarryPose::clip)
             .Field("easeSeconds", &CarryPose::easeSeconds);
     }

@@ -80,7 +80,7 @@ void FeedbackManager::OnDeactivate() {
 }
 
 void FeedbackManager::CheckAuthored(AuthoredCheck& check) const {
-    check.Require("source", static_cast<bool>(source), "a sound player to play through");
+    type().CheckRequired(*this, check);
 }
 
 void FeedbackManager::PlaySound(const AssetRef<SoundClip>& clip) {

@@ -57,6 +57,7 @@ public:
 
     static void Describe(Describer<FeedbackManager>& d) {
         d.Field("source", &FeedbackManager::source)
+            .Required("a sound player to play through")
             .Field("coinSound", &FeedbackManager::coinSound)
             .Field("winSound", &FeedbackManager::winSound)
             .Field("failSound", &FeedbackManager::failSound)

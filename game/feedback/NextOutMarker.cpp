@@ -11,8 +11,7 @@
 namespace stackyard {
 
 void NextOutMarker::CheckAuthored(AuthoredCheck& check) const {
-    check.Require("player", static_cast<bool>(player), "the player whose stack it marks");
-    check.Require("marker", static_cast<bool>(marker), "the object put over the top piece");
+    type().CheckRequired(*this, check);
     if (!(nearer >= 0.0f)) {
         check.Error("nearer must not be negative");
     }

@@ -30,7 +30,9 @@ public:
 
     static void Describe(Describer<NextOutMarker>& d) {
         d.Field("player", &NextOutMarker::player)
+            .Required("the player whose stack it marks")
             .Field("marker", &NextOutMarker::marker)
+            .Required("the object put over the top piece")
             .Field("lift", &NextOutMarker::lift)
             .Field("nearer", &NextOutMarker::nearer);
     }

@@ -3,6 +3,11 @@
 #include <vector>
 
 #include "game/events/GameEvents.h"
+#include "game/flow/LevelSounds.h"
+#include "game/flow/LevelSpawner.h"
+#include "game/flow/ShopButtons.h"
+#include "game/flow/StoredCount.h"
+#include "game/flow/Wallet.h"
 #include "game/materials/KindTables.h"
 #include "game/materials/LevelRegistry.h"
 #include "platform/audio/SoundClip.h"
@@ -14,20 +19,20 @@ namespace stackyard {
 
 class ButtonDisplay;
 class PlayerDisplay;
-class ZoneDisplay;
 
-// Builds the current level. Its registries and its material and colour tables
-// are parts of their own (LevelRegistry, KindTables) that the things below it
-// read; it keeps the coin balance, the shop buttons and the two sound effects,
-// and pays out and plays its sounds as the game events tell it.
+// Builds the current level and holds what the level's parts work on, under the
+// names content and the other components use. The registries and the material
+// and colour tables are parts the folders below read (LevelRegistry,
+// KindTables); the spawn, the coin balance, the shop buttons and the two
+// sound effects are parts of its own. It pays out and plays its sounds as the
+// game events tell it.
 class LevelManager : public Component,
                      public LevelRegistry,
                      public KindTables,
                      public GameEventListener {
     STACKYARD_COMPONENT(LevelManager)
 public:
-    // Each spawn makes exactly this many inactive coins.
-    static constexpr int kCoinPoolSize = 50;
+    static constexpr int kCoinPoolSize = LevelSpawner::kCoinPoolSize;
     // The largest authored wallOpenCount (content/README.md, "Limits").
     static constexpr float kMaxWallOpenCount = 100.0f;
 
@@ -45,11 +50,10 @@ public:
     AssetRef<SoundClip> sound02;
     int myMoney = 0;
 
-    // The most a save can sensibly hold. A stored value outside 0..most is
-    // damage: it is read as the nearest bound, and the arithmetic on it
-    // (the next level, a reward) stays within the same range.
+    // The most a save can sensibly hold (StoredCount reads anything else as
+    // the nearest bound).
     static constexpr int kMostLevel = 9'999'999;
-    static constexpr int kMostMoney = 999'999'999;
+    static constexpr int kMostMoney = Wallet::kMostMoney;
 
     void OnCreate() override;
     void OnFirstFrame() override;
@@ -64,12 +68,8 @@ public:
     void DecreaseMoney(int price);
     void ResetButtons();
     void PlayCollect();
-    // The collect sound for a pick-up onto `carried` pieces.
-    void PlayCollect(int carried);
     void PlayDrop();
-    // The collect sound's pitch for a pick-up onto `carried` pieces: a
-    // semitone higher for each, up to an octave.
-    static float PickUpPitch(int carried);
+    static float PickUpPitch(int carried) { return LevelSounds::PickUpPitch(carried); }
 
     static void Describe(Describer<LevelManager>& d);
 
@@ -77,14 +77,11 @@ public:
     void AdvanceLevel();
 
 private:
-    void CheckLevels(AuthoredCheck& check) const;
-    // The stored value of `key` within 0..most; the first out-of-range read of
-    // each key says so in the log.
-    int ReadSaved(const char* key, int most, bool& reported);
-    void SaveMoney(long long money);
-
-    bool levelReported_ = false;
-    bool moneyReported_ = false;
+    StoredCount savedLevel_{"Level", kMostLevel};
+    Wallet wallet_{myMoney};
+    ShopButtons shop_{buttonList};
+    LevelSounds sounds_{source, sound01, sound02};
+    LevelSpawner spawner_{*this, {levelPrefabsList, personPrefabList, moneyPrefab}, moneyList};
 };
 
 }  // namespace stackyard

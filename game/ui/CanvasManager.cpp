@@ -12,6 +12,7 @@
 namespace stackyard {
 
 namespace {
+constexpr std::string_view kWidget = "a widget of the canvas";
 constexpr float kFinishFadeSeconds = 2.0f;
 constexpr float kBannerSeconds = 1.0f;
 constexpr float kBannerPulseScale = 1.25f;
@@ -22,20 +23,35 @@ constexpr float kBarShare = 0.1f;      // each filled piece moves the bar this s
 
 void CanvasManager::Describe(Describer<CanvasManager>& d) {
     d.Field("tapToPlayButton", &CanvasManager::tapToPlayButton)
+        .Required(kWidget)
         .Field("nextLevelButton", &CanvasManager::nextLevelButton)
+        .Required(kWidget)
         .Field("retryLevelButton", &CanvasManager::retryLevelButton)
+        .Required(kWidget)
         .Field("tutorialRect", &CanvasManager::tutorialRect)
+        .Required(kWidget)
         .Field("mainMenuRect", &CanvasManager::mainMenuRect)
+        .Required(kWidget)
         .Field("inGameRect", &CanvasManager::inGameRect)
+        .Required(kWidget)
         .Field("finishRect", &CanvasManager::finishRect)
+        .Required(kWidget)
         .Field("handIcon", &CanvasManager::handIcon)
+        .Required(kWidget)
         .Field("levelText", &CanvasManager::levelText)
+        .Required(kWidget)
         .Field("coinText", &CanvasManager::coinText)
+        .Required(kWidget)
         .Field("coinScreenText", &CanvasManager::coinScreenText)
+        .Required(kWidget)
         .Field("finishInfoText", &CanvasManager::finishInfoText)
+        .Required(kWidget)
         .Field("playerFillImage", &CanvasManager::playerFillImage)
+        .Required(kWidget)
         .Field("goNextFloorText", &CanvasManager::goNextFloorText)
+        .Required(kWidget)
         .Field("fillAreaTypeText", &CanvasManager::fillAreaTypeText)
+        .Required(kWidget)
         .Field("countdownText", &CanvasManager::countdownText)
         .Field("countdownStepSeconds", &CanvasManager::countdownStepSeconds)
         .Operation("TapToPlayButtonClick", &CanvasManager::TapToPlayButtonClick)
@@ -135,22 +151,7 @@ void CanvasManager::SetBar(float fraction) {
 }
 
 void CanvasManager::CheckAuthored(AuthoredCheck& check) const {
-    constexpr std::string_view kWidget = "a widget of the canvas";
-    check.Require("tapToPlayButton", static_cast<bool>(tapToPlayButton), kWidget);
-    check.Require("nextLevelButton", static_cast<bool>(nextLevelButton), kWidget);
-    check.Require("retryLevelButton", static_cast<bool>(retryLevelButton), kWidget);
-    check.Require("tutorialRect", static_cast<bool>(tutorialRect), kWidget);
-    check.Require("mainMenuRect", static_cast<bool>(mainMenuRect), kWidget);
-    check.Require("inGameRect", static_cast<bool>(inGameRect), kWidget);
-    check.Require("finishRect", static_cast<bool>(finishRect), kWidget);
-    check.Require("handIcon", static_cast<bool>(handIcon), kWidget);
-    check.Require("levelText", static_cast<bool>(levelText), kWidget);
-    check.Require("coinText", static_cast<bool>(coinText), kWidget);
-    check.Require("coinScreenText", static_cast<bool>(coinScreenText), kWidget);
-    check.Require("finishInfoText", static_cast<bool>(finishInfoText), kWidget);
-    check.Require("playerFillImage", static_cast<bool>(playerFillImage), kWidget);
-    check.Require("goNextFloorText", static_cast<bool>(goNextFloorText), kWidget);
-    check.Require("fillAreaTypeText", static_cast<bool>(fillAreaTypeText), kWidget);
+    type().CheckRequired(*this, check);
     if (countdownText && !(countdownStepSeconds > 0.0f)) {
         check.Error("countdownStepSeconds must be greater than 0 when there is a countdown");
     }

@@ -35,8 +35,7 @@ void CoinFlights::OnGameEvent(const GameEvent& event) {
 }
 
 void CoinFlights::CheckAuthored(AuthoredCheck& check) const {
-    check.Require("counter", static_cast<bool>(counter), "the coin label it counts up");
-    check.Require("target", static_cast<bool>(target), "the widget the coins fly to");
+    type().CheckRequired(*this, check);
     for (const Ref<SceneObject>& flight : flights) {
         if (flight && !flight->FindComponent<UiBox>()) {
             check.Error("flights: each flight is a widget of a screen canvas");

@@ -46,7 +46,9 @@ public:
 
     static void Describe(Describer<CoinFlights>& d) {
         d.Field("counter", &CoinFlights::counter)
+            .Required("the coin label it counts up")
             .Field("target", &CoinFlights::target)
+            .Required("the widget the coins fly to")
             .Field("flights", &CoinFlights::flights)
             .Field("flightSeconds", &CoinFlights::flightSeconds)
             .Field("countSeconds", &CoinFlights::countSeconds)

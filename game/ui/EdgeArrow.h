@@ -68,6 +68,7 @@ public:
 
     static void Describe(Describer<EdgeArrow>& d) {
         d.Field("arrow", &EdgeArrow::arrow)
+            .Required("the widget put on the screen's edge")
             .Field("pointer", &EdgeArrow::pointer)
             .Field("caption", &EdgeArrow::caption)
             .Field("inset", &EdgeArrow::inset)

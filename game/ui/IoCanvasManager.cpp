@@ -11,6 +11,8 @@
 namespace stackyard {
 
 namespace {
+// Required are only the widgets the operations use; the others are the canvas's own.
+constexpr std::string_view kWidget = "a widget of the versus canvas";
 constexpr float kFinishFadeSeconds = 2.0f;
 constexpr double kDotSeconds = 0.3;
 constexpr double kCountSeconds = 0.5;
@@ -35,12 +37,18 @@ void IoCanvasManager::Describe(Describer<IoCanvasManager>& d) {
         .Field("countryDropDown", &IoCanvasManager::countryDropDown)
         .Field("mainMenuRect", &IoCanvasManager::mainMenuRect)
         .Field("startRect", &IoCanvasManager::startRect)
+        .Required(kWidget)
         .Field("inGameRect", &IoCanvasManager::inGameRect)
+        .Required(kWidget)
         .Field("finishRect", &IoCanvasManager::finishRect)
+        .Required(kWidget)
         .Field("tapToPlayButton", &IoCanvasManager::tapToPlayButton)
         .Field("nextLevelButton", &IoCanvasManager::nextLevelButton)
+        .Required(kWidget)
         .Field("retryLevelButton", &IoCanvasManager::retryLevelButton)
+        .Required(kWidget)
         .Field("winnerPlayerFlag", &IoCanvasManager::winnerPlayerFlag)
+        .Required(kWidget)
         .Field("playerSlider", &IoCanvasManager::playerSlider)
         .Field("enemySlider", &IoCanvasManager::enemySlider)
         .Field("enemySlider02", &IoCanvasManager::enemySlider02)
@@ -49,9 +57,12 @@ void IoCanvasManager::Describe(Describer<IoCanvasManager>& d) {
         .Field("coinText", &IoCanvasManager::coinText)
         .Field("nickInputFieldText", &IoCanvasManager::nickInputFieldText)
         .Field("finishInfoText", &IoCanvasManager::finishInfoText)
+        .Required(kWidget)
         .Field("waitText", &IoCanvasManager::waitText)
+        .Required(kWidget)
         .Field("sensivitySliderText", &IoCanvasManager::sensivitySliderText)
         .Field("winnerName", &IoCanvasManager::winnerName)
+        .Required(kWidget)
         .Field("nickWrited", &IoCanvasManager::nickWrited)
         .Operation("NextLevel", &IoCanvasManager::NextLevel)
         .Operation("RestartGame", &IoCanvasManager::RestartGame);
@@ -78,17 +89,7 @@ void IoCanvasManager::OnFirstFrame() {
 }
 
 void IoCanvasManager::CheckAuthored(AuthoredCheck& check) const {
-    // Only the widgets the operations use; the others are the canvas's own.
-    constexpr std::string_view kWidget = "a widget of the versus canvas";
-    check.Require("startRect", static_cast<bool>(startRect), kWidget);
-    check.Require("inGameRect", static_cast<bool>(inGameRect), kWidget);
-    check.Require("finishRect", static_cast<bool>(finishRect), kWidget);
-    check.Require("nextLevelButton", static_cast<bool>(nextLevelButton), kWidget);
-    check.Require("retryLevelButton", static_cast<bool>(retryLevelButton), kWidget);
-    check.Require("winnerPlayerFlag", static_cast<bool>(winnerPlayerFlag), kWidget);
-    check.Require("finishInfoText", static_cast<bool>(finishInfoText), kWidget);
-    check.Require("waitText", static_cast<bool>(waitText), kWidget);
-    check.Require("winnerName", static_cast<bool>(winnerName), kWidget);
+    type().CheckRequired(*this, check);
     if (const SceneObject* finish = finishRect.Get();
         finish && !finish->FindComponent<FadeGroup>()) {
         check.Error("finishRect needs a FadeGroup for its fade");

@@ -28,7 +28,7 @@ void MisfitHint::OnGameEvent(const GameEvent& event) {
 }
 
 void MisfitHint::CheckAuthored(AuthoredCheck& check) const {
-    check.Require("panel", static_cast<bool>(panel), "the card that tells the rule");
+    type().CheckRequired(*this, check);
     if (!(seconds > 0.0f)) {
         check.Error("seconds must be greater than 0");
     }

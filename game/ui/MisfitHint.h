@@ -29,7 +29,9 @@ public:
     void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<MisfitHint>& d) {
-        d.Field("panel", &MisfitHint::panel).Field("seconds", &MisfitHint::seconds);
+        d.Field("panel", &MisfitHint::panel)
+            .Required("the card that tells the rule")
+            .Field("seconds", &MisfitHint::seconds);
     }
 
 private:

@@ -150,12 +150,18 @@ std::string SoundClip::Sequence() {
         const double step = static_cast<double>(sounds[k]->sampleRate) / rate *
                             std::exp2(static_cast<double>(note.semitones) / 12.0);
         size_t out = static_cast<size_t>(std::lround(static_cast<double>(note.at) * rate)) % length;
-        for (double position = 0.0; position < static_cast<double>(sound.size());
-             position += step) {
+        // Plain pointers: this runs for every note of a half-minute loop when a
+        // session starts, in unoptimised test builds too.
+        const float* from = sound.data();
+        const size_t frames = sound.size();
+        float* into = mixed.data();
+        const float gain = note.gain;
+        for (double position = 0.0; position < static_cast<double>(frames); position += step) {
             const auto index = static_cast<size_t>(position);
-            const size_t next = std::min(index + 1, sound.size() - 1);
-            const auto frac = static_cast<float>(position - static_cast<double>(index));
-            mixed[out] += (sound[index] + (sound[next] - sound[index]) * frac) * note.gain;
+            const float frac = static_cast<float>(position - static_cast<double>(index));
+            const float here = from[index];
+            const float next = index + 1 < frames ? from[index + 1] : here;
+            into[out] += (here + (next - here) * frac) * gain;
             if (++out == length) {
                 out = 0;
             }

@@ -1,6 +1,7 @@
 #include "platform/scene/ComponentType.h"
 
 #include <atomic>
+#include "platform/scene/AuthoredCheck.h"
 
 namespace stackyard {
 
@@ -33,6 +34,16 @@ void ComponentType::CopyFields(Component& to, const Component& from,
     const void* source = self(const_cast<Component&>(from));
     for (const auto& field : fields) {
         field.type->copy(field.In(target), field.In(source), remap);
+    }
+}
+
+void ComponentType::CheckRequired(const Component& component, AuthoredCheck& check) const {
+    const void* owner = self(const_cast<Component&>(component));
+    for (const FieldInfo& field : fields) {
+        if (!field.required.empty() && field.type->getEntity) {
+            check.Require(field.name, field.type->getEntity(field.In(owner)) != nullptr,
+                          field.required);
+        }
     }
 }
 

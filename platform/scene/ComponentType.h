@@ -39,6 +39,9 @@ public:
     const Component& defaults() const { return *prototype_; }
     // Copies every described field from `from` into `to`, remapping references.
     void CopyFields(Component& to, const Component& from, const RemapTable& remap) const;
+    // Reports each required reference of `component` that names nothing, in
+    // the order the fields are described.
+    void CheckRequired(const Component& component, AuthoredCheck& check) const;
 
 private:
     template <class C>

@@ -215,6 +215,9 @@ struct FieldInfo {
     // The field names objects or templates that its owner copies into the scene
     // (a level, a prop, a coin), so content must never make it name itself.
     bool instantiated = false;
+    // A reference the owner cannot do without names what it must name ("a
+    // sound player to play through"); empty when it may name nothing.
+    std::string required{};
 
     void* In(void* owner) const { return access(owner); }
     const void* In(const void* owner) const { return access(const_cast<void*>(owner)); }
@@ -239,6 +242,12 @@ public:
     // instantiates (FieldInfo::instantiated).
     Describer& Instantiated() {
         fields_.back().instantiated = true;
+        return *this;
+    }
+    // Marks the reference described last as one that must name `what`; the
+    // content check reports it as "FIELD must name WHAT" when it names nothing.
+    Describer& Required(std::string_view what) {
+        fields_.back().required = std::string(what);
         return *this;
     }
     Describer& Operation(std::string_view name, void (C::*operation)()) {

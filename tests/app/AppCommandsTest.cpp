@@ -192,8 +192,10 @@ TEST(AppCommands, HelpExplainsEveryOptionOfTheUsageLine) {
                 ++end;
             }
             ++seen;
-            EXPECT_THAT(options, ::testing::HasSubstr(" " + usage.substr(at, end - at) + " "))
-                << command;
+            // Built with append: GCC 12 at -O2 warns falsely (-Wrestrict) on " " + str + " ".
+            std::string spaced(" ");
+            spaced.append(usage, at, end - at).append(" ");
+            EXPECT_THAT(options, ::testing::HasSubstr(spaced)) << command;
             at = end;
         }
         EXPECT_GT(seen, 0) << command;

@@ -2,7 +2,8 @@
 """Versus mode through the simulator: in a content tree with the versus
 canvas on, `sim --autopilot` taps READY, waits out the opponent's wait and the
 3-2-1, plays and taps through the winner panel to the next level; and a bot
-sees the wait and the winner panel as states of their own.
+(playing as level1_bot.py does) sees the wait and the winner panel as states
+of their own.
 
     python3 tests/bot/versus_sim.py STACKYARD GENERATE_CONTENT_PY
 
@@ -10,9 +11,13 @@ Standard library only; exits 0 when all holds.
 """
 
 import json
+import os
 import subprocess
 import sys
 import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import level1_bot  # noqa: E402  (its way of playing level 1)
 
 
 def fail(message):
@@ -31,26 +36,45 @@ def main():
             levels = json.loads(done.stdout)["levels"] if done.stdout.strip() else []
             if done.returncode != 0 or len(levels) != 2 or any(l["outcome"] == "timeout" for l in levels):
                 fail("%s did not play two versus levels to an outcome: %s %s" % (autopilot, done.stdout, done.stderr))
-        # A bot that taps READY and TAP TO PLAY sees the wait, then play.
-        bot = subprocess.Popen([stackyard, "sim", "--control", "stdio", "--content", tree],
+        # A bot that taps READY and TAP TO PLAY sees the wait, plays level 1
+        # as the small bot does, and sees the winner panel, then the finish.
+        bot = subprocess.Popen([stackyard, "sim", "--control", "stdio", "--content", tree, "--levels", "2"],
                                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
-        states = []
-        for _ in range(60):
+        states, holding = [], False
+        for _ in range(4000):
             view = json.loads(bot.stdout.readline())
-            states.append(view["state"])
-            if view["state"] == "playing" or view["over"]:
+            if view["over"]:
+                break
+            if not states or states[-1] != view["state"]:
+                states.append(view["state"])
+            if view["state"] in ("complete", "fail"):
                 break
             names = [b["name"] for b in view["buttons"]]
-            tap = next((n for n in ("Ready", "TapToPlay") if n in names), None)
-            bot.stdin.write(json.dumps({"tap": tap, "frames": 10} if tap else {"frames": 10}) + "\n")
+            command = {"frames": 3}
+            if view["state"] == "playing":
+                target, home = level1_bot.choose(view)
+                near = 0.6 if home else 0.3
+                if target is None or level1_bot.distance(target, view["player"]["position"]) < near:
+                    if holding:
+                        command["pointer"], holding = "up", False
+                elif not holding:
+                    command.update(pointer="down", at=list(level1_bot.ANCHOR))
+                    holding = True
+                else:
+                    command.update(pointer="move", at=level1_bot.drag_toward(view, target))
+            else:
+                tap = next((n for n in ("Ready", "TapToPlay", "Continue", "Retry") if n in names), None)
+                if tap:
+                    command = {"tap": tap, "frames": 10}
+            bot.stdin.write(json.dumps(command) + "\n")
             bot.stdin.flush()
         bot.stdin.close()
         bot.kill()
         bot.wait()
-        if "versus-wait" not in states or states[-1] != "playing":
-            fail("the bot saw %s, not the versus wait and then play" % sorted(set(states)))
-        if states.index("versus-wait") < max(i for i, s in enumerate(states) if s == "menu"):
-            fail("the wait came before the menu was left: %s" % states)
+        wanted = ["menu", "versus-wait", "playing", "versus-winner"]
+        seen = [s for s in states if s in wanted]
+        if seen[:4] != wanted or states[-1] not in ("complete", "fail"):
+            fail("the bot saw %s, not the menu, the versus wait, play, the winner panel, the finish" % states)
     return 0
 
 

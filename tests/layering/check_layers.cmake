@@ -27,6 +27,7 @@ function(probe name dirs expect)
 endfunction()
 
 probe(platform_sees_platform.cpp "${platform_dirs}" found)
+probe(platform_sees_game.cpp "${game_dirs}" found)  # the header is there to be missed
 probe(platform_sees_game.cpp "${platform_dirs}" missing)
 probe(platform_sees_app.cpp "${platform_dirs}" missing)
 probe(game_sees_game_and_platform.cpp "${game_dirs}" found)

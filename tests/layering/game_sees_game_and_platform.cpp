@@ -1,3 +1,3 @@
 // Compiled as a game source: the game sees itself and the engine under it.
-#include "game/flow/GameManager.h"
+#include "game/GameTypes.h"
 #include "platform/scene/Engine.h"

@@ -1,2 +1,2 @@
 // Compiled as a platform source: must not find the game above it.
-#include "game/flow/GameManager.h"
+#include "game/GameTypes.h"

@@ -28,9 +28,10 @@ function chromiumPath() {
   return execFileSync("sh", ["-c", "command -v chromium"]).toString().trim();
 }
 
-// tools/serve_site.py on a free port; resolves to it and its address.
-async function serveSite() {
-  const process_ = spawn("python3", [path.join(root, "tools", "serve_site.py"), "--quiet", "--port", "0", site]);
+// tools/serve_site.py on a free port (the built site, or `folder`); resolves
+// to it and its address.
+async function serveSite(folder = site) {
+  const process_ = spawn("python3", [path.join(root, "tools", "serve_site.py"), "--quiet", "--port", "0", folder]);
   const address = await new Promise((resolve, reject) => {
     let text = "";
     process_.stdout.on("data", (chunk) => {
@@ -487,5 +488,56 @@ test("the page is an installable app and opens offline after the first visit", a
   } finally {
     own.process.kill();
     await page.close();
+  }
+});
+
+test("a new version of the site takes over cleanly: the running one goes on, the next visit opens the new one", async () => {
+  // Two versions of the site, served through a link that is moved from one to the other.
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "stackyard-versions-"));
+  const version = (name) => {
+    const copy = path.join(folder, name);
+    fs.cpSync(site, copy, { recursive: true });
+    for (const file of ["index.html", "sw.js"]) {
+      for (const packed of [".br", ".gz"]) fs.rmSync(path.join(copy, file + packed), { force: true });
+      const text = fs.readFileSync(path.join(copy, file), "utf8");
+      fs.writeFileSync(path.join(copy, file), file === "sw.js"
+        ? text.replace(/const VERSION = "([^"]*)"/, `const VERSION = "$1-${name}"`)
+        : text.replace("<title>", `<meta name="site-version" content="${name}"><title>`));
+    }
+    return copy;
+  };
+  const served = path.join(folder, "served");
+  fs.symlinkSync(version("one"), served);
+  version("two");
+  const own = await serveSite(served);
+  const { page, lines } = await openPage(PHONE, "installable");
+  const shown = () => page.evaluate(() => document.querySelector("meta[name=site-version]").content);
+  const cacheNames = () => page.evaluate(() => caches.keys());
+  try {
+    await page.goto(own.address + FIXED, { waitUntil: "load" });
+    await waitForFrames(page, 5);
+    await page.waitForFunction(() => window.stackyard.serviceWorker === "ready", { timeout: 20000, polling: 100 });
+    assert.equal(await shown(), "one");
+    const [first] = await cacheNames();
+    fs.rmSync(served);
+    fs.symlinkSync(path.join(folder, "two"), served);
+    // This visit still opens the version the worker has, and asks for an
+    // update; the new worker caches the new version and drops the old.
+    // (Chromium holds a check back until a minute after the last one, the
+    // install: this test waits that long.)
+    await page.reload({ waitUntil: "load" });
+    await waitForFrames(page, 5);
+    assert.equal(await shown(), "one");
+    await page.waitForFunction((old) => caches.keys().then((names) => names.length === 1 && names[0] !== old),
+      { timeout: 120000, polling: 500 }, first);
+    await page.reload({ waitUntil: "load" });
+    await waitForFrames(page, 5);
+    assert.equal(await shown(), "two");
+    assert.match((await cacheNames())[0], /-two$/);
+    assert.deepEqual(errorsOf(lines), []);
+  } finally {
+    own.process.kill();
+    await page.close();
+    fs.rmSync(folder, { recursive: true, force: true });
   }
 });

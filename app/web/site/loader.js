@@ -568,7 +568,15 @@
   // visit, online or not (it takes the files from the HTTP cache).
   function keepOffline() {
     if (!("serviceWorker" in navigator) || options.has("nosw")) return;
-    navigator.serviceWorker.register("sw.js").then(function (registration) {
+    // A visit opened from the cache still asks whether there is a newer
+    // version (a worker that is already current costs one request).
+    navigator.serviceWorker.getRegistration().then(function (existing) {
+      if (existing) {
+        existing.update().catch(function (error) { console.log("stackyard: no update check (" + error.message + ")"); });
+        return existing;
+      }
+      return navigator.serviceWorker.register("sw.js");
+    }).then(function () {
       hook.serviceWorker = "registered";
       return navigator.serviceWorker.ready;
     }).then(function () {

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 
 #include "app/runtime/DataFolder.h"
 #include "app/sim/Simulator.h"
+#include "app/sim/VirtualFinger.h"
 #include "game/view/GameView.h"
 #include "platform/scene/Engine.h"
 
@@ -50,6 +54,104 @@ TEST(NewcomerFaultsTest, AFingerDownBeforeGoAndHeldRunsTheCharacter) {
     EXPECT_GT(glm::distance(before->position, after->position), 5.0f)
         << "held from 1.5 s, dragged up the screen";
     std::filesystem::remove_all(folder);
+}
+
+// Plays as the expert until its player stands in its house with a delivery
+// running and some pieces placed, then steps out (a drag away from the house
+// for `outFor` seconds), walks back in and holds still there.
+class StepOutMidDelivery : public InputDriver {
+public:
+    explicit StepOutMidDelivery(std::unique_ptr<InputDriver> expert) : expert_(std::move(expert)) {}
+
+    void BeforeFrame(Engine& engine) override {
+        const GameView view(engine);
+        const std::optional<GameView::Carrier> player = view.player();
+        const std::optional<GameView::Gate> house = view.playerGate();
+        const double now = engine.time.time;
+        if (stage_ == Stage::Expert) {
+            if (player && house && player->inside && house->delivering && house->placed >= 4 &&
+                player->carried >= 3) {
+                stage_ = Stage::Out;
+                since_ = now;
+                house_ = house->position;
+                away_ = glm::normalize(
+                    glm::vec2(player->position.x - house_.x, player->position.z - house_.z) +
+                    glm::vec2(0.0f, -1e-3f));
+                finger_.Release(engine);
+                return;
+            }
+            expert_->BeforeFrame(engine);
+            return;
+        }
+        if (!player) {
+            return;
+        }
+        const glm::vec2 at{player->position.x, player->position.z};
+        if (stage_ == Stage::Out && !player->inside && now - since_ > kOutFor) {
+            stage_ = Stage::In;
+        }
+        if (stage_ == Stage::In && player->inside) {
+            stage_ = Stage::Still;
+            since_ = now;
+            carriedBack = player->carried;
+            placedBack = house ? house->placed : 0;
+        }
+        if (stage_ == Stage::Still) {
+            if (finger_.holding()) {
+                finger_.Release(engine);
+            }
+            if (now - since_ <= 3.0) {
+                placedAfter = house ? house->placed : 0;
+                carriedAfter = player->carried;
+            }
+            return;
+        }
+        const glm::vec2 toward =
+            stage_ == Stage::Out ? away_ : glm::normalize(glm::vec2(house_.x, house_.z) - at);
+        const float yaw = glm::radians(view.cameraYaw());
+        const float c = std::cos(yaw), s = std::sin(yaw);
+        finger_.Hold(engine, glm::vec2(toward.x * c - toward.y * s, toward.x * s + toward.y * c));
+    }
+
+    int carriedBack = -1;  // carried and placed as the player stood in again
+    int placedBack = -1;
+    int placedAfter = -1;  // placed and carried after up to 3 s standing still inside
+    int carriedAfter = -1;
+
+private:
+    enum class Stage { Expert, Out, In, Still };
+    static constexpr double kOutFor = 0.6;
+    std::unique_ptr<InputDriver> expert_;
+    Stage stage_ = Stage::Expert;
+    double since_ = 0.0;
+    glm::vec3 house_{0.0f};
+    glm::vec2 away_{0.0f};
+    VirtualFinger finger_{110.0f};
+};
+
+// Fault 3: stepping out of the house mid-delivery and back in delivers
+// nothing (4 placed, then 3 s inside with 3 bricks: nothing); only the entry
+// after that works, and the screen gives no sign.
+TEST(NewcomerFaultsTest, SteppingBackIntoTheHouseMidDeliveryGoesOnDelivering) {
+    GTEST_SKIP() << "fault 3: the entry back in only closes the delivery left open";
+    SimOptions options;
+    options.contentDir = kShipped;
+    options.levelTimeLimit = 120.0;
+    std::vector<std::string> errors;
+    auto sim = Simulator::Open(options, nullptr, errors);
+    ASSERT_NE(sim, nullptr) << (errors.empty() ? "" : errors.front());
+    StepOutMidDelivery* driver = nullptr;
+    sim->WrapDriver([&](std::unique_ptr<InputDriver> expert) {
+        auto wrapped = std::make_unique<StepOutMidDelivery>(std::move(expert));
+        driver = wrapped.get();
+        return wrapped;
+    });
+    sim->RunUntil(60.0);
+    ASSERT_GT(driver->carriedBack, 0) << "the player never stood back in with a load";
+    // The load goes in: placed, or used up where it does not fit.
+    EXPECT_LT(driver->carriedAfter, driver->carriedBack)
+        << "3 s inside with " << driver->carriedBack << " carried, " << driver->placedBack
+        << " placed before and " << driver->placedAfter << " after";
 }
 
 // Fault 5: a won level is saved only when NEXT LEVEL is pressed, so a game
