@@ -183,24 +183,20 @@ TEST(AppCommands, HelpExplainsEveryOptionOfTheUsageLine) {
         const std::string help = CommandHelp(command);
         const std::string usage = help.substr(0, help.find('\n'));
         const std::string options = help.substr(help.find("\noptions:\n"));
-        // The options named in the usage line: each "--" followed by letters and dashes.
-        // (A hand scan, not std::regex: GCC 12 at -O2 warns falsely inside <regex>.)
         int seen = 0;
-        for (std::size_t at = usage.find("--"); at != std::string::npos;
-             at = usage.find("--", at + 2)) {
-            std::size_t end = at + 2;
+        // Each "--name" of the usage line (std::regex trips GCC 12's -O2 warnings).
+        for (size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at)) {
+            size_t end = at + 2;
             while (end < usage.size() &&
                    (std::islower(static_cast<unsigned char>(usage[end])) || usage[end] == '-')) {
                 ++end;
             }
-            if (end == at + 2) {
-                continue;
-            }
             ++seen;
+            // Built with append: GCC 12 at -O2 warns falsely (-Wrestrict) on " " + str + " ".
             std::string spaced(" ");
             spaced.append(usage, at, end - at).append(" ");
             EXPECT_THAT(options, ::testing::HasSubstr(spaced)) << command;
-            at = end - 2;
+            at = end;
         }
         EXPECT_GT(seen, 0) << command;
     }
