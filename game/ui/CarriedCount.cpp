@@ -42,34 +42,40 @@ void CarriedCount::OnFrame() {
     if (!playing) {
         return;
     }
-    std::string text;
     bool full = false;
-    glm::vec3 over = player->transform().position() + glm::vec3(0.0f, kBodyHeight, 0.0f);
+    int count = 0;
+    int room = 0;
     if (player->paint) {
-        const int level = std::clamp(static_cast<int>(std::floor(player->paintFillValue)), 0, 100);
-        text = std::to_string(level) + "%";
+        count = std::clamp(static_cast<int>(std::floor(player->paintFillValue)), 0, 100);
         full = PaintTank::Full(player->paintFillValue);
     } else {
-        const int carried = CarriedStack::OccupiedCount(player->myCollectPos);
-        const int room =
-            std::min(player->maxCollectCount, static_cast<int>(player->myCollectPos.size()));
-        text = std::to_string(carried) + "/" + std::to_string(room);
-        full = carried >= room;
-        if (const SceneObject* top = CarriedStack::TopOccupiedSlot(player->myCollectPos)) {
-            over = top->transform.position();
+        count = CarriedStack::OccupiedCount(player->myCollectPos);
+        room = std::min(player->maxCollectCount, static_cast<int>(player->myCollectPos.size()));
+        full = count >= room;
+    }
+    if (count != shownCount_ || room != shownRoom_ || player->paint != shownPaint_) {
+        shownCount_ = count;
+        shownRoom_ = room;
+        shownPaint_ = player->paint;
+        std::string text = std::to_string(count);
+        if (player->paint) {
+            text += '%';
+        } else {
+            text += '/';
+            text += std::to_string(room);
         }
-    }
-    if (words->text != text) {
         words->text = text;
-    }
-    const Color& tint = full ? fullColor : color;
-    if (words->color != tint) {
-        words->color = tint;
+        words->color = full ? fullColor : color;
     }
     const Camera* camera = Camera::Primary(scene());
     const Canvas* canvas = shown.FindInAncestors<Canvas>();
     if (!camera || !canvas || !engine().framesDrawn) {
         return;  // only a picture needs the place
+    }
+    glm::vec3 over = player->transform().position() + glm::vec3(0.0f, kBodyHeight, 0.0f);
+    if (const SceneObject* top =
+            player->paint ? nullptr : CarriedStack::TopOccupiedSlot(player->myCollectPos)) {
+        over = top->transform.position();
     }
     const glm::vec2 screen = engine().input.ScreenSize();
     const glm::vec3 seen = camera->WorldToScreenPoint(over + glm::vec3(0.0f, lift, 0.0f), screen);

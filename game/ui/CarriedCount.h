@@ -35,6 +35,12 @@ public:
             .Field("color", &CarriedCount::color)
             .Field("fullColor", &CarriedCount::fullColor);
     }
+
+private:
+    // What the label says now, so it is written only when that changes.
+    int shownCount_ = -1;
+    int shownRoom_ = -1;
+    bool shownPaint_ = false;
 };
 
 }  // namespace stackyard
