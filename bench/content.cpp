@@ -1,6 +1,7 @@
 // Content figures: loading and validating a whole content tree the size of the
 // game's (a scene, eight level templates of about 100 objects, carrier and prop
-// templates, materials and clips), from disk and from memory.
+// templates, materials and clips), from disk and from memory; and the game's
+// own content: loading it, and starting a session to its first frame.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ContentTypes.h"
+#include "app/runtime/GameSession.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ContentPath.h"
 #include "platform/scene/AssetType.h"
@@ -404,6 +407,43 @@ void BM_LoadContentTreeFromMemory(benchmark::State& state) {
     Report(state, last);
 }
 BENCHMARK(BM_LoadContentTreeFromMemory)->Unit(benchmark::kMillisecond);
+
+// The shipped content tree, read, built and checked with the game's types.
+void BM_LoadShippedContent(benchmark::State& state) {
+    ComponentRegistry components;
+    AssetRegistry assets;
+    app::RegisterAllTypes(components, assets);
+    const ContentLoader loader(components, assets);
+    const fs::path root = fs::path(STACKYARD_SOURCE_DIR) / "content";
+    ContentLoadResult last;
+    for (auto _ : state) {
+        last = loader.Load(root);
+        benchmark::DoNotOptimize(last.content.get());
+    }
+    if (!last.ok()) {
+        state.SkipWithError(last.errors.front().ToString().c_str());
+    }
+}
+BENCHMARK(BM_LoadShippedContent)->Unit(benchmark::kMillisecond);
+
+// What `sim` pays before play: the session opened on the shipped content and
+// its first frame run.
+void BM_StartShippedSession(benchmark::State& state) {
+    for (auto _ : state) {
+        app::SessionOptions options;
+        options.contentDir = fs::path(STACKYARD_SOURCE_DIR) / "content";
+        std::vector<std::string> errors;
+        std::unique_ptr<app::GameSession> session =
+            app::GameSession::Open(std::move(options), errors);
+        if (!session) {
+            state.SkipWithError(errors.empty() ? "no session" : errors.front().c_str());
+            return;
+        }
+        session->engine().RunFrame(1.0 / 60.0);
+        benchmark::DoNotOptimize(session.get());
+    }
+}
+BENCHMARK(BM_StartShippedSession)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace stackyard

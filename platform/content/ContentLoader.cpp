@@ -1126,7 +1126,23 @@ private:
         return true;
     }
 
+    // Components first: what they load to check themselves (a renderer its model)
+    // stays loaded, so the asset's own check need not read it again. A file holds
+    // either assets or objects, so the errors come out in the same order.
     void RunChecks() {
+        for (FileState& file : states_) {
+            for (ComponentRecord& record : file.components) {
+                if (record.failed) {
+                    continue;  // its values are not as written; the field errors say why
+                }
+                AuthoredCheck check;
+                record.component->CheckAuthored(check);
+                for (const std::string& message : check.errors()) {
+                    Error(file, record.path,
+                          std::string(record.component->type().name) + ": " + message);
+                }
+            }
+        }
         for (FileState& file : states_) {
             for (AssetRecord& record : file.assets) {
                 if (record.failed) {
@@ -1138,19 +1154,6 @@ private:
                     Error(file, record.path,
                           std::string(record.asset->assetType()) + " " +
                               Quoted(record.asset->name) + ": " + message);
-                }
-            }
-        }
-        for (FileState& file : states_) {
-            for (ComponentRecord& record : file.components) {
-                if (record.failed) {
-                    continue;  // its values are not as written; the field errors say why
-                }
-                AuthoredCheck check;
-                record.component->CheckAuthored(check);
-                for (const std::string& message : check.errors()) {
-                    Error(file, record.path,
-                          std::string(record.component->type().name) + ": " + message);
                 }
             }
         }

@@ -1,10 +1,12 @@
 #include "platform/content/JsonReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <vector>
 
@@ -176,6 +178,19 @@ private:
             const char c = *at_;
             if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
                 ++at_;
+                // Pretty-printed content is half indentation: runs of spaces
+                // go a word at a time.
+                while (end_ - at_ >= 8) {
+                    uint64_t word;
+                    std::memcpy(&word, at_, sizeof word);
+                    if (word != 0x2020202020202020u) {
+                        break;
+                    }
+                    at_ += 8;
+                }
+                while (at_ != end_ && *at_ == ' ') {
+                    ++at_;
+                }
                 continue;
             }
             if (c != '/') {
@@ -326,14 +341,22 @@ private:
         }
     }
 
+    // Bytes a string holds as they are: printable ASCII but the quote and the
+    // backslash. One look-up a byte, as strings are a good part of content.
+    static constexpr auto kPlainByte = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 0x20; c < 0x80; ++c) {
+            plain[static_cast<size_t>(c)] = c != '"' && c != '\\';
+        }
+        return plain;
+    }();
+
     // From the opening quote; printable ASCII and the short escapes only.
     bool String(std::string& out) {
         ++at_;
         for (;;) {
             const char* run = at_;
-            while (at_ != end_ && *at_ != '"' && *at_ != '\\' &&
-                   static_cast<unsigned char>(*at_) >= 0x20 &&
-                   static_cast<unsigned char>(*at_) < 0x80) {
+            while (at_ != end_ && kPlainByte[static_cast<unsigned char>(*at_)]) {
                 ++at_;
             }
             out.append(run, at_);

@@ -592,6 +592,9 @@ void Model::CheckAuthored(AuthoredCheck& check) const {
         check.Error("path must name a .glb file");
         return;
     }
+    if (loaded()) {
+        return;  // already read whole from this file (a renderer's check loads it)
+    }
     Model reading;
     reading.path = path;
     if (std::string error = reading.Load(); !error.empty()) {

@@ -231,8 +231,11 @@ TEST(ModelTest, ContentLoadingReadsModelsAndSoundsAndNamesABrokenOne) {
         {"name": "Hero", "type": "Model", "fields": {"path": "models/character.glb"}},
         {"name": "Bad", "type": "Model", "fields": {"path": "models/bad.glb"}},
         {"name": "Hit", "type": "SoundClip", "fields": {"path": "audio/bad.wav"}}]})");
+    // The renderers' checks load their models first; the broken one drawn too
+    // must still be named by its own asset's check, once.
     files.Add("scene.json", R"({"objects": [{"name": "Hero", "components": [
-        {"type": "ModelRenderer", "fields": {"model": "Hero", "part": "Tail", "clip": "Fly"}}]}]})");
+        {"type": "ModelRenderer", "fields": {"model": "Hero", "part": "Tail", "clip": "Fly"}}]},
+        {"name": "Wreck", "components": [{"type": "ModelRenderer", "fields": {"model": "Bad"}}]}]})");
     files.Add("models/character.glb", kCharacter);
     files.Add("models/bad.glb", (dir.Path() / "bad.glb").string());
     files.Add("audio/bad.wav", (dir.Path() / "bad.wav").string());
