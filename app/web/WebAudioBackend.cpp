@@ -8,7 +8,7 @@ namespace stackyard::app {
 WebAudioBackend::WebAudioBackend(int sampleRate) : mixer_(sampleRate, 2) {}
 
 SoundMixer::VoiceId WebAudioBackend::Play(const PlayRequest& request) {
-    return mixer_.Play(request.clip, request.volume, request.loop);
+    return mixer_.Play(request.clip, request.volume, request.loop, request.pitch);
 }
 
 void WebAudioBackend::Advance(double frameTime) {

@@ -1,6 +1,7 @@
 #include "platform/scene/ComponentType.h"
 
 #include <atomic>
+
 #include "platform/scene/AuthoredCheck.h"
 
 namespace stackyard {

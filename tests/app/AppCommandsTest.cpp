@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "app/CommandLine.h"
@@ -183,14 +183,20 @@ TEST(AppCommands, HelpExplainsEveryOptionOfTheUsageLine) {
         const std::string help = CommandHelp(command);
         const std::string usage = help.substr(0, help.find('\n'));
         const std::string options = help.substr(help.find("\noptions:\n"));
-        const std::regex option("--[a-z-]+");
         int seen = 0;
-        for (std::sregex_iterator it(usage.begin(), usage.end(), option), end; it != end; ++it) {
+        // Each "--name" of the usage line (std::regex trips GCC 12's -O2 warnings).
+        for (size_t at = usage.find("--"); at != std::string::npos; at = usage.find("--", at)) {
+            size_t end = at + 2;
+            while (end < usage.size() &&
+                   (std::islower(static_cast<unsigned char>(usage[end])) || usage[end] == '-')) {
+                ++end;
+            }
             ++seen;
             // Built with append: GCC 12 at -O2 warns falsely (-Wrestrict) on " " + str + " ".
             std::string spaced(" ");
-            spaced.append(it->str()).append(" ");
+            spaced.append(usage, at, end - at).append(" ");
             EXPECT_THAT(options, ::testing::HasSubstr(spaced)) << command;
+            at = end;
         }
         EXPECT_GT(seen, 0) << command;
     }

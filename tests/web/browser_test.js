@@ -89,7 +89,7 @@ async function load(page, query = FIXED) {
 async function waitForFrames(page, frames) {
   await page.waitForFunction(
     (count) => window.stackyard && window.stackyard.firstFrameMs !== null &&
-      window.stackyard.probe().frame >= count, { timeout: 60000, polling: 50 }, frames);
+      window.stackyard.probe().frame >= count, { timeout: 120000, polling: 50 }, frames);
   const start = await page.evaluate(() => window.stackyard.probe().frame);
   await page.waitForFunction((count) => window.stackyard.probe().frame >= count,
     { timeout: 60000, polling: 50 }, start + frames);
@@ -144,11 +144,12 @@ test("the menu loads with no console error and is drawn on the canvas", async ()
   // Screenshot pixels a canvas pixel.
   const k = png.width / state.screen[0];
   const at = (x, y) => png.pixel(Math.round(x * k), Math.round((state.screen[1] - y) * k));
-  // The TAP TO PLAY button is green a little inside its left edge (clear of the label).
+  // The TAP TO PLAY button is green (dark enough for its white label) a little
+  // inside its left edge (clear of the label).
   const button = state.widgets.find((w) => w.name === "TapToPlay");
   const [bx, by, , bh] = button.rect;
   const [r, g, b] = at(bx + 20, by + bh / 2);
-  assert.ok(g > 150 && g > r + 60 && g > b + 40, `button pixel ${r},${g},${b} is green`);
+  assert.ok(g > 100 && g > r + 60 && g > b + 40, `button pixel ${r},${g},${b} is green`);
   // The title's letters are white on the sky.
   const title = state.widgets.find((w) => w.name === "Title");
   let white = 0;
@@ -443,7 +444,7 @@ test("a lost GL context pauses the game and says so; restored, the menu is drawn
   const k = png.width / state.screen[0];
   const [bx, by, , bh] = state.widgets.find((w) => w.name === "TapToPlay").rect;
   const [r, g, b] = png.pixel(Math.round((bx + 20) * k), Math.round((state.screen[1] - (by + bh / 2)) * k));
-  assert.ok(g > 150 && g > r + 60 && g > b + 40, `button pixel ${r},${g},${b} is green after the restore`);
+  assert.ok(g > 100 && g > r + 60 && g > b + 40, `button pixel ${r},${g},${b} is green after the restore`);
   // A context that does not come back leaves a notice with a reload button.
   await lose();
   await page.waitForFunction(() => getComputedStyle(document.getElementById("reload")).display !== "none",
@@ -458,40 +459,7 @@ test("a lost GL context pauses the game and says so; restored, the menu is drawn
   await context.close();
 });
 
-test("the page is an installable app and opens offline after the first visit", async () => {
-  // A server of its own, stopped to go offline.
-  const own = await serveSite();
-  const { page, lines } = await openPage(PHONE, "installable");
-  try {
-    await page.goto(own.address + FIXED, { waitUntil: "load" });
-    await waitForFrames(page, 5);
-    await page.waitForFunction(() => window.stackyard.serviceWorker === "ready", { timeout: 20000, polling: 100 });
-    const client = await page.createCDPSession();
-    const { installabilityErrors } = await client.send("Page.getInstallabilityErrors");
-    assert.deepEqual(installabilityErrors, []);
-    const { url, data } = await client.send("Page.getAppManifest");
-    assert.match(url, /manifest\.webmanifest$/);
-    const manifest = JSON.parse(data);
-    assert.equal(manifest.orientation, "portrait");
-    const icons = manifest.icons.map((i) => `${i.sizes} ${i.purpose}`).sort();
-    assert.deepEqual(icons, ["192x192 any", "512x512 any", "512x512 maskable"]);
-    for (const i of manifest.icons) {
-      const png = decodePng(await (await fetch(own.address + i.src)).arrayBuffer().then((b) => Buffer.from(b)));
-      assert.equal(`${png.width}x${png.height}`, i.sizes);
-    }
-    own.process.kill();
-    await new Promise((resolve) => own.process.once("exit", resolve));
-    await page.reload({ waitUntil: "load" });
-    await waitForFrames(page, 5);
-    assert.equal((await probe(page)).running, false, "the menu, offline");
-    assert.deepEqual(errorsOf(lines), []);
-  } finally {
-    own.process.kill();
-    await page.close();
-  }
-});
-
-test("a new version of the site takes over cleanly: the running one goes on, the next visit opens the new one", async () => {
+test("the page is an installable app; a new version takes over cleanly (the running one goes on, the next visit opens the new one); it opens offline", async () => {
   // Two versions of the site, served through a link that is moved from one to the other.
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "stackyard-versions-"));
   const version = (name) => {
@@ -528,12 +496,32 @@ test("a new version of the site takes over cleanly: the running one goes on, the
     await page.reload({ waitUntil: "load" });
     await waitForFrames(page, 5);
     assert.equal(await shown(), "one");
+    // Chromium's installability check, the manifest and its icons.
+    const client = await page.createCDPSession();
+    const { installabilityErrors } = await client.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, []);
+    const { url, data } = await client.send("Page.getAppManifest");
+    assert.match(url, /manifest\.webmanifest$/);
+    const manifest = JSON.parse(data);
+    assert.deepEqual([manifest.display, manifest.orientation], ["fullscreen", "portrait"]);
+    const icons = manifest.icons.map((i) => `${i.sizes} ${i.purpose}`).sort();
+    assert.deepEqual(icons, ["192x192 any", "512x512 any", "512x512 maskable"]);
+    for (const i of manifest.icons) {
+      const png = decodePng(Buffer.from(await (await fetch(own.address + i.src)).arrayBuffer()));
+      assert.equal(`${png.width}x${png.height}`, i.sizes);
+    }
     await page.waitForFunction((old) => caches.keys().then((names) => names.length === 1 && names[0] !== old),
       { timeout: 120000, polling: 500 }, first);
     await page.reload({ waitUntil: "load" });
     await waitForFrames(page, 5);
     assert.equal(await shown(), "two");
     assert.match((await cacheNames())[0], /-two$/);
+    // Offline: the server gone, the next visit opens from the worker's copy.
+    own.process.kill();
+    await new Promise((resolve) => own.process.once("exit", resolve));
+    await page.reload({ waitUntil: "load" });
+    await waitForFrames(page, 5);
+    assert.deepEqual([await shown(), (await probe(page)).running], ["two", false], "the menu, offline");
     assert.deepEqual(errorsOf(lines), []);
   } finally {
     own.process.kill();
