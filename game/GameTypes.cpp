@@ -37,6 +37,7 @@
 #include "game/materials/ZoneDisplay.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/CanvasTemplate.h"
+#include "game/ui/CarriedCount.h"
 #include "game/ui/CoinFlights.h"
 #include "game/ui/Disable.h"
 #include "game/ui/EdgeArrow.h"
@@ -45,6 +46,8 @@
 #include "game/ui/IoCanvasManager.h"
 #include "game/ui/LevelNameLabel.h"
 #include "game/ui/MisfitHint.h"
+#include "game/ui/MisfitMarks.h"
+#include "game/ui/RaceProgress.h"
 #include "game/ui/ScreenPanels.h"
 #include "game/ui/SettingsPanel.h"
 #include "game/ui/TapTutorail.h"
@@ -86,6 +89,9 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<NextOutMarker>();
     components.Add<CoinFlights>();
     components.Add<MisfitHint>();
+    components.Add<MisfitMarks>();
+    components.Add<RaceProgress>();
+    components.Add<CarriedCount>();
     components.Add<ScreenPanels>();
     components.Add<HidesUnderPanels>();
     components.Add<NextKindsSign>();

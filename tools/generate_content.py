@@ -1354,17 +1354,63 @@ def coin_flights():
                                 widget("Amount", rect((0, 0), (1, 1), size=(-38, 0), pos=(19, 0)),
                                        [text("+10", 28, "#ffd75e", align="Left")])])
                for k in range(COIN_FLIGHTS)]
-    hint = widget("RuleHint", rect((0.5, 1), pivot=(0.5, 1), size=(510, 84), pos=(0, -74)), id="ruleHint",
+    # Under the progress bar and the rivals' rows.
+    hint = widget("RuleHint", rect((0.5, 1), pivot=(0.5, 1), size=(510, 84), pos=(0, -72 - 28 * len(OPPONENTS))), id="ruleHint",
                   active=False, comps=[image("#0b1a2ce0", press_target=False, corner=PANEL_CORNER), comp("FadeGroup", alpha=0.0,
                                                                                catchesPresses=False)],
                   children=[widget("Text", rect((0, 0), (1, 1), size=(-20, -8)),
-                                   [text("The house takes from the top of your stack.\n"
-                                         "A piece it can't use turns into 10 coins.", 21, "#fff6d8")])])
+                                   [text("Your house takes the TOP piece of your stack.\n"
+                                         "A wrong one is lost: only 10 coins for it.", 21, "#fff6d8")])])
     return widget("CoinFlights", stretch(), [
         comp("CoinFlights", counter="coinText", target="coinIconBox",
              flights=["coinFlight%d" % k for k in range(COIN_FLIGHTS)], flightSeconds=0.8, countSeconds=0.4,
              rise=90.0),
-        comp("MisfitHint", panel="ruleHint", seconds=5.0)], children=[hint, *flights])
+        comp("MisfitHint", panel="ruleHint", seconds=5.0, everyMisfitLevels=3)], children=[hint, *flights])
+
+
+MISFIT_MARKS = 3
+
+
+def misfit_marks():
+    """A piece the house could not use reads as lost: "-1 WOOD" rises over the
+    player beside the coins it paid."""
+    marks = [widget("Mark%d" % k, rect((0, 0), size=(200, 40)), id="misfitMark%d" % k, active=False,
+                    children=[widget("Text", stretch(), [text("-1", 28, "#ff6b5a")])])
+             for k in range(MISFIT_MARKS)]
+    return widget("MisfitMarks", stretch(), [
+        comp("MisfitMarks", marks=["misfitMark%d" % k for k in range(MISFIT_MARKS)],
+             kindNames=["BRICK", "METAL", "WOOD"], paintName="PAINT", seconds=1.1, rise=60.0, lift=1.6,
+             shift=[-120.0, 0.0])],
+        children=marks)
+
+
+def carried_count():
+    """Over the player's stack: what it carries of what it can, "3/10"."""
+    return widget("CarriedCount", stretch(), [
+        comp("CarriedCount", box="carriedBox", label="carriedText", lift=1.25, color="#ffffff",
+             fullColor="#ffd75e")],
+        children=[widget("Count", rect((0, 0), size=(120, 36)), id="carriedBox", active=False,
+                         children=[widget("Text", stretch(), [text("0/10", 26, id="carriedText")])])])
+
+
+def race_rows():
+    """Under the progress bar, each rival's house: its name, a small bar in its
+    colour and its count (RaceProgress fills them in)."""
+    rows = []
+    for k in range(len(OPPONENTS)):
+        rows.append(widget("Rival%d" % k, rect((0, 1), (1, 1), pivot=(0.5, 1), size=(-12, 26), pos=(0, -5 - 28 * k)),
+                           id="rivalRow%d" % k, active=False, children=[
+            widget("Name", rect((0, 0), (0, 1), pivot=(0, 0.5), size=(66, 0), pos=(4, 0)),
+                   [text("", 20, "#ffffff", "Left", id="rivalName%d" % k)]),
+            widget("Track", rect((0, 0.5), pivot=(0, 0.5), size=(78, 12), pos=(72, 0)),
+                   [image("#ffffff40", press_target=False, corner=5)], children=[
+                widget("Fill", stretch(), [image("#ffffff", id="rivalFill%d" % k, press_target=False, filled=True,
+                                                 fill=0.0, corner=5)])]),
+            widget("Count", rect((1, 0), (1, 1), pivot=(1, 0.5), size=(52, 0), pos=(-2, 0)),
+                   [text("0/0", 20, "#ffffff", "Right", id="rivalCount%d" % k)]),
+        ]))
+    return widget("Rivals", rect((0.5, 1), pivot=(0.5, 1), size=(210, 10 + 28 * len(OPPONENTS)), pos=(0, -56)),
+                  [image("#000000a6", press_target=False, corner=PANEL_CORNER)], children=rows)
 
 
 def shop_button(name, id, title, price, colour, pos, collect_boost):
@@ -1487,11 +1533,20 @@ def main_canvas():
             active=False))
     in_game = widget("InGame", stretch(), [comp("SafeArea")], id="inGame", active=False, children=[
         # The player's progress, with the stage of the building written on it.
-        widget("Bar", rect((0.5, 1), pivot=(0.5, 1), size=(200, 34), pos=(0, -18)),
-               [image("#000000a6", press_target=False, corner=PANEL_CORNER)],
+        widget("Bar", rect((0.5, 1), pivot=(0.5, 1), size=(210, 34), pos=(0, -18)),
+               [image("#000000a6", press_target=False, corner=PANEL_CORNER),
+                comp("RaceProgress", playerCount="playerCount",
+                     rivalRows=["rivalRow%d" % k for k in range(len(OPPONENTS))],
+                     rivalNames=["rivalName%d" % k for k in range(len(OPPONENTS))],
+                     rivalFills=["rivalFill%d" % k for k in range(len(OPPONENTS))],
+                     rivalCounts=["rivalCount%d" % k for k in range(len(OPPONENTS))])],
                children=[widget("Fill", rect((0, 0), (1, 1), size=(-6, -6)),
                                 [image("#5fd35a", id="progressFill", press_target=False, filled=True, fill=0.0, corner=PANEL_CORNER - 4)]),
-                         widget("Caption", stretch(), [text("ROOF", 22, "#ffffff", id="stageCaption")])]),
+                         widget("Caption", rect((0, 0), (1, 1), size=(-24, 0)),
+                                [text("ROOF", 22, "#ffffff", "Left", id="stageCaption")]),
+                         widget("Count", rect((0, 0), (1, 1), size=(-24, 0)),
+                                [text("0/0", 22, "#ffffff", "Right", id="playerCount")])]),
+        race_rows(),
         widget("FloorBanner", rect((0.5, 0.5), size=(420, 80), pos=(0, 180)),
                [text("GO UP!", 54, "#ffe08a", id="floorBanner")], active=False),
         widget("HandHint", rect((0.5, 0), pivot=(0.5, 0), size=(420, 190), pos=(0, 110)), id="handIcon",
@@ -1502,6 +1557,8 @@ def main_canvas():
                           [text("Drag to steer", 32)]),
                ]),
         widget("TutorialSteps", stretch(), id="tutorialSteps", children=step_panels),
+        carried_count(),
+        misfit_marks(),
         edge_arrows(),
     ])
     # 3, 2, 1, GO between the tap and the start: nobody moves before GO.
@@ -1565,7 +1622,7 @@ def main_canvas():
 
 # Screen panels world labels must not show through, by id and path in the main canvas.
 COVERING_PANELS = [("levelBadge", "Hud/LevelBadge"), ("coinBadge", "Hud/CoinBadge"),
-                   ("progressBar", "InGame/Bar"), ("stepCard0", "InGame/TutorialSteps/Step0"),
+                   ("progressBar", "InGame/Bar"), ("rivalsBox", "InGame/Rivals"), ("stepCard0", "InGame/TutorialSteps/Step0"),
                    ("stepCard1", "InGame/TutorialSteps/Step1"), ("stepCard2", "InGame/TutorialSteps/Step2"),
                    ("menuTitle", "MainMenu/TitleCard"), ("menuLevelNameBox", "MainMenu/LevelName"),
                    ("settingsButton", "MainMenu/SettingsButton"),

@@ -32,7 +32,7 @@ void AimLineManager::Describe(Describer<AimLineManager>& d) {
         .Field("flightTime", &AimLineManager::flightTime)
         .Field("height", &AimLineManager::height)
         .Field("initialVelocity", &AimLineManager::initialVelocity)
-        .Field("_body", &AimLineManager::_body)
+        .Field("_rigidBody", &AimLineManager::_rigidBody)
         .Operation("SetLine", &AimLineManager::SetLine)
         .Operation("HideLine", &AimLineManager::HideLine)
         .Operation("ResetEndPoint", &AimLineManager::ResetEndPoint);

@@ -30,7 +30,7 @@ public:
     float flightTime = 0.0f;
     float height = 0.0f;
     glm::vec3 initialVelocity{0.0f};
-    Ref<DynamicBody> _body;
+    Ref<DynamicBody> _rigidBody;
 
     void OnCreate() override;
     void OnFirstFrame() override;

@@ -155,13 +155,22 @@ void Carrier::Apply(const DeliveryStep& step) {
                                         .progress = step.progress});
             CloseMyBricks(step.paint, unit);
             break;
-        case Outcome::Misfit:
+        case Outcome::Misfit: {
+            // A step past the load reuses the last unit: nothing is lost then.
+            const bool fromLoad = step.paint ? tankLevel() > 0.0f : NextUnit(false).has_value();
+            const PropTyper* used = step.unit.Get();
             CloseMyBricks(step.paint, unit);
             GameEvents::Send(engine(), {.kind = GameEvent::Kind::Misfit,
                                         .carrier = &sceneObject(),
                                         .byPlayer = byPlayer(),
-                                        .paint = step.paint});
+                                        .paint = step.paint,
+                                        .where = transform().position(),
+                                        .carried = fromLoad ? 1 : 0,
+                                        .unitKind = !used        ? -1
+                                                    : step.paint ? used->colorIndex
+                                                                 : used->myIndex});
             break;
+        }
     }
 }
 

@@ -21,7 +21,7 @@ void EnemyDisplay::Describe(Describer<EnemyDisplay>& d) {
         .Field("myIndex", &EnemyDisplay::myIndex)
         .Field("isDead", &EnemyDisplay::isDead)
         .Field("_animator", &EnemyDisplay::_animator)
-        .Field("_agent", &EnemyDisplay::_agent)
+        .Field("_navmesh", &EnemyDisplay::_navmesh)
         .Field("myGate", &EnemyDisplay::myGate)
         .Field("myMaterial", &EnemyDisplay::myMaterial)
         .Field("enemyDisplay", &EnemyDisplay::enemyDisplay)
@@ -75,7 +75,7 @@ bool Running(const Scene& scene) {
 
 void EnemyDisplay::OnCreate() {
     enemyDisplay = this;
-    _agent = FindComponent<NavAgent>();
+    _navmesh = FindComponent<NavAgent>();
     _animator = FindComponent<Animator>();
 }
 
@@ -222,7 +222,7 @@ bool EnemyDisplay::NearStandPoint() const {
 }
 
 void EnemyDisplay::WalkTo(const glm::vec3& destination) {
-    if (NavAgent* agent = _agent.Get()) {
+    if (NavAgent* agent = _navmesh.Get()) {
         agent->SetGoal(destination);
     }
 }
@@ -240,7 +240,7 @@ Routine EnemyDisplay::Movement() {
             // The level is decided: this opponent's pick-ups and deliveries end too.
             StopAllRoutines();
             Idle();
-            if (NavAgent* agent = _agent.Get()) {
+            if (NavAgent* agent = _navmesh.Get()) {
                 agent->SetEnabled(false);
             }
             co_return;

@@ -14,7 +14,7 @@ class EnemyDisplay : public Carrier {
     STACKYARD_COMPONENT(EnemyDisplay)
 public:
     Ref<Animator> _animator;
-    Ref<NavAgent> _agent;
+    Ref<NavAgent> _navmesh;
     Ref<EnemyDisplay> enemyDisplay;
     int paintFillValue = 0;
     Ref<SceneObject> target;

@@ -18,7 +18,9 @@ struct GameEvent {
         CollectStarted,  // `carrier` is about to put a prop on `carried` pieces of its load
         PickedUp,        // `carrier` took a prop, shown at `where`
         PieceDelivered,  // a unit filled the gate's next piece at `where`; `progress` on the gate
-        Misfit,          // a unit did not fit the gate's next piece and was used up
+        Misfit,          // a unit did not fit the gate's next piece and was used up:
+                         // `carried` 1 when it came off the load (0: the last one reused),
+                         // `unitKind` its kind (colour index on a paint gate)
         CoinsEarned,     // `coins` paid out at `where`
         BalanceShown,    // the coin balance is now `coins`
         GateFilled,      // `carrier`'s gate has nothing left to fill
@@ -35,6 +37,7 @@ struct GameEvent {
     int coins = 0;
     int carried = 0;
     int level = 0;
+    int unitKind = -1;
 };
 
 }  // namespace stackyard

@@ -1,10 +1,15 @@
 #include "game/ui/CanvasManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "game/carriers/PlayerDisplay.h"
 #include "game/events/GameManager.h"
 #include "game/feedback/FeedbackManager.h"
 #include "game/flow/LevelManager.h"
 #include "game/ui/CoinFlights.h"
 #include "game/ui/FinishReport.h"
+#include "game/ui/HouseTally.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/FadeGroup.h"
@@ -18,7 +23,10 @@ constexpr float kBannerSeconds = 1.0f;
 constexpr float kBannerPulseScale = 1.25f;
 constexpr int kCountdownFrom = 3;
 constexpr float kCountdownPop = 1.4f;  // each number pops in from this scale
-constexpr float kBarShare = 0.1f;      // each filled piece moves the bar this share of the way
+// The bar closes its gap to the house's share within about this time, and
+// never slower than kBarLeastSpeed a second, so it always arrives.
+constexpr float kBarEaseSeconds = 0.15f;
+constexpr float kBarLeastSpeed = 0.5f;
 }  // namespace
 
 void CanvasManager::Describe(Describer<CanvasManager>& d) {
@@ -68,6 +76,7 @@ void CanvasManager::OnCreate() {
     if (SceneObject* menu = mainMenuRect.Get()) {
         menu->SetActiveFlag(true);
     }
+    SetWantsFrameCalls(false);  // until the bar has somewhere to go
 }
 
 void CanvasManager::OnGameEvent(const GameEvent& event) {
@@ -109,7 +118,7 @@ void CanvasManager::OnGameEvent(const GameEvent& event) {
             break;
         case Kind::PieceDelivered:
             if (event.byPlayer) {
-                MoveBar(event.progress);
+                AimBar(event.carrier);
             }
             break;
         case Kind::GateFilled:
@@ -138,15 +147,44 @@ void CanvasManager::ShowBalance(int balance) {
     }
 }
 
-void CanvasManager::MoveBar(float progress) {
-    if (Image* bar = playerFillImage.Get()) {
-        bar->fillFraction += kBarShare * (progress - bar->fillFraction);
+void CanvasManager::AimBar(const SceneObject* carrier) {
+    const PlayerDisplay* player = carrier ? carrier->FindComponent<PlayerDisplay>() : nullptr;
+    if (player && player->myGate) {
+        barHouse_ = player->myGate;
+    }
+    // The piece shows once the step is over: the bar reads the house next frame.
+    barAimed_ = true;
+    SetWantsFrameCalls(true);
+}
+
+void CanvasManager::OnFrame() {
+    Image* bar = playerFillImage.Get();
+    const GateDisplay* house = barHouse_.Get();
+    if (!bar || !house || !barAimed_) {
+        SetWantsFrameCalls(false);
+        return;
+    }
+    // Once full it stays full: a delivery that won the level does not take it back.
+    const float target = bar->fillFraction >= 1.0f ? 1.0f : HouseTally::Of(*house).share();
+    const float gap = target - bar->fillFraction;
+    const float dt = static_cast<float>(engine().time.frameTime);
+    const float step = std::max(std::abs(gap) * dt / kBarEaseSeconds, kBarLeastSpeed * dt);
+    if (std::abs(gap) <= step) {
+        bar->fillFraction = target;
+        barAimed_ = false;
+        SetWantsFrameCalls(false);
+    } else {
+        bar->fillFraction += std::copysign(step, gap);
     }
 }
 
 void CanvasManager::SetBar(float fraction) {
     if (Image* bar = playerFillImage.Get()) {
         bar->fillFraction = fraction;
+    }
+    barAimed_ = false;
+    if (fraction == 0.0f) {
+        barHouse_ = nullptr;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/events/GameEvents.h"
+#include "game/gates/GateDisplay.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/ComponentType.h"
 #include "platform/ui/Image.h"
@@ -36,6 +37,9 @@ public:
 
     void OnCreate() override;
     void OnGameEvent(const GameEvent& event) override;
+    // Eases the progress bar to the share of the player's house built, while
+    // it is not there yet.
+    void OnFrame() override;
     void CheckAuthored(AuthoredCheck& check) const override;
 
     // Starts the level, after the countdown when there is one.
@@ -55,11 +59,14 @@ public:
 
 private:
     Routine Countdown();
-    // Moves the progress bar a share of the way toward the player's progress.
-    void MoveBar(float progress);
+    // The bar heads for what the player's house (of `carrier`) shows built.
+    void AimBar(const SceneObject* carrier);
     void ShowBalance(int balance);
+    // Puts the bar at `fraction` at once.
     void SetBar(float fraction);
     bool countingDown_ = false;
+    Ref<GateDisplay> barHouse_;
+    bool barAimed_ = false;
 };
 
 }  // namespace stackyard

@@ -9,40 +9,24 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/LevelTitle.h"
 #include "game/gates/GateDisplay.h"
-#include "game/materials/PropTyper.h"
 #include "game/ui/CanvasManager.h"
+#include "game/ui/HouseTally.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 
 namespace stackyard {
 
-namespace {
-
-struct Count {
-    int placed = 0;
-    int total = 0;
-};
-
-// A gate's built (or painted) pieces out of all of them.
-Count Tally(const GateDisplay& gate) {
-    Count count;
-    for (const Ref<SceneObject>& entry : gate.pieceList) {
-        const SceneObject* piece = entry.Get();
-        if (!piece) {
-            continue;
-        }
-        ++count.total;
-        if (gate.paint) {
-            const PropTyper* typing = piece->FindComponent<PropTyper>();
-            count.placed += piece->activeFlag() && typing && typing->painted ? 1 : 0;
-        } else {
-            count.placed += piece->activeFlag() ? 1 : 0;
-        }
-    }
-    return count;
+void FinishReport::OnCreate() {
+    GameEvents::Of(engine()).Listen(*this);
 }
 
-}  // namespace
+void FinishReport::OnGameEvent(const GameEvent& event) {
+    if (event.kind == GameEvent::Kind::LevelSpawned) {
+        wasted_ = 0;
+    } else if (event.kind == GameEvent::Kind::Misfit && event.byPlayer) {
+        wasted_ += event.carried;
+    }
+}
 
 void FinishReport::CheckAuthored(AuthoredCheck& check) const {
     if (!(countSeconds >= 0.0f)) {
@@ -82,25 +66,7 @@ void FinishReport::Show(bool won) {
                 text << "Next: " << TitleOfLevel(next);
             }
         } else if (levels) {
-            // How close it was: the player's house against the best of the rest.
-            Count own, best;
-            for (const Ref<SceneObject>& entry : levels->gateList) {
-                const SceneObject* object = entry.Get();
-                const GateDisplay* gate = object ? object->FindComponent<GateDisplay>() : nullptr;
-                if (!gate) {
-                    continue;
-                }
-                const Count count = Tally(*gate);
-                if (gate->_playerDisplay) {
-                    own.placed += count.placed;
-                    own.total += count.total;
-                } else if (count.total > 0 &&
-                           count.placed * std::max(best.total, 1) >= best.placed * count.total) {
-                    best = count;
-                }
-            }
-            text << "Your house " << own.placed << "/" << own.total << ", winner " << best.placed
-                 << "/" << best.total;
+            text << WhyLost();
         }
         line->text = text.str();
     }
@@ -108,6 +74,42 @@ void FinishReport::Show(bool won) {
     if (coins) {
         StartRoutine(CountUp(std::max(earned, 0)));
     }
+}
+
+std::string FinishReport::WhyLost() const {
+    const LevelManager* levels = scene().TheOne<LevelManager>();
+    if (!levels) {
+        return {};
+    }
+    HouseTally own;
+    HouseTally best;
+    std::string winner = "Rival";
+    for (const Ref<SceneObject>& entry : levels->gateList) {
+        const SceneObject* object = entry.Get();
+        const GateDisplay* gate = object ? object->FindComponent<GateDisplay>() : nullptr;
+        if (!gate) {
+            continue;
+        }
+        const HouseTally count = HouseTally::Of(*gate);
+        if (gate->_playerDisplay) {
+            own.placed += count.placed;
+            own.total += count.total;
+        } else if (count.total > 0 &&
+                   count.placed * std::max(best.total, 1) > best.placed * count.total) {
+            best = count;
+            const Deliverer* rival = gate->_enemyDisplay.Get();
+            winner =
+                rival && !rival->sceneObject().name.empty() ? rival->sceneObject().name : "Rival";
+        }
+    }
+    std::ostringstream text;
+    // Waste that alone cost the house: say so, else how far behind it was.
+    if (wasted_ > 0 && wasted_ >= own.total - own.placed) {
+        text << wasted_ << (wasted_ == 1 ? " piece wasted" : " pieces wasted");
+    } else {
+        text << winner << " finished with you at " << own.placed << "/" << own.total;
+    }
+    return text.str();
 }
 
 Routine FinishReport::CountUp(int earned) {

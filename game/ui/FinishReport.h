@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/events/GameEvents.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/ComponentType.h"
 #include "platform/ui/Text.h"
@@ -8,11 +9,12 @@ namespace stackyard {
 
 // What the finish panel tells: the level's name, "Level N complete" or
 // "Level failed", the coins this level earned counted up, and on a win the
-// next level's name, on
-// a loss how close it was ("Your house 8/12, winner 12/12"). Sits beside the
-// CanvasManager (so it sees every frame); the canvas calls Show when it opens
-// the finish panel.
-class FinishReport : public Component {
+// next level's name, on a loss why, in one line: the pieces the player wasted
+// when they alone would have finished the house ("7 pieces wasted"), else how
+// far the player was when the winner finished ("Rosa finished with you at
+// 11/19"). Sits beside the CanvasManager (so it sees every frame); the canvas
+// calls Show when it opens the finish panel.
+class FinishReport : public Component, public GameEventListener {
     STACKYARD_COMPONENT(FinishReport)
 public:
     Ref<Text> headline;
@@ -22,6 +24,11 @@ public:
     float countSeconds = 1.0f;
 
     void Show(bool won);
+    // Pieces of the player's load used up on its house this level.
+    int wasted() const { return wasted_; }
+
+    void OnCreate() override;
+    void OnGameEvent(const GameEvent& event) override;
     // Keeps the balance as it was when the level started, for the coins earned.
     void OnFrame() override;
     void CheckAuthored(AuthoredCheck& check) const override;
@@ -36,7 +43,9 @@ public:
 
 private:
     Routine CountUp(int earned);
+    std::string WhyLost() const;
     int startMoney_ = 0;
+    int wasted_ = 0;
 };
 
 }  // namespace stackyard

@@ -1,6 +1,7 @@
 #include "game/ui/MisfitHint.h"
 
 #include "game/events/GameManager.h"
+#include "game/materials/LevelRegistry.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/FadeGroup.h"
@@ -22,6 +23,7 @@ void MisfitHint::OnCreate() {
 }
 
 void MisfitHint::OnGameEvent(const GameEvent& event) {
+    // Coins are paid for the player's misfits alone.
     if (event.kind == GameEvent::Kind::CoinsEarned) {
         Misfit();
     }
@@ -32,20 +34,32 @@ void MisfitHint::CheckAuthored(AuthoredCheck& check) const {
     if (!(seconds > 0.0f)) {
         check.Error("seconds must be greater than 0");
     }
+    if (everyMisfitLevels < 0) {
+        check.Error("everyMisfitLevels must not be negative");
+    }
 }
 
 void MisfitHint::Misfit() {
-    if (!panel || engine().store->GetInt(kShownKey) != 0) {
+    if (!panel) {
         return;
     }
-    engine().store->SetInt(kShownKey, 1);
+    const LevelRegistry* levels = LevelRegistry::Of(engine());
+    const bool learning = levels && levels->level < everyMisfitLevels;
+    const bool shownBefore = engine().store->GetInt(kShownKey) != 0;
+    if (shownBefore && !learning) {
+        return;
+    }
+    if (!shownBefore) {
+        engine().store->SetInt(kShownKey, 1);
+    }
+    const bool showing = panel->activeFlag();
     StopAllRoutines();
-    StartRoutine(ShowFor());
+    StartRoutine(ShowFor(!showing));
 }
 
-Routine MisfitHint::ShowFor() {
+Routine MisfitHint::ShowFor(bool fadeIn) {
     Ref<SceneObject> card = panel;
-    if (FadeGroup* group = card->FindComponent<FadeGroup>()) {
+    if (FadeGroup* group = fadeIn ? card->FindComponent<FadeGroup>() : nullptr) {
         group->alpha = 0.0f;
         TweenAlpha(engine().tweens, *group, 1.0f, kFadeSeconds);
     }

@@ -6,11 +6,12 @@
 
 namespace stackyard {
 
-// The first time a player ever delivers a piece the house cannot use, a short
-// card says why it turned into coins: the house takes from the top of the
-// stack. Once shown, the store remembers it under "MisfitHintShown" and it
-// never shows again, in this level or any later run. The card (`panel`, with
-// a FadeGroup to fade in) stays `seconds`, or until play stops.
+// When the player delivers a piece the house cannot use, a short card says
+// why it was lost: the house takes from the top of the stack. In the first
+// `everyMisfitLevels` levels it shows at every misfit (a misfit while it shows
+// keeps it up); later only if it was never shown, which the store remembers
+// under "MisfitHintShown". The card (`panel`, with a FadeGroup to fade in)
+// stays `seconds` after the last misfit, or until play stops.
 class MisfitHint : public Component, public GameEventListener {
     STACKYARD_COMPONENT(MisfitHint)
 public:
@@ -18,6 +19,7 @@ public:
 
     Ref<SceneObject> panel;
     float seconds = 5.0f;
+    int everyMisfitLevels = 3;
 
     // A misfit was just paid out.
     void Misfit();
@@ -31,11 +33,12 @@ public:
     static void Describe(Describer<MisfitHint>& d) {
         d.Field("panel", &MisfitHint::panel)
             .Required("the card that tells the rule")
-            .Field("seconds", &MisfitHint::seconds);
+            .Field("seconds", &MisfitHint::seconds)
+            .Field("everyMisfitLevels", &MisfitHint::everyMisfitLevels);
     }
 
 private:
-    Routine ShowFor();
+    Routine ShowFor(bool fadeIn);
 };
 
 }  // namespace stackyard

@@ -102,8 +102,7 @@ TEST(GameFlowTest, FinishReportTellsTheOutcomeTheCoinsEarnedAndWhatIsNext) {
         if (won) {
             EXPECT_THAT(report.detail->text, ::testing::StartsWith("Next: "));
         } else {
-            EXPECT_THAT(report.detail->text, ::testing::StartsWith("Your house "));
-            EXPECT_THAT(report.detail->text, ::testing::HasSubstr(", winner "));
+            EXPECT_THAT(report.detail->text, ::testing::HasSubstr(" finished with you at "));
         }
     }
 }

@@ -102,15 +102,49 @@ TEST(GateDeliveryTest, ThreeMatchingBricksGrowInAStepApartAndMoveTheBarEachTime)
     EXPECT_EQ(d.Carried(), 0);
     EXPECT_EQ(d.Sounds() - sounds, 3u);
     EXPECT_FLOAT_EQ(d.gate->openingValue, 0.75f);
-    // Each piece moves the bar a tenth of the way to the progress: 0.025, 0.0725, 0.14025.
-    EXPECT_FLOAT_EQ(d.Bar(), 0.14025f);
     EXPECT_EQ(d.PieceAt(2).FindComponent<Renderer>()->assetMaterial, d.Looks()[kBrick]);
     d.w.engine.RunSeconds(0.3);  // boingDuration
     EXPECT_EQ(d.PieceAt(2).transform.localScale(), glm::vec3(1.0f));
+    d.w.engine.RunSeconds(0.5);
+    EXPECT_FLOAT_EQ(d.Bar(), 0.75f) << "settled on the share built";
     EXPECT_EQ(d.gate->myBrickText->text, "3/3");
     EXPECT_FALSE(d.gate->arrowList[0]->activeFlag());
     EXPECT_TRUE(d.gate->arrowList[2]->activeFlag());
     EXPECT_EQ(d.Money(), 0);
+}
+
+// The bar shows the share of the house built once it has eased there (it
+// used to creep a tenth of the way a piece: 23 % with 8 of 12 built), also
+// after walking out mid-delivery, and it is full on the last piece.
+TEST(GateDeliveryTest, TheBarSettlesOnTheShareOfTheHouseBuiltAndIsFullOnTheLastPiece) {
+    DeliveryWorld d(std::vector<Piece>(12, Piece{kBrick, 0}));
+    const auto settle = [&] { d.w.engine.RunSeconds(0.6); };
+    d.Carry(std::vector<int>(6, kBrick));
+    d.Deliver();
+    settle();
+    EXPECT_FLOAT_EQ(d.Bar(), 0.5f);
+    // Out during the wait: one more item goes, its piece stays hidden, not counted.
+    d.Carry({kBrick, kBrick, kBrick});
+    d.Enter();
+    d.Leave();
+    d.w.engine.RunFrame();
+    settle();
+    EXPECT_EQ(d.FilledCount(), 7);
+    EXPECT_FLOAT_EQ(d.Bar(), 7.0f / 12.0f);
+    d.Enter();  // only closes the open delivery
+    d.Leave();
+    d.Enter();
+    d.w.engine.RunSeconds(0.5);
+    d.Leave();
+    settle();
+    EXPECT_EQ(d.FilledCount(), 8);
+    EXPECT_FLOAT_EQ(d.Bar(), 8.0f / 12.0f);
+    d.Carry(std::vector<int>(4, kBrick));
+    d.Deliver();
+    EXPECT_TRUE(d.Won());
+    EXPECT_EQ(d.Bar(), 1.0f);
+    settle();
+    EXPECT_EQ(d.Bar(), 1.0f);
 }
 
 TEST(GateDeliveryTest, AMisfitIsUsedUpForTenCoinsAndTheSamePieceWaitsForTheNextItem) {
@@ -443,13 +477,16 @@ TEST(GateDeliveryTest, PaintOfTheNeededColourPaintsThePieceAndOtherPaintPaysCoin
         d.player->paintFillValue = 1.0f;  // one unit: a single step
         d.Enter();
         EXPECT_EQ(d.gate->pieceList[0]->FindComponent<PropTyper>()->painted, c.painted);
-        EXPECT_EQ(d.Bar(), c.painted ? 0.1f * (1.0f / c.pieces.size()) : 0.0f);
         EXPECT_EQ(d.Money(), c.money);
         EXPECT_TRUE(d.player->paintTypeList.empty());
         EXPECT_FALSE(d.Won());  // a paint gate is found complete after the step's wait
         d.w.engine.RunSeconds(0.06);
         EXPECT_EQ(d.Won(), c.won);
         EXPECT_EQ(d.Bar() == 1.0f, c.won);
+        d.w.engine.RunSeconds(0.6);
+        EXPECT_FLOAT_EQ(d.Bar(), c.won       ? 1.0f
+                                 : c.painted ? 1.0f / static_cast<float>(c.pieces.size())
+                                             : 0.0f);
         EXPECT_EQ(d.gate->myBrickText->text,
                   std::string(c.painted ? "1/" : "0/") + std::to_string(c.pieces.size()));
         EXPECT_FALSE(d.gate->opening);

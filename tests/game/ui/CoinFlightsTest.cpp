@@ -100,9 +100,10 @@ TEST(CoinFlightsTest, ExtraCoinsAndSpendingStillReachTheCounter) {
     EXPECT_FALSE(f.Flight(1).activeFlag());
 }
 
-// The first misfit in a player's life shows the rule once; a later misfit, in
-// that run or after a restart with the same store, shows nothing.
-TEST(CoinFlightsTest, TheRuleHintShowsAtTheFirstMisfitEverAndNeverAgain) {
+// Past the first levels, the first misfit in a player's life shows the rule
+// once; a later misfit, in that run or after a restart with the same store,
+// shows nothing.
+TEST(CoinFlightsTest, PastTheFirstLevelsTheRuleHintShowsAtTheFirstMisfitEverAndNeverAgain) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("stackyard-hint-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
@@ -119,6 +120,7 @@ TEST(CoinFlightsTest, TheRuleHintShowsAtTheFirstMisfitEverAndNeverAgain) {
         auto& hint = h.canvas->sceneObject().AttachComponent<MisfitHint>();
         hint.panel = card;
         hint.seconds = 2.0f;
+        h.w.levels->level = hint.everyMisfitLevels;
         h.w.canvas->TapToPlayButtonClick();
         h.w.engine.RunFrame();
         EXPECT_FALSE(card.activeFlag());
