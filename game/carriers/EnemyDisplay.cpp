@@ -157,7 +157,7 @@ float EnemyDisplay::TakePaintStep() {
 
 void EnemyDisplay::GateCompleted() {
     if (GameManager* game = scene().TheOne<GameManager>()) {
-        game->LevelFail();
+        game->LevelFailAtFrameEnd();
     }
 }
 

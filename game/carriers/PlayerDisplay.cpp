@@ -102,13 +102,18 @@ void PlayerDisplay::OnGameEvent(const GameEvent& event) {
 void PlayerDisplay::OnFrame() {
     const GameManager* game = scene().TheOne<GameManager>();
     if (!game || !game->isGameRunning || waitInput) {
+        touching_ = false;
         return;
     }
     const Input& input = engine().input;
-    if (input.PointerDown()) {
+    const bool held = input.PointerHeld() || input.PointerDown();
+    // A finger already down when play begins (players press during the
+    // countdown) runs and steers from where it is, as if it landed there.
+    if (input.PointerDown() || (held && !touching_)) {
         FingerDown();
     }
-    if (input.PointerHeld() || input.PointerDown()) {
+    touching_ = held && !input.PointerUp();
+    if (held) {
         FingerDrag();
     }
     if (input.PointerUp()) {

@@ -76,7 +76,8 @@ private:
     void FingerDrag();
     void RecoverFromFall();
 
-    YawReader cameraYaw_;  // the steering reads the camera's heading every frame
+    bool touching_ = false;  // a touch began while the level ran and is still down
+    YawReader cameraYaw_;    // the steering reads the camera's heading every frame
 };
 
 }  // namespace stackyard

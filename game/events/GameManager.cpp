@@ -5,9 +5,25 @@
 
 namespace stackyard {
 
+// Settles a rival's win once the frame's contacts and routines have all run.
+class FrameEndFail : public EngineSystem {
+public:
+    void AfterRoutines(double /*frameTime*/) override {
+        GameManager* game = game_.Get();
+        if (game && game->failAtFrameEnd_) {
+            game->failAtFrameEnd_ = false;
+            game->LevelFail();
+        }
+    }
+    Ref<GameManager> game_;
+};
+
 void GameManager::OnCreate() {
     if (!scene().ClaimTheOne(*this)) {
         scene().Destroy(sceneObject());
+    } else {
+        FrameEndFail* settle = engine().FindSystem<FrameEndFail>();
+        (settle ? *settle : engine().AddSystem<FrameEndFail>()).game_ = this;
     }
     engine().application.targetFrameRate = 60;
     engine().application.neverSleep = true;
@@ -16,6 +32,7 @@ void GameManager::OnCreate() {
 void GameManager::StartGame() {
     engine().log.Debug("Start Game");
     isGameRunning = true;
+    failAtFrameEnd_ = false;
     GameEvents::Send(engine(), {.kind = GameEvent::Kind::LevelStarted});
     engine().analytics->ProgressionEvent(ProgressionStatus::Start, "Start The Game");
 }
@@ -36,6 +53,12 @@ void GameManager::LevelFail() {
     engine().analytics->ProgressionEvent(ProgressionStatus::Fail, "Fail The Game");
     isGameRunning = false;
     GameEvents::Send(engine(), {.kind = GameEvent::Kind::LevelDecided, .won = false});
+}
+
+void GameManager::LevelFailAtFrameEnd() {
+    if (isGameRunning) {
+        failAtFrameEnd_ = true;
+    }
 }
 
 void GameManager::FinishTheGame() {

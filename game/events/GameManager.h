@@ -18,6 +18,9 @@ public:
     void StartGame();
     void LevelComplete();
     void LevelFail();
+    // A rival's win: the level is lost at the end of the frame, unless the
+    // player wins in the same frame (a dead heat goes to the player).
+    void LevelFailAtFrameEnd();
     void FinishTheGame();
 
     static void Describe(Describer<GameManager>& d) {
@@ -30,6 +33,10 @@ public:
             .Operation("LevelFail", &GameManager::LevelFail)
             .Operation("FinishTheGame", &GameManager::FinishTheGame);
     }
+
+private:
+    friend class FrameEndFail;
+    bool failAtFrameEnd_ = false;
 };
 
 }  // namespace stackyard

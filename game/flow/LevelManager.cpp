@@ -92,6 +92,13 @@ void LevelManager::OnGameEvent(const GameEvent& event) {
                 CallMoney();
             }
             break;
+        case Kind::LevelDecided:
+            // Kept as it is won, so a game closed on its win panel offers the
+            // next level on the next start.
+            if (event.won) {
+                savedLevel_.Write(engine(), NextLevelNumber());
+            }
+            break;
         default:
             break;
     }
@@ -102,9 +109,16 @@ void LevelManager::OnFirstFrame() {
     SpawnLevel();
 }
 
+int LevelManager::NextLevelNumber() const {
+    return std::clamp(level, 0, kMostLevel - 1) + 1;
+}
+
 void LevelManager::AdvanceLevel() {
-    level = std::clamp(level, 0, kMostLevel - 1) + 1;
-    savedLevel_.Write(engine(), level);
+    level = NextLevelNumber();
+    // The win saved it already, unless the level was left another way.
+    if (engine().store->GetInt(savedLevel_.key()) != level) {
+        savedLevel_.Write(engine(), level);
+    }
 }
 
 void LevelManager::CheckAuthored(AuthoredCheck& check) const {

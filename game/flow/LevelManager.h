@@ -73,10 +73,12 @@ public:
 
     static void Describe(Describer<LevelManager>& d);
 
-    // Raises the level by one (not past kMostLevel) and saves it.
+    // Raises the level by one (not past kMostLevel) and saves it, unless the
+    // store holds it already (a won level is saved as it is won).
     void AdvanceLevel();
 
 private:
+    int NextLevelNumber() const;
     StoredCount savedLevel_{"Level", kMostLevel};
     Wallet wallet_{myMoney};
     ShopButtons shop_{buttonList};

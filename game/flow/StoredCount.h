@@ -16,6 +16,7 @@ public:
     // Stores `value` within 0..most; the value stored.
     int Write(Engine& engine, long long value) const;
     int most() const { return most_; }
+    const char* key() const { return key_; }
 
 private:
     const char* key_;

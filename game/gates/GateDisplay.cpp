@@ -298,12 +298,11 @@ Routine GateDisplay::OpenRoad(int Count, Ref<Deliverer> carrier) {
     if (!carrier) {
         co_return;  // nobody delivers
     }
-    // A start while a delivery is open only closes it: the next entry delivers.
-    if (opening) {
-        opening = false;
-        co_return;
-    }
+    // A start while a delivery is open takes it over: its carrier stepped out
+    // and back in before that delivery's next step, which now ends it. This
+    // one delivers the load as it is now.
     opening = true;
+    const unsigned delivery = ++deliveries_;
     const LevelRegistry* levels = LevelRegistry::Of(engine());
     const float budget = static_cast<float>(Count) * (levels ? levels->wallOpenCount : 0.0f);
     bool foundComplete = false;
@@ -315,27 +314,33 @@ Routine GateDisplay::OpenRoad(int Count, Ref<Deliverer> carrier) {
         }
         const Step outcome = DeliverOne(*deliverer);
         if (outcome == Step::CarrierLeft) {
-            co_return;  // `opening` stays set: the next entry only clears it
+            break;  // the next entry delivers afresh
         }
         if (outcome == Step::Completed) {
             foundComplete = true;
             continue;  // found at the start of a step, so no wait
         }
         co_await WaitSeconds{kStepSeconds};
+        if (delivery != deliveries_) {
+            co_return;  // taken over by a later entry
+        }
         if (paint) {
-            AfterPaintStep(carrier.Get());
+            foundComplete = AfterPaintStep(carrier.Get()) || foundComplete;
         }
     }
     opening = false;
-    // A material gate is found complete when a step begins, so when the last
-    // step of the budget places the last piece no later step would notice:
-    // the house stands full and the level goes on until the carrier walks in
-    // again with something (an opponent never would, and the level would run
-    // for ever). The gate is looked at once more as the delivery ends.
+    // A material gate is found complete when a step begins and a paint gate
+    // after a step's wait, so a house filled by the last step of the budget,
+    // or painted full in the step its carrier walked out in, would stand full
+    // with the level going on until the carrier came back with something (an
+    // opponent never would, and the level would run for ever). The gate is
+    // looked at once more as the delivery ends.
     Deliverer* deliverer = carrier.Get();
-    if (deliverer && !paint && !foundComplete && !pieceList.empty() &&
-        NextPieceIndex() == kNoPiece) {
-        deliverer->Apply({.outcome = DeliveryStep::Outcome::Completed, .progress = openingValue});
+    const bool full = paint ? NextPaintPieceIndex() == kNoPiece : NextPieceIndex() == kNoPiece;
+    if (deliverer && !foundComplete && !pieceList.empty() && full) {
+        deliverer->Apply({.outcome = DeliveryStep::Outcome::Completed,
+                          .paint = paint,
+                          .progress = openingValue});
         WriteText();
     }
 }
@@ -412,12 +417,14 @@ GateDisplay::Step GateDisplay::DeliverOne(Deliverer& carrier) {
     return Step::Wait;
 }
 
-void GateDisplay::AfterPaintStep(Deliverer* carrier) {
-    if (NextPaintPieceIndex() == kNoPiece && carrier) {
+bool GateDisplay::AfterPaintStep(Deliverer* carrier) {
+    const bool completed = NextPaintPieceIndex() == kNoPiece && carrier;
+    if (completed) {
         carrier->Apply(
             {.outcome = DeliveryStep::Outcome::Completed, .paint = true, .progress = openingValue});
     }
     WriteText();
+    return completed;
 }
 
 void GateDisplay::OpenBlocks() {

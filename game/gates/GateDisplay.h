@@ -74,8 +74,8 @@ public:
 
 private:
     Routine SetPiece();
-    // A paint gate is found complete after the wait of each step.
-    void AfterPaintStep(Deliverer* carrier);
+    // A paint gate is found complete after the wait of each step; whether it was.
+    bool AfterPaintStep(Deliverer* carrier);
     // The gate's side of one step; the carrier applies the rest.
     DeliveryStep TakeStep(const Deliverer& carrier);
     size_t NextPieceIndex() const;
@@ -90,6 +90,8 @@ private:
     // piece is placed, before its grow tween changes it.
     glm::vec3 AuthoredScaleOf(size_t index);
     std::vector<std::pair<Ref<SceneObject>, glm::vec3>> authoredScales_;
+    // Deliveries started: a delivery taken over by a later entry ends.
+    unsigned deliveries_ = 0;
 };
 
 }  // namespace stackyard

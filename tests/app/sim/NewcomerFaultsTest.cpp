@@ -1,6 +1,5 @@
-// Faults a newcomer meets, reproduced through the simulator as a player meets
-// them. Each is skipped until the game layer mends it: remove the skip with
-// the mend, and the test must then pass.
+// Faults a newcomer met, reproduced through the simulator as a player meets
+// them, kept so they stay mended.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -33,10 +32,9 @@ std::filesystem::path TempFolder(const std::string& name) {
     return folder;
 }
 
-// Fault 1: a finger put down during the 3-2-1 and held through GO never runs
-// the character (it stays on its spot, 0.0 m in 7 s). Players press early.
+// A finger put down during the 3-2-1 and held through GO runs the character
+// (it once stayed on its spot, 0.0 m in 7 s). Players press early.
 TEST(NewcomerFaultsTest, AFingerDownBeforeGoAndHeldRunsTheCharacter) {
-    GTEST_SKIP() << "fault 1: the character only answers a finger that went down after GO";
     const std::filesystem::path folder = TempFolder("early-finger");
     const std::filesystem::path script = folder / "script.txt";
     std::ofstream(script) << "0.5 tap-button TapToPlay\n1.5 down 270 336\n1.6 move 270 450\n";
@@ -90,11 +88,15 @@ public:
         if (stage_ == Stage::Out && !player->inside && now - since_ > kOutFor) {
             stage_ = Stage::In;
         }
+        // What it brings back, as it stood at the house's edge: the entry's
+        // first step runs at once, before the next frame shows it inside.
+        if (stage_ == Stage::In && !player->inside) {
+            carriedBack = player->carried;
+            placedBack = house ? house->placed : 0;
+        }
         if (stage_ == Stage::In && player->inside) {
             stage_ = Stage::Still;
             since_ = now;
-            carriedBack = player->carried;
-            placedBack = house ? house->placed : 0;
         }
         if (stage_ == Stage::Still) {
             if (finger_.holding()) {
@@ -113,7 +115,7 @@ public:
         finger_.Hold(engine, glm::vec2(toward.x * c - toward.y * s, toward.x * s + toward.y * c));
     }
 
-    int carriedBack = -1;  // carried and placed as the player stood in again
+    int carriedBack = -1;  // carried and placed as the player stepped in again
     int placedBack = -1;
     int placedAfter = -1;  // placed and carried after up to 3 s standing still inside
     int carriedAfter = -1;
@@ -129,11 +131,10 @@ private:
     VirtualFinger finger_{110.0f};
 };
 
-// Fault 3: stepping out of the house mid-delivery and back in delivers
-// nothing (4 placed, then 3 s inside with 3 bricks: nothing); only the entry
-// after that works, and the screen gives no sign.
+// Stepping out of the house mid-delivery and back in goes on delivering (it
+// once delivered nothing: 4 placed, then 3 s inside with 3 bricks; only the
+// entry after that worked, and the screen gave no sign).
 TEST(NewcomerFaultsTest, SteppingBackIntoTheHouseMidDeliveryGoesOnDelivering) {
-    GTEST_SKIP() << "fault 3: the entry back in only closes the delivery left open";
     SimOptions options;
     options.contentDir = kShipped;
     options.levelTimeLimit = 120.0;
@@ -154,10 +155,9 @@ TEST(NewcomerFaultsTest, SteppingBackIntoTheHouseMidDeliveryGoesOnDelivering) {
         << " placed before and " << driver->placedAfter << " after";
 }
 
-// Fault 5: a won level is saved only when NEXT LEVEL is pressed, so a game
-// closed on its win panel plays the won level again.
+// A won level is kept when the game closes on its win panel (it was once
+// saved only when NEXT LEVEL was pressed, and the won level played again).
 TEST(NewcomerFaultsTest, AWonLevelIsKeptWhenTheGameClosesOnItsWinPanel) {
-    GTEST_SKIP() << "fault 5: the stored \"Level\" moves on only at NEXT LEVEL";
     const std::filesystem::path folder = TempFolder("won-level");
     {
         SimOptions options;

@@ -168,10 +168,10 @@ TEST(Simulator, ProgressIsKeptInTheDataFolderAndOnlyThere) {
     SimOptions options;
     options.contentDir = kSolo;
     options.dataDir = data.path();
-    options.levels = 2;  // the first NEXT LEVEL saves the level reached
+    options.levels = 2;  // each win saves the level after it
     ASSERT_EQ(Play(options).results.at(0).levelNumber, 0);
     ASSERT_TRUE(std::filesystem::exists(data.path() / "store.db"));
-    EXPECT_EQ(Play(options).results.at(0).levelNumber, 1) << "carried on from the saved level";
+    EXPECT_EQ(Play(options).results.at(0).levelNumber, 2) << "carried on after the last win";
 
     options.dataDir.reset();  // in memory: always from the start
     EXPECT_EQ(Play(options).results.at(0).levelNumber, 0);

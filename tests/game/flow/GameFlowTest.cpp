@@ -171,6 +171,45 @@ TEST(GameFlowTest, FirstOutcomeWinsAndLaterOnesChangeNothing) {
     }
 }
 
+// A rival's win is settled as the frame ends, so the player's win in the
+// same frame (a dead heat) takes the level; a frame later it is lost.
+TEST(GameFlowTest, ARivalsWinIsSettledAsTheFrameEndsAndADeadHeatGoesToThePlayer) {
+    struct Case {
+        const char* name;
+        int framesToPlayersWin;  // -1: the player never wins
+        Event outcome;
+    };
+    const Case cases[] = {
+        {"dead heat", 0, {ProgressionStatus::Complete, "Complate The Game"}},
+        {"player a frame late", 1, {ProgressionStatus::Fail, "Fail The Game"}},
+        {"rival alone", -1, {ProgressionStatus::Fail, "Fail The Game"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameWorld w;
+        w.Start();
+        w.canvas->TapToPlayButtonClick();
+        w.game->LevelFailAtFrameEnd();
+        EXPECT_TRUE(w.game->isGameRunning);
+        w.engine.RunFrames(c.framesToPlayersWin);
+        if (c.framesToPlayersWin >= 0) {
+            w.game->LevelComplete();
+        }
+        w.engine.RunFrames(2);
+        EXPECT_FALSE(w.game->isGameRunning);
+        EXPECT_THAT(w.Events(),
+                    ElementsAre(Event{ProgressionStatus::Start, "Start The Game"}, c.outcome));
+    }
+    // A start in between (a spawn and tap to play) drops a rival's win left over.
+    GameWorld w;
+    w.Start();
+    w.canvas->TapToPlayButtonClick();
+    w.game->LevelFailAtFrameEnd();
+    w.game->StartGame();
+    w.engine.RunFrames(2);
+    EXPECT_TRUE(w.game->isGameRunning);
+}
+
 TEST(GameFlowTest, SecondManagerDestroysItsOwnObjectAndFirstStaysInstance) {
     GameWorld w;
     SceneObject& extra = w.sceneTemplate.root().AddChild("SecondGameManager");
@@ -218,6 +257,28 @@ TEST(GameFlowTest, NextLevelSavesBeforeSpawningAndRetryWritesNothing) {
     EXPECT_EQ(w.engine.store->GetInt("Level"), 1);
     EXPECT_EQ(w.BuiltTemplate(), "B");
     EXPECT_EQ(w.canvas->levelText->text, "Level 2");
+}
+
+// A won level is saved as it is won, so a game closed on its win panel
+// starts at the next level; NEXT LEVEL then moves on once, not twice.
+TEST(GameFlowTest, AWonLevelIsSavedAsItIsWonAndNextLevelMovesOnOnce) {
+    GameWorld w;
+    w.engine.store->SetInt("Level", 4);
+    w.Start();
+    w.canvas->TapToPlayButtonClick();
+    w.game->LevelComplete();
+    EXPECT_EQ(w.engine.store->GetInt("Level"), 5);
+    EXPECT_EQ(w.levels->level, 4);
+    w.canvas->NextLevel();
+    w.engine.RunFrame();
+    EXPECT_EQ(w.levels->level, 5);
+    EXPECT_EQ(w.engine.store->GetInt("Level"), 5);
+    EXPECT_EQ(w.canvas->levelText->text, "Level 6");
+
+    // A lost level saves nothing.
+    w.canvas->TapToPlayButtonClick();
+    w.game->LevelFail();
+    EXPECT_EQ(w.engine.store->GetInt("Level"), 5);
 }
 
 // A damaged save (edited, or from a broken build) is read as the nearest sane

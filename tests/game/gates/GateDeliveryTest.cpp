@@ -212,31 +212,41 @@ TEST(GateDeliveryTest, TheDeliveryThatFillsTheGateWinsTheLevel) {
     }
 }
 
-TEST(GateDeliveryTest, WalkingOutBetweenStepsCostsOneItemAndTheNextEntryOnlyReopens) {
-    DeliveryWorld d({{kBrick, 0}, {kBrick, 1}, {kBrick, 2}, {kBrick, 3}});
-    d.Carry({kBrick, kBrick, kBrick});
-    d.Enter();
-    d.w.engine.RunFrame();
-    d.Leave();  // during the wait after the first piece
-    d.w.engine.RunSeconds(0.2);
-    // The second step still took a brick for piece 1, then stopped with it
-    // hidden, its grow tween running on.
-    EXPECT_EQ(d.Filled(), (Filled{true, false, false, false}));
-    EXPECT_GT(d.PieceAt(1).transform.localScale().x, 0.5f);
-    EXPECT_EQ(d.Carried(), 1);
-    EXPECT_FLOAT_EQ(d.gate->openingValue, 0.5f);
-    EXPECT_TRUE(d.gate->opening);
+// Walking out costs the item the next step takes; walking back in delivers
+// the rest at once, whether the delivery had noticed the carrier leave or not.
+TEST(GateDeliveryTest, WalkingOutBetweenStepsCostsOneItemAndWalkingBackInDeliversTheRest) {
+    for (bool backBeforeTheStep : {false, true}) {
+        SCOPED_TRACE(backBeforeTheStep);
+        DeliveryWorld d({{kBrick, 0}, {kBrick, 1}, {kBrick, 2}, {kBrick, 3}});
+        d.Carry({kBrick, kBrick, kBrick});
+        d.Enter();
+        d.w.engine.RunFrame();
+        d.Leave();  // during the wait after the first piece
+        if (backBeforeTheStep) {
+            d.Enter();  // the delivery under way has not looked yet: this entry takes over
+            EXPECT_EQ(d.Carried(), 1);
+            d.w.engine.RunSeconds(0.5);
+            d.Leave();
+            EXPECT_EQ(d.Filled(), (Filled{true, true, true, false}));
+            EXPECT_EQ(d.Carried(), 0);
+            EXPECT_FALSE(d.gate->opening);
+            continue;
+        }
+        d.w.engine.RunSeconds(0.2);
+        // The second step still took a brick for piece 1, then stopped with it
+        // hidden, its grow tween running on.
+        EXPECT_EQ(d.Filled(), (Filled{true, false, false, false}));
+        EXPECT_GT(d.PieceAt(1).transform.localScale().x, 0.5f);
+        EXPECT_EQ(d.Carried(), 1);
+        EXPECT_FLOAT_EQ(d.gate->openingValue, 0.5f);
+        EXPECT_FALSE(d.gate->opening);
 
-    d.Deliver();  // only clears the flag
-    EXPECT_EQ(d.Carried(), 1);
-    EXPECT_FALSE(d.gate->opening);
-    EXPECT_EQ(d.Filled(), (Filled{true, false, false, false}));
-
-    d.Deliver();
-    EXPECT_EQ(d.Filled(), (Filled{true, true, false, false}));
-    EXPECT_EQ(d.Carried(), 0);
-    EXPECT_FLOAT_EQ(d.gate->openingValue, 0.75f);  // raised again for piece 1
-    EXPECT_FALSE(d.gate->opening);
+        d.Deliver();
+        EXPECT_EQ(d.Filled(), (Filled{true, true, false, false}));
+        EXPECT_EQ(d.Carried(), 0);
+        EXPECT_FLOAT_EQ(d.gate->openingValue, 0.75f);  // raised again for piece 1
+        EXPECT_FALSE(d.gate->opening);
+    }
 }
 
 // Out and back in while the piece still grows: placed again, it grows from
@@ -253,8 +263,6 @@ TEST(GateDeliveryTest, APieceMatchedAgainWhileGrowingEndsAtItsAuthoredScale) {
     const glm::vec3 midway = d.PieceAt(1).transform.localScale();
     EXPECT_GT(midway.y, 0.0f);
     EXPECT_LT(midway.y, authored.y);
-    d.Enter();  // only clears the open delivery
-    d.Leave();
     d.Enter();  // places piece 1 again, well within boingDuration
     d.w.engine.RunSeconds(0.5);
     d.Leave();
@@ -342,6 +350,105 @@ TEST(GateDeliveryTest, AnOpponentsDeliveryThatFillsItsGateWithItsLastItemFailsTh
         EXPECT_EQ(std::count(events.begin(), events.end(),
                              Event{ProgressionStatus::Fail, "Fail The Game"}),
                   1);
+    }
+}
+
+// An opponent beside the player's, holding a gate of its own (index 7) made
+// from `pieces`, with three free slots.
+struct Opponent {
+    Opponent(DeliveryWorld& d, const std::vector<Piece>& pieces, bool paint = false) {
+        SceneObject& body = d.w.engine.scene.CreateObject("Opponent");
+        body.SetActiveFlag(false);
+        enemy = &body.AttachComponent<EnemyDisplay>();
+        enemy->myIndex = 7;
+        AddSlots(body, *enemy, 3);
+        body.SetActiveFlag(true);
+        SceneObject& site = d.w.engine.scene.CreateObject("OpponentSite");
+        site.SetActiveFlag(false);
+        gate = &AddGate(site, pieces, paint, 7);
+        site.SetActiveFlag(true);
+        d.w.engine.RunSeconds(0.25);
+    }
+    EnemyDisplay* enemy = nullptr;
+    GateDisplay* gate = nullptr;
+};
+
+// A dead heat, the player's house and a rival's found full in the same
+// frame, goes to the player, whichever delivery steps first; a rival a frame
+// ahead still wins.
+TEST(GateDeliveryTest, ADeadHeatGoesToThePlayerAndARivalAFrameAheadWins) {
+    for (int rivalAhead : {0, 1}) {  // frames by which the rival's delivery starts first
+        SCOPED_TRACE(rivalAhead);
+        DeliveryWorld d({{kBrick, 0}});
+        Opponent rival(d, {{kBrick, 0}});
+        testing::Carry(*rival.enemy, {kBrick, kBrick}, d.Looks());
+        d.Carry({kBrick, kBrick});
+        // Each fills its one piece at once and finds its house full a step later.
+        rival.enemy->inside = true;
+        rival.enemy->StartRoutine(rival.gate->OpenRoad(2, rival.enemy));
+        d.w.engine.RunFrames(rivalAhead);
+        d.Enter();
+        d.w.engine.RunSeconds(0.2);
+        EXPECT_TRUE(rival.gate->pieceList[0]->activeFlag());
+        EXPECT_TRUE(d.gate->pieceList[0]->activeFlag());
+        EXPECT_FALSE(d.w.game->isGameRunning);
+        const auto events = d.w.Events();
+        ASSERT_EQ(events.size(), 2u);  // the start, then one outcome
+        const Event won{ProgressionStatus::Complete, "Complate The Game"};
+        const Event lost{ProgressionStatus::Fail, "Fail The Game"};
+        EXPECT_EQ(events.back(), rivalAhead == 0 ? won : lost);
+    }
+}
+
+// The step that paints a house's last piece may be the one in which its
+// carrier walks out: the house is full, so the level is decided then, for
+// the player as for an opponent (which would otherwise idle, the level
+// running for ever).
+TEST(GateDeliveryTest, APaintHouseFinishedAsItsCarrierWalksOutDecidesTheLevel) {
+    for (bool byPlayer : {true, false}) {
+        SCOPED_TRACE(byPlayer);
+        const std::vector<Piece> pieces{{0, 0, 2}, {0, 1, 2}};
+        DeliveryWorld d(pieces, 1.0f, true);
+        Opponent rival(d, pieces, true);
+        auto carryPaint = [&](std::vector<Ref<PropTyper>>& list) {
+            for (int i = 0; i < 2; ++i) {
+                SceneObject& prop = d.w.engine.scene.CreateObject("Paint");
+                prop.SetActiveFlag(false);
+                auto& paint = prop.AttachComponent<PropTyper>();
+                paint.colorIndex = 2;
+                list.emplace_back(paint);
+            }
+        };
+        GateDisplay* gate = byPlayer ? d.gate : rival.gate;
+        if (byPlayer) {
+            carryPaint(d.player->paintTypeList);
+            d.player->paintFillValue = 2.0f;  // two units: two steps
+            d.Enter();
+        } else {
+            carryPaint(rival.enemy->paintTypeList);
+            rival.enemy->paintFillValue = 2;
+            rival.enemy->inside = true;
+            rival.enemy->StartRoutine(gate->OpenRoad(2, rival.enemy));
+        }
+        d.w.engine.RunFrame();
+        // Out during the wait: the second step paints the last piece and ends.
+        if (byPlayer) {
+            d.Leave();
+        } else {
+            rival.enemy->inside = false;
+        }
+        d.w.engine.RunSeconds(0.2);
+        for (const auto& piece : gate->pieceList) {
+            EXPECT_TRUE(piece->FindComponent<PropTyper>()->painted);
+        }
+        EXPECT_FALSE(gate->opening);
+        EXPECT_FALSE(d.w.game->isGameRunning) << "a full house left the level undecided";
+        const auto events = d.w.Events();
+        ASSERT_FALSE(events.empty());
+        const Event won{ProgressionStatus::Complete, "Complate The Game"};
+        const Event lost{ProgressionStatus::Fail, "Fail The Game"};
+        EXPECT_EQ(events.back(), byPlayer ? won : lost);
+        EXPECT_EQ(d.Bar() == 1.0f, byPlayer);
     }
 }
 

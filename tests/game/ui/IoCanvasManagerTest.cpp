@@ -84,12 +84,13 @@ TEST(IoCanvasManagerTest, VersusButtonsOnlyStartPlayAndLeaveTheLevelAlone) {
         w.canvas->TapToPlayButtonClick();
         w.game->LevelComplete();
         SceneObject* built = w.levels->levelList[0].Get();
+        const int saved = w.engine.store->GetInt("Level");  // the win's own save
 
         (io.*press)();
         w.engine.RunFrame();
         EXPECT_TRUE(w.game->isGameRunning);
         EXPECT_EQ(w.levels->level, 1);
-        EXPECT_EQ(w.engine.store->GetInt("Level"), 1);
+        EXPECT_EQ(w.engine.store->GetInt("Level"), saved);
         ASSERT_EQ(w.levels->levelList.size(), 1u);
         EXPECT_EQ(w.levels->levelList[0].Get(), built) << "no spawn";
         EXPECT_EQ(w.Events().back(),
