@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/JsonReader.h"
 #include "platform/render/Model.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
@@ -85,31 +86,6 @@ std::vector<uint8_t> JoinGlb(std::string text, std::vector<uint8_t> bin, bool ha
         std::memcpy(out.data() + at + 8, bin.data(), bin.size());
     }
     return out;
-}
-
-// How deep arrays and objects nest, strings skipped; parsing anything deeper
-// than the mutator can walk is left to byte mutation.
-size_t Depth(std::string_view text) {
-    size_t depth = 0;
-    size_t most = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            most = std::max(most, ++depth);
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return most;
 }
 
 struct Places {
@@ -261,7 +237,10 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
                                           unsigned int seed) {
     std::mt19937_64 rng(seed);
     Glb glb;
-    if (rng() % 8 == 0 || !SplitGlb(data, size, glb) || Depth(glb.json) > 64) {
+    // JSON nested deeper than the reader takes is left to byte mutation: the
+    // structured mutator parses it by recursion.
+    if (rng() % 8 == 0 || !SplitGlb(data, size, glb) ||
+        stackyard::FindNestingPast(glb.json, stackyard::kMaxJsonDepth) != std::string_view::npos) {
         return LLVMFuzzerMutate(data, size, maxSize);
     }
     if (glb.hasBin && rng() % 6 == 0) {

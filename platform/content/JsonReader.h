@@ -16,6 +16,11 @@ namespace stackyard {
 // tree of about 30 levels with its components' fields fits well inside.
 inline constexpr size_t kMaxJsonDepth = 64;
 
+// Where `text` first opens an array or object deeper than `limit` levels
+// (strings skipped), or npos: a scan that nests nothing, for text that a
+// recursive parser must not be handed unchecked.
+size_t FindNestingPast(std::string_view text, size_t limit);
+
 // Parses one content file. Comments (// and /* */) are allowed. Syntax errors
 // (with line and column), duplicate keys in an object and nesting deeper than
 // kMaxJsonDepth are added to `errors`; the document is returned only when there

@@ -469,26 +469,10 @@ std::string UnsafeFraming(std::span<const uint8_t> bytes) {
         return static_cast<size_t>(v);
     };
     const size_t jsonEnd = 20 + std::min(get32(12), bytes.size() - 20);
-    size_t depth = 0;
-    bool inString = false;
-    for (size_t i = 20; i < jsonEnd; ++i) {
-        const uint8_t c = bytes[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth) {
-                return "its JSON nests deeper than " + std::to_string(kMaxJsonDepth) +
-                       " levels (at byte " + std::to_string(i) + ")";
-            }
-        } else if ((c == ']' || c == '}') && depth > 0) {
-            --depth;
-        }
+    const std::string_view json(reinterpret_cast<const char*>(bytes.data()) + 20, jsonEnd - 20);
+    if (const size_t at = FindNestingPast(json, kMaxJsonDepth); at != std::string_view::npos) {
+        return "its JSON nests deeper than " + std::to_string(kMaxJsonDepth) + " levels (at byte " +
+               std::to_string(20 + at) + ")";
     }
     const size_t length = std::min(get32(8), bytes.size());
     if (jsonEnd + 8 <= length && get32(jsonEnd) > length - jsonEnd - 8) {
