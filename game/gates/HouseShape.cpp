@@ -17,7 +17,6 @@ constexpr float kSameHeight = 0.05f;
 }  // namespace
 
 void HouseShape::CheckAuthored(AuthoredCheck& check) const {
-    check.Require("gate", static_cast<bool>(gate), "the building site it shapes");
     for (size_t i = 0; i < parts.size(); ++i) {
         if (!parts[i].object) {
             check.Error("parts/" + std::to_string(i) + ": object must name the part to show");
@@ -77,16 +76,8 @@ void HouseShape::OnFrame() {
     if (!site) {
         return;
     }
-    Progress progress = Read();
-    if (!site->paint && !cleared_) {
-        // Until the gate has put its pieces away they are not built yet.
-        cleared_ = std::none_of(
-            site->pieceList.begin(), site->pieceList.end(),
-            [](const Ref<SceneObject>& piece) { return piece && piece->activeFlag(); });
-        if (!cleared_) {
-            progress = {};
-        }
-    }
+    // Until a material gate has put its pieces away, the ones standing are not built.
+    const Progress progress = site->paint || site->piecesSet ? Read() : Progress{};
     shown_.resize(parts.size());
     const float step =
         growSeconds > 0.0f ? static_cast<float>(engine().time.frameTime) / growSeconds : 1.0f;

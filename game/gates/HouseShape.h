@@ -26,7 +26,7 @@ struct HousePart {
 // in over `growSeconds`) once every piece of its layer and of those under it
 // is in place, and hidden again when they are not. It only reads the gate: a
 // material gate's pieces are in place while active, once the gate has put
-// them all away at the start; a paint gate's house stands from the start.
+// them all away at the start (its piecesSet); a paint gate's house stands from the start.
 class HouseShape : public Component {
     STACKYARD_COMPONENT(HouseShape)
 public:
@@ -46,6 +46,7 @@ public:
 
     static void Describe(Describer<HouseShape>& d) {
         d.Field("gate", &HouseShape::gate)
+            .Required("the building site it shapes")
             .Field("parts", &HouseShape::parts)
             .Field("growSeconds", &HouseShape::growSeconds);
     }
@@ -57,7 +58,6 @@ private:
         bool known = false;
     };
     std::vector<Shown> shown_;
-    bool cleared_ = false;  // a material gate has put its pieces away
 };
 
 }  // namespace stackyard
