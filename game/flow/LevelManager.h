@@ -69,7 +69,6 @@ public:
     void ResetButtons();
     void PlayCollect();
     void PlayDrop();
-    static float PickUpPitch(int carried) { return LevelSounds::PickUpPitch(carried); }
 
     static void Describe(Describer<LevelManager>& d);
 

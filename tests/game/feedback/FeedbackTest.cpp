@@ -7,6 +7,7 @@
 #include "game/feedback/FeedbackManager.h"
 #include "game/feedback/SquashStretch.h"
 #include "game/flow/LevelManager.h"
+#include "game/flow/LevelSounds.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/render/ShapeRenderer.h"
 #include "platform/ui/UiSystem.h"
@@ -110,10 +111,10 @@ TEST(FeedbackTest, EachPickUpSoundsASemitoneHigherAndTicksTheMotor) {
 }
 
 TEST(FeedbackTest, PickUpPitchRisesToAnOctaveAndNoFurther) {
-    EXPECT_FLOAT_EQ(LevelManager::PickUpPitch(0), 1.0f);
-    EXPECT_FLOAT_EQ(LevelManager::PickUpPitch(-3), 1.0f);
-    EXPECT_FLOAT_EQ(LevelManager::PickUpPitch(12), 2.0f);
-    EXPECT_FLOAT_EQ(LevelManager::PickUpPitch(30), 2.0f);
+    EXPECT_FLOAT_EQ(LevelSounds::PickUpPitch(0), 1.0f);
+    EXPECT_FLOAT_EQ(LevelSounds::PickUpPitch(-3), 1.0f);
+    EXPECT_FLOAT_EQ(LevelSounds::PickUpPitch(12), 2.0f);
+    EXPECT_FLOAT_EQ(LevelSounds::PickUpPitch(30), 2.0f);
 }
 
 TEST(FeedbackTest, OutcomesSoundOnceWithAHeavyPulse) {
