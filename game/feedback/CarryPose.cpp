@@ -4,7 +4,6 @@
 
 #include "game/carriers/CarriedStack.h"
 #include "game/carriers/Carrier.h"
-#include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 
 namespace stackyard {
@@ -16,10 +15,6 @@ bool Carries(const Carrier& carrier) {
 }
 
 }  // namespace
-
-void CarryPose::CheckAuthored(AuthoredCheck& check) const {
-    type().CheckRequired(*this, check);
-}
 
 void CarryPose::OnFrame() {
     ModelRenderer* model = look.Get();

@@ -21,7 +21,6 @@ public:
     float easeSeconds = 0.15f;
 
     void OnFrame() override;
-    void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<CarryPose>& d) {
         d.Field("look", &CarryPose::look)

@@ -9,7 +9,6 @@
 #include "game/flow/LevelManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ModelRenderer.h"
-#include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 
 namespace stackyard {
@@ -77,10 +76,6 @@ void FeedbackManager::OnDeactivate() {
         ui->RemoveClickListener(clickListener_);
     }
     clickListener_ = 0;
-}
-
-void FeedbackManager::CheckAuthored(AuthoredCheck& check) const {
-    type().CheckRequired(*this, check);
 }
 
 void FeedbackManager::PlaySound(const AssetRef<SoundClip>& clip) {

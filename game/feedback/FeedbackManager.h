@@ -53,7 +53,6 @@ public:
     void OnGameEvent(const GameEvent& event) override;
     void OnActivate() override;
     void OnDeactivate() override;
-    void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<FeedbackManager>& d) {
         d.Field("source", &FeedbackManager::source)

@@ -11,7 +11,6 @@
 namespace stackyard {
 
 void NextOutMarker::CheckAuthored(AuthoredCheck& check) const {
-    type().CheckRequired(*this, check);
     if (!(nearer >= 0.0f)) {
         check.Error("nearer must not be negative");
     }

@@ -189,7 +189,6 @@ void CanvasManager::SetBar(float fraction) {
 }
 
 void CanvasManager::CheckAuthored(AuthoredCheck& check) const {
-    type().CheckRequired(*this, check);
     if (countdownText && !(countdownStepSeconds > 0.0f)) {
         check.Error("countdownStepSeconds must be greater than 0 when there is a countdown");
     }

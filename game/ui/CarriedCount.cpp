@@ -9,7 +9,6 @@
 #include "game/events/GameManager.h"
 #include "game/flow/LevelManager.h"
 #include "platform/render/Camera.h"
-#include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
 
@@ -20,10 +19,6 @@ namespace {
 constexpr float kBodyHeight = 1.6f;  // where an empty stack's count stands, over the feet
 
 }  // namespace
-
-void CarriedCount::CheckAuthored(AuthoredCheck& check) const {
-    type().CheckRequired(*this, check);
-}
 
 void CarriedCount::OnFrame() {
     UiBox* widget = box.Get();

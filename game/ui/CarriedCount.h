@@ -24,7 +24,6 @@ public:
     Color fullColor = Color::White();
 
     void OnFrame() override;
-    void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<CarriedCount>& d) {
         d.Field("box", &CarriedCount::box)

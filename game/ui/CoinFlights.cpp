@@ -35,7 +35,6 @@ void CoinFlights::OnGameEvent(const GameEvent& event) {
 }
 
 void CoinFlights::CheckAuthored(AuthoredCheck& check) const {
-    type().CheckRequired(*this, check);
     for (const Ref<SceneObject>& flight : flights) {
         if (flight && !flight->FindComponent<UiBox>()) {
             check.Error("flights: each flight is a widget of a screen canvas");

@@ -26,7 +26,6 @@ constexpr int kPaintKind = 3;
 }  // namespace
 
 void EdgeArrow::CheckAuthored(AuthoredCheck& check) const {
-    type().CheckRequired(*this, check);
     if (const SceneObject* shown = arrow.Get(); shown && !shown->FindComponent<UiBox>()) {
         check.Error("arrow needs a UiBox: it is a widget of a screen canvas");
     }

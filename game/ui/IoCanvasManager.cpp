@@ -89,7 +89,6 @@ void IoCanvasManager::OnFirstFrame() {
 }
 
 void IoCanvasManager::CheckAuthored(AuthoredCheck& check) const {
-    type().CheckRequired(*this, check);
     if (const SceneObject* finish = finishRect.Get();
         finish && !finish->FindComponent<FadeGroup>()) {
         check.Error("finishRect needs a FadeGroup for its fade");

@@ -30,7 +30,6 @@ void MisfitHint::OnGameEvent(const GameEvent& event) {
 }
 
 void MisfitHint::CheckAuthored(AuthoredCheck& check) const {
-    type().CheckRequired(*this, check);
     if (!(seconds > 0.0f)) {
         check.Error("seconds must be greater than 0");
     }

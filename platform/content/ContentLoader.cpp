@@ -1136,7 +1136,7 @@ private:
                     continue;  // its values are not as written; the field errors say why
                 }
                 AuthoredCheck check;
-                record.component->CheckAuthored(check);
+                record.component->Check(check);
                 for (const std::string& message : check.errors()) {
                     Error(file, record.path,
                           std::string(record.component->type().name) + ": " + message);

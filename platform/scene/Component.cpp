@@ -1,11 +1,17 @@
 #include "platform/scene/Component.h"
 
 #include "platform/routines/RoutineScheduler.h"
+#include "platform/scene/ComponentType.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
 namespace stackyard {
+
+void Component::Check(AuthoredCheck& check) const {
+    type().CheckRequired(*this, check);
+    CheckAuthored(check);
+}
 
 Component::~Component() = default;
 

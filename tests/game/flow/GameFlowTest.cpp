@@ -476,7 +476,7 @@ TEST(GameFlowTest, AuthoredChecksNameWhatTheSceneLacks) {
     levels.personSpawnPositions->AddChild("Spawn0");
 
     AuthoredCheck canvasCheck;
-    canvas.CheckAuthored(canvasCheck);
+    canvas.Check(canvasCheck);
     EXPECT_THAT(canvasCheck.errors(),
                 ::testing::Contains("levelText must name a widget of the canvas"));
     EXPECT_THAT(canvasCheck.errors(),

@@ -219,14 +219,14 @@ TEST(IoCanvasManagerTest, AuthoredCheckNamesMissingWidgetsAndTheFadeGroup) {
     Template canvas("versus");
     IoCanvasManager& io = AddVersusCanvas(canvas.root());
     AuthoredCheck fine;
-    io.CheckAuthored(fine);
+    io.Check(fine);
     EXPECT_TRUE(fine.ok());
 
     io.waitText = Ref<Text>();
     io.winnerName = Ref<Text>();
     io.finishRect = canvas.root().AddChild("PlainPanel");
     AuthoredCheck check;
-    io.CheckAuthored(check);
+    io.Check(check);
     EXPECT_THAT(check.errors(), ElementsAre("waitText must name a widget of the versus canvas",
                                             "winnerName must name a widget of the versus canvas",
                                             "finishRect needs a FadeGroup for its fade"));

@@ -23,9 +23,39 @@ public:
     }
 };
 
+// A check of its own that says nothing of its required reference.
+class ChecksItsOwn : public Component {
+    STACKYARD_COMPONENT(ChecksItsOwn)
+public:
+    Ref<SceneObject> target;
+    float seconds = -1.0f;
+
+    void CheckAuthored(AuthoredCheck& check) const override {
+        if (!(seconds > 0.0f)) {
+            check.Error("seconds must be greater than 0");
+        }
+    }
+    static void Describe(Describer<ChecksItsOwn>& d) {
+        d.Field("target", &ChecksItsOwn::target)
+            .Required("what it follows")
+            .Field("seconds", &ChecksItsOwn::seconds);
+    }
+};
+
 namespace {
 
 using ::testing::ElementsAre;
+
+// The loader's check covers the required references without the component's
+// own check asking for them: one forgotten call can't let a missing one through.
+TEST(RequiredField, TheWholeCheckReportsRequiredReferencesThenTheComponentsOwn) {
+    Engine engine;
+    auto& component = engine.scene.CreateObject("Holder").AttachComponent<ChecksItsOwn>();
+    AuthoredCheck check;
+    component.Check(check);
+    EXPECT_THAT(check.errors(),
+                ElementsAre("target must name what it follows", "seconds must be greater than 0"));
+}
 
 TEST(RequiredField, EachUnsetRequiredReferenceIsReportedOnceInDescribedOrder) {
     Engine engine;
