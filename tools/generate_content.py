@@ -1070,13 +1070,13 @@ COUNTDOWN_STEP = 0.79
 
 TUNING = {
     1: dict(gate_z=30.0, rival_dz=24.0),  # rivals build far up the yard: a first race a newcomer wins
-    2: dict(gate_z=33.0, rival_dz=12.0),  # still forgiving
+    2: dict(gate_z=33.0, rival_dz=22.0),  # still forgiving
     3: dict(gate_z=42.0, rival_dz=-17.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
-    4: dict(gate_z=30.0, rival_dz=-5.0),
-    5: dict(gate_z=31.0, rival_dz=-17.0, deck_z0=26.0, player_up=1.0),
-    6: dict(gate_z=30.0, rival_dz=-5.0),
+    4: dict(gate_z=26.0, rival_dz=12.0),
+    5: dict(gate_z=27.5, rival_dz=8.0, deck_z0=26.0, player_up=1.0, rivals_up=1.0),
+    6: dict(gate_z=30.0, rival_dz=0.5),
     7: dict(gate_z=46.0, rival_dz=-10.0, paint_cols=2, paint_rows=1, paint_z=12.0, paint_gap=7.5),
-    8: dict(gate_z=32.0, rival_dz=-7.0, zones_z=10.0, zones_gap=3.6, width=22.0),
+    8: dict(gate_z=32.0, rival_dz=-0.5, zones_z=10.0, zones_gap=4.4, width=26.0),
 }
 
 
@@ -1188,10 +1188,10 @@ LEVEL_THEMES = {1: "Yard", 2: "Autumn", 3: "Yard", 4: "Snow", 5: "Yard", 6: "Aut
 # Four more layouts, cycled after the first eight. Tuned like TUNING, apart
 # from it, so the race's own tuning there stays in one place.
 EXTRA_TUNING = {
-    9: dict(gate_z=44.0, rival_dz=-10.5),
-    10: dict(gate_z=32.0, rival_dz=-5.5),
+    9: dict(gate_z=44.0, rival_dz=-3.5),
+    10: dict(gate_z=32.0, rival_dz=2.0),
     11: dict(gate_z=63.0, rival_dz=-24.5, paint_cols=2, paint_rows=1, paint_z=12.0),
-    12: dict(gate_z=33.0, rival_dz=-21.0, deck_z0=28.0, player_up=1.0, metal_dz=8.0),
+    12: dict(gate_z=33.0, rival_dz=-14.0, deck_z0=28.0, player_up=1.0, metal_dz=8.0),
 }
 LEVEL_THEMES.update({9: "Snow", 10: "Autumn", 11: "Yard", 12: "Snow"})
 
