@@ -41,7 +41,7 @@ std::string_view RefTarget(const FieldType& type) {
 struct IdTarget {
     SceneObject* object = nullptr;
     Component* component = nullptr;  // both null: its component type was unknown
-    std::string path;
+    const JsonPlace* path = nullptr;
 };
 
 enum class RefKind { Id, Template, Asset, Action };
@@ -53,7 +53,7 @@ struct PendingRef {
     std::string operation;
     const FieldType* type;
     void* field;
-    std::string path;
+    const JsonPlace* path = nullptr;
     bool* failed;
     // Set when the field is one whose target its component instantiates.
     const SceneObject* spawner = nullptr;
@@ -61,13 +61,13 @@ struct PendingRef {
 
 struct ComponentRecord {
     Component* component;
-    std::string path;
+    const JsonPlace* path = nullptr;
     bool failed = false;  // some field of it was not as written: its own check is skipped
 };
 
 struct AssetRecord {
     Asset* asset;
-    std::string path;
+    const JsonPlace* path = nullptr;
     bool failed = false;  // some field of it was not as written: its own check is skipped
 };
 
@@ -76,12 +76,13 @@ struct SpawnRef {
     const SceneObject* spawner;  // the component's object
     const SceneObject* target;   // what it copies: an object, or a template's root
     std::string file;
-    std::string path;
+    const JsonPlace* path = nullptr;
 };
 
 struct FileState {
     const ContentFile* source = nullptr;
-    bool holdsObjects = true;  // scene and template files; asset files have no ids
+    std::optional<JsonDocument> document;  // kept while errors may name places in it
+    bool holdsObjects = true;              // scene and template files; asset files have no ids
     std::unordered_map<std::string, IdTarget> ids;
     std::vector<PendingRef> refs;
     std::deque<ComponentRecord> components;
@@ -154,21 +155,25 @@ private:
         }
         if (files_.scene) {
             FileState& state = NewState(*files_.scene, true);
-            if (auto document = ReadJson(files_.scene->path, files_.scene->text, errors_)) {
-                ReadSceneFile(state, document->root());
+            state.document = ReadJson(files_.scene->path, files_.scene->text, errors_);
+            if (state.document) {
+                ReadSceneFile(state, state.document->root());
                 sceneRead_ = true;
             }
         }
         for (const ContentFile& file : files_.templates) {
             FileState& state = NewState(file, true);
-            if (auto document = ReadJson(file.path, file.text, errors_)) {
-                ReadTemplateFile(state, document->root(), *content_->templates_.at(file.path));
+            state.document = ReadJson(file.path, file.text, errors_);
+            if (state.document) {
+                ReadTemplateFile(state, state.document->root(),
+                                 *content_->templates_.at(file.path));
             }
         }
         for (const ContentFile& file : files_.assets) {
             FileState& state = NewState(file, false);
-            if (auto document = ReadJson(file.path, file.text, errors_)) {
-                ReadAssetFile(state, document->root());
+            state.document = ReadJson(file.path, file.text, errors_);
+            if (state.document) {
+                ReadAssetFile(state, state.document->root());
             }
         }
     }
@@ -180,22 +185,24 @@ private:
         return state;
     }
 
-    void Error(const FileState& file, std::string path, std::string message) {
-        errors_.push_back({file.source->path, std::move(path), std::move(message)});
+    using Place = const JsonPlace*;
+    Place AtKey(Place parent, std::string_view key) { return places_.Key(parent, key); }
+    Place AtIndex(Place parent, size_t index) { return places_.Index(parent, index); }
+
+    void Error(const FileState& file, Place path, std::string message) {
+        errors_.push_back({file.source->path, JsonPlace::Spell(path), std::move(message)});
     }
-    void Expected(const FileState& file, std::string path, std::string_view what,
-                  const JsonValue& got) {
-        Error(file, std::move(path),
-              "expected " + std::string(what) + ", got " + DescribeJson(got));
+    void Expected(const FileState& file, Place path, std::string_view what, const JsonValue& got) {
+        Error(file, path, "expected " + std::string(what) + ", got " + DescribeJson(got));
     }
 
     // Reports keys outside `allowed`; true when there were none.
-    bool CheckKeys(const FileState& file, const JsonValue& value, const std::string& path,
+    bool CheckKeys(const FileState& file, const JsonValue& value, Place path,
                    std::initializer_list<std::string_view> allowed, std::string_view what) {
         bool clean = true;
         for (const JsonMember& it : value.Members()) {
             if (std::find(allowed.begin(), allowed.end(), it.key) == allowed.end()) {
-                Error(file, JsonPathKey(path, it.key),
+                Error(file, AtKey(path, it.key),
                       "unknown key " + Quoted(it.key) + "; " + std::string(what) + " has " +
                           KeyList(allowed));
                 clean = false;
@@ -208,7 +215,7 @@ private:
     // absent), in their order: one pass over the object, not a lookup a key.
     template <size_t N>
     std::array<const JsonValue*, N> KnownKeys(const FileState& file, const JsonValue& value,
-                                              const std::string& path,
+                                              Place path,
                                               const std::array<std::string_view, N>& allowed,
                                               std::string_view what) {
         std::array<const JsonValue*, N> found{};
@@ -216,7 +223,7 @@ private:
             const std::string_view key = it.key;
             const auto known = std::find(allowed.begin(), allowed.end(), key);
             if (known == allowed.end()) {
-                Error(file, JsonPathKey(path, key),
+                Error(file, AtKey(path, key),
                       "unknown key " + Quoted(key) + "; " + std::string(what) + " has " +
                           KeyList(allowed));
                 continue;
@@ -243,7 +250,7 @@ private:
             Error(file, {}, "missing \"objects\": a scene file holds {\"objects\": [...]}");
             return;
         }
-        ReadChildren(file, *objects, content_->scene_->root(), "/objects");
+        ReadChildren(file, *objects, content_->scene_->root(), AtKey(nullptr, "objects"));
     }
 
     void ReadTemplateFile(FileState& file, const JsonValue& document, Template& into) {
@@ -258,11 +265,11 @@ private:
             return;
         }
         if (!root->IsObject()) {
-            Expected(file, "/root", "an object", *root);
+            Expected(file, AtKey(nullptr, "root"), "an object", *root);
             return;
         }
         into.root().name = NameOf(*root);
-        ReadObject(file, *root, into.root(), "/root");
+        ReadObject(file, *root, into.root(), AtKey(nullptr, "root"));
     }
 
     void ReadAssetFile(FileState& file, const JsonValue& document) {
@@ -277,11 +284,12 @@ private:
             return;
         }
         if (!assets->IsArray()) {
-            Expected(file, "/assets", "an array", *assets);
+            Expected(file, AtKey(nullptr, "assets"), "an array", *assets);
             return;
         }
+        const Place list = AtKey(nullptr, "assets");
         for (size_t i = 0; i < assets->size(); ++i) {
-            ReadAsset(file, (*assets)[i], JsonPathIndex("/assets", i));
+            ReadAsset(file, (*assets)[i], AtIndex(list, i));
         }
     }
 
@@ -296,17 +304,14 @@ private:
         return "SceneObject";
     }
 
-    void ReadChildren(FileState& file, const JsonValue& list, SceneObject& parent,
-                      const std::string& path) {
+    void ReadChildren(FileState& file, const JsonValue& list, SceneObject& parent, Place path) {
         if (!list.IsArray()) {
             Expected(file, path, "an array of objects", list);
             return;
         }
-        std::string childPath = path;
         for (size_t i = 0; i < list.size(); ++i) {
             const JsonValue& entry = list[i];
-            childPath.resize(path.size());
-            AppendJsonPathIndex(childPath, i);
+            const Place childPath = AtIndex(path, i);
             if (!entry.IsObject()) {
                 Expected(file, childPath, "an object", entry);
                 continue;
@@ -316,53 +321,48 @@ private:
         }
     }
 
-    void ReadObject(FileState& file, const JsonValue& value, SceneObject& object,
-                    const std::string& path) {
+    void ReadObject(FileState& file, const JsonValue& value, SceneObject& object, Place path) {
         const auto [id, name, tag, active, transform, components, children] =
             KnownKeys(file, value, path, kObjectKeys, "an object");
         if (id) {
             RegisterId(file, *id, IdTarget{&object, nullptr, path});
         }
         if (name && !name->IsString()) {
-            Expected(file, JsonPathKey(path, "name"), "a string", *name);
+            Expected(file, AtKey(path, "name"), "a string", *name);
         }
         if (tag) {
             if (tag->IsString()) {
                 object.tag = tag->String();
             } else {
-                Expected(file, JsonPathKey(path, "tag"), "a string", *tag);
+                Expected(file, AtKey(path, "tag"), "a string", *tag);
             }
         }
         if (active) {
             if (active->IsBool()) {
                 object.SetActiveFlag(active->Bool());
             } else {
-                Expected(file, JsonPathKey(path, "active"), "true or false", *active);
+                Expected(file, AtKey(path, "active"), "true or false", *active);
             }
         }
         if (transform) {
-            ReadTransform(file, *transform, object, JsonPathKey(path, "transform"));
+            ReadTransform(file, *transform, object, AtKey(path, "transform"));
         }
         if (components) {
-            const std::string listPath = JsonPathKey(path, "components");
+            const Place listPath = AtKey(path, "components");
             if (!components->IsArray()) {
                 Expected(file, listPath, "an array of components", *components);
             } else {
-                std::string entryPath = listPath;
                 for (size_t i = 0; i < components->size(); ++i) {
-                    entryPath.resize(listPath.size());
-                    AppendJsonPathIndex(entryPath, i);
-                    ReadComponent(file, (*components)[i], object, entryPath);
+                    ReadComponent(file, (*components)[i], object, AtIndex(listPath, i));
                 }
             }
         }
         if (children) {
-            ReadChildren(file, *children, object, JsonPathKey(path, "children"));
+            ReadChildren(file, *children, object, AtKey(path, "children"));
         }
     }
 
-    void ReadTransform(FileState& file, const JsonValue& value, SceneObject& object,
-                       const std::string& path) {
+    void ReadTransform(FileState& file, const JsonValue& value, SceneObject& object, Place path) {
         if (!value.IsObject()) {
             Expected(file, path, "an object", value);
             return;
@@ -374,14 +374,14 @@ private:
             if (JsonToFloats(*position, 3, &vector.x)) {
                 object.transform.SetLocalPosition(vector);
             } else {
-                Expected(file, JsonPathKey(path, "position"), "an array of 3 numbers", *position);
+                Expected(file, AtKey(path, "position"), "an array of 3 numbers", *position);
             }
         }
         if (rotation) {
             if (JsonToFloats(*rotation, 3, &vector.x)) {
                 object.transform.SetLocalEuler(vector);
             } else {
-                Expected(file, JsonPathKey(path, "rotation"),
+                Expected(file, AtKey(path, "rotation"),
                          "an array of 3 numbers (Euler angles in degrees)", *rotation);
             }
         }
@@ -389,7 +389,7 @@ private:
             if (JsonToFloats(*scale, 3, &vector.x)) {
                 object.transform.SetLocalScale(vector);
             } else {
-                Expected(file, JsonPathKey(path, "scale"), "an array of 3 numbers", *scale);
+                Expected(file, AtKey(path, "scale"), "an array of 3 numbers", *scale);
             }
         }
     }
@@ -397,19 +397,19 @@ private:
     // `target.path` is that of the object or component; the errors name its "id".
     void RegisterId(FileState& file, const JsonValue& id, IdTarget target) {
         if (!id.IsString() || id.String().empty()) {
-            Expected(file, JsonPathKey(target.path, "id"), "a non-empty string", id);
+            Expected(file, AtKey(target.path, "id"), "a non-empty string", id);
             return;
         }
         // try_emplace leaves `target` as it is when the id is taken.
         auto [it, inserted] = file.ids.try_emplace(std::string(id.String()), std::move(target));
         if (!inserted) {
-            Error(file, JsonPathKey(target.path, "id"),
-                  "duplicate id " + Quoted(it->first) + " (first at " + it->second.path + ")");
+            Error(file, AtKey(target.path, "id"),
+                  "duplicate id " + Quoted(it->first) + " (first at " +
+                      JsonPlace::Spell(it->second.path) + ")");
         }
     }
 
-    void ReadComponent(FileState& file, const JsonValue& value, SceneObject& object,
-                       const std::string& path) {
+    void ReadComponent(FileState& file, const JsonValue& value, SceneObject& object, Place path) {
         if (!value.IsObject()) {
             Expected(file, path, "an object", value);
             return;
@@ -420,9 +420,9 @@ private:
         if (!typeName) {
             Error(file, path, "missing \"type\": a component names its type");
         } else if (!typeName->IsString()) {
-            Expected(file, JsonPathKey(path, "type"), "a string", *typeName);
+            Expected(file, AtKey(path, "type"), "a string", *typeName);
         } else if (!(type = components_.Find(typeName->String()))) {
-            Error(file, JsonPathKey(path, "type"),
+            Error(file, AtKey(path, "type"),
                   "unknown component type " + Quoted(typeName->String()));
         }
         if (!type) {
@@ -441,23 +441,21 @@ private:
             if (enabled->IsBool()) {
                 component.SetEnabled(enabled->Bool());
             } else {
-                Expected(file, JsonPathKey(path, "enabled"), "true or false", *enabled);
+                Expected(file, AtKey(path, "enabled"), "true or false", *enabled);
             }
         }
         if (!fields) {
             return;
         }
-        const std::string fieldsPath = JsonPathKey(path, "fields");
+        const Place fieldsPath = AtKey(path, "fields");
         if (!fields->IsObject()) {
             Expected(file, fieldsPath, "an object of field values", *fields);
             record.failed = true;
             return;
         }
         void* self = type->self(component);
-        std::string fieldPath = fieldsPath;
         for (const JsonMember& it : fields->Members()) {
-            fieldPath.resize(fieldsPath.size());
-            AppendJsonPathKey(fieldPath, it.key);
+            const Place fieldPath = AtKey(fieldsPath, it.key);
             const FieldInfo* field = type->FindField(it.key);
             if (!field) {
                 Error(file, fieldPath, std::string(type->name) + " has no field " + Quoted(it.key));
@@ -472,7 +470,7 @@ private:
         }
     }
 
-    void ReadAsset(FileState& file, const JsonValue& value, const std::string& path) {
+    void ReadAsset(FileState& file, const JsonValue& value, Place path) {
         if (!value.IsObject()) {
             Expected(file, path, "an object", value);
             return;
@@ -483,29 +481,29 @@ private:
         if (!name) {
             Error(file, path, "missing \"name\": content names an asset by it");
         } else if (!name->IsString() || name->String().empty()) {
-            Expected(file, JsonPathKey(path, "name"), "a non-empty string", *name);
+            Expected(file, AtKey(path, "name"), "a non-empty string", *name);
             name = nullptr;
         }
         const AssetType* type = nullptr;
         if (!typeName) {
             Error(file, path, "missing \"type\": an asset names its type");
         } else if (!typeName->IsString()) {
-            Expected(file, JsonPathKey(path, "type"), "a string", *typeName);
+            Expected(file, AtKey(path, "type"), "a string", *typeName);
         } else if (!(type = assetTypes_.Find(typeName->String()))) {
-            Error(file, JsonPathKey(path, "type"),
-                  "unknown asset type " + Quoted(typeName->String()));
+            Error(file, AtKey(path, "type"), "unknown asset type " + Quoted(typeName->String()));
         }
         if (!type || !name) {
             return;
         }
         std::shared_ptr<Asset> asset = type->create();
         asset->name = std::string(name->String());
-        const std::string where = file.source->path + " at " + path;
-        auto [first, inserted] = assetOrigins_.try_emplace(asset->name, where);
+        auto [first, inserted] =
+            assetOrigins_.try_emplace(asset->name, AssetOrigin{file.source->path, path});
         if (!inserted) {
-            Error(file, JsonPathKey(path, "name"),
-                  "duplicate asset name " + Quoted(asset->name) + " (first in " + first->second +
-                      ")");
+            Error(file, AtKey(path, "name"),
+                  "duplicate asset name " + Quoted(asset->name) + " (first in " +
+                      std::string(first->second.file) + " at " +
+                      JsonPlace::Spell(first->second.path) + ")");
             return;
         }
         content_->assets_.emplace(asset->name, asset);
@@ -514,17 +512,15 @@ private:
         if (!fields) {
             return;
         }
-        const std::string fieldsPath = JsonPathKey(path, "fields");
+        const Place fieldsPath = AtKey(path, "fields");
         if (!fields->IsObject()) {
             Expected(file, fieldsPath, "an object of field values", *fields);
             record.failed = true;
             return;
         }
         void* self = type->self(*asset);
-        std::string fieldPath = fieldsPath;
         for (const JsonMember& it : fields->Members()) {
-            fieldPath.resize(fieldsPath.size());
-            AppendJsonPathKey(fieldPath, it.key);
+            const Place fieldPath = AtKey(fieldsPath, it.key);
             const FieldInfo* field = type->FindField(it.key);
             if (!field) {
                 Error(file, fieldPath, std::string(type->name) + " has no field " + Quoted(it.key));
@@ -538,7 +534,7 @@ private:
     // --- field values ----------------------------------------------------------
 
     void ReadValue(FileState& file, const JsonValue& value, const FieldType& type, void* field,
-                   const std::string& path, bool& failed) {
+                   Place path, bool& failed) {
         auto expected = [&](std::string_view what) {
             Expected(file, path, what, value);
             failed = true;
@@ -624,11 +620,8 @@ private:
                     return expected("an array");
                 }
                 type.resize(field, value.size());
-                std::string elementPath = path;
                 for (size_t i = 0; i < value.size(); ++i) {
-                    elementPath.resize(path.size());
-                    AppendJsonPathIndex(elementPath, i);
-                    ReadValue(file, value[i], *type.element, type.at(field, i), elementPath,
+                    ReadValue(file, value[i], *type.element, type.at(field, i), AtIndex(path, i),
                               failed);
                 }
                 return;
@@ -637,7 +630,6 @@ private:
                 if (!value.IsObject()) {
                     return expected("an object with the fields of " + type.name);
                 }
-                std::string innerPath = path;
                 for (const JsonMember& it : value.Members()) {
                     const FieldInfo* inner = nullptr;
                     for (const FieldInfo& candidate : *type.fields) {
@@ -646,8 +638,7 @@ private:
                             break;
                         }
                     }
-                    innerPath.resize(path.size());
-                    AppendJsonPathKey(innerPath, it.key);
+                    const Place innerPath = AtKey(path, it.key);
                     if (!inner) {
                         Error(file, innerPath, type.name + " has no field " + Quoted(it.key));
                         failed = true;
@@ -663,8 +654,8 @@ private:
         }
     }
 
-    void ReadContentPath(FileState& file, const JsonValue& value, ContentPath& into,
-                         const std::string& path, bool& failed) {
+    void ReadContentPath(FileState& file, const JsonValue& value, ContentPath& into, Place path,
+                         bool& failed) {
         if (value.IsNull()) {
             into = {};
             return;
@@ -697,7 +688,7 @@ private:
     }
 
     void ReadEntityRef(FileState& file, const JsonValue& value, const FieldType& type, void* field,
-                       const std::string& path, bool& failed) {
+                       Place path, bool& failed) {
         if (value.IsNull()) {
             type.setEntity(field, nullptr);
             return;
@@ -736,7 +727,7 @@ private:
         std::string problem;
         const auto normal = NormalContentPath(written, problem);
         if (!normal) {
-            Error(file, JsonPathKey(path, "template"),
+            Error(file, AtKey(path, "template"),
                   "template path " + Quoted(written) + " " + problem);
             failed = true;
             return;
@@ -746,13 +737,13 @@ private:
                                        {},
                                        &type,
                                        field,
-                                       JsonPathKey(path, "template"),
+                                       AtKey(path, "template"),
                                        &failed,
                                        spawning_ ? reading_ : nullptr});
     }
 
     void ReadAction(FileState& file, const JsonValue& value, const FieldType& type, void* field,
-                    const std::string& path, bool& failed) {
+                    Place path, bool& failed) {
         if (value.IsNull()) {
             *static_cast<ActionBinding*>(field) = {};
             return;
@@ -954,7 +945,7 @@ private:
             }
             if (Within(*ref.spawner, *ref.target)) {
                 reported[component[target]] = true;
-                errors_.push_back({ref.file, ref.path,
+                errors_.push_back({ref.file, JsonPlace::Spell(ref.path),
                                    "instantiates " + Describe(*ref.target) +
                                        ", which holds this component: it would copy itself "
                                        "without end"});
@@ -969,7 +960,7 @@ private:
                 for (size_t step : ShortestPath(out, target, holder)) {
                     chain += (chain.empty() ? "" : " -> ") + Describe(*objects[step]);
                 }
-                errors_.push_back({ref.file, ref.path,
+                errors_.push_back({ref.file, JsonPlace::Spell(ref.path),
                                    "instantiates " + chain +
                                        ", which instantiates this again: they would copy each "
                                        "other without end"});
@@ -1168,7 +1159,12 @@ private:
     std::unique_ptr<Content> content_;
     ContentErrors errors_;
     std::deque<FileState> states_;
-    std::unordered_map<std::string, std::string> assetOrigins_;
+    struct AssetOrigin {
+        std::string_view file;
+        Place path;
+    };
+    std::unordered_map<std::string, AssetOrigin> assetOrigins_;
+    JsonPlaces places_;
     std::vector<SpawnRef> spawnRefs_;
     const SceneObject* reading_ = nullptr;  // the object whose component's fields are read
     bool spawning_ = false;                 // the field read is an instantiated one
