@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -175,17 +176,38 @@ public:
 
 private:
     // Space, tabs, line ends and comments, as nlohmann skips them between tokens.
+    // Most calls find a token at once: that test stays inline.
     bool SkipSpace() {
+        if (at_ != end_ && !kSpaceOrSlash[static_cast<unsigned char>(*at_)]) {
+            return true;
+        }
+        return SkipSpaceFrom();
+    }
+
+    static constexpr auto kSpaceOrSlash = [] {
+        std::array<bool, 256> table{};
+        for (const char c : {' ', '\t', '\n', '\r', '/'}) {
+            table[static_cast<unsigned char>(c)] = true;
+        }
+        return table;
+    }();
+
+    bool SkipSpaceFrom() {
         while (at_ != end_) {
             const char c = *at_;
             if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
                 ++at_;
                 // Pretty-printed content is half indentation: runs of spaces
-                // go a word at a time.
+                // go a word at a time, the last few by where the word stops
+                // being spaces.
                 while (end_ - at_ >= 8) {
                     uint64_t word;
                     std::memcpy(&word, at_, sizeof word);
-                    if (word != 0x2020202020202020u) {
+                    const uint64_t other = word ^ 0x2020202020202020u;
+                    if (other != 0) {
+                        if constexpr (std::endian::native == std::endian::little) {
+                            at_ += std::countr_zero(other) / 8;
+                        }
                         break;
                     }
                     at_ += 8;
@@ -311,8 +333,13 @@ private:
             }
         }
         const auto first = members_.begin() + static_cast<std::ptrdiff_t>(base);
-        std::sort(first, members_.end(),
-                  [](const JsonMember& a, const JsonMember& b) { return a.key < b.key; });
+        // Keys mostly differ in their first byte: look there before comparing whole.
+        std::sort(first, members_.end(), [](const JsonMember& a, const JsonMember& b) {
+            if (!a.key.empty() && !b.key.empty() && a.key[0] != b.key[0]) {
+                return static_cast<unsigned char>(a.key[0]) < static_cast<unsigned char>(b.key[0]);
+            }
+            return a.key < b.key;
+        });
         if (std::adjacent_find(first, members_.end(), [](const JsonMember& a, const JsonMember& b) {
                 return a.key == b.key;
             }) != members_.end()) {

@@ -122,6 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Values, nesting and key order (objects keep nlohmann's sorted order).
         ReadCase{R"({"b": [1, -2, 3.5, true, false, null], "a": {"x": "y"}, "": {}})", true},
         ReadCase{"[[], {}, [[[]]], \"\"]", true}, ReadCase{" \t\r\n 7 \n", true},
+        // Indentation of every length, spaces mixed with tabs and comments.
+        ReadCase{"{\n   \"a\": [1,\n          \t  2,\n\t                 3],\n"
+                 "        /* x */     \"b\"\n                : {}}",
+                 true},
         // Comments wherever space may be.
         ReadCase{"// first\n{/* a */\"k\" /**/ : // b\r1 /* c * / */}// end", true},
         ReadCase{"{\"k\": 1} /* never closed", false}, ReadCase{"{\"k\": 1} / 2", false},
