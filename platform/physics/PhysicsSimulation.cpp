@@ -275,6 +275,7 @@ void PhysicsSimulation::Add(Collider& collider) {
     collider.record_ = record.get();
     collider.world_ = &owner_;
     Watch(*record->ownerTransform, record.get(), nullptr);
+    dirtyColliders_.push_back(record.get());
     colliders_.push_back(std::move(record));
     dirty_ = true;
 }
@@ -295,6 +296,9 @@ void PhysicsSimulation::Remove(Collider& collider, bool tell) {
     }
     ClearObject(*record);
     Unwatch(*record->ownerTransform, record, nullptr);
+    if (record->dirty) {
+        std::erase(dirtyColliders_, record);
+    }
     const size_t index = record->index;
     if (index + 1 != colliders_.size()) {
         colliders_[index] = std::move(colliders_.back());
@@ -349,7 +353,7 @@ void PhysicsSimulation::Add(PhysicsBody& body) {
     // Colliders already simulating on this object or below now move with it.
     for (auto& collider : colliders_) {
         if (IsUnder(collider->collider->sceneObject(), body.sceneObject())) {
-            collider->dirty = true;
+            MarkDirty(*collider);
         }
     }
     bodies_.push_back(std::move(record));
@@ -367,8 +371,7 @@ void PhysicsSimulation::Remove(PhysicsBody& body) {
             ClearObject(*collider);
             collider->isBodyShape = false;
             collider->body = nullptr;
-            collider->dirty = true;
-            dirty_ = true;
+            MarkDirty(*collider);
         }
     }
     if (record->inWorld) {
@@ -415,6 +418,14 @@ ColliderRecord* PhysicsSimulation::ChooseShape(const BodyRecord& body) const {
     return nullptr;
 }
 
+void PhysicsSimulation::MarkDirty(ColliderRecord& record) {
+    if (!record.dirty) {
+        record.dirty = true;
+        dirtyColliders_.push_back(&record);
+    }
+    dirty_ = true;
+}
+
 void PhysicsSimulation::Flush() {
     if (!dirty_) {
         return;
@@ -426,11 +437,13 @@ void PhysicsSimulation::Flush() {
             body->reshape = true;
         }
     }
-    for (auto& recordPtr : colliders_) {
+    // Only the listed records, in the order of the records as a full pass meets them.
+    const auto byIndex = [](const ColliderRecord* a, const ColliderRecord* b) {
+        return a->index < b->index;
+    };
+    std::sort(dirtyColliders_.begin(), dirtyColliders_.end(), byIndex);
+    for (ColliderRecord* recordPtr : dirtyColliders_) {
         ColliderRecord& record = *recordPtr;
-        if (!record.dirty) {
-            continue;
-        }
         ClearObject(record);
         if (record.isBodyShape) {
             record.isBodyShape = false;
@@ -447,6 +460,7 @@ void PhysicsSimulation::Flush() {
         }
         BuildShape(record);
     }
+    const size_t built = dirtyColliders_.size();
     for (auto& body : bodies_) {
         if (!body->reshape) {
             continue;
@@ -456,7 +470,7 @@ void PhysicsSimulation::Flush() {
         if (body->shapeCollider != chosen) {
             if (ColliderRecord* previous = body->shapeCollider) {
                 previous->isBodyShape = false;
-                previous->dirty = true;  // now moves along as a collider of its own
+                MarkDirty(*previous);  // now moves along as a collider of its own
             }
             if (chosen) {
                 ClearObject(*chosen);
@@ -466,14 +480,17 @@ void PhysicsSimulation::Flush() {
         }
         RebuildBody(*body);
     }
-    for (auto& record : colliders_) {
-        if (record->dirty) {
-            record->dirty = false;
-            if (!record->isBodyShape) {
-                BuildObject(*record);
-            }
+    if (dirtyColliders_.size() != built) {
+        std::sort(dirtyColliders_.begin(), dirtyColliders_.end(), byIndex);
+    }
+    for (ColliderRecord* record : dirtyColliders_) {
+        record->dirty = false;
+        if (!record->isBodyShape) {
+            BuildObject(*record);
         }
     }
+    dirtyColliders_.clear();
+    dirty_ = false;
 }
 
 void PhysicsSimulation::BuildShape(ColliderRecord& record) {
@@ -687,8 +704,7 @@ void PhysicsSimulation::SyncColliders() {
         }
         ColliderRecord& record = *colliders_[i];
         if (!KeepsShape(record)) {
-            record.dirty = true;
-            dirty_ = true;
+            MarkDirty(record);
         }
     }
 
@@ -714,16 +730,14 @@ void PhysicsSimulation::SyncColliders() {
             continue;  // listed for a change it has already taken in
         }
         if (newParents && FindBody(collider) != record.body) {
-            record.dirty = true;
-            dirty_ = true;
+            MarkDirty(record);
             continue;
         }
         const Transform& transform = *record.ownerTransform;
         const glm::vec3 scale = transform.worldScale();
         if (glm::abs(scale) != record.appliedScale) {
             if (record.isBodyShape || !record.object) {
-                record.dirty = true;  // the body is rebuilt about its new shape
-                dirty_ = true;
+                MarkDirty(record);  // the body is rebuilt about its new shape
                 continue;
             }
             // Rescaled (a tween, as a rule): a new shape in the same object.

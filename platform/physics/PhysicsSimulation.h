@@ -167,6 +167,7 @@ private:
     void TakeMoved();
 
     // Building Bullet's side.
+    void MarkDirty(ColliderRecord& record);
     void Flush();
     BodyRecord* FindBody(const Collider& collider) const;
     ColliderRecord* ChooseShape(const BodyRecord& body) const;
@@ -225,6 +226,7 @@ private:
     std::optional<PhysicsContact> entering_;
     uint64_t nextSerial_ = 1;
     bool dirty_ = false;
+    std::vector<ColliderRecord*> dirtyColliders_;  // each record with `dirty` set, once
     size_t placementsSynced_ = 0;
 };
 
