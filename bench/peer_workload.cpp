@@ -13,9 +13,9 @@
 // carriers: one repetition). visit_ns is the frame's
 // cost for each prop a choice looking at every prop would visit (it falls
 // as the yard grows when the choice costs what is near, not what exists).
-// tree_nodes is what meeting the static triggers costs each moving collider
-// in a step: the nodes of their tree it visits (flat when the tree stays
-// balanced as props are taken and put back).
+// trigger_visits is what meeting the static triggers costs each moving
+// collider in a step: the cells of their grid and the triggers in them it
+// looks at (flat as the yard grows at the same density).
 //
 // StaticPropScaling/N: N trigger props that never move or get taken and the 3
 // carriers running circles among them; prop_ns is the frame's cost divided by
@@ -212,7 +212,7 @@ void PeerWorkload(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(2));
     double frameSeconds = 0.0;
     int taken = 0;
-    double treeNodes = 0.0;
+    double triggerVisits = 0.0;
     for (auto _ : state) {
         auto yard = std::make_unique<PeerYard>(props, carriers, true);
         const auto start = std::chrono::steady_clock::now();
@@ -221,8 +221,9 @@ void PeerWorkload(benchmark::State& state) {
         state.SetIterationTime(seconds);
         frameSeconds += seconds;
         taken = yard->taken();
-        treeNodes = static_cast<double>(yard->world.staticTriggerNodesVisited()) /
-                    static_cast<double>(std::max<uint64_t>(1, yard->world.staticTriggerQueries()));
+        triggerVisits =
+            static_cast<double>(yard->world.staticTriggerVisits()) /
+            static_cast<double>(std::max<uint64_t>(1, yard->world.staticTriggerQueries()));
     }
     const double frameUs = frameSeconds * 1e6 / (frames * static_cast<double>(state.iterations()));
     state.counters["frame_us"] = frameUs;
@@ -230,7 +231,7 @@ void PeerWorkload(benchmark::State& state) {
     // times the props each looks at.
     const double visits = carriers / (60.0 * kChoiceInterval) * props;
     state.counters["visit_ns"] = frameUs * 1e3 / visits;
-    state.counters["tree_nodes"] = treeNodes;
+    state.counters["trigger_visits"] = triggerVisits;
     state.counters["taken"] = taken;  // the same every run: the workload is fixed
 }
 BENCHMARK(PeerWorkload)
