@@ -94,7 +94,7 @@ async function visit(page, load) {
 // after the old one was closed, as a player coming back to the game.
 async function slowVisits(base) {
   const first = [], reload = [], reloadOffline = [], tab = [], tabOffline = [];
-  const marks = { data: [], wasm: [], runtime: [] };
+  const marks = { data: [], wasm: [], runtime: [], content: [] };
   let transfer = 0;
   for (let i = 0; i < 3; i++) {
     await withBrowser(async (browser) => {
@@ -243,9 +243,9 @@ function simSeconds(native, wasm) {
     const slow = await slowVisits(base);
     row("a first visit transfers (brotli, as the browser counts it)", `${n(slow.transfer)} bytes`);
     row("first menu frame, slow 4G, first visit (median of 3)", ms(slow.first));
-    row("where a first visit's time goes: content in / wasm in and compiled / game started (median of 3)",
-      `${n(median(slow.marks.data))} / ${n(median(slow.marks.wasm))} / ${n(median(slow.marks.runtime))} ms; ` +
-      `the rest, to the first frame, is the game reading its content and drawing`);
+    row("where a first visit's time goes: content downloaded / wasm downloaded and compiled / game started / " +
+      "content read (median of 3)", `${[slow.marks.data, slow.marks.wasm, slow.marks.runtime, slow.marks.content]
+      .map((values) => n(median(values))).join(" / ")} ms; the rest, to the first frame, is the renderer's start and the first draw`);
     row("first menu frame, slow 4G, repeat visit as a reload / offline (median of 3)",
       `${ms(slow.reload)} / ${ms(slow.reloadOffline)}`);
     row("first menu frame, slow 4G, repeat visit in a new tab / offline (median of 3)",

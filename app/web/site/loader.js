@@ -529,7 +529,12 @@
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); },
       onGameEvent: function (event) {
+        if (event.event === "content-read") {
+          mark("content");
+          return;
+        }
         if (event.event === "first-frame") {
+          mark("frame");
           hook.firstFrameMs = performance.now();
           document.getElementById("loading").style.display = "none";
           keepOffline();
