@@ -27,7 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ContentTypes.h"
+#include "app/runtime/ContentTypes.h"
 
 #include "platform/content/ContentLoader.h"
 #include "platform/content/JsonReader.h"
