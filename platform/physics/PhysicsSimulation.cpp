@@ -74,7 +74,7 @@ ColliderClass ClassOf(const Collider& collider) {
 // classes this layer has are checked in line (the step looks at every collider).
 bool KeepsShape(const ColliderRecord& record) {
     const Collider& collider = *record.collider;
-    if (collider.isTrigger != record.appliedTrigger) {
+    if (collider.isTrigger() != record.appliedTrigger) {
         return false;
     }
     switch (record.exactClass) {
@@ -265,6 +265,7 @@ void PhysicsSimulation::Add(Collider& collider) {
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
     record->exactClass = ClassOf(collider);
+    ownClasses_ += record->exactClass == ColliderClass::Other ? 1 : 0;
     record->ownerTransform = &collider.transform();
     record->serial = collider.serial_;
     record->index = colliders_.size();
@@ -295,6 +296,10 @@ void PhysicsSimulation::Remove(Collider& collider, bool tell) {
     if (record->dirty) {
         std::erase(dirtyColliders_, record);
     }
+    if (record->fieldsChanged) {
+        std::erase(fieldsChanged_, record);
+    }
+    ownClasses_ -= record->exactClass == ColliderClass::Other ? 1 : 0;
     const size_t index = record->index;
     if (index + 1 != colliders_.size()) {
         colliders_[index] = std::move(colliders_.back());
@@ -317,6 +322,14 @@ void PhysicsSimulation::Remove(Collider& collider, bool tell) {
         for (const PhysicsContact& contact : ended) {
             Tell(contact, false);
         }
+    }
+}
+
+void PhysicsSimulation::FieldsChanged(Collider& collider) {
+    ColliderRecord* record = Record(collider);
+    if (record && !record->fieldsChanged) {
+        record->fieldsChanged = true;
+        fieldsChanged_.push_back(record);
     }
 }
 
@@ -492,7 +505,7 @@ void PhysicsSimulation::Flush() {
 void PhysicsSimulation::BuildShape(ColliderRecord& record) {
     const Collider& collider = *record.collider;
     record.applied = collider.shape();
-    record.appliedTrigger = collider.isTrigger;
+    record.appliedTrigger = collider.isTrigger();
     record.appliedScale = glm::abs(collider.transform().worldScale());
     record.shape = MakeShape(record.applied, record.appliedScale);
     record.proxy = PhysicsProxy{&record, record.body, record.appliedTrigger, false};
@@ -678,27 +691,21 @@ void PhysicsSimulation::TakeMoved() {
 }
 
 void PhysicsSimulation::SyncColliders() {
-    // Changed fields: the fields are plain, so every collider is looked at.
-    // The loop reads a record and its collider, each elsewhere in memory:
-    // they are fetched some records ahead so that a scene of many unmoving
-    // colliders costs its reads, not its waits.
-    constexpr size_t kRecordsAhead = 16;
-    constexpr size_t kPartsAhead = 8;
-    constexpr size_t kFetchFrom = 512;  // fewer stay in the cache from step to step
-    const size_t count = colliders_.size();
-    const bool fetchAhead = count >= kFetchFrom;
-    for (size_t i = 0; i < count; ++i) {
-        if (fetchAhead && i + kRecordsAhead < count) {
-            __builtin_prefetch(colliders_[i + kRecordsAhead].get());
+    // Changed fields: the colliders whose setters ran (a field set back to
+    // what the world has changes nothing), and every collider of a class of
+    // its own, whose fields may be plain.
+    for (ColliderRecord* record : fieldsChanged_) {
+        record->fieldsChanged = false;
+        if (!KeepsShape(*record)) {
+            MarkDirty(*record);
         }
-        if (fetchAhead && i + kPartsAhead < count) {
-            const ColliderRecord& ahead = *colliders_[i + kPartsAhead];
-            __builtin_prefetch(ahead.collider);
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead.collider) + 64);
-        }
-        ColliderRecord& record = *colliders_[i];
-        if (!KeepsShape(record)) {
-            MarkDirty(record);
+    }
+    fieldsChanged_.clear();
+    if (ownClasses_ > 0) {
+        for (const auto& record : colliders_) {
+            if (record->exactClass == ColliderClass::Other && !KeepsShape(*record)) {
+                MarkDirty(*record);
+            }
         }
     }
 

@@ -187,8 +187,8 @@ TEST_F(ContactTest, ATriggerBelowABodyMovesWithItAndMeetsStaticTriggers) {
 TEST_F(ContactTest, AShapeDeepInsideABigTriggerStillOverlaps) {
     SceneObject& room = engine.scene.CreateObject("room");
     room.SetActiveFlag(false);
-    room.AttachComponent<BoxVolume>().size = {20, 20, 20};
-    room.FindComponent<BoxVolume>()->isTrigger = true;
+    room.AttachComponent<BoxVolume>().SetSize({20, 20, 20});
+    room.FindComponent<BoxVolume>()->SetTrigger(true);
     room.AttachComponent<ContactProbe>().journal = &journal;
     room.SetActiveFlag(true);
     Make<BoxVolume>("box", {1, 2, 3}, false, BodyKind::Kinematic);
