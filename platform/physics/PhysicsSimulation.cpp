@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <typeinfo>
 
 #include "platform/physics/BoxVolume.h"
@@ -300,6 +301,7 @@ void PhysicsSimulation::Remove(Collider& collider, bool tell) {
         std::erase(fieldsChanged_, record);
     }
     ownClasses_ -= record->exactClass == ColliderClass::Other ? 1 : 0;
+    const bool anyAsSecond = record->contactsAsSecond > 0;
     const size_t index = record->index;
     if (index + 1 != colliders_.size()) {
         colliders_[index] = std::move(colliders_.back());
@@ -309,15 +311,29 @@ void PhysicsSimulation::Remove(Collider& collider, bool tell) {
     collider.record_ = nullptr;
     collider.world_ = nullptr;
 
+    // Its contacts, in the order of the list: those with an earlier collider
+    // (where it is second) among the contacts of earlier colliders, looked for
+    // only when it has any, then its own run of contacts as first.
     const uint64_t serial = collider.serial_;
     std::vector<PhysicsContact> ended;
-    std::erase_if(contacts_, [&](const PhysicsContact& contact) {
-        if (contact.first == serial || contact.second == serial) {
-            ended.push_back(contact);
-            return true;
+    const auto run = std::equal_range(
+        contacts_.begin(), contacts_.end(), PhysicsContact{serial, 0},
+        [](const PhysicsContact& x, const PhysicsContact& y) { return x.first < y.first; });
+    if (anyAsSecond) {
+        std::copy_if(contacts_.begin(), run.first, std::back_inserter(ended),
+                     [serial](const PhysicsContact& contact) { return contact.second == serial; });
+    }
+    for (auto it = run.first; it != run.second; ++it) {
+        ended.push_back(*it);
+        if (ColliderRecord* other = Record(*it->b)) {
+            --other->contactsAsSecond;
         }
-        return false;
-    });
+    }
+    contacts_.erase(run.first, run.second);
+    if (anyAsSecond) {
+        std::erase_if(contacts_,
+                      [serial](const PhysicsContact& contact) { return contact.second == serial; });
+    }
     if (tell) {
         for (const PhysicsContact& contact : ended) {
             Tell(contact, false);
@@ -1012,6 +1028,9 @@ void PhysicsSimulation::TellContacts() {
         auto it = std::lower_bound(contacts_.begin(), contacts_.end(), contact);
         if (it != contacts_.end() && it->SameKey(contact)) {
             contacts_.erase(it);
+            if (ColliderRecord* other = Record(*contact.b)) {
+                --other->contactsAsSecond;
+            }
             Tell(contact, false);
         }
     }
@@ -1024,6 +1043,7 @@ void PhysicsSimulation::TellContacts() {
             continue;
         }
         contacts_.insert(it, contact);
+        ++Record(*contact.b)->contactsAsSecond;
         Tell(contact, true);
     }
 }

@@ -52,9 +52,10 @@ struct alignas(64) ColliderRecord {
     uint64_t serial = 0;
     size_t index = 0;  // in PhysicsSimulation::colliders_
     BodyRecord* body = nullptr;
-    bool isBodyShape = false;    // the body's rigid body stands for this collider
-    bool dirty = true;           // attachment and shape are rebuilt at the next flush
-    bool fieldsChanged = false;  // a setter ran since the last step looked
+    bool isBodyShape = false;       // the body's rigid body stands for this collider
+    bool dirty = true;              // attachment and shape are rebuilt at the next flush
+    bool fieldsChanged = false;     // a setter ran since the last step looked
+    uint32_t contactsAsSecond = 0;  // contacts listed with an earlier collider
     glm::vec3 appliedScale{1.0f};
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static or moving with a body
