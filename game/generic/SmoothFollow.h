@@ -26,14 +26,15 @@ public:
     float lookAhead = 0.0f;
 
     void OnFrame() override;
-    void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<SmoothFollow>& d) {
         d.Field("target", &SmoothFollow::target)
             .Field("distance", &SmoothFollow::distance)
             .Field("height", &SmoothFollow::height)
             .Field("heightDamping", &SmoothFollow::heightDamping)
+            .AtLeast(0)
             .Field("rotationDamping", &SmoothFollow::rotationDamping)
+            .AtLeast(0)
             .Field("lookAhead", &SmoothFollow::lookAhead);
     }
 
