@@ -18,13 +18,6 @@ namespace stackyard {
 class SmoothFollow : public Component {
     STACKYARD_COMPONENT(SmoothFollow)
 public:
-    Ref<SceneObject> target;
-    float distance = 10.0f;
-    float height = 5.0f;
-    float heightDamping = 2.0f;
-    float rotationDamping = 3.0f;
-    float lookAhead = 0.0f;
-
     void OnFrame() override;
 
     static void Describe(Describer<SmoothFollow>& d) {
@@ -39,6 +32,14 @@ public:
     }
 
 private:
+    // Bound in the description; nothing outside reads them.
+    Ref<SceneObject> target;
+    float distance = 10.0f;
+    float height = 5.0f;
+    float heightDamping = 2.0f;
+    float rotationDamping = 3.0f;
+    float lookAhead = 0.0f;
+
     // The world placement of this object's parent, read again only when it or
     // one up its chain has changed: the camera's rig stands still while the
     // camera moves every frame. World values of this object are worked out
