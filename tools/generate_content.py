@@ -53,8 +53,11 @@ OPPONENT_ACCELERATION = 10.0
 # The rivals' human slips (EnemyDisplay): a pause before setting off for a new
 # prop, and now and then a prop of a kind their house does not need next.
 # Twelve slots: an opponent heads home once it holds 11 or 12 (it never does
-# with 10 or fewer), so how many trips a house takes hardly varies.
-RIVALS = dict(slots=12, speed=2.4, hesitateChance=0.5, hesitateSeconds=0.6, wrongPickChance=0.03)
+# with 10 or fewer), so how many trips a house takes hardly varies. Paint goes
+# home in trips of `paintPerTrip` units (one a piece, five a paint), so a paint
+# house grows as the race goes instead of all at once at its end.
+RIVALS = dict(slots=12, speed=2.4, hesitateChance=0.5, hesitateSeconds=0.6, wrongPickChance=0.03,
+              paintPerTrip=5)
 WALL_OPEN_COUNT = 1.05
 CARRY_PRICE, SPEED_PRICE = 150, 100
 CAMERA_DISTANCE, CAMERA_HEIGHT = 11.5, 13.0
@@ -416,7 +419,8 @@ def opponent_template(name, colour_material, index):
             comp("EnemyDisplay", myIndex=index, myFloor=0, myMesh=prefix + "BodyMesh",
                  myTank=prefix + "Tank", paintFill=prefix + "FillMesh",
                  myCollectPos=[s["id"] for s in slots], hesitateChance=RIVALS["hesitateChance"],
-                 hesitateSeconds=RIVALS["hesitateSeconds"], wrongPickChance=RIVALS["wrongPickChance"]),
+                 hesitateSeconds=RIVALS["hesitateSeconds"], wrongPickChance=RIVALS["wrongPickChance"],
+                 paintPerTrip=int(RIVALS["paintPerTrip"])),
         ],
         children=character_body(prefix, colour_material) + [
             obj("Stack", pos=(0, 0, -0.62), comps=[comp("StackSway")], children=slots),
@@ -986,7 +990,7 @@ def obstacle_spawner(ids, pos, points, reveal_distance=None):
 
 
 def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0, ground_zones=None,
-                    metal_dz=2.5):
+                    metal_dz=2.5, rivals_up=0.0):
     """Ground floor with the rivals' sites and the brick and wood zones; a wide
     ramp up to a deck (floor 1) with the player's site, the metal for the roofs
     (`metal_dz` in from the deck's front) and, at its back behind a barrier,
@@ -1034,7 +1038,8 @@ def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0, g
     for index, x in [(2, -5.6), (1, 0.0), (3, 5.6)]:
         # The player's house may stand up on the deck (player_up): its site
         # still counts as floor 0, the floor every carrier starts on.
-        y = deck_y if index == 1 and player_up else 0.0
+        # So may the rivals' (rivals_up), beside the player's.
+        y = deck_y if (player_up if index == 1 else rivals_up) else 0.0
         z = gate_z if index == 1 else gate_z + rival_dz
         children.append(site(ids, index, house, (x, y, z), blocker=blocker if index == 1 else None,
                              next_floor=floor1 if index == 1 else None))
@@ -1053,22 +1058,25 @@ def paint_sites(make):
     return {1: make(3), 2: make(1), 3: make(4)}
 
 
-# Per level: where the player's site stands (gate_z) and how much nearer the
-# zones the rivals' sites stand (rival_dz, negative: nearer). The zones stand in
-# one row, so no carrier walks through one zone on its way between another and
-# its site. Tuned with tools/measure_race.py.
+# Per level: where the player's site stands (gate_z) and how much further up
+# the yard the rivals' sites stand (rival_dz, negative: nearer the zones). The
+# zones stand in one row, so no carrier walks through one zone on its way
+# between another and its site. Level 5 puts the rivals' houses up on the deck
+# beside the player's (rivals_up); level 8 spaces its six pads zones_gap apart
+# on a yard `width` wide, so a walk between two takes nothing of a third.
+# Tuned with tools/measure_race.py.
 # Seconds each of 3, 2, 1 shows before GO.
 COUNTDOWN_STEP = 0.79
 
 TUNING = {
     1: dict(gate_z=30.0, rival_dz=24.0),  # rivals build far up the yard: a first race a newcomer wins
-    2: dict(gate_z=33.0, rival_dz=12.0),  # still forgiving
-    3: dict(gate_z=42.0, rival_dz=28.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
-    4: dict(gate_z=30.0, rival_dz=-5.0),
-    5: dict(gate_z=31.0, rival_dz=-17.0, deck_z0=26.0, player_up=1.0),
-    6: dict(gate_z=30.0, rival_dz=-5.0),
-    7: dict(gate_z=46.0, rival_dz=14.0, paint_cols=2, paint_rows=1, paint_z=12.0, paint_gap=7.5),
-    8: dict(gate_z=32.0, rival_dz=-7.0, zones_z=10.0),
+    2: dict(gate_z=33.0, rival_dz=22.0),  # still forgiving
+    3: dict(gate_z=42.0, rival_dz=-17.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
+    4: dict(gate_z=26.0, rival_dz=12.0),
+    5: dict(gate_z=27.5, rival_dz=8.0, deck_z0=26.0, player_up=1.0, rivals_up=1.0),
+    6: dict(gate_z=30.0, rival_dz=0.5),
+    7: dict(gate_z=46.0, rival_dz=-10.0, paint_cols=2, paint_rows=1, paint_z=12.0, paint_gap=7.5),
+    8: dict(gate_z=32.0, rival_dz=-0.5, zones_z=10.0, zones_gap=4.4, width=26.0),
 }
 
 
@@ -1136,8 +1144,9 @@ def levels():
                           **site_tuning(t[7]))
     # One row as on level 6, but the metal for the roof out on the flanks and
     # the wood in the middle, further up the yard.
-    L[8] = standard_level(8, "Level 08 Big House", same(h_big_house()), mirrored([1, 0, 2], z=t[8]["zones_z"]),
-                          width=22.0,
+    L[8] = standard_level(8, "Level 08 Big House", same(h_big_house()),
+                          mirrored([1, 0, 2], z=t[8]["zones_z"], gap=t[8]["zones_gap"]),
+                          width=t[8]["width"],
                           extras=lambda ids: [coin_sign((0, 0.5, 3.0))], **site_tuning(t[8]))
     return {"levels/level%02d.json" % n: data for n, data in L.items()}
 
@@ -1179,10 +1188,10 @@ LEVEL_THEMES = {1: "Yard", 2: "Autumn", 3: "Yard", 4: "Snow", 5: "Yard", 6: "Aut
 # Four more layouts, cycled after the first eight. Tuned like TUNING, apart
 # from it, so the race's own tuning there stays in one place.
 EXTRA_TUNING = {
-    9: dict(gate_z=44.0, rival_dz=-10.5),
-    10: dict(gate_z=32.0, rival_dz=-5.5),
-    11: dict(gate_z=63.0, rival_dz=19.0, paint_cols=2, paint_rows=1, paint_z=12.0),
-    12: dict(gate_z=33.0, rival_dz=-21.0, deck_z0=28.0, player_up=1.0, metal_dz=8.0),
+    9: dict(gate_z=44.0, rival_dz=-3.5),
+    10: dict(gate_z=32.0, rival_dz=2.0),
+    11: dict(gate_z=63.0, rival_dz=-24.5, paint_cols=2, paint_rows=1, paint_z=12.0),
+    12: dict(gate_z=33.0, rival_dz=-14.0, deck_z0=28.0, player_up=1.0, metal_dz=8.0),
 }
 LEVEL_THEMES.update({9: "Snow", 10: "Autumn", 11: "Yard", 12: "Snow"})
 
