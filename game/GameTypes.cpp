@@ -19,6 +19,7 @@
 #include "game/feedback/CarryPose.h"
 #include "game/feedback/FeedbackManager.h"
 #include "game/feedback/NextOutMarker.h"
+#include "game/feedback/ScreenConfetti.h"
 #include "game/feedback/SquashStretch.h"
 #include "game/feedback/StackSway.h"
 #include "game/flow/ButtonDisplay.h"
@@ -42,6 +43,7 @@
 #include "game/ui/Disable.h"
 #include "game/ui/EdgeArrow.h"
 #include "game/ui/FinishReport.h"
+#include "game/ui/FinishShowcase.h"
 #include "game/ui/HidesUnderPanels.h"
 #include "game/ui/IoCanvasManager.h"
 #include "game/ui/LevelNameLabel.h"
@@ -106,6 +108,8 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<SmoothFollow>();
     components.Add<FpsCounter>();
     components.Add<FeedbackManager>();
+    components.Add<FinishShowcase>();
+    components.Add<ScreenConfetti>();
     components.Add<SquashStretch>();
     components.Add<StackSway>();
     components.Add<CameraPunch>();

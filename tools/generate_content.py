@@ -142,12 +142,16 @@ def sounds():
 # The sounds FeedbackManager plays, all from tools/make_sounds. The win is the
 # loudest moment of a level; the fail stays well below it.
 FEEDBACK_SOUNDS = [("Coins", "coins", 0.8), ("Win", "win", 1.0), ("Fail", "fail", 0.7),
-                   ("Click", "click", 0.7), ("Beep", "beep", 0.7), ("Go", "go", 0.8)]
+                   ("Click", "click", 0.7), ("Beep", "beep", 0.7), ("Go", "go", 0.8),
+                   ("CountTick", "count_tick", 0.55), ("CountChime", "count_chime", 0.8)]
+# The finish panel's count-up climbs a semitone a tick, as the pickups do.
+FEEDBACK_SOUND_RISE = {"CountTick": {"rise": 1.0, "riseWithin": 0.3, "riseMost": 12.0}}
 MUSIC_VOLUME = 0.35
 
 
 def feedback_sounds():
-    return [{"name": name, "type": "SoundClip", "fields": {"path": "audio/%s.wav" % file, "volume": volume}}
+    return [{"name": name, "type": "SoundClip",
+             "fields": {"path": "audio/%s.wav" % file, "volume": volume, **FEEDBACK_SOUND_RISE.get(name, {})}}
             for name, file, volume in FEEDBACK_SOUNDS]
 
 
@@ -345,11 +349,12 @@ def character_body(prefix, body_material):
 
 
 def confetti():
-    """Shown when the player wins: one burst of confetti from above the head."""
+    """Shown when the player wins: one burst of confetti from above the head
+    (small: the screen's own confetti is the big one, and the house must show)."""
     return obj("Confetti", id="confetti", active=False, pos=(0, 2.4, 0), comps=[
-        emitter("Cube", CONFETTI_COLOURS, burstCount=90, burstOnActivate=True, lifetime=2.4,
+        emitter("Cube", CONFETTI_COLOURS, burstCount=40, burstOnActivate=True, lifetime=2.4,
                 lifetimeJitter=0.3, speed=8.0, speedJitter=0.6, spread=55, gravity=6.0, drag=1.6,
-                startSize=0.16, endSize=0.12, spinSpeed=720, maxParticles=120, seed=7)])
+                startSize=0.1, endSize=0.07, spinSpeed=720, maxParticles=120, seed=7)])
 
 
 def next_out_marker():
@@ -1461,6 +1466,9 @@ def settings_panel():
                   children=[widget("Safe", stretch(), [comp("SafeArea")], children=[card])])
 
 
+SCREEN_CONFETTI = 64
+
+
 def main_canvas():
     hud = widget("Hud", stretch(), [comp("SafeArea")], children=[
         widget("LevelBadge", rect((0, 1), pivot=(0, 1), size=(150, 46), pos=(12, -12)),
@@ -1573,22 +1581,24 @@ def main_canvas():
     # 3, 2, 1, GO between the tap and the start: nobody moves before GO.
     countdown = widget("Countdown", rect((0.5, 0.5), size=(420, 260), pos=(0, 140)),
                        [text("3", 190, "#ffe08a", id="countdownText")], active=False)
+    # Lets the finished house show through, dimmed, under the words.
     finish = widget("Finish", stretch(), id="finish", active=False,
-                    comps=[image("#0b1a2cf0"), comp("FadeGroup", alpha=0.0)], children=[
+                    comps=[image("#0b1a2cc8"), comp("FadeGroup", alpha=0.0)], children=[
       widget("Safe", stretch(), [comp("SafeArea")], children=[
-        widget("LevelName", rect((0.5, 0.5), size=(480, 44), pos=(0, 272)),
+        # The words and the button in the upper half: the house shows below.
+        widget("LevelName", rect((0.5, 0.5), size=(480, 44), pos=(0, 350)),
                [text("", 30, "#dfe8f2", id="finishLevelName")]),
-        widget("Headline", rect((0.5, 0.5), size=(500, 90), pos=(0, 200)),
-               [text("Congratulations", 52, "#ffe08a", id="finishInfo")]),
-        widget("Coins", rect((0.5, 0.5), size=(400, 48), pos=(0, 130)),
-               [text("+0$ earned", 34, "#ffd75e", id="finishCoins")]),
-        widget("Detail", rect((0.5, 0.5), size=(500, 40), pos=(0, 75)),
+        widget("Headline", rect((0.5, 0.5), size=(530, 96), pos=(0, 275)),
+               [text("Congratulations", 64, "#ffe08a", id="finishInfo")]),
+        widget("Coins", rect((0.5, 0.5), size=(500, 50), pos=(0, 200)),
+               [text("", 36, "#ffd75e", id="finishCoins")]),
+        widget("Detail", rect((0.5, 0.5), size=(500, 40), pos=(0, 145)),
                [text("", 26, "#dfe8f2", id="finishDetail")]),
-        button("NextLevel", "nextLevel", "NEXT LEVEL", (360, 104), (0, -60), GREEN_BUTTON,
+        button("NextLevel", "nextLevel", "NEXT LEVEL", (360, 104), (0, 40), GREEN_BUTTON,
                [press("hideFinish", "Deactivate"), press("resetCurtain", "Activate"),
                 press("canvasManager", "NextLevel")],
                anchor=(0.5, 0.5), label_size=38),
-        button("Retry", "retryLevel", "RETRY", (360, 104), (0, -60), ORANGE_BUTTON,
+        button("Retry", "retryLevel", "RETRY", (360, 104), (0, 40), ORANGE_BUTTON,
                [press("hideFinish", "Deactivate"), press("resetCurtain", "Activate"),
                 press("canvasManager", "RestartGame")],
                anchor=(0.5, 0.5), label_size=38),
@@ -1597,6 +1607,14 @@ def main_canvas():
         # game does not skip the result; the buttons put it back for next time.
         widget("Curtain", stretch(), [image("#00000001"), comp("Disable")], id="finishCurtain"),
     ])
+    # Over the picture, under the finish panel: the win's confetti.
+    confetti_pieces = [
+        widget("Piece%02d" % k, rect((0, 0), size=(26, 13) if k % 3 else (17, 17)), id="confettiPiece%d" % k,
+               active=False, comps=[image(CONFETTI_COLOURS[k % len(CONFETTI_COLOURS)], press_target=False)])
+        for k in range(SCREEN_CONFETTI)]
+    screen_confetti = widget("Confetti", stretch(), [
+        comp("ScreenConfetti", pieces=["confettiPiece%d" % k for k in range(SCREEN_CONFETTI)], seconds=3.2,
+             launchSpeed=2300.0, gravity=1500.0, drag=0.85, fallSpeed=160.0, seed=7)], children=confetti_pieces)
     canvas = obj("MainCanvas", id="mainCanvas", comps=[
         stretch(),
         comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.0, fitsInside=True, sortingOrder=0),
@@ -1608,7 +1626,13 @@ def main_canvas():
              fillAreaTypeText="stageCaption", countdownText="countdownText",
              countdownStepSeconds=COUNTDOWN_STEP),
         comp("FinishReport", headline="finishInfo", coins="finishCoins", detail="finishDetail",
-             levelName="finishLevelName"),
+             levelName="finishLevelName", countSeconds=1.0, countDelay=0.45, source="finishSound",
+             tickSound="CountTick", chimeSound="CountChime"),
+        comp("SoundPlayer", id="finishSound", volume=1.0),
+        # The camera shows the house that decided the level before the panel
+        # opens, 102 frames later at 60 Hz (a whole number of physics steps).
+        comp("FinishShowcase", panelDelay=1.69, moveSeconds=0.9, viewPitch=60.0, viewTurn=30.0,
+             houseShare=0.58, houseHeight=0.38),
         comp("SettingsPanel", id="settingsPanel", onColor=GREEN_BUTTON, offColor="#59606b",
              soundLabel="soundLabel", hapticsLabel="hapticsLabel",
              soundSwitch="soundSwitch", hapticsSwitch="hapticsSwitch"),
@@ -1622,7 +1646,7 @@ def main_canvas():
         comp("ActiveSwitch", id="resetCurtain", target="finishCurtain"),
         comp("ActiveSwitch", id="showSettings", target="settings"),
         comp("ActiveSwitch", id="hideSettings", target="settings"),
-    ], children=[hud, menu, tutorial, in_game, countdown, finish, settings_panel()])
+    ], children=[hud, menu, tutorial, in_game, countdown, screen_confetti, finish, settings_panel()])
     # World labels fade out where these lie over them.
     canvas["components"].append(comp("ScreenPanels", panels=name_widgets(canvas, COVERING_PANELS) + ["ruleHint"],
                                      fullScreen=["finish", "vsStart", "vsWinner", "settings"]))
