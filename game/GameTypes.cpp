@@ -45,13 +45,16 @@
 #include "game/ui/FinishReport.h"
 #include "game/ui/FinishShowcase.h"
 #include "game/ui/HidesUnderPanels.h"
+#include "game/ui/HouseLabels.h"
 #include "game/ui/IoCanvasManager.h"
 #include "game/ui/LevelNameLabel.h"
 #include "game/ui/MisfitHint.h"
 #include "game/ui/MisfitMarks.h"
+#include "game/ui/OneHint.h"
 #include "game/ui/RaceProgress.h"
 #include "game/ui/ScreenPanels.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/ui/SteadyLabel.h"
 #include "game/ui/TapTutorail.h"
 #include "game/ui/TutorialByDoing.h"
 #include "game/ui/TutorialManager.h"
@@ -91,11 +94,14 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<NextOutMarker>();
     components.Add<CoinFlights>();
     components.Add<MisfitHint>();
+    components.Add<OneHint>();
     components.Add<MisfitMarks>();
     components.Add<RaceProgress>();
     components.Add<CarriedCount>();
     components.Add<ScreenPanels>();
     components.Add<HidesUnderPanels>();
+    components.Add<SteadyLabel>();
+    components.Add<HouseLabels>();
     components.Add<NextKindsSign>();
     components.Add<VersusMode>();
     components.Add<ObstacleDisplay>();

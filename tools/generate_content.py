@@ -586,15 +586,18 @@ INK = "#24242e"  # world labels stand on the light yard: dark text reads best
 
 
 def world_label(name, id, value, size, pos, colour=INK, rot=(40, 0, 0), width=3.0,
-                icon=None, active=True, rich=True):
-    """A label standing in the level: a world canvas whose own text is the label."""
+                icon=None, active=True, rich=True, pixels=20, keep_on_screen=False, label_id=None):
+    """A label standing in the level: a world canvas whose own text is the label.
+    Its text reads `pixels` tall as on a 540x960 screen at any distance
+    (SteadyLabel); `size` and `width` only give its proportions."""
     children = []
     if icon:
         children.append(widget("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(size, size), pos=(0.05, 0)),
                                [icon]))
+    label = outlined(text(value, size=size, color=colour, id=id, rich=rich), 0.13)
     return obj(name, active=active, pos=pos, rot=rot, comps=[
-        rect(size=(width, 0.8)), comp("Canvas", worldSpace=True),
-        text(value, size=size, color=colour, id=id, rich=rich), *under_panels()], children=children)
+        rect(size=(width, size * 1.35)), comp("Canvas", worldSpace=True), label, *under_panels(),
+        comp("SteadyLabel", id=label_id, pixels=pixels, keepOnScreen=keep_on_screen)], children=children)
 
 
 def under_panels():
@@ -728,25 +731,33 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
     brick_text, metal_text, wood_text = ids("brickText"), ids("metalText"), ids("woodText")
     brick_img, metal_img, wood_img = ids("brickImage"), ids("metalImage"), ids("woodImage")
     labels = []
+    column = []  # HouseLabels keeps these clear of the house, from the bottom up
+    # The player's own counts read first: larger than the rivals'.
+    count_pixels = 24 if index == 1 else 20
     if paint:
         # One count and one swatch serve both references on a paint site.
+        count_id = ids("countLabel")
         labels.append(world_label("PaintLabel", brick_text, "0/%d" % house.count(), 0.85,
-                                  (0, label_y, back), icon=image("#ffffff", id=brick_img), width=3.6))
+                                  (0, label_y, back), icon=image("#ffffff", id=brick_img), width=3.6,
+                                  pixels=count_pixels, label_id=count_id))
+        column.append(count_id)
         wood_text, wood_img = brick_text, brick_img
         labels.append(world_label("MetalLabel", metal_text, "", 0.4, (0, label_y, back), active=False,
                                   icon=image(METAL, id=metal_img)))
     else:
-        # Bricks are counted on the lower line, wood on the line above (a line
-        # up, not behind: seen from afar the two would print over each other).
-        # The rivals' counts are smaller, so the player's own reads first.
+        # Bricks are counted on the lower line, wood on the line above.
         count_size = 0.72 if index == 1 else 0.56
+        brick_label, wood_label = ids("countLabel"), ids("countLabel")
         labels.append(world_label("BrickLabel", brick_text, "", count_size, (0, label_y, back),
-                                  icon=image(BRICK, id=brick_img), width=3.2))
+                                  icon=image(BRICK, id=brick_img), width=3.2, pixels=count_pixels,
+                                  label_id=brick_label))
         labels.append(world_label("WoodLabel", wood_text, "", count_size,
                                   (0, label_y + count_size * 1.25, back),
-                                  icon=image(WOOD, id=wood_img), width=3.2))
+                                  icon=image(WOOD, id=wood_img), width=3.2, pixels=count_pixels,
+                                  label_id=wood_label))
         labels.append(world_label("MetalLabel", metal_text, "", 0.4, (0, label_y, back + 1.5),
                                   active=False, icon=image(METAL, id=metal_img)))
+        column += [brick_label, wood_label]
     markers = []
     for k, kind_name in enumerate(["BRICKS", "METAL", "WOOD"]):
         mid = ids("marker")
@@ -755,12 +766,22 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
         markers.append(obj("Needs" + KIND_NAMES[k], id=mid, active=False))
     sign_comps, signs = [], []
     if index == 1:
-        # Over the player's own house: what it takes next, in the order it takes it.
-        sign_text = ids("signText")
-        signs.append(world_label("NextSign", sign_text, "", 0.6, (0, top + 0.2, depth0 - 1.0), width=6.0))
+        # Over the player's own house: what it takes next, in the order it
+        # takes it, and whose house it is; one line holds two runs.
+        sign_text, sign_label, name_label = ids("signText"), ids("signLabel"), ids("nameLabel")
+        signs.append(world_label("NextSign", sign_text, "", 0.6, (0, top + 0.2, depth0 - 1.0), width=7.0,
+                                 pixels=20, keep_on_screen=True, label_id=sign_label))
+        signs.append(world_label("YourHouse", None, "<b>YOUR HOUSE</b>", 0.45, (0, label_y + 2.2, back),
+                                 colour="#163f94", width=3.6, pixels=20, keep_on_screen=True,
+                                 label_id=name_label))
+        column += [sign_label, name_label]
         sign_comps.append(comp("NextKindsSign", gate=g, label=sign_text, runs=2,
                                kindNames=["BRICKS", "METAL", "WOOD", "PAINT"],
-                               kindColors=[blend(c, "#000000", 0.15) for c in KIND_COLOURS] + ["#d0489a"]))
+                               kindNamesOne=["BRICK", "METAL", "WOOD", "PAINT"],
+                               kindColors=[blend(c, "#000000", 0.35) for c in KIND_COLOURS + ["#d0489a"]]))
+    # Under the HUD's strip and the rivals' rows; the player's column stands over the others.
+    sign_comps.append(comp("HouseLabels", gate=g, labels=column, gap=10.0, topInset=132.0, roof=0.9,
+                           drawnAt=2.0, leads=index == 1))
     arrow_id = ids("arrow")
     stand_id = ids("stand")
     volume_depth = back + b / 2 + 1.2
@@ -884,14 +905,13 @@ def exchange_display(name, pos, children, scale=(1, 1, 1)):
                                      comp("ExchangeDisplay", startScale=list(scale))], children=children)
 
 
-YOU_SIGN_LIFT = 0.8  # over the house's two count lines
-
-
 def you_sign(pos):
-    pos = (pos[0], pos[1] + YOU_SIGN_LIFT, pos[2])
+    """A gem bobbing low in the player's empty site, swallowed as the house
+    grows (the words YOUR HOUSE stand in the house's own column of labels,
+    clear of it: see site())."""
+    pos = (pos[0], 0.9, pos[2])
     return exchange_display("YourSite", pos, [
         obj("Gem", rot=(45, 0, 45), scale=(0.35, 0.35, 0.35), comps=[mesh("Cube", "Gem")]),
-        world_label("Text", None, "<b>YOUR HOUSE</b>", 0.45, (0, 0.55, 0), colour="#1d4fb8", width=3.2),
     ])
 
 
@@ -1347,7 +1367,7 @@ def edge_arrows():
     pointer = widget("Pointer", stretch(), [image(PLAYER_COLOUR, sprite="EdgePointer", id="edgePointer",
                                                   press_target=False)])
     badge = widget("Badge", rect((0.5, 0.5), size=(66, 66)), [image("#000000b8", sprite="Disc", press_target=False)],
-                   children=[widget("Caption", stretch(), [text("HOUSE", 14, id="edgeCaption")])])
+                   children=[widget("Caption", stretch(), [text("HOUSE", 15, id="edgeCaption")])])
     return widget("EdgeArrows", stretch(), [
         comp("EdgeArrow", arrow="edgeArrow", pointer="edgePointer", caption="edgeCaption",
              inset=52.0, topInset=112.0, bottomInset=170.0, houseColor=PLAYER_COLOUR, houseName="HOUSE",
@@ -1393,9 +1413,16 @@ def misfit_marks():
              for k in range(MISFIT_MARKS)]
     return widget("MisfitMarks", stretch(), [
         comp("MisfitMarks", marks=["misfitMark%d" % k for k in range(MISFIT_MARKS)],
-             kindNames=["BRICK", "METAL", "WOOD"], paintName="PAINT", seconds=1.1, rise=60.0, lift=1.6,
+             kindNames=["BRICK", "METAL", "WOOD"], kindNamesMany=["BRICKS", "METAL", "WOOD"], paintName="PAINT", seconds=1.1, rise=60.0, lift=1.6,
              shift=[-120.0, 0.0])],
         children=marks)
+
+
+def outlined(label, share):
+    """A label standing over the world with an outline `share` of its size
+    (bolder than the HUD's own), so it reads over whatever passes behind it."""
+    label["fields"]["outlineWidth"] = float("%.3g" % (label["fields"]["fontSize"] * share))
+    return label
 
 
 def carried_count():
@@ -1404,7 +1431,7 @@ def carried_count():
         comp("CarriedCount", box="carriedBox", label="carriedText", lift=1.25, color="#ffffff",
              fullColor="#ffd75e")],
         children=[widget("Count", rect((0, 0), size=(120, 36)), id="carriedBox", active=False,
-                         children=[widget("Text", stretch(), [text("0/10", 26, id="carriedText")])])])
+                         children=[widget("Text", stretch(), [outlined(text("0/10", 26, id="carriedText"), 0.13)])])])
 
 
 def race_rows():
@@ -1545,7 +1572,8 @@ def main_canvas():
         step_panels.append(widget(
             "Step%d" % i, rect((0.5, 0), pivot=(0.5, 0), size=(510, 96), pos=(0, 16)),
             # Done by doing it (TutorialByDoing), not by a button.
-            [image("#000000b3", press_target=False, corner=PANEL_CORNER), comp("ActiveSwitch", id=sid)],
+            [image("#000000b3", press_target=False, corner=PANEL_CORNER), comp("ActiveSwitch", id=sid),
+             comp("FadeGroup", catchesPresses=False)],
             children=[widget("Text", rect((0, 0), (1, 1), size=(-20, -8)), [text(line, 23)])],
             active=False))
     in_game = widget("InGame", stretch(), [comp("SafeArea")], id="inGame", active=False, children=[
@@ -1565,9 +1593,10 @@ def main_canvas():
                                 [text("0/0", 22, "#ffffff", "Right", id="playerCount")])]),
         race_rows(),
         widget("FloorBanner", rect((0.5, 0.5), size=(420, 80), pos=(0, 180)),
-               [text("GO UP!", 54, "#ffe08a", id="floorBanner")], active=False),
+               [text("GO UP!", 54, "#ffe08a", id="floorBanner"), comp("FadeGroup", catchesPresses=False)],
+               active=False, id="floorBannerBox"),
         widget("HandHint", rect((0.5, 0), pivot=(0.5, 0), size=(420, 190), pos=(0, 110)), id="handIcon",
-               active=False, comps=[comp("Disable")], children=[
+               active=False, comps=[comp("Disable"), comp("FadeGroup", catchesPresses=False)], children=[
                    widget("Ring", rect((0.5, 1), pivot=(0.5, 1), size=(96, 96)),
                           [image("#ffffffdd", sprite="TouchRing", press_target=False)]),
                    widget("Text", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 60)),
@@ -1650,6 +1679,10 @@ def main_canvas():
     # World labels fade out where these lie over them.
     canvas["components"].append(comp("ScreenPanels", panels=name_widgets(canvas, COVERING_PANELS) + ["ruleHint"],
                                      fullScreen=["finish", "vsStart", "vsWinner", "settings"]))
+    # One instruction at a time, the most important first: why a piece was
+    # lost, the way up, how to steer, then the tutorial's steps.
+    canvas["components"].append(comp("OneHint", hints=["ruleHint", "floorBannerBox", "handIcon"] +
+                                     ["stepCard%d" % i for i in range(len(steps))]))
     return canvas
 
 
