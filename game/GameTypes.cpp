@@ -21,6 +21,7 @@
 #include "game/feedback/NextOutMarker.h"
 #include "game/feedback/SquashStretch.h"
 #include "game/feedback/StackSway.h"
+#include "game/feedback/StartDisc.h"
 #include "game/flow/ButtonDisplay.h"
 #include "game/flow/FinishPlatform.h"
 #include "game/flow/LevelManager.h"
@@ -108,6 +109,7 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<FeedbackManager>();
     components.Add<SquashStretch>();
     components.Add<StackSway>();
+    components.Add<StartDisc>();
     components.Add<CameraPunch>();
     components.Add<CarryPose>();
     components.Add<KindLook>();

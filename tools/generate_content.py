@@ -898,6 +898,12 @@ def coin_sign(pos):
     ])
 
 
+def start_mark(x):
+    """A disc where a carrier starts; it shrinks away at GO (StartDisc)."""
+    return obj("StartMark", pos=(x, 0.012, SPAWN_Z), scale=(1.2, 0.02, 1.2),
+               comps=[mesh("Cylinder", "Path", casts=False), comp("StartDisc", seconds=0.45)])
+
+
 def standard_level(n, title, houses, zones, gate_z=19.0, site_x=5.6, z_end=None, paint=False,
                    extras=(), width=18.0, rival_dz=0.0, z_start=-3.0):
     """A one-floor yard: three sites in a row at gate_z (opponent A, player,
@@ -906,8 +912,7 @@ def standard_level(n, title, houses, zones, gate_z=19.0, site_x=5.6, z_end=None,
     z_end = z_end if z_end is not None else max(gate_z, gate_z + rival_dz) + 7.0
     children = ground(width, z_start, z_end)
     for x in SPAWN_X:
-        children.append(obj("StartMark", pos=(x, 0.012, SPAWN_Z), scale=(1.2, 0.02, 1.2),
-                            comps=[mesh("Cylinder", "Path", casts=False)]))
+        children.append(start_mark(x))
     # A light road from the start to the player's own house.
     children.append(path_strip(0.0, 1.0, 0.0, gate_z, w=1.4))
     for index, x in [(2, -site_x), (1, 0.0), (3, site_x)]:
@@ -1005,8 +1010,7 @@ def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0, g
     ramp_len, ramp_w = 5.5, 8.0
     children = ground(18.0, -3.0, deck_z1)
     for x in SPAWN_X:
-        children.append(obj("StartMark", pos=(x, 0.012, SPAWN_Z), scale=(1.2, 0.02, 1.2),
-                            comps=[mesh("Cylinder", "Path", casts=False)]))
+        children.append(start_mark(x))
     # The deck across the back, and the ramp up to it in the middle.
     children.append(obj("Deck", pos=(0, deck_y / 2, (deck_z0 + deck_z1) / 2), scale=(18.0, deck_y, deck_z1 - deck_z0),
                         comps=[mesh("Cube", "Deck"), box_collider()]))
