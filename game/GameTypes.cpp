@@ -9,6 +9,7 @@
 #include "game/aux/SplinePlayerController.h"
 #include "game/carriers/AnimationSystem.h"
 #include "game/carriers/AnimatorDisplay.h"
+#include "game/carriers/CarrierSpacing.h"
 #include "game/carriers/EnemyDisplay.h"
 #include "game/carriers/ExchangeDisplay.h"
 #include "game/carriers/FloorChecker.h"
@@ -74,6 +75,8 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<HouseShape>();
     components.Add<FloorChecker>();
     components.Add<PlayerDisplay>();
+    components.Add<CarrierSpacing>();
+    components.Add<CarrierSpacing>();
     components.Add<EnemyDisplay>();
     components.Add<AnimatorDisplay>();
     components.Add<AnimationSystem>();

@@ -339,10 +339,17 @@ def tank(prefix):
     ])
 
 
+def spacing(prefix):
+    """Two carriers at one spot are drawn side by side, not inside each other
+    (CarrierSpacing moves only what is drawn: the race runs as it would)."""
+    return comp("CarrierSpacing", parts=[prefix + "Look", prefix + "Stack", prefix + "Tank"], distance=1.1,
+                speed=2.5)
+
+
 def character_body(prefix, body_material):
     """A capsule body with a visor that shows where it faces, under a look that
     squashes on pick-ups and deliveries; a dust trail and a shadow beside it."""
-    return [look([character_model(prefix, body_material)]), dust_trail()]
+    return [look([character_model(prefix, body_material)], id=prefix + "Look"), dust_trail()]
 
 
 def confetti():
@@ -384,9 +391,10 @@ def player_template():
                  maxCollectCount=PLAYER_MAX_COLLECT, fillExponent=1, myMesh="youBodyMesh",
                  myTank="youTank", paintFill="youFillMesh", myMoneyText="moneyPoint",
                  confettiVfx="confetti", myCollectPos=[s["id"] for s in slots]),
+            spacing("you"),
         ],
         children=character_body("you", "PlayerBody") + [
-            obj("Stack", pos=(0, 0, -0.62), comps=[comp("StackSway")], children=slots),
+            obj("Stack", id="youStack", pos=(0, 0, -0.62), comps=[comp("StackSway")], children=slots),
             tank("you"),
             obj("MoneyPoint", id="moneyPoint", pos=(0, 2.7, 0)),
             confetti(),
@@ -423,9 +431,10 @@ def opponent_template(name, colour_material, index):
                  myTank=prefix + "Tank", paintFill=prefix + "FillMesh",
                  myCollectPos=[s["id"] for s in slots], hesitateChance=RIVALS["hesitateChance"],
                  hesitateSeconds=RIVALS["hesitateSeconds"], wrongPickChance=RIVALS["wrongPickChance"]),
+            spacing(prefix),
         ],
         children=character_body(prefix, colour_material) + [
-            obj("Stack", pos=(0, 0, -0.62), comps=[comp("StackSway")], children=slots),
+            obj("Stack", id=prefix + "Stack", pos=(0, 0, -0.62), comps=[comp("StackSway")], children=slots),
             tank(prefix),
         ])}
 
@@ -482,9 +491,9 @@ def kind_look():
     return comp("KindLook", parts=KIND_PARTS)
 
 
-def look(children):
+def look(children, id=None):
     """A character's drawn parts, which squash and stretch about the feet."""
-    return obj("Look", comps=[comp("SquashStretch")], children=children)
+    return obj("Look", id=id, comps=[comp("SquashStretch")], children=children)
 
 
 def dust_trail():
