@@ -20,6 +20,7 @@
 #include "game/feedback/CarryPose.h"
 #include "game/feedback/FeedbackManager.h"
 #include "game/feedback/NextOutMarker.h"
+#include "game/feedback/PropFlights.h"
 #include "game/feedback/SquashStretch.h"
 #include "game/feedback/StackSway.h"
 #include "game/feedback/StartDisc.h"
@@ -113,6 +114,7 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<SquashStretch>();
     components.Add<StackSway>();
     components.Add<StartDisc>();
+    components.Add<PropFlights>();
     components.Add<CameraPunch>();
     components.Add<CarryPose>();
     components.Add<KindLook>();

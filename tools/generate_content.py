@@ -233,6 +233,18 @@ def feedback_objects():
     return [feedback, music]
 
 
+PROP_FLYERS = 8
+
+
+def prop_flights():
+    """Picked-up props fly from the pad into the carrier's stack (PropFlights):
+    a few flyers drawn like a carried piece, put to use in turn."""
+    flyers = [obj("Flyer%d" % k, id="propFlyer%d" % k, active=False, scale=(0.55, 0.18, 0.4),
+                  comps=[prop_model("Brick")]) for k in range(PROP_FLYERS)]
+    return obj("PropFlights", comps=[comp("PropFlights", flyers=["propFlyer%d" % k for k in range(PROP_FLYERS)],
+                                          seconds=0.3, arc=0.9)], children=flyers)
+
+
 FLAGS = [("FlagBlue", ["#2f6fe4", "#ffffff", "#2f6fe4"]),
          ("FlagSun", ["#f4c542", "#ef6f6c", "#f4c542"]),
          ("FlagLeaf", ["#4fc98a", "#ffffff", "#9b4fd6"])]
@@ -1796,7 +1808,7 @@ def scene(level_files, carriers="all", versus=False):
     ], children=[obj("SpawnPoints", id="spawnPoints", children=spawns)])
     light = obj("Sun", pos=(0, 20, 0), rot=(55, -35, 0), comps=[comp("Light", intensity=1.05, color="#fff4e0")])
     return {"objects": [managers, level_manager, light, main_canvas(), versus_canvas(versus)]
-            + feedback_objects()}
+            + feedback_objects() + [prop_flights()]}
 
 
 # ---------------------------------------------------------------------------
