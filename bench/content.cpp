@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ContentTypes.h"
+#include "app/runtime/ContentTypes.h"
 #include "app/runtime/GameSession.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ContentPath.h"

@@ -34,7 +34,7 @@ void CameraDisplay::MoveTo(const Ref<SceneObject>& station, bool toStationWorld)
     }
     SceneObject& camera = sceneObject();
     camera.SetParent(place, true);
-    TweenSystem& tweens = engine().tweens;
+    SceneTweens& tweens = engine().tweens;
     if (toStationWorld) {
         tweens.Position(camera, place->transform.position(), cameraTransitionDelay);
     } else {

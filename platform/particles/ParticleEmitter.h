@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/PrimitiveMesh.h"
+#include "platform/render/SpeckSource.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/ComponentType.h"
 
@@ -31,7 +32,7 @@ struct Particle {
 // fade out over their last third. Randomness comes from the emitter's own
 // seeded source, never the engine's, so effects change no game outcome; where
 // the engine's frames are never drawn, an emitter emits nothing.
-class ParticleEmitter : public Component {
+class ParticleEmitter : public Component, public SpeckSource {
     STACKYARD_COMPONENT(ParticleEmitter)
 public:
     std::string mesh = "Cube";              // a primitive mesh name
@@ -69,6 +70,8 @@ public:
     // A particle's size and colour at its age.
     float SizeOf(const Particle& particle) const;
     Color ColorOf(const Particle& particle) const;
+    // Each live particle that can be seen, as a speck of its mesh.
+    void AddSpecks(std::vector<RenderList::Speck>& specks) const override;
 
     void OnActivate() override;
     void OnFrame() override;

@@ -24,10 +24,6 @@ constexpr float kFriction = 0.6f;
 constexpr float kMinMass = 1e-4f;
 constexpr float kGroundNormal = 0.5f;  // steeper than 60 degrees is a wall, not ground
 constexpr float kGroundGap = 0.02f;
-// A moved static trigger's leaf is grown this much when it must be moved in
-// the tree, so that small moves (a bob, a turn, a shrink) stay inside it; the
-// overlap test after the tree decides, so a loose leaf finds the same contacts.
-constexpr float kTriggerLeafSlack = 0.1f;
 
 btVector3 ToBt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
@@ -124,11 +120,11 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& shape, const gl
     return std::make_unique<btSphereShape>(kMinExtent);
 }
 
-btDbvtVolume VolumeOf(const btCollisionObject& object) {
+TriggerGrid::Box BoxOf(const btCollisionObject& object) {
     btVector3 low;
     btVector3 high;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
-    return btDbvtVolume::FromMM(low, high);
+    return {ToGlm(low), ToGlm(high)};
 }
 
 BodySettings SettingsOf(const BodyRecord& record) {
@@ -275,6 +271,7 @@ void PhysicsSimulation::Add(Collider& collider) {
     collider.record_ = record.get();
     collider.world_ = &owner_;
     Watch(*record->ownerTransform, record.get(), nullptr);
+    dirtyColliders_.push_back(record.get());
     colliders_.push_back(std::move(record));
     dirty_ = true;
 }
@@ -295,6 +292,9 @@ void PhysicsSimulation::Remove(Collider& collider, bool tell) {
     }
     ClearObject(*record);
     Unwatch(*record->ownerTransform, record, nullptr);
+    if (record->dirty) {
+        std::erase(dirtyColliders_, record);
+    }
     const size_t index = record->index;
     if (index + 1 != colliders_.size()) {
         colliders_[index] = std::move(colliders_.back());
@@ -349,7 +349,7 @@ void PhysicsSimulation::Add(PhysicsBody& body) {
     // Colliders already simulating on this object or below now move with it.
     for (auto& collider : colliders_) {
         if (IsUnder(collider->collider->sceneObject(), body.sceneObject())) {
-            collider->dirty = true;
+            MarkDirty(*collider);
         }
     }
     bodies_.push_back(std::move(record));
@@ -367,8 +367,7 @@ void PhysicsSimulation::Remove(PhysicsBody& body) {
             ClearObject(*collider);
             collider->isBodyShape = false;
             collider->body = nullptr;
-            collider->dirty = true;
-            dirty_ = true;
+            MarkDirty(*collider);
         }
     }
     if (record->inWorld) {
@@ -415,6 +414,14 @@ ColliderRecord* PhysicsSimulation::ChooseShape(const BodyRecord& body) const {
     return nullptr;
 }
 
+void PhysicsSimulation::MarkDirty(ColliderRecord& record) {
+    if (!record.dirty) {
+        record.dirty = true;
+        dirtyColliders_.push_back(&record);
+    }
+    dirty_ = true;
+}
+
 void PhysicsSimulation::Flush() {
     if (!dirty_) {
         return;
@@ -426,11 +433,13 @@ void PhysicsSimulation::Flush() {
             body->reshape = true;
         }
     }
-    for (auto& recordPtr : colliders_) {
+    // Only the listed records, in the order of the records as a full pass meets them.
+    const auto byIndex = [](const ColliderRecord* a, const ColliderRecord* b) {
+        return a->index < b->index;
+    };
+    std::sort(dirtyColliders_.begin(), dirtyColliders_.end(), byIndex);
+    for (ColliderRecord* recordPtr : dirtyColliders_) {
         ColliderRecord& record = *recordPtr;
-        if (!record.dirty) {
-            continue;
-        }
         ClearObject(record);
         if (record.isBodyShape) {
             record.isBodyShape = false;
@@ -447,6 +456,7 @@ void PhysicsSimulation::Flush() {
         }
         BuildShape(record);
     }
+    const size_t built = dirtyColliders_.size();
     for (auto& body : bodies_) {
         if (!body->reshape) {
             continue;
@@ -456,7 +466,7 @@ void PhysicsSimulation::Flush() {
         if (body->shapeCollider != chosen) {
             if (ColliderRecord* previous = body->shapeCollider) {
                 previous->isBodyShape = false;
-                previous->dirty = true;  // now moves along as a collider of its own
+                MarkDirty(*previous);  // now moves along as a collider of its own
             }
             if (chosen) {
                 ClearObject(*chosen);
@@ -466,14 +476,17 @@ void PhysicsSimulation::Flush() {
         }
         RebuildBody(*body);
     }
-    for (auto& record : colliders_) {
-        if (record->dirty) {
-            record->dirty = false;
-            if (!record->isBodyShape) {
-                BuildObject(*record);
-            }
+    if (dirtyColliders_.size() != built) {
+        std::sort(dirtyColliders_.begin(), dirtyColliders_.end(), byIndex);
+    }
+    for (ColliderRecord* record : dirtyColliders_) {
+        record->dirty = false;
+        if (!record->isBodyShape) {
+            BuildObject(*record);
         }
     }
+    dirtyColliders_.clear();
+    dirty_ = false;
 }
 
 void PhysicsSimulation::BuildShape(ColliderRecord& record) {
@@ -509,8 +522,7 @@ void PhysicsSimulation::BuildObject(ColliderRecord& record) {
     const glm::vec3 offset = rotation * (record.applied.center * transform.worldScale());
     object->setWorldTransform(btTransform(ToBt(rotation), ToBt(transform.position() + offset)));
     if (!record.body && record.appliedTrigger) {
-        record.leaf = staticTriggers_.insert(VolumeOf(*object), &record);
-        StaticTriggersChanged();
+        record.triggerSlot = staticTriggers_.Insert(BoxOf(*object), &record);
     } else {
         world_->addCollisionObject(object.get());
         movingStale_ = true;  // a static trigger is never among the moving
@@ -521,17 +533,16 @@ void PhysicsSimulation::BuildObject(ColliderRecord& record) {
 }
 
 void PhysicsSimulation::ClearObject(ColliderRecord& record) {
-    const bool wasLeaf = record.leaf != nullptr;
-    if (record.leaf) {
-        staticTriggers_.remove(record.leaf);
-        record.leaf = nullptr;
-        StaticTriggersChanged();
+    const bool wasStaticTrigger = record.triggerSlot != TriggerGrid::kNone;
+    if (wasStaticTrigger) {
+        staticTriggers_.Remove(record.triggerSlot);
+        record.triggerSlot = TriggerGrid::kNone;
     } else if (record.object) {
         world_->removeCollisionObject(record.object.get());
     }
     if (record.object) {
         record.object.reset();
-        movingStale_ = movingStale_ || !wasLeaf;
+        movingStale_ = movingStale_ || !wasStaticTrigger;
     }
 }
 
@@ -687,8 +698,7 @@ void PhysicsSimulation::SyncColliders() {
         }
         ColliderRecord& record = *colliders_[i];
         if (!KeepsShape(record)) {
-            record.dirty = true;
-            dirty_ = true;
+            MarkDirty(record);
         }
     }
 
@@ -714,16 +724,14 @@ void PhysicsSimulation::SyncColliders() {
             continue;  // listed for a change it has already taken in
         }
         if (newParents && FindBody(collider) != record.body) {
-            record.dirty = true;
-            dirty_ = true;
+            MarkDirty(record);
             continue;
         }
         const Transform& transform = *record.ownerTransform;
         const glm::vec3 scale = transform.worldScale();
         if (glm::abs(scale) != record.appliedScale) {
             if (record.isBodyShape || !record.object) {
-                record.dirty = true;  // the body is rebuilt about its new shape
-                dirty_ = true;
+                MarkDirty(record);  // the body is rebuilt about its new shape
                 continue;
             }
             // Rescaled (a tween, as a rule): a new shape in the same object.
@@ -746,11 +754,8 @@ void PhysicsSimulation::SyncColliders() {
         const glm::vec3 offset = rotation * (record.applied.center * scale);
         record.object->setWorldTransform(
             btTransform(ToBt(rotation), ToBt(transform.position() + offset)));
-        if (record.leaf) {
-            btDbvtVolume volume = VolumeOf(*record.object);
-            if (staticTriggers_.update(record.leaf, volume, kTriggerLeafSlack)) {
-                StaticTriggersChanged();
-            }
+        if (record.triggerSlot != TriggerGrid::kNone) {
+            staticTriggers_.Update(record.triggerSlot, BoxOf(*record.object));
         } else if (!record.body) {
             world_->updateSingleAabb(record.object.get());  // asleep: not updated by the step
         }
@@ -878,51 +883,13 @@ void PhysicsSimulation::MeetStaticTriggers() {
     if (staticTriggers_.empty()) {
         return;
     }
-    // Rebuilt after as many changes as it has leaves (and a few at least): a
-    // rebuild then costs about what the changes did.
-    constexpr size_t kFewChanges = 64;
-    if (triggerTreeChanges_ > static_cast<size_t>(staticTriggers_.m_leaves) &&
-        triggerTreeChanges_ >= kFewChanges) {
-        // Top-down splits all the way: Bullet's bottom-up pass for small groups
-        // costs the cube of their size.
-        staticTriggers_.optimizeTopDown(2);
-        triggerTreeChanges_ = 0;
-    }
     for (const btCollisionObject* mover : moving_) {
-        MeetStaticTriggers(*mover);
-    }
-}
-
-void PhysicsSimulation::MeetStaticTriggers(const btCollisionObject& mover) {
-    const btDbvtVolume volume = VolumeOf(mover);
-    ++triggerQueries_;
-    // Depth first; what waits on the stack is never more than the tree is deep.
-    std::vector<const btDbvtNode*>& stack = triggerStack_;
-    if (stack.size() < 64) {
-        stack.resize(64);
-    }
-    size_t waiting = 0;
-    stack[waiting++] = staticTriggers_.m_root;
-    uint64_t visited = 0;
-    while (waiting > 0) {
-        const btDbvtNode* node = stack[--waiting];
-        ++visited;
-        if (!Intersect(node->volume, volume)) {
-            continue;
-        }
-        if (node->isinternal()) {
-            if (waiting + 2 > stack.size()) {
-                stack.resize(stack.size() * 2);
-            }
-            stack[waiting++] = node->childs[0];
-            stack[waiting++] = node->childs[1];
-        } else {
+        ++triggerQueries_;
+        staticTriggers_.Query(BoxOf(*mover), [this, mover](void* item) {
             // Every pair of shapes this layer builds has a yes/no answer.
-            const auto& trigger = *static_cast<const ColliderRecord*>(node->data);
-            TestTriggerPair(*trigger.object, mover);
-        }
+            TestTriggerPair(*static_cast<const ColliderRecord*>(item)->object, *mover);
+        });
     }
-    triggerNodesVisited_ += visited;
 }
 
 void PhysicsSimulation::NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,

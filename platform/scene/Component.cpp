@@ -15,6 +15,10 @@ void Component::Check(AuthoredCheck& check) const {
 
 Component::~Component() = default;
 
+bool Component::RunsRoutines() const {
+    return object_->activeInTree();
+}
+
 Transform& Component::transform() const {
     return object_->transform;
 }

@@ -181,6 +181,45 @@ TEST(AudioMixerTest, TheLimiterKeepsALoudSumUnderTheCeilingAndLetsGoAfterwards) 
     EXPECT_EQ(quiet.limiterGain(), 1.0f);
 }
 
+// A loop mixed from notes plays its full length whether or not anything hears
+// it; only a backend that renders pays for the mix, and all hear the same one.
+TEST(AudioMixerTest, ALoopMixedFromNotesIsMixedOnlyWhenHeard) {
+    auto score = [] {
+        auto music = std::make_shared<SoundClip>();
+        music->name = "Music";
+        music->sounds = {Tone(0.5f, 400, "note")};
+        music->seconds = 0.25f;  // 2000 frames at 8000 Hz
+        music->notes = {{.at = 0.0f}, {.at = 0.125f, .semitones = 12.0f}};
+        EXPECT_TRUE(music->EnsureLoaded(nullptr));
+        return music;
+    };
+    auto unheard = score();
+    RecordingAudioBackend silent;
+    const auto voice = silent.Play({unheard, 0.5f, false, false, "Music", 0.0});
+    silent.Advance(0.125);
+    EXPECT_TRUE(silent.IsPlaying(voice));
+    silent.Advance(0.125);
+    EXPECT_FALSE(silent.IsPlaying(voice)) << "over after its 0.25 s";
+    EXPECT_TRUE(unheard->waitsToMix());
+
+    // At half volume the sum stays below the limiter: what is heard is the mix, to the bit.
+    std::vector<float> expected = score()->SamplesToPlay();
+    ASSERT_EQ(expected.size(), 2000u);
+    for (float& sample : expected) {
+        sample *= 0.5f;
+    }
+    for (const bool fromStart : {true, false}) {
+        auto music = score();
+        RecordingAudioBackend backend;
+        backend.render = fromStart;
+        backend.Play({music, 0.5f, false, false, "Music", 0.0});
+        EXPECT_EQ(music->waitsToMix(), !fromStart) << "mixed as its voice starts when heard";
+        backend.render = true;  // or heard only from now on: mixed at the first render
+        backend.Advance(0.25);
+        EXPECT_EQ(backend.output, expected) << fromStart;
+    }
+}
+
 TEST(AudioSystemTest, WithoutAnAudioSystemPlayersStaySilent) {
     Engine engine;
     auto& player = engine.scene.CreateObject("o").AttachComponent<SoundPlayer>();

@@ -97,6 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
             "unknown field",
             {{"templates/t.json", Components(R"([{"type": "Gauge", "fields": {"capacty": 3}}])")}},
             kT + "/root/components/0/fields/capacty: Gauge has no field \"capacty\""},
+        // A key read through an escape is named as written, '/' and '~' escaped in the path.
+        ErrorCase{"unknown field with / and ~",
+                  {{"templates/t.json",
+                    Components(R"([{"type": "Gauge", "fields": {"a\/b~c": 3}}])")}},
+                  kT + "/root/components/0/fields/a~1b~0c: Gauge has no field \"a/b~c\""},
         ErrorCase{"string for an integer",
                   {{"templates/t.json",
                     Components(R"([{"type": "Gauge", "fields": {"capacity": "3"}}])")}},
