@@ -9,6 +9,7 @@
 #include "game/aux/SplinePlayerController.h"
 #include "game/carriers/AnimationSystem.h"
 #include "game/carriers/AnimatorDisplay.h"
+#include "game/carriers/CarrierSpacing.h"
 #include "game/carriers/EnemyDisplay.h"
 #include "game/carriers/ExchangeDisplay.h"
 #include "game/carriers/FloorChecker.h"
@@ -19,9 +20,11 @@
 #include "game/feedback/CarryPose.h"
 #include "game/feedback/FeedbackManager.h"
 #include "game/feedback/NextOutMarker.h"
+#include "game/feedback/PropFlights.h"
 #include "game/feedback/ScreenConfetti.h"
 #include "game/feedback/SquashStretch.h"
 #include "game/feedback/StackSway.h"
+#include "game/feedback/StartDisc.h"
 #include "game/flow/ButtonDisplay.h"
 #include "game/flow/FinishPlatform.h"
 #include "game/flow/LevelManager.h"
@@ -78,6 +81,8 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<HouseShape>();
     components.Add<FloorChecker>();
     components.Add<PlayerDisplay>();
+    components.Add<CarrierSpacing>();
+    components.Add<CarrierSpacing>();
     components.Add<EnemyDisplay>();
     components.Add<AnimatorDisplay>();
     components.Add<AnimationSystem>();
@@ -118,6 +123,8 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<ScreenConfetti>();
     components.Add<SquashStretch>();
     components.Add<StackSway>();
+    components.Add<StartDisc>();
+    components.Add<PropFlights>();
     components.Add<CameraPunch>();
     components.Add<CarryPose>();
     components.Add<KindLook>();

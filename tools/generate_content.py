@@ -64,6 +64,10 @@ CAMERA_DISTANCE, CAMERA_HEIGHT = 11.5, 13.0
 # Metres ahead of the player the camera looks: the houses sit below the HUD
 # strip instead of under it.
 CAMERA_LOOK_AHEAD = 6.0
+# The screen shape whose side-to-side reach every narrower screen gets: a
+# little wider than 540x960, whose view alone cuts the corners of the outer
+# zones at the start.
+FIT_ASPECT = 0.62
 
 
 def materials():
@@ -236,6 +240,18 @@ def feedback_objects():
     return [feedback, music]
 
 
+PROP_FLYERS = 8
+
+
+def prop_flights():
+    """Picked-up props fly from the pad into the carrier's stack (PropFlights):
+    a few flyers drawn like a carried piece, put to use in turn."""
+    flyers = [obj("Flyer%d" % k, id="propFlyer%d" % k, active=False, scale=(0.55, 0.18, 0.4),
+                  comps=[prop_model("Brick")]) for k in range(PROP_FLYERS)]
+    return obj("PropFlights", comps=[comp("PropFlights", flyers=["propFlyer%d" % k for k in range(PROP_FLYERS)],
+                                          seconds=0.3, arc=0.9)], children=flyers)
+
+
 FLAGS = [("FlagBlue", ["#2f6fe4", "#ffffff", "#2f6fe4"]),
          ("FlagSun", ["#f4c542", "#ef6f6c", "#f4c542"]),
          ("FlagLeaf", ["#4fc98a", "#ffffff", "#9b4fd6"])]
@@ -342,10 +358,17 @@ def tank(prefix):
     ])
 
 
+def spacing(prefix):
+    """Two carriers at one spot are drawn side by side, not inside each other
+    (CarrierSpacing moves only what is drawn: the race runs as it would)."""
+    return comp("CarrierSpacing", parts=[prefix + "Look", prefix + "Stack", prefix + "Tank"], distance=1.1,
+                speed=2.5)
+
+
 def character_body(prefix, body_material):
     """A capsule body with a visor that shows where it faces, under a look that
     squashes on pick-ups and deliveries; a dust trail and a shadow beside it."""
-    return [look([character_model(prefix, body_material)]), dust_trail()]
+    return [look([character_model(prefix, body_material)], id=prefix + "Look"), dust_trail()]
 
 
 def confetti():
@@ -388,9 +411,10 @@ def player_template():
                  maxCollectCount=PLAYER_MAX_COLLECT, fillExponent=1, myMesh="youBodyMesh",
                  myTank="youTank", paintFill="youFillMesh", myMoneyText="moneyPoint",
                  confettiVfx="confetti", myCollectPos=[s["id"] for s in slots]),
+            spacing("you"),
         ],
         children=character_body("you", "PlayerBody") + [
-            obj("Stack", pos=(0, 0, -0.62), comps=[comp("StackSway")], children=slots),
+            obj("Stack", id="youStack", pos=(0, 0, -0.62), comps=[comp("StackSway")], children=slots),
             tank("you"),
             obj("MoneyPoint", id="moneyPoint", pos=(0, 2.7, 0)),
             confetti(),
@@ -403,7 +427,9 @@ def player_template():
                  comps=[comp("Camera", fieldOfView=60, nearClip=0.3, farClip=200, backgroundColor="#9fd3f0"),
                         comp("SmoothFollow", target="you", distance=CAMERA_DISTANCE, height=CAMERA_HEIGHT,
                              heightDamping=3.0, rotationDamping=0.0, lookAhead=CAMERA_LOOK_AHEAD),
-                        comp("CameraPunch")])
+                        comp("CameraPunch"),
+                        # A narrow or tall phone sees the yard's whole width too.
+                        comp("CameraDisplay", fitAspect=FIT_ASPECT)])
     return {"root": obj("PlayerRig", children=[you, camera])}
 
 
@@ -426,9 +452,10 @@ def opponent_template(name, colour_material, index):
                  myCollectPos=[s["id"] for s in slots], hesitateChance=RIVALS["hesitateChance"],
                  hesitateSeconds=RIVALS["hesitateSeconds"], wrongPickChance=RIVALS["wrongPickChance"],
                  paintPerTrip=int(RIVALS["paintPerTrip"])),
+            spacing(prefix),
         ],
         children=character_body(prefix, colour_material) + [
-            obj("Stack", pos=(0, 0, -0.62), comps=[comp("StackSway")], children=slots),
+            obj("Stack", id=prefix + "Stack", pos=(0, 0, -0.62), comps=[comp("StackSway")], children=slots),
             tank(prefix),
         ])}
 
@@ -485,9 +512,9 @@ def kind_look():
     return comp("KindLook", parts=KIND_PARTS)
 
 
-def look(children):
+def look(children, id=None):
     """A character's drawn parts, which squash and stretch about the feet."""
-    return obj("Look", comps=[comp("SquashStretch")], children=children)
+    return obj("Look", id=id, comps=[comp("SquashStretch")], children=children)
 
 
 def dust_trail():
@@ -921,6 +948,12 @@ def coin_sign(pos):
     ])
 
 
+def start_mark(x):
+    """A disc where a carrier starts; it shrinks away at GO (StartDisc)."""
+    return obj("StartMark", pos=(x, 0.012, SPAWN_Z), scale=(1.2, 0.02, 1.2),
+               comps=[mesh("Cylinder", "Path", casts=False), comp("StartDisc", seconds=0.45)])
+
+
 def standard_level(n, title, houses, zones, gate_z=19.0, site_x=5.6, z_end=None, paint=False,
                    extras=(), width=18.0, rival_dz=0.0, z_start=-3.0):
     """A one-floor yard: three sites in a row at gate_z (opponent A, player,
@@ -929,8 +962,7 @@ def standard_level(n, title, houses, zones, gate_z=19.0, site_x=5.6, z_end=None,
     z_end = z_end if z_end is not None else max(gate_z, gate_z + rival_dz) + 7.0
     children = ground(width, z_start, z_end)
     for x in SPAWN_X:
-        children.append(obj("StartMark", pos=(x, 0.012, SPAWN_Z), scale=(1.2, 0.02, 1.2),
-                            comps=[mesh("Cylinder", "Path", casts=False)]))
+        children.append(start_mark(x))
     # A light road from the start to the player's own house.
     children.append(path_strip(0.0, 1.0, 0.0, gate_z, w=1.4))
     for index, x in [(2, -site_x), (1, 0.0), (3, site_x)]:
@@ -1028,8 +1060,7 @@ def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0, g
     ramp_len, ramp_w = 5.5, 8.0
     children = ground(18.0, -3.0, deck_z1)
     for x in SPAWN_X:
-        children.append(obj("StartMark", pos=(x, 0.012, SPAWN_Z), scale=(1.2, 0.02, 1.2),
-                            comps=[mesh("Cylinder", "Path", casts=False)]))
+        children.append(start_mark(x))
     # The deck across the back, and the ramp up to it in the middle.
     children.append(obj("Deck", pos=(0, deck_y / 2, (deck_z0 + deck_z1) / 2), scale=(18.0, deck_y, deck_z1 - deck_z0),
                         comps=[mesh("Cube", "Deck"), box_collider()]))
@@ -1454,10 +1485,10 @@ def race_rows():
                   [image("#000000a6", press_target=False, corner=PANEL_CORNER)], children=rows)
 
 
-def shop_button(name, id, title, price, colour, pos, collect_boost):
+def shop_button(name, id, title, price, colour, pos, collect_boost, size=(235, 130)):
     """A shop button with its three looks (ShopButtonLook): to buy, too dear, owned."""
     shop_id, price_id = id + "Shop", id + "Price"
-    return widget(name, rect((0.5, 0), pivot=(0.5, 0.5), size=(235, 130), pos=pos),
+    return widget(name, rect((0.5, 0), pivot=(0.5, 0.5), size=size, pos=pos),
                   [image(colour, id=id + "Body", corner=BUTTON_CORNER, depth=BUTTON_DEPTH),
                    # White: the looks' own colours show as they are, opaque.
                    comp("Button", onPress=[press(shop_id, "ButtonAction")], disabledColor="#ffffffff"),
@@ -1510,38 +1541,48 @@ def main_canvas():
                                 [text("0$", 28, color="#ffd75e", align="Right", id="coinText", rich=True)])]),
         coin_flights(),
     ])
-    # On a card of its own: nothing of the world shows between the buttons.
-    shop = widget("Shop", rect((0.5, 0), pivot=(0.5, 0), size=(510, 206), pos=(0, 242)),
-                  [image("#0f2236", press_target=False, corner=PANEL_CORNER)], children=[
-        widget("Wallet", rect((0.5, 1), pivot=(0.5, 1), size=(300, 42), pos=(0, -6)),
-               [image("#1f2a36", press_target=False, corner=PANEL_CORNER)], children=[
-            widget("Caption", rect((0, 0), (0.55, 1), size=(0, 0)), [text("YOUR COINS", 22, "#fff3c4", "Right")]),
-            widget("Amount", rect((0.58, 0), (1, 1), size=(0, 0)),
-                   [text("0$", 28, "#ffe08a", "Left", id="coinScreenText")]),
-        ]),
-        shop_button("CarryBoost", "carryBoost", "BIGGER\nLOAD", CARRY_PRICE, BLUE_BUTTON, (-122, 83), True),
-        shop_button("SpeedBoost", "speedBoost", "FASTER\nRUN", SPEED_PRICE, ORANGE_BUTTON, (122, 83), False),
+    # The menu keeps clear of the player's character (in the middle, a third of
+    # the way up) and of the houses (across the top, under the HUD): the boosts
+    # stand either side of the character, the title and the buttons under it.
+    shop = widget("Shop", stretch(), children=[
+        shop_button("CarryBoost", "carryBoost", "BIGGER\nLOAD", CARRY_PRICE, BLUE_BUTTON, (-176, 368), True,
+                    size=(178, 124)),
+        shop_button("SpeedBoost", "speedBoost", "FASTER\nRUN", SPEED_PRICE, ORANGE_BUTTON, (176, 368), False,
+                    size=(178, 124)),
+    ])
+    # What the boosts are bought with, under the HUD's coin counter.
+    wallet = widget("Wallet", rect((1, 1), pivot=(1, 1), size=(206, 38), pos=(-12, -66)),
+                    [image("#0f2236", press_target=False, corner=PANEL_CORNER)], children=[
+        widget("Caption", rect((0, 0), (0.62, 1), size=(0, 0)), [text("YOUR COINS", 20, "#fff3c4", "Right")]),
+        widget("Amount", rect((0.65, 0), (1, 1), size=(-8, 0)),
+               [text("0$", 24, "#ffe08a", "Left", id="coinScreenText")]),
     ])
     tap_click = [press("versusMode", "TapToPlay"), press("hideMenu", "Deactivate"),
                  press("showInGame", "Activate"), press("tutorialManager", "OpenTutorialAction")]
+    # The same way into play, as a head-to-head race on the versus canvas.
+    versus_click = [press("versusMode", "PlayVersus"), press("hideMenu", "Deactivate"),
+                    press("showInGame", "Activate"), press("tutorialManager", "OpenTutorialAction")]
     # The title on a card of its own, so nothing of the world shows behind it;
-    # under it the level about to be played, by number and name.
+    # over it the level about to be played, by number and name.
     menu = widget("MainMenu", stretch(), [comp("SafeArea")], id="mainMenu", children=[
-        widget("TitleCard", rect((0.5, 1), pivot=(0.5, 1), size=(516, 124), pos=(0, -70)),
+        widget("TitleCard", rect((0.5, 0), pivot=(0.5, 0), size=(500, 104), pos=(0, 184)),
                [image("#1b3a5c", press_target=False, corner=PANEL_CORNER)], children=[
-            widget("Title", rect((0.5, 1), pivot=(0.5, 1), size=(500, 74), pos=(0, -6)),
-                   [text("<b>STACKYARD</b>", 60, rich=True)]),
-            widget("Subtitle", rect((0.5, 0), pivot=(0.5, 0), size=(500, 36), pos=(0, 10)),
+            widget("Title", rect((0.5, 1), pivot=(0.5, 1), size=(490, 64), pos=(0, -4)),
+                   [text("<b>STACKYARD</b>", 54, rich=True)]),
+            widget("Subtitle", rect((0.5, 0), pivot=(0.5, 0), size=(490, 32), pos=(0, 8)),
                    [text("Build your house before your rivals do!", 22, "#fff6d8")]),
         ]),
-        widget("LevelName", rect((0.5, 1), pivot=(0.5, 1), size=(420, 44), pos=(0, -200)),
+        widget("LevelName", rect((0.5, 0), pivot=(0.5, 0), size=(420, 44), pos=(0, 132)),
                [image("#0f2236", press_target=False, corner=PANEL_CORNER), comp("LevelNameLabel", label="menuLevelName")],
                children=[widget("Text", stretch(), [text("Level 1", 28, "#ffe08a", id="menuLevelName")])]),
         shop,
-        button("TapToPlay", "tapToPlay", "TAP TO PLAY", (340, 104), (0, 150), GREEN_BUTTON, tap_click,
-               label_size=40),
+        wallet,
+        button("TapToPlay", "tapToPlay", "TAP TO PLAY", (280, 100), (0, 70), GREEN_BUTTON, tap_click,
+               label_size=38),
+        button("Versus", "versusButton", "VERSUS", (112, 72), (207, 70), BLUE_BUTTON, versus_click,
+               label_size=24),
         # The settings: sound and haptics, in a panel of their own.
-        widget("SettingsButton", rect((0, 0), pivot=(0, 0), size=(72, 72), pos=(14, 14)),
+        widget("SettingsButton", rect((0, 0), pivot=(0, 0), size=(72, 72), pos=(14, 34)),
                [image("#1b3a5c", corner=BUTTON_CORNER, depth=BUTTON_DEPTH - 2),
                 comp("Button", onPress=[press("showSettings", "Activate")])],
                children=[widget("Icon", rect((0.5, 0.5), size=(52, 52)),
@@ -1692,7 +1733,9 @@ COVERING_PANELS = [("levelBadge", "Hud/LevelBadge"), ("coinBadge", "Hud/CoinBadg
                    ("stepCard1", "InGame/TutorialSteps/Step1"), ("stepCard2", "InGame/TutorialSteps/Step2"),
                    ("menuTitle", "MainMenu/TitleCard"), ("menuLevelNameBox", "MainMenu/LevelName"),
                    ("settingsButton", "MainMenu/SettingsButton"),
-                   ("menuShop", "MainMenu/Shop"), ("tapToPlay", "MainMenu/TapToPlay")]
+                   ("carryBoost", "MainMenu/Shop/CarryBoost"), ("speedBoost", "MainMenu/Shop/SpeedBoost"),
+                   ("menuWallet", "MainMenu/Wallet"), ("tapToPlay", "MainMenu/TapToPlay"),
+                   ("versusButton", "MainMenu/Versus")]
 
 
 def name_widgets(root, named):
@@ -1746,17 +1789,21 @@ def versus_canvas(shown=False):
         button("Ready", None, "READY", (300, 96), (0, 200), GREEN_BUTTON, [press("vsHideStart", "Deactivate")],
                label_size=36),
     ])
-    # The race at a glance under the main canvas's level badge: one bar a carrier.
+    # The race at a glance under the main canvas's level badge: one bar a
+    # carrier. Nothing fills these bars or labels, and the main canvas shows
+    # every house's count already, so they stay put away.
     race_bar = dict(anchor=(0, 1), width=170, height=14, handle=(8, 20))
     in_game = widget("InGame", stretch(), id="vsInGame", children=[
         widget("Race", rect((0, 1), pivot=(0, 1), size=(270, 92), pos=(12, -66)), [image("#000000a6", press_target=False)],
-               children=[
+               active=False, children=[
                    slider("You", "vsPlayerSlider", PLAYER_COLOUR, (86, -12), label="You", **race_bar),
                    slider("Rival1", "vsEnemySlider", OPPONENTS[0][2], (86, -40), label=OPPONENTS[0][1], **race_bar),
                    slider("Rival2", "vsEnemySlider2", OPPONENTS[1][2], (86, -68), label=OPPONENTS[1][1], **race_bar),
                ]),
-        widget("Level", rect((1, 1), pivot=(1, 1), size=(200, 30), pos=(-14, -66)), [text("", 20, id="vsLevelText")]),
-        widget("Coins", rect((1, 1), pivot=(1, 1), size=(200, 30), pos=(-14, -96)), [text("", 20, id="vsCoinText")]),
+        widget("Level", rect((1, 1), pivot=(1, 1), size=(200, 30), pos=(-14, -66)), [text("", 20, id="vsLevelText")],
+               active=False),
+        widget("Coins", rect((1, 1), pivot=(1, 1), size=(200, 30), pos=(-14, -96)), [text("", 20, id="vsCoinText")],
+               active=False),
         # Shown and hidden by the wait itself, so it is its own object; dark
         # ink reads over the light yard.
         widget("Wait", rect((0.5, 0.5), size=(520, 96), pos=(0, 120)),
@@ -1782,7 +1829,7 @@ def versus_canvas(shown=False):
     tap = button("TapToPlay", "vsTap", "PLAY", (300, 96), (0, 150), GREEN_BUTTON, [press("versusMode", "TapToPlay")],
                  active=False)
     # Off unless the versus mode is on: its start panel would cover the menu.
-    return obj("VersusCanvas", active=shown, comps=[
+    return obj("VersusCanvas", id="versusCanvas", active=shown, comps=[
         stretch(),
         comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.0, fitsInside=True, sortingOrder=10),
         comp("IoCanvasManager", flagsImageList=[n for n, _ in FLAGS], nickList=["Rosa", "Milo", "Ayse", "Bo", "Kit"],
@@ -1807,7 +1854,8 @@ def scene(level_files, carriers="all", versus=False):
         comp("GameManager", handActive=True),
         # The tap-to-play button goes through here; with `versus` off it starts
         # play at once, as the main canvas would.
-        comp("VersusMode", id="versusMode", versus=versus, playerFlag="vsPlayerFlag", opponentFlag="vsRivalFlag"),
+        comp("VersusMode", id="versusMode", versus=versus, playerFlag="vsPlayerFlag", opponentFlag="vsRivalFlag",
+             versusCanvas="versusCanvas"),
     ])
     level_manager = obj("LevelManager", comps=[
         comp("SoundPlayer", volume=1.0),
@@ -1826,7 +1874,7 @@ def scene(level_files, carriers="all", versus=False):
     ], children=[obj("SpawnPoints", id="spawnPoints", children=spawns)])
     light = obj("Sun", pos=(0, 20, 0), rot=(55, -35, 0), comps=[comp("Light", intensity=1.05, color="#fff4e0")])
     return {"objects": [managers, level_manager, light, main_canvas(), versus_canvas(versus)]
-            + feedback_objects()}
+            + feedback_objects() + [prop_flights()]}
 
 
 # ---------------------------------------------------------------------------
