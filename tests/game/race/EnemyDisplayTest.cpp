@@ -166,7 +166,7 @@ TEST(EnemyDisplayTest, AnotherGateVolumeOfTheSameIndexStartsDeliveryToItsOwnGate
     other.tag = "Gate";
     other.AttachComponent<GateDisplay>().myIndex = 2;
     auto& volume = other.AttachComponent<BoxVolume>();
-    volume.isTrigger = true;
+    volume.SetTrigger(true);
     other.SetActiveFlag(true);
     SceneObject& wrongIndex = w.engine.scene.CreateObject("WrongIndexGate");
     wrongIndex.tag = "Gate";
