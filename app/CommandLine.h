@@ -4,13 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace stackyard::app {
+#include "app/commands/ExitStatus.h"
 
-// Exit statuses shared by every command.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailed = 1;    // the command ran and found a problem
-inline constexpr int kExitUsage = 2;     // bad command line
-inline constexpr int kExitNoWindow = 3;  // play only: no window could be opened here
+namespace stackyard::app {
 
 // `stackyard COMMAND ARGS...`: dispatches to the command named first. `args`
 // excludes the program name.

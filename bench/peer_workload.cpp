@@ -6,14 +6,16 @@
 // sensor (radius 0.5) on a child, moving at 4 m/s. A sensor's enter takes the
 // prop: its collider is disabled and enabled again 3 s later. Every carrier
 // chooses its nearest available prop 10 times a second through ordinary
-// component lookups. 3,600 frames at 60 Hz, physics at 50 Hz. The other
-// sizes are the same at 10x (3,000 props, 30 carriers) and 100x (30,000
-// props, 300 carriers: only 600 frames, and fewer repetitions). Each
-// carrier's choice looks at every prop, so that part grows with the square
-// of the size; visit_ns is the frame's cost for each prop a choice looks at.
-// tree_nodes is what meeting the static triggers costs each moving collider
-// in a step: the nodes of their tree it visits (flat when the tree stays
-// balanced as props are taken and put back).
+// component lookups and a grid of the props' places, searched outward from
+// the carrier (the same choice as looking at every prop, ties to the first
+// prop). 3,600 frames at 60 Hz, physics at 50 Hz. The other sizes are the
+// same at 10x (3,000 props, 30 carriers) and 100x (30,000 props, 300
+// carriers: one repetition). visit_ns is the frame's
+// cost for each prop a choice looking at every prop would visit (it falls
+// as the yard grows when the choice costs what is near, not what exists).
+// trigger_visits is what meeting the static triggers costs each moving
+// collider in a step: the cells of their grid and the triggers in them it
+// looks at (flat as the yard grows at the same density).
 //
 // StaticPropScaling/N: N trigger props that never move or get taken and the 3
 // carriers running circles among them; prop_ns is the frame's cost divided by
@@ -35,6 +37,7 @@
 #include "platform/physics/SphereVolume.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/PlaneGrid.h"
 
 namespace stackyard {
 namespace {
@@ -45,6 +48,7 @@ constexpr float kPropRadius = 0.4f;
 constexpr float kSpeed = 4.0f;
 constexpr double kChoiceInterval = 0.1;
 constexpr double kBackAfter = 3.0;
+constexpr float kGridCell = 2.0f * kSpacing;
 
 // A prop to take: away for 3 s once taken.
 class PeerProp : public Component {
@@ -88,6 +92,9 @@ public:
     glm::vec3 circleCentre{0.0f};
     float circleRadius = 10.0f;
     float angle = 0.0f;
+    // The yard's props, and their places in the order of the props.
+    const std::vector<PeerProp*>* props = nullptr;
+    const PlaneGrid* places = nullptr;
 
     void OnFrame() override {
         const float frameTime = static_cast<float>(engine().time.frameTime);
@@ -117,21 +124,14 @@ public:
 private:
     void Choose() {
         const glm::vec3 position = transform().position();
-        hasTarget_ = false;
-        float best = 0.0f;
-        scene().ForEachComponent<PeerProp>([&](PeerProp* prop) {
-            if (!prop->available) {
-                return;
-            }
-            const glm::vec3 at = prop->transform().position();
-            const float distance =
-                glm::distance(glm::vec2(at.x, at.z), glm::vec2(position.x, position.z));
-            if (!hasTarget_ || distance < best) {
-                best = distance;
-                target_ = at;
-                hasTarget_ = true;
-            }
+        const uint32_t nearest = places->Nearest({position.x, position.z}, [this](uint32_t i) {
+            const PeerProp& prop = *(*props)[i];
+            return prop.available && prop.sceneObject().activeInTree();
         });
+        hasTarget_ = nearest != PlaneGrid::kNone;
+        if (hasTarget_) {
+            target_ = (*props)[nearest]->transform().position();
+        }
     }
 
     glm::vec3 target_{0.0f};
@@ -150,9 +150,11 @@ public:
             prop.transform.SetPosition({static_cast<float>(i % side) * kSpacing + 1.0f, kPropRadius,
                                         static_cast<float>(i / side) * kSpacing + 1.0f});
             auto& sphere = prop.AttachComponent<SphereVolume>();
-            sphere.radius = kPropRadius;
-            sphere.isTrigger = true;
+            sphere.SetRadius(kPropRadius);
+            sphere.SetTrigger(true);
             this->props.push_back(&prop.AttachComponent<PeerProp>());
+            const glm::vec3 at = prop.transform.position();
+            places.Add({at.x, at.z});
             prop.SetActiveFlag(true);
         }
         for (int i = 0; i < carriers; ++i) {
@@ -164,20 +166,22 @@ public:
             body.kinematic = true;
             body.useGravity = false;
             auto& capsule = carrier.AttachComponent<CapsuleVolume>();
-            capsule.radius = 0.4f;
-            capsule.height = 1.8f;
-            capsule.center = {0.0f, 0.9f, 0.0f};
+            capsule.SetRadius(0.4f);
+            capsule.SetHeight(1.8f);
+            capsule.SetCenter({0.0f, 0.9f, 0.0f});
             auto& runner = carrier.AttachComponent<PeerCarrier>();
             runner.nextChoice = kChoiceInterval * i / carriers;
             runner.choosing = choosing;
+            runner.props = &this->props;
+            runner.places = &places;
             runner.circleCentre = {extent * 0.5f, 0.0f, extent * 0.5f};
             runner.circleRadius = std::max(2.0f, extent * (0.1f + 0.35f * along));
             runner.angle = 2.0f * static_cast<float>(i);
             SceneObject& sensor = carrier.AddChild("Sensor");
             sensor.transform.SetLocalPosition({0.0f, kPropRadius, 0.0f});
             auto& sphere = sensor.AttachComponent<SphereVolume>();
-            sphere.radius = 0.5f;
-            sphere.isTrigger = true;
+            sphere.SetRadius(0.5f);
+            sphere.SetTrigger(true);
             sensor.AttachComponent<PeerSensor>();
             carrier.SetActiveFlag(true);
         }
@@ -191,9 +195,11 @@ public:
         return count;
     }
 
+    // Before the engine: its objects point at them until they are gone.
+    std::vector<PeerProp*> props;
+    PlaneGrid places{kGridCell};
     Engine engine;
     PhysicsWorld& world = engine.AddSystem<PhysicsWorld>();
-    std::vector<PeerProp*> props;
 };
 
 double Seconds(std::chrono::steady_clock::duration duration) {
@@ -206,7 +212,7 @@ void PeerWorkload(benchmark::State& state) {
     const int frames = static_cast<int>(state.range(2));
     double frameSeconds = 0.0;
     int taken = 0;
-    double treeNodes = 0.0;
+    double triggerVisits = 0.0;
     for (auto _ : state) {
         auto yard = std::make_unique<PeerYard>(props, carriers, true);
         const auto start = std::chrono::steady_clock::now();
@@ -215,8 +221,9 @@ void PeerWorkload(benchmark::State& state) {
         state.SetIterationTime(seconds);
         frameSeconds += seconds;
         taken = yard->taken();
-        treeNodes = static_cast<double>(yard->world.staticTriggerNodesVisited()) /
-                    static_cast<double>(std::max<uint64_t>(1, yard->world.staticTriggerQueries()));
+        triggerVisits =
+            static_cast<double>(yard->world.staticTriggerVisits()) /
+            static_cast<double>(std::max<uint64_t>(1, yard->world.staticTriggerQueries()));
     }
     const double frameUs = frameSeconds * 1e6 / (frames * static_cast<double>(state.iterations()));
     state.counters["frame_us"] = frameUs;
@@ -224,7 +231,7 @@ void PeerWorkload(benchmark::State& state) {
     // times the props each looks at.
     const double visits = carriers / (60.0 * kChoiceInterval) * props;
     state.counters["visit_ns"] = frameUs * 1e3 / visits;
-    state.counters["tree_nodes"] = treeNodes;
+    state.counters["trigger_visits"] = triggerVisits;
     state.counters["taken"] = taken;  // the same every run: the workload is fixed
 }
 BENCHMARK(PeerWorkload)
@@ -233,7 +240,7 @@ BENCHMARK(PeerWorkload)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(PeerWorkload)
-    ->Args({30000, 300, kFrames / 6})
+    ->Args({30000, 300, kFrames})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

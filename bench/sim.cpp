@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ContentTypes.h"
+#include "app/runtime/ContentTypes.h"
 #include "app/sim/Simulator.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/scene/AssetType.h"

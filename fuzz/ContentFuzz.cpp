@@ -27,7 +27,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/ContentTypes.h"
+#include "app/runtime/ContentTypes.h"
 
 #include "platform/content/ContentLoader.h"
 #include "platform/content/JsonReader.h"
@@ -84,13 +84,13 @@ bool SameJson(const nlohmann::json& a, const nlohmann::json& b) {
 }
 
 void CheckPlainJson(const std::string& text) {
-    nlohmann::json quick;
+    JsonDocument quick;
     if (!ReadPlainJson(text, quick)) {
         return;
     }
     ContentErrors errors;
     const auto full = ReadAnyJson("fuzz.json", text, errors);
-    if (!full || !SameJson(quick, *full)) {
+    if (!full || !SameJson(ToNlohmannJson(quick.root()), *full)) {
         __builtin_trap();
     }
 }

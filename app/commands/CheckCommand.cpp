@@ -1,11 +1,11 @@
 #include "app/commands/CheckCommand.h"
 
-#include "app/CommandLine.h"
-#include "app/ContentTypes.h"
 #include "app/check/LevelPlayCheck.h"
 #include "app/commands/ArgumentReader.h"
+#include "app/commands/ExitStatus.h"
 #include "app/commands/HelpText.h"
 #include "app/runtime/ContentFolder.h"
+#include "app/runtime/ContentTypes.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/scene/AssetType.h"
 #include "platform/scene/ComponentType.h"

@@ -5,8 +5,8 @@
 
 #include <SDL2/SDL.h>
 
-#include "app/CommandLine.h"
 #include "app/commands/ArgumentReader.h"
+#include "app/commands/ExitStatus.h"
 #include "app/commands/HelpText.h"
 #include "app/host/FrameLoop.h"
 #include "app/render/FrameRenderer.h"

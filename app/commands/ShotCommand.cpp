@@ -3,8 +3,8 @@
 #include <cctype>
 #include <filesystem>
 
-#include "app/CommandLine.h"
 #include "app/commands/ArgumentReader.h"
+#include "app/commands/ExitStatus.h"
 #include "app/commands/HelpText.h"
 #include "app/render/FrameRenderer.h"
 #include "app/render/GlWindow.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <sstream>
 
-#include "app/CommandLine.h"
 #include "app/commands/ArgumentReader.h"
+#include "app/commands/ExitStatus.h"
 #include "app/commands/HelpText.h"
 #include "app/output/OutputFile.h"
 #include "app/runtime/ContentFolder.h"

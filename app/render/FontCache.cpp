@@ -130,29 +130,18 @@ glm::vec2 FontCache::discMax() const {
 
 FontCache::FontCache() = default;
 
-FontCache::~FontCache() {
-    if (texture_) {
-        glDeleteTextures(1, &texture_);
-    }
-}
+FontCache::~FontCache() = default;
 
 void FontCache::Init() {
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    std::vector<uint8_t> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 clear.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const std::vector<uint8_t> clear(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0);
+    texture_ = NewRgbaTexture(kAtlasSize, kAtlasSize, clear.data());
     Reset();
 }
 
 void FontCache::Reset() {
     glyphs_.clear();
     std::vector<uint8_t> white(kWhiteSize * kWhiteSize * 4, 255);
-    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_.id());
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhiteSize, kWhiteSize, GL_RGBA, GL_UNSIGNED_BYTE,
                     white.data());
     // The disc, its rim one texel soft, in a clear border so filtering never
@@ -264,7 +253,7 @@ const FontCache::Glyph& FontCache::GlyphOf(const Face& face, int pixelSize, uint
         for (size_t k = 0; k < scratch_.size(); ++k) {
             rgba[k * 4 + 3] = scratch_[k];
         }
-        glBindTexture(GL_TEXTURE_2D, texture_);
+        glBindTexture(GL_TEXTURE_2D, texture_.id());
         glTexSubImage2D(GL_TEXTURE_2D, 0, cursorX_, cursorY_, width, height, GL_RGBA,
                         GL_UNSIGNED_BYTE, rgba.data());
         const float size = static_cast<float>(kAtlasSize);

@@ -11,6 +11,7 @@
 #include <glm/glm.hpp>
 
 #include "app/render/Gl.h"
+#include "app/render/GlObjects.h"
 
 namespace stackyard::app {
 
@@ -41,7 +42,7 @@ public:
     };
 
     void Init();
-    GLuint texture() const { return texture_; }
+    GLuint texture() const { return texture_.id(); }
     // Texture coordinates of a patch of white texels.
     float whiteU() const { return 1.0f / kAtlasSize; }
     float whiteV() const { return 1.0f / kAtlasSize; }
@@ -69,7 +70,7 @@ public:
 private:
     void Reset();
 
-    GLuint texture_ = 0;
+    GlTexture texture_;
     std::map<std::string, std::unique_ptr<Face>> faces_;
     std::map<std::tuple<const Face*, int, uint32_t, int>, Glyph> glyphs_;
     int cursorX_ = 0, cursorY_ = 0, rowHeight_ = 0;

@@ -84,4 +84,17 @@ inline GlFramebuffer NewFramebuffer() {
     return Generate<GlFramebuffer>(glGenFramebuffers);
 }
 
+// An RGBA texture of `width` x `height` texels from `pixels`, filtered linearly
+// and clamped at its edges (pictures and glyph atlases); left bound.
+inline GlTexture NewRgbaTexture(GLsizei width, GLsizei height, const void* pixels) {
+    GlTexture texture = NewTexture();
+    glBindTexture(GL_TEXTURE_2D, texture.id());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
 }  // namespace stackyard::app

@@ -24,17 +24,6 @@ constexpr size_t kLineVertexFloats = 7;
 // Floats of a blob shadow: centre, radius, strength.
 constexpr size_t kBlobFloats = 5;
 
-void EnableFloats(Attribute attribute, GLint size, size_t strideFloats, size_t offsetFloats,
-                  GLuint divisor) {
-    glEnableVertexAttribArray(Location(attribute));
-    glVertexAttribPointer(Location(attribute), size, GL_FLOAT, GL_FALSE,
-                          static_cast<GLsizei>(strideFloats * sizeof(float)),
-                          reinterpret_cast<const void*>(offsetFloats * sizeof(float)));
-    if (divisor) {
-        glVertexAttribDivisor(Location(attribute), divisor);
-    }
-}
-
 }  // namespace
 
 bool SceneDrawer::Init(std::string& error) {

@@ -7,6 +7,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/render/Shaders.h"
+#include "app/render/VertexAttributes.h"
 #include "app/text/TextLayout.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -21,32 +23,8 @@ namespace stackyard::app {
 
 namespace {
 
-const char* kVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uTransform;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uTransform * vec4(aPosition, 1.0);
-}
-)";
-
-const char* kFragment = R"(#version 300 es
-precision mediump float;
-uniform sampler2D uTexture;
-in vec2 vUv;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = texture(uTexture, vUv) * vColor;
-}
-)";
-
 constexpr size_t kMaxQuads = 16000;  // 16-bit indices
+constexpr size_t kVertexFloats = 9;  // position, texture coordinates, colour
 constexpr float kPressedShade = 0.78f;
 constexpr float kEdgeShade = 0.62f;
 constexpr float kItalicShear = 0.2f;
@@ -68,37 +46,23 @@ Color Modulation(const UiDrawItem& item) {
 
 }  // namespace
 
-UiDrawer::~UiDrawer() {
-    for (auto& [path, texture] : sprites_) {
-        if (texture) {
-            glDeleteTextures(1, &texture);
-        }
-    }
-    glDeleteBuffers(1, &vertexBuffer_);
-    glDeleteBuffers(1, &indexBuffer_);
-    glDeleteVertexArrays(1, &vao_);
-}
-
 bool UiDrawer::Init(std::string& error) {
-    if (!program_.Build(kVertex, kFragment, error)) {
+    static_assert(sizeof(Vertex) == kVertexFloats * sizeof(float));
+    if (!program_.Build(ShaderSource(shaders::kUiVertex).c_str(),
+                        ShaderSource(shaders::kUiFragment).c_str(), error)) {
         return false;
     }
     transformUniform_ = program_.Uniform("uTransform");
     textureUniform_ = program_.Uniform("uTexture");
     fonts_.Init();
     fonts_.beforeReset = [this] { Flush(); };
-    glGenVertexArrays(1, &vao_);
-    glBindVertexArray(vao_);
-    glGenBuffers(1, &vertexBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(5 * sizeof(float)));
+    vertexArray_ = NewVertexArray();
+    glBindVertexArray(vertexArray_.id());
+    vertexBuffer_ = NewBuffer();
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
+    EnableFloats(Attribute::Position, 3, kVertexFloats, 0);
+    EnableFloats(Attribute::Uv, 2, kVertexFloats, 3);
+    EnableFloats(Attribute::QuadColor, 4, kVertexFloats, 5);
     std::vector<uint16_t> indices;
     indices.reserve(kMaxQuads * 6);
     for (size_t quad = 0; quad < kMaxQuads; ++quad) {
@@ -107,8 +71,8 @@ bool UiDrawer::Init(std::string& error) {
                        {base, static_cast<uint16_t>(base + 1), static_cast<uint16_t>(base + 2),
                         base, static_cast<uint16_t>(base + 2), static_cast<uint16_t>(base + 3)});
     }
-    glGenBuffers(1, &indexBuffer_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    indexBuffer_ = NewBuffer();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_.id());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 2),
                  indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
@@ -143,27 +107,19 @@ const std::string& UiDrawer::Resolve(const std::string& path) {
 
 GLuint UiDrawer::SpriteTexture(const std::string& path) {
     if (auto found = sprites_.find(path); found != sprites_.end()) {
-        return found->second;
+        return found->second.id();
     }
-    GLuint texture = 0;
+    GlTexture texture;
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load(Resolve(path).c_str(), &width, &height, &channels, 4);
     if (pixels) {
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        texture = NewRgbaTexture(width, height, pixels);
         stbi_image_free(pixels);
     } else {
         Warn("sprite image \"" + path + "\": " + stbi_failure_reason() +
              "; drawn as a plain rectangle");
     }
-    sprites_.emplace(path, texture);
-    return texture;
+    return sprites_.emplace(path, std::move(texture)).first->second.id();
 }
 
 void UiDrawer::Begin(const glm::mat4& transform) {
@@ -171,7 +127,7 @@ void UiDrawer::Begin(const glm::mat4& transform) {
     glUniformMatrix4fv(transformUniform_, 1, GL_FALSE, glm::value_ptr(transform));
     glUniform1i(textureUniform_, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(vao_);
+    glBindVertexArray(vertexArray_.id());
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -183,7 +139,7 @@ void UiDrawer::Flush() {
         return;
     }
     glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_.id());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
     const auto quads = static_cast<GLsizei>(vertices_.size() / 4);

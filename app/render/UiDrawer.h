@@ -10,6 +10,7 @@
 
 #include "app/render/FontCache.h"
 #include "app/render/Gl.h"
+#include "app/render/GlObjects.h"
 #include "app/render/ShaderProgram.h"
 #include "platform/scene/Color.h"
 
@@ -28,7 +29,6 @@ namespace stackyard::app {
 class UiDrawer {
 public:
     UiDrawer() = default;
-    ~UiDrawer();
     UiDrawer(const UiDrawer&) = delete;
     UiDrawer& operator=(const UiDrawer&) = delete;
 
@@ -88,9 +88,10 @@ private:
     ShaderProgram program_;
     GLint transformUniform_ = -1;
     GLint textureUniform_ = -1;
-    GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+    GlVertexArray vertexArray_;
+    GlBuffer vertexBuffer_, indexBuffer_;
     FontCache fonts_;
-    std::map<std::string, GLuint> sprites_;
+    std::map<std::string, GlTexture> sprites_;  // none where the file can't be used
     std::map<std::string, std::string> resolved_;
     std::vector<std::string> warned_;
     std::filesystem::path searchRoot_;

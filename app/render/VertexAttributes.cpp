@@ -26,9 +26,22 @@ constexpr Named kNames[] = {
     {"A_CORNER", Attribute::Corner},
     {"A_CENTER_RADIUS", Attribute::CenterRadius},
     {"A_STRENGTH", Attribute::Strength},
+    {"A_UV", Attribute::Uv},
+    {"A_QUAD_COLOR", Attribute::QuadColor},
 };
 
 }  // namespace
+
+void EnableFloats(Attribute attribute, GLint size, size_t strideFloats, size_t offsetFloats,
+                  GLuint divisor) {
+    glEnableVertexAttribArray(Location(attribute));
+    glVertexAttribPointer(Location(attribute), size, GL_FLOAT, GL_FALSE,
+                          static_cast<GLsizei>(strideFloats * sizeof(float)),
+                          reinterpret_cast<const void*>(offsetFloats * sizeof(float)));
+    if (divisor) {
+        glVertexAttribDivisor(Location(attribute), divisor);
+    }
+}
 
 std::string ShaderSource(const char* body, const char* defines) {
     std::string source = "#version 300 es\n";

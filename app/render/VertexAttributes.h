@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "app/render/Gl.h"
@@ -27,11 +28,20 @@ enum class Attribute : GLuint {
     Corner = 0,
     CenterRadius = 1,
     Strength = 2,
+    // UI quads: per vertex, beside Position (texture coordinates, tint).
+    Uv = 1,
+    QuadColor = 2,
 };
 
 constexpr GLuint Location(Attribute attribute) {
     return static_cast<GLuint>(attribute);
 }
+
+// Feeds `attribute` `size` floats from the bound array buffer, whose records
+// are `strideFloats` floats long, from `offsetFloats` in; per instance when
+// `divisor` is not 0.
+void EnableFloats(Attribute attribute, GLint size, size_t strideFloats, size_t offsetFloats,
+                  GLuint divisor = 0);
 
 // "#version 300 es", the attribute macros, then `defines` and `body`: a whole
 // GLSL ES 3.00 source.

@@ -1,6 +1,6 @@
 #include "app/runtime/GameSession.h"
 
-#include "app/ContentTypes.h"
+#include "app/runtime/ContentTypes.h"
 #include "platform/animation/AnimatorSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingAudioBackend.h"

@@ -44,7 +44,7 @@ Routine ExchangeDisplay::Movement() {
     placement.SetLocalScale(glm::vec3(0.0f));
     co_await NextPhysicsStep{};
     placement.SetWorldEuler(glm::vec3(0.0f));
-    TweenSystem& tweens = engine().tweens;
+    SceneTweens& tweens = engine().tweens;
     while (self.activeInTree()) {
         if (placement.localScale().x == 0.0f) {
             tweens.LocalScale(self, startScale, kGrowSeconds);

@@ -1,7 +1,9 @@
 #include "game/gates/HouseShape.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "game/gates/GateDisplay.h"
 #include "platform/scene/AuthoredCheck.h"
@@ -31,43 +33,83 @@ void HouseShape::CheckAuthored(AuthoredCheck& check) const {
     }
 }
 
+void HouseShape::SortCourses(const GateDisplay& site) const {
+    // Each course by height, bottom up; a piece joins the first course within
+    // kSameHeight of the height that course was started at.
+    const size_t count = site.pieceList.size();
+    sortedFor_ = &site;
+    heights_.assign(count, 0.0f);
+    courseOf_.assign(count, -1);
+    std::vector<float> started;
+    for (size_t i = 0; i < count; ++i) {
+        const SceneObject* piece = site.pieceList[i].Get();
+        if (!piece) {
+            continue;
+        }
+        const float height = piece->transform.localPosition().y;
+        heights_[i] = height;
+        auto course = std::find_if(started.begin(), started.end(), [&](float start) {
+            return std::abs(start - height) <= kSameHeight;
+        });
+        courseOf_[i] = static_cast<int>(course - started.begin());
+        if (course == started.end()) {
+            started.push_back(height);
+        }
+    }
+    // Started heights differ by more than kSameHeight: their order is strict.
+    std::vector<int> rank(started.size());
+    for (size_t c = 0; c < started.size(); ++c) {
+        rank[c] = static_cast<int>(std::count_if(started.begin(), started.end(),
+                                                 [&](float other) { return other < started[c]; }));
+    }
+    for (int& course : courseOf_) {
+        course = course < 0 ? -1 : rank[static_cast<size_t>(course)];
+    }
+    missing_.assign(started.size(), 0);
+}
+
+bool HouseShape::CountMissing(const GateDisplay& site, bool& whole) const {
+    if (sortedFor_ != &site || courseOf_.size() != site.pieceList.size()) {
+        return false;
+    }
+    std::fill(missing_.begin(), missing_.end(), 0);
+    whole = true;
+    for (size_t i = 0; i < courseOf_.size(); ++i) {
+        const SceneObject* piece = site.pieceList[i].Get();
+        if (!piece) {
+            if (courseOf_[i] >= 0) {
+                return false;
+            }
+            continue;
+        }
+        if (courseOf_[i] < 0 || std::bit_cast<uint32_t>(piece->transform.localPosition().y) !=
+                                    std::bit_cast<uint32_t>(heights_[i])) {
+            return false;
+        }
+        if (!piece->activeFlag()) {
+            whole = false;
+            ++missing_[static_cast<size_t>(courseOf_[i])];
+        }
+    }
+    return true;
+}
+
 HouseShape::Progress HouseShape::Read() const {
     Progress progress;
     const GateDisplay* site = gate.Get();
     if (!site) {
         return progress;
     }
-    // Each course by height, bottom up: is every piece of it in place?
-    struct Course {
-        float height;
-        bool full;
-    };
-    std::vector<Course> courses;
     bool whole = true;
-    for (const Ref<SceneObject>& ref : site->pieceList) {
-        const SceneObject* piece = ref.Get();
-        if (!piece) {
-            continue;
-        }
-        const float height = piece->transform.localPosition().y;
-        const bool in = piece->activeFlag();
-        whole = whole && in;
-        auto course = std::find_if(courses.begin(), courses.end(), [&](const Course& c) {
-            return std::abs(c.height - height) <= kSameHeight;
-        });
-        if (course == courses.end()) {
-            courses.push_back({height, in});
-        } else {
-            course->full = course->full && in;
-        }
+    if (!CountMissing(*site, whole)) {
+        SortCourses(*site);
+        CountMissing(*site, whole);
     }
-    std::sort(courses.begin(), courses.end(),
-              [](const Course& a, const Course& b) { return a.height < b.height; });
-    while (progress.layers < static_cast<int>(courses.size()) &&
-           courses[static_cast<size_t>(progress.layers)].full) {
+    while (progress.layers < static_cast<int>(missing_.size()) &&
+           missing_[static_cast<size_t>(progress.layers)] == 0) {
         ++progress.layers;
     }
-    progress.whole = whole && !courses.empty();
+    progress.whole = whole && !missing_.empty();
     return progress;
 }
 

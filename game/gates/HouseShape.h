@@ -58,6 +58,17 @@ private:
         bool known = false;
     };
     std::vector<Shown> shown_;
+
+    // The gate's pieces sorted into courses, kept until a piece changes
+    // height or the list changes: course of piece i (bottom up, -1: no
+    // piece), and the height it was sorted by.
+    void SortCourses(const GateDisplay& site) const;
+    // False when the sorting no longer fits the pieces.
+    bool CountMissing(const GateDisplay& site, bool& whole) const;
+    mutable const GateDisplay* sortedFor_ = nullptr;
+    mutable std::vector<float> heights_;
+    mutable std::vector<int> courseOf_;
+    mutable std::vector<int> missing_;  // pieces not in place, by course
 };
 
 }  // namespace stackyard

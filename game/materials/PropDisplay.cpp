@@ -45,7 +45,7 @@ Routine PropDisplay::Collected(Ref<Collector> carrier) {
     myMaterial = typing ? typing->myMaterial : nullptr;
     collected = true;
     SceneObject& self = sceneObject();
-    TweenSystem& tweens = engine().tweens;
+    SceneTweens& tweens = engine().tweens;
     co_await tweens.LocalScale(self, self.transform.localScale() * kTakeSwell, kTakeStepSeconds);
     co_await tweens.LocalScale(self, glm::vec3(0.0f), kTakeStepSeconds);
 

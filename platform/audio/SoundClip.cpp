@@ -106,6 +106,8 @@ std::string SoundClip::CheckNotes() const {
 std::string SoundClip::Sequence() {
     sampleRate = channels = 0;
     samples.clear();
+    mixFrames_ = 0;
+    mixed_.clear();
     if (std::string problem = CheckNotes(); !problem.empty()) {
         return name + ": " + problem;
     }
@@ -127,6 +129,33 @@ std::string SoundClip::Sequence() {
     if (length == 0) {
         return name + ": seconds is too short to hold a sample";
     }
+    mixFrames_ = length;
+    sampleRate = rate;
+    channels = 1;
+    return {};
+}
+
+size_t SoundClip::frameNumber() const {
+    if (channels <= 0) {
+        return 0;
+    }
+    return sequenced() ? mixFrames_ : samples.size() / static_cast<size_t>(channels);
+}
+
+const std::vector<float>& SoundClip::SamplesToPlay() const {
+    if (!sequenced()) {
+        return samples;
+    }
+    if (waitsToMix() && loaded()) {
+        mixed_ = MixNotes();
+    }
+    return mixed_;
+}
+
+// The score as Sequence found it: every sound loaded, the rate and length set.
+std::vector<float> SoundClip::MixNotes() const {
+    const int rate = sampleRate;
+    const size_t length = mixFrames_;
     // Each sound once in mono (the average of its channels).
     std::vector<std::vector<float>> mono(sounds.size());
     for (size_t k = 0; k < sounds.size(); ++k) {
@@ -150,8 +179,8 @@ std::string SoundClip::Sequence() {
         const double step = static_cast<double>(sounds[k]->sampleRate) / rate *
                             std::exp2(static_cast<double>(note.semitones) / 12.0);
         size_t out = static_cast<size_t>(std::lround(static_cast<double>(note.at) * rate)) % length;
-        // Plain pointers: this runs for every note of a half-minute loop when a
-        // session starts, in unoptimised test builds too.
+        // Plain pointers: this runs for every note of a half-minute loop, in
+        // unoptimised test builds too.
         const float* from = sound.data();
         const size_t frames = sound.size();
         float* into = mixed.data();
@@ -178,10 +207,7 @@ std::string SoundClip::Sequence() {
             sample /= peak;
         }
     }
-    samples = std::move(mixed);
-    sampleRate = rate;
-    channels = 1;
-    return {};
+    return mixed;
 }
 
 std::string SoundClip::Load() {
@@ -237,7 +263,7 @@ bool SoundClip::EnsureLoaded(std::string* error) {
             *error = std::move(problem);
         }
     }
-    return loaded() && !samples.empty();
+    return loaded() && frameNumber() > 0;
 }
 
 std::string SoundClip::LoadFromMemory(std::span<const uint8_t> bytes, const std::string& source,

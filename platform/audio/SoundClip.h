@@ -38,10 +38,12 @@ public:
     // loader fills in where it is on disk (`file`); code may set `file` alone.
     ContentPath path;
     float volume = 1.0f;
-    // Or a clip sequenced from short ones when it is first played: `notes`
-    // played from `sounds` into `seconds` of sound (a long music loop from a
-    // few kilobytes). Notes that ring past the end go on at the start, so it
-    // loops without a seam; gains are relative (the sum is put at full scale).
+    // Or a clip sequenced from short ones: `notes` played from `sounds` into
+    // `seconds` of sound (a long music loop from a few kilobytes). Notes that
+    // ring past the end go on at the start, so it loops without a seam; gains
+    // are relative (the sum is put at full scale). Loading it checks the score
+    // and loads the sounds; the mix itself waits until something is to hear it
+    // (SamplesToPlay), so a silent run never pays for half a minute of music.
     std::vector<AssetRef<SoundClip>> sounds;
     std::vector<SoundNote> notes;
     float seconds = 0.0f;
@@ -54,7 +56,7 @@ public:
 
     int sampleRate = 0;
     int channels = 0;
-    std::vector<float> samples;  // interleaved, frames * channels
+    std::vector<float> samples;  // interleaved, frames * channels; empty for a sequenced clip
 
     bool sequenced() const { return !notes.empty(); }
 
@@ -78,8 +80,15 @@ public:
     void CheckAuthored(AuthoredCheck& check) const override;
 
     bool loaded() const { return sampleRate > 0 && channels > 0; }
-    size_t frameNumber() const { return channels > 0 ? samples.size() / channels : 0; }
+    size_t frameNumber() const;
     double duration() const;
+
+    // What plays: `samples`, or for a sequenced clip its mix, made the first
+    // time it is asked for (SoundPlayer asks on the game's thread as the clip
+    // starts, before a device's thread can). Empty until the clip is loaded.
+    const std::vector<float>& SamplesToPlay() const;
+    // True while a loaded sequenced clip has not been mixed yet.
+    bool waitsToMix() const { return mixFrames_ > 0 && mixed_.empty(); }
 
     static void Describe(Describer<SoundClip>& d) {
         d.Field("path", &SoundClip::path)
@@ -95,9 +104,13 @@ public:
 private:
     // What is wrong with the notes, or empty.
     std::string CheckNotes() const;
+    // Checks the score and loads its sounds: after it the rate and length are known.
     std::string Sequence();
+    std::vector<float> MixNotes() const;
 
     bool loadTried_ = false;
+    size_t mixFrames_ = 0;              // a sequenced clip's length, known before its mix
+    mutable std::vector<float> mixed_;  // a sequenced clip's mix, made on first use
 };
 
 }  // namespace stackyard

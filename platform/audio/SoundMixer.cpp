@@ -51,12 +51,13 @@ void SoundMixer::Mix(std::span<float> out) {
     const size_t frames = out.size() / static_cast<size_t>(channels_);
     for (Voice& voice : voices_) {
         const SoundClip& clip = *voice.clip;
+        const std::vector<float>& samples = clip.SamplesToPlay();
         const size_t length = clip.frameNumber();
         const int clipChannels = clip.channels;
         const double step = static_cast<double>(clip.sampleRate) / sampleRate_ * voice.pitch;
         auto at = [&](size_t frame, int channel) {
-            return clip
-                .samples[frame * static_cast<size_t>(clipChannels) + static_cast<size_t>(channel)];
+            return samples[frame * static_cast<size_t>(clipChannels) +
+                           static_cast<size_t>(channel)];
         };
         for (size_t f = 0; f < frames && voice.position < static_cast<double>(length); ++f) {
             const size_t index = static_cast<size_t>(voice.position);

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <unordered_map>
 
 #include "platform/content/ContentPath.h"
+#include "platform/content/JsonDocument.h"
 #include "platform/content/JsonPath.h"
 #include "platform/content/JsonReader.h"
 #include "platform/content/JsonValues.h"
@@ -18,8 +20,6 @@
 #include "platform/scene/ComponentType.h"
 
 namespace stackyard {
-
-using nlohmann::json;
 
 namespace {
 
@@ -42,7 +42,7 @@ std::string_view RefTarget(const FieldType& type) {
 struct IdTarget {
     SceneObject* object = nullptr;
     Component* component = nullptr;  // both null: its component type was unknown
-    std::string path;
+    const JsonPlace* path = nullptr;
 };
 
 enum class RefKind { Id, Template, Asset, Action };
@@ -54,7 +54,7 @@ struct PendingRef {
     std::string operation;
     const FieldType* type;
     void* field;
-    std::string path;
+    const JsonPlace* path = nullptr;
     bool* failed;
     // Set when the field is one whose target its component instantiates.
     const SceneObject* spawner = nullptr;
@@ -62,13 +62,13 @@ struct PendingRef {
 
 struct ComponentRecord {
     Component* component;
-    std::string path;
+    const JsonPlace* path = nullptr;
     bool failed = false;  // some field of it was not as written: its own check is skipped
 };
 
 struct AssetRecord {
     Asset* asset;
-    std::string path;
+    const JsonPlace* path = nullptr;
     bool failed = false;  // some field of it was not as written: its own check is skipped
 };
 
@@ -77,7 +77,7 @@ struct SpawnRef {
     const SceneObject* spawner;  // the component's object
     const SceneObject* target;   // what it copies: an object, or a template's root
     std::string file;
-    std::string path;
+    const JsonPlace* path = nullptr;
 };
 
 struct FileState {
@@ -155,21 +155,24 @@ private:
         }
         if (files_.scene) {
             FileState& state = NewState(*files_.scene, true);
-            if (auto document = ReadJson(files_.scene->path, files_.scene->text, errors_)) {
-                ReadSceneFile(state, *document);
+            text_ = files_.scene->text;
+            if (auto document = ReadJson(files_.scene->path, text_, errors_)) {
+                ReadSceneFile(state, document->root());
                 sceneRead_ = true;
             }
         }
         for (const ContentFile& file : files_.templates) {
             FileState& state = NewState(file, true);
-            if (auto document = ReadJson(file.path, file.text, errors_)) {
-                ReadTemplateFile(state, *document, *content_->templates_.at(file.path));
+            text_ = file.text;
+            if (auto document = ReadJson(file.path, text_, errors_)) {
+                ReadTemplateFile(state, document->root(), *content_->templates_.at(file.path));
             }
         }
         for (const ContentFile& file : files_.assets) {
             FileState& state = NewState(file, false);
-            if (auto document = ReadJson(file.path, file.text, errors_)) {
-                ReadAssetFile(state, *document);
+            text_ = file.text;
+            if (auto document = ReadJson(file.path, text_, errors_)) {
+                ReadAssetFile(state, document->root());
             }
         }
     }
@@ -181,22 +184,33 @@ private:
         return state;
     }
 
-    void Error(const FileState& file, std::string path, std::string message) {
-        errors_.push_back({file.source->path, std::move(path), std::move(message)});
+    using Place = const JsonPlace*;
+    Place AtKey(Place parent, std::string_view key) { return places_.Key(parent, key); }
+    // A key read from the file: a view of its text, which outlives the load, or
+    // (written with escapes) of the document, which does not: then a copy.
+    Place AtMember(Place parent, std::string_view key) {
+        const std::less<const char*> before;
+        const bool inText = !before(key.data(), text_.data()) &&
+                            !before(text_.data() + text_.size(), key.data() + key.size());
+        return places_.Key(parent, inText ? key : places_.Keep(key));
     }
-    void Expected(const FileState& file, std::string path, std::string_view what, const json& got) {
-        Error(file, std::move(path),
-              "expected " + std::string(what) + ", got " + DescribeJson(got));
+    Place AtIndex(Place parent, size_t index) { return places_.Index(parent, index); }
+
+    void Error(const FileState& file, Place path, std::string message) {
+        errors_.push_back({file.source->path, JsonPlace::Spell(path), std::move(message)});
+    }
+    void Expected(const FileState& file, Place path, std::string_view what, const JsonValue& got) {
+        Error(file, path, "expected " + std::string(what) + ", got " + DescribeJson(got));
     }
 
     // Reports keys outside `allowed`; true when there were none.
-    bool CheckKeys(const FileState& file, const json& value, const std::string& path,
+    bool CheckKeys(const FileState& file, const JsonValue& value, Place path,
                    std::initializer_list<std::string_view> allowed, std::string_view what) {
         bool clean = true;
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            if (std::find(allowed.begin(), allowed.end(), it.key()) == allowed.end()) {
-                Error(file, JsonPathKey(path, it.key()),
-                      "unknown key " + Quoted(it.key()) + "; " + std::string(what) + " has " +
+        for (const JsonMember& it : value.Members()) {
+            if (std::find(allowed.begin(), allowed.end(), it.key) == allowed.end()) {
+                Error(file, AtMember(path, it.key),
+                      "unknown key " + Quoted(it.key) + "; " + std::string(what) + " has " +
                           KeyList(allowed));
                 clean = false;
             }
@@ -207,108 +221,105 @@ private:
     // CheckKeys that also hands back the value of each of `allowed` (null when
     // absent), in their order: one pass over the object, not a lookup a key.
     template <size_t N>
-    std::array<const json*, N> KnownKeys(const FileState& file, const json& value,
-                                         const std::string& path,
-                                         const std::array<std::string_view, N>& allowed,
-                                         std::string_view what) {
-        std::array<const json*, N> found{};
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            const std::string& key = it.key();
+    std::array<const JsonValue*, N> KnownKeys(const FileState& file, const JsonValue& value,
+                                              Place path,
+                                              const std::array<std::string_view, N>& allowed,
+                                              std::string_view what) {
+        std::array<const JsonValue*, N> found{};
+        for (const JsonMember& it : value.Members()) {
+            const std::string_view key = it.key;
             const auto known = std::find(allowed.begin(), allowed.end(), key);
             if (known == allowed.end()) {
-                Error(file, JsonPathKey(path, key),
+                Error(file, AtMember(path, key),
                       "unknown key " + Quoted(key) + "; " + std::string(what) + " has " +
                           KeyList(allowed));
                 continue;
             }
-            found[static_cast<size_t>(known - allowed.begin())] = &it.value();
+            found[static_cast<size_t>(known - allowed.begin())] = &it.value;
         }
         return found;
     }
 
-    static const json* Member(const json& object, std::string_view key) {
-        auto it = object.find(key);
-        return it == object.end() ? nullptr : &*it;
+    static const JsonValue* Member(const JsonValue& object, std::string_view key) {
+        return object.Find(key);
     }
 
     // --- files -----------------------------------------------------------------
 
-    void ReadSceneFile(FileState& file, const json& document) {
-        if (!document.is_object()) {
+    void ReadSceneFile(FileState& file, const JsonValue& document) {
+        if (!document.IsObject()) {
             Expected(file, {}, "an object {\"objects\": [...]}", document);
             return;
         }
         CheckKeys(file, document, {}, {"objects"}, "a scene file");
-        const json* objects = Member(document, "objects");
+        const JsonValue* objects = Member(document, "objects");
         if (!objects) {
             Error(file, {}, "missing \"objects\": a scene file holds {\"objects\": [...]}");
             return;
         }
-        ReadChildren(file, *objects, content_->scene_->root(), "/objects");
+        ReadChildren(file, *objects, content_->scene_->root(), AtKey(nullptr, "objects"));
     }
 
-    void ReadTemplateFile(FileState& file, const json& document, Template& into) {
-        if (!document.is_object()) {
+    void ReadTemplateFile(FileState& file, const JsonValue& document, Template& into) {
+        if (!document.IsObject()) {
             Expected(file, {}, "an object {\"root\": {...}}", document);
             return;
         }
         CheckKeys(file, document, {}, {"root"}, "a template file");
-        const json* root = Member(document, "root");
+        const JsonValue* root = Member(document, "root");
         if (!root) {
             Error(file, {}, "missing \"root\": a template file holds {\"root\": {...}}");
             return;
         }
-        if (!root->is_object()) {
-            Expected(file, "/root", "an object", *root);
+        if (!root->IsObject()) {
+            Expected(file, AtKey(nullptr, "root"), "an object", *root);
             return;
         }
         into.root().name = NameOf(*root);
-        ReadObject(file, *root, into.root(), "/root");
+        ReadObject(file, *root, into.root(), AtKey(nullptr, "root"));
     }
 
-    void ReadAssetFile(FileState& file, const json& document) {
-        if (!document.is_object()) {
+    void ReadAssetFile(FileState& file, const JsonValue& document) {
+        if (!document.IsObject()) {
             Expected(file, {}, "an object {\"assets\": [...]}", document);
             return;
         }
         CheckKeys(file, document, {}, {"assets"}, "an asset file");
-        const json* assets = Member(document, "assets");
+        const JsonValue* assets = Member(document, "assets");
         if (!assets) {
             Error(file, {}, "missing \"assets\": an asset file holds {\"assets\": [...]}");
             return;
         }
-        if (!assets->is_array()) {
-            Expected(file, "/assets", "an array", *assets);
+        if (!assets->IsArray()) {
+            Expected(file, AtKey(nullptr, "assets"), "an array", *assets);
             return;
         }
+        const Place list = AtKey(nullptr, "assets");
         for (size_t i = 0; i < assets->size(); ++i) {
-            ReadAsset(file, (*assets)[i], JsonPathIndex("/assets", i));
+            ReadAsset(file, (*assets)[i], AtIndex(list, i));
         }
     }
 
     // --- objects and components ---------------------------------------------
 
-    static std::string NameOf(const json& object) {
+    static std::string NameOf(const JsonValue& object) {
         for (const char* key : {"name", "id"}) {
-            if (const json* value = Member(object, key); value && value->is_string()) {
-                return value->get<std::string>();
+            if (const JsonValue* value = Member(object, key); value && value->IsString()) {
+                return std::string(value->String());
             }
         }
         return "SceneObject";
     }
 
-    void ReadChildren(FileState& file, const json& list, SceneObject& parent,
-                      const std::string& path) {
-        if (!list.is_array()) {
+    void ReadChildren(FileState& file, const JsonValue& list, SceneObject& parent, Place path) {
+        if (!list.IsArray()) {
             Expected(file, path, "an array of objects", list);
             return;
         }
-        std::string childPath = path;
         for (size_t i = 0; i < list.size(); ++i) {
-            const json& entry = list[i];
-            childPath.resize(path.size());
-            AppendJsonPathIndex(childPath, i);
-            if (!entry.is_object()) {
+            const JsonValue& entry = list[i];
+            const Place childPath = AtIndex(path, i);
+            if (!entry.IsObject()) {
                 Expected(file, childPath, "an object", entry);
                 continue;
             }
@@ -317,54 +328,49 @@ private:
         }
     }
 
-    void ReadObject(FileState& file, const json& value, SceneObject& object,
-                    const std::string& path) {
+    void ReadObject(FileState& file, const JsonValue& value, SceneObject& object, Place path) {
         const auto [id, name, tag, active, transform, components, children] =
             KnownKeys(file, value, path, kObjectKeys, "an object");
         if (id) {
             RegisterId(file, *id, IdTarget{&object, nullptr, path});
         }
-        if (name && !name->is_string()) {
-            Expected(file, JsonPathKey(path, "name"), "a string", *name);
+        if (name && !name->IsString()) {
+            Expected(file, AtKey(path, "name"), "a string", *name);
         }
         if (tag) {
-            if (tag->is_string()) {
-                object.tag = tag->get<std::string>();
+            if (tag->IsString()) {
+                object.tag = tag->String();
             } else {
-                Expected(file, JsonPathKey(path, "tag"), "a string", *tag);
+                Expected(file, AtKey(path, "tag"), "a string", *tag);
             }
         }
         if (active) {
-            if (active->is_boolean()) {
-                object.SetActiveFlag(active->get<bool>());
+            if (active->IsBool()) {
+                object.SetActiveFlag(active->Bool());
             } else {
-                Expected(file, JsonPathKey(path, "active"), "true or false", *active);
+                Expected(file, AtKey(path, "active"), "true or false", *active);
             }
         }
         if (transform) {
-            ReadTransform(file, *transform, object, JsonPathKey(path, "transform"));
+            ReadTransform(file, *transform, object, AtKey(path, "transform"));
         }
         if (components) {
-            const std::string listPath = JsonPathKey(path, "components");
-            if (!components->is_array()) {
+            const Place listPath = AtKey(path, "components");
+            if (!components->IsArray()) {
                 Expected(file, listPath, "an array of components", *components);
             } else {
-                std::string entryPath = listPath;
                 for (size_t i = 0; i < components->size(); ++i) {
-                    entryPath.resize(listPath.size());
-                    AppendJsonPathIndex(entryPath, i);
-                    ReadComponent(file, (*components)[i], object, entryPath);
+                    ReadComponent(file, (*components)[i], object, AtIndex(listPath, i));
                 }
             }
         }
         if (children) {
-            ReadChildren(file, *children, object, JsonPathKey(path, "children"));
+            ReadChildren(file, *children, object, AtKey(path, "children"));
         }
     }
 
-    void ReadTransform(FileState& file, const json& value, SceneObject& object,
-                       const std::string& path) {
-        if (!value.is_object()) {
+    void ReadTransform(FileState& file, const JsonValue& value, SceneObject& object, Place path) {
+        if (!value.IsObject()) {
             Expected(file, path, "an object", value);
             return;
         }
@@ -375,14 +381,14 @@ private:
             if (JsonToFloats(*position, 3, &vector.x)) {
                 object.transform.SetLocalPosition(vector);
             } else {
-                Expected(file, JsonPathKey(path, "position"), "an array of 3 numbers", *position);
+                Expected(file, AtKey(path, "position"), "an array of 3 numbers", *position);
             }
         }
         if (rotation) {
             if (JsonToFloats(*rotation, 3, &vector.x)) {
                 object.transform.SetLocalEuler(vector);
             } else {
-                Expected(file, JsonPathKey(path, "rotation"),
+                Expected(file, AtKey(path, "rotation"),
                          "an array of 3 numbers (Euler angles in degrees)", *rotation);
             }
         }
@@ -390,28 +396,28 @@ private:
             if (JsonToFloats(*scale, 3, &vector.x)) {
                 object.transform.SetLocalScale(vector);
             } else {
-                Expected(file, JsonPathKey(path, "scale"), "an array of 3 numbers", *scale);
+                Expected(file, AtKey(path, "scale"), "an array of 3 numbers", *scale);
             }
         }
     }
 
     // `target.path` is that of the object or component; the errors name its "id".
-    void RegisterId(FileState& file, const json& id, IdTarget target) {
-        if (!id.is_string() || id.get_ref<const std::string&>().empty()) {
-            Expected(file, JsonPathKey(target.path, "id"), "a non-empty string", id);
+    void RegisterId(FileState& file, const JsonValue& id, IdTarget target) {
+        if (!id.IsString() || id.String().empty()) {
+            Expected(file, AtKey(target.path, "id"), "a non-empty string", id);
             return;
         }
         // try_emplace leaves `target` as it is when the id is taken.
-        auto [it, inserted] = file.ids.try_emplace(id.get<std::string>(), std::move(target));
+        auto [it, inserted] = file.ids.try_emplace(std::string(id.String()), std::move(target));
         if (!inserted) {
-            Error(file, JsonPathKey(target.path, "id"),
-                  "duplicate id " + Quoted(it->first) + " (first at " + it->second.path + ")");
+            Error(file, AtKey(target.path, "id"),
+                  "duplicate id " + Quoted(it->first) + " (first at " +
+                      JsonPlace::Spell(it->second.path) + ")");
         }
     }
 
-    void ReadComponent(FileState& file, const json& value, SceneObject& object,
-                       const std::string& path) {
-        if (!value.is_object()) {
+    void ReadComponent(FileState& file, const JsonValue& value, SceneObject& object, Place path) {
+        if (!value.IsObject()) {
             Expected(file, path, "an object", value);
             return;
         }
@@ -420,11 +426,11 @@ private:
         const ComponentType* type = nullptr;
         if (!typeName) {
             Error(file, path, "missing \"type\": a component names its type");
-        } else if (!typeName->is_string()) {
-            Expected(file, JsonPathKey(path, "type"), "a string", *typeName);
-        } else if (!(type = components_.Find(typeName->get_ref<const std::string&>()))) {
-            Error(file, JsonPathKey(path, "type"),
-                  "unknown component type " + Quoted(typeName->get_ref<const std::string&>()));
+        } else if (!typeName->IsString()) {
+            Expected(file, AtKey(path, "type"), "a string", *typeName);
+        } else if (!(type = components_.Find(typeName->String()))) {
+            Error(file, AtKey(path, "type"),
+                  "unknown component type " + Quoted(typeName->String()));
         }
         if (!type) {
             if (id) {
@@ -439,109 +445,103 @@ private:
             RegisterId(file, *id, IdTarget{nullptr, &component, path});
         }
         if (enabled) {
-            if (enabled->is_boolean()) {
-                component.SetEnabled(enabled->get<bool>());
+            if (enabled->IsBool()) {
+                component.SetEnabled(enabled->Bool());
             } else {
-                Expected(file, JsonPathKey(path, "enabled"), "true or false", *enabled);
+                Expected(file, AtKey(path, "enabled"), "true or false", *enabled);
             }
         }
         if (!fields) {
             return;
         }
-        const std::string fieldsPath = JsonPathKey(path, "fields");
-        if (!fields->is_object()) {
+        const Place fieldsPath = AtKey(path, "fields");
+        if (!fields->IsObject()) {
             Expected(file, fieldsPath, "an object of field values", *fields);
             record.failed = true;
             return;
         }
         void* self = type->self(component);
-        std::string fieldPath = fieldsPath;
-        for (auto it = fields->begin(); it != fields->end(); ++it) {
-            fieldPath.resize(fieldsPath.size());
-            AppendJsonPathKey(fieldPath, it.key());
-            const FieldInfo* field = type->FindField(it.key());
+        for (const JsonMember& it : fields->Members()) {
+            const Place fieldPath = AtMember(fieldsPath, it.key);
+            const FieldInfo* field = type->FindField(it.key);
             if (!field) {
-                Error(file, fieldPath,
-                      std::string(type->name) + " has no field " + Quoted(it.key()));
+                Error(file, fieldPath, std::string(type->name) + " has no field " + Quoted(it.key));
                 record.failed = true;
                 continue;
             }
             reading_ = &object;
             spawning_ = field->instantiated;
-            ReadValue(file, it.value(), *field->type, field->In(self), fieldPath, record.failed);
+            ReadValue(file, it.value, *field->type, field->In(self), fieldPath, record.failed);
             reading_ = nullptr;
             spawning_ = false;
         }
     }
 
-    void ReadAsset(FileState& file, const json& value, const std::string& path) {
-        if (!value.is_object()) {
+    void ReadAsset(FileState& file, const JsonValue& value, Place path) {
+        if (!value.IsObject()) {
             Expected(file, path, "an object", value);
             return;
         }
         CheckKeys(file, value, path, kAssetKeys, "an asset");
-        const json* name = Member(value, "name");
-        const json* typeName = Member(value, "type");
+        const JsonValue* name = Member(value, "name");
+        const JsonValue* typeName = Member(value, "type");
         if (!name) {
             Error(file, path, "missing \"name\": content names an asset by it");
-        } else if (!name->is_string() || name->get_ref<const std::string&>().empty()) {
-            Expected(file, JsonPathKey(path, "name"), "a non-empty string", *name);
+        } else if (!name->IsString() || name->String().empty()) {
+            Expected(file, AtKey(path, "name"), "a non-empty string", *name);
             name = nullptr;
         }
         const AssetType* type = nullptr;
         if (!typeName) {
             Error(file, path, "missing \"type\": an asset names its type");
-        } else if (!typeName->is_string()) {
-            Expected(file, JsonPathKey(path, "type"), "a string", *typeName);
-        } else if (!(type = assetTypes_.Find(typeName->get_ref<const std::string&>()))) {
-            Error(file, JsonPathKey(path, "type"),
-                  "unknown asset type " + Quoted(typeName->get_ref<const std::string&>()));
+        } else if (!typeName->IsString()) {
+            Expected(file, AtKey(path, "type"), "a string", *typeName);
+        } else if (!(type = assetTypes_.Find(typeName->String()))) {
+            Error(file, AtKey(path, "type"), "unknown asset type " + Quoted(typeName->String()));
         }
         if (!type || !name) {
             return;
         }
         std::shared_ptr<Asset> asset = type->create();
-        asset->name = name->get<std::string>();
-        const std::string where = file.source->path + " at " + path;
-        auto [first, inserted] = assetOrigins_.try_emplace(asset->name, where);
+        asset->name = std::string(name->String());
+        auto [first, inserted] =
+            assetOrigins_.try_emplace(asset->name, AssetOrigin{file.source->path, path});
         if (!inserted) {
-            Error(file, JsonPathKey(path, "name"),
-                  "duplicate asset name " + Quoted(asset->name) + " (first in " + first->second +
-                      ")");
+            Error(file, AtKey(path, "name"),
+                  "duplicate asset name " + Quoted(asset->name) + " (first in " +
+                      std::string(first->second.file) + " at " +
+                      JsonPlace::Spell(first->second.path) + ")");
             return;
         }
         content_->assets_.emplace(asset->name, asset);
         AssetRecord& record = file.assets.emplace_back(AssetRecord{asset.get(), path});
-        const json* fields = Member(value, "fields");
+        const JsonValue* fields = Member(value, "fields");
         if (!fields) {
             return;
         }
-        const std::string fieldsPath = JsonPathKey(path, "fields");
-        if (!fields->is_object()) {
+        const Place fieldsPath = AtKey(path, "fields");
+        if (!fields->IsObject()) {
             Expected(file, fieldsPath, "an object of field values", *fields);
             record.failed = true;
             return;
         }
         void* self = type->self(*asset);
-        std::string fieldPath = fieldsPath;
-        for (auto it = fields->begin(); it != fields->end(); ++it) {
-            fieldPath.resize(fieldsPath.size());
-            AppendJsonPathKey(fieldPath, it.key());
-            const FieldInfo* field = type->FindField(it.key());
+        for (const JsonMember& it : fields->Members()) {
+            const Place fieldPath = AtMember(fieldsPath, it.key);
+            const FieldInfo* field = type->FindField(it.key);
             if (!field) {
-                Error(file, fieldPath,
-                      std::string(type->name) + " has no field " + Quoted(it.key()));
+                Error(file, fieldPath, std::string(type->name) + " has no field " + Quoted(it.key));
                 record.failed = true;
                 continue;
             }
-            ReadValue(file, it.value(), *field->type, field->In(self), fieldPath, record.failed);
+            ReadValue(file, it.value, *field->type, field->In(self), fieldPath, record.failed);
         }
     }
 
     // --- field values ----------------------------------------------------------
 
-    void ReadValue(FileState& file, const json& value, const FieldType& type, void* field,
-                   const std::string& path, bool& failed) {
+    void ReadValue(FileState& file, const JsonValue& value, const FieldType& type, void* field,
+                   Place path, bool& failed) {
         auto expected = [&](std::string_view what) {
             Expected(file, path, what, value);
             failed = true;
@@ -552,36 +552,36 @@ private:
         }
         switch (type.kind) {
             case FieldKind::Bool:
-                if (!value.is_boolean()) {
+                if (!value.IsBool()) {
                     return expected("true or false");
                 }
-                *static_cast<bool*>(field) = value.get<bool>();
+                *static_cast<bool*>(field) = value.Bool();
                 return;
             case FieldKind::Int:
-                if (value.is_number_unsigned()) {
-                    if (value.get<uint64_t>() > static_cast<uint64_t>(INT_MAX)) {
+                if (value.type() == JsonType::Unsigned) {
+                    if (value.Unsigned() > static_cast<uint64_t>(INT_MAX)) {
                         return expected("an integer that fits an int");
                     }
-                } else if (value.is_number_integer()) {
-                    const int64_t number = value.get<int64_t>();
+                } else if (value.IsWhole()) {
+                    const int64_t number = value.Integer();
                     if (number < INT_MIN || number > INT_MAX) {
                         return expected("an integer that fits an int");
                     }
                 } else {
                     return expected("an integer");
                 }
-                *static_cast<int*>(field) = static_cast<int>(value.get<int64_t>());
+                *static_cast<int*>(field) = static_cast<int>(value.Integer());
                 return;
             case FieldKind::Float:
                 if (!JsonToFloat(value, *static_cast<float*>(field))) {
-                    return expected(value.is_number() ? "a number a float can hold" : "a number");
+                    return expected(value.IsNumber() ? "a number a float can hold" : "a number");
                 }
                 return;
             case FieldKind::String:
-                if (!value.is_string()) {
+                if (!value.IsString()) {
                     return expected("a string");
                 }
-                *static_cast<std::string*>(field) = value.get<std::string>();
+                static_cast<std::string*>(field)->assign(value.String());
                 return;
             case FieldKind::Vec2:
                 if (!JsonToFloats(value, 2, &static_cast<glm::vec2*>(field)->x)) {
@@ -605,11 +605,16 @@ private:
                 ReadEntityRef(file, value, type, field, path, failed);
                 return;
             case FieldKind::AssetRef:
-                if (value.is_null()) {
+                if (value.IsNull()) {
                     type.setAsset(field, nullptr);
-                } else if (value.is_string()) {
-                    file.refs.push_back(PendingRef{
-                        RefKind::Asset, value.get<std::string>(), {}, &type, field, path, &failed});
+                } else if (value.IsString()) {
+                    file.refs.push_back(PendingRef{RefKind::Asset,
+                                                   std::string(value.String()),
+                                                   {},
+                                                   &type,
+                                                   field,
+                                                   path,
+                                                   &failed});
                 } else {
                     expected("the name of a " + std::string(type.assetType) + " asset, or null");
                 }
@@ -618,42 +623,37 @@ private:
                 ReadAction(file, value, type, field, path, failed);
                 return;
             case FieldKind::List: {
-                if (!value.is_array()) {
+                if (!value.IsArray()) {
                     return expected("an array");
                 }
                 type.resize(field, value.size());
-                std::string elementPath = path;
                 for (size_t i = 0; i < value.size(); ++i) {
-                    elementPath.resize(path.size());
-                    AppendJsonPathIndex(elementPath, i);
-                    ReadValue(file, value[i], *type.element, type.at(field, i), elementPath,
+                    ReadValue(file, value[i], *type.element, type.at(field, i), AtIndex(path, i),
                               failed);
                 }
                 return;
             }
             case FieldKind::Struct: {
-                if (!value.is_object()) {
+                if (!value.IsObject()) {
                     return expected("an object with the fields of " + type.name);
                 }
-                std::string innerPath = path;
-                for (auto it = value.begin(); it != value.end(); ++it) {
+                for (const JsonMember& it : value.Members()) {
                     const FieldInfo* inner = nullptr;
                     for (const FieldInfo& candidate : *type.fields) {
-                        if (candidate.name == it.key()) {
+                        if (candidate.name == it.key) {
                             inner = &candidate;
                             break;
                         }
                     }
-                    innerPath.resize(path.size());
-                    AppendJsonPathKey(innerPath, it.key());
+                    const Place innerPath = AtMember(path, it.key);
                     if (!inner) {
-                        Error(file, innerPath, type.name + " has no field " + Quoted(it.key()));
+                        Error(file, innerPath, type.name + " has no field " + Quoted(it.key));
                         failed = true;
                         continue;
                     }
                     const bool outer = spawning_;
                     spawning_ = outer || inner->instantiated;
-                    ReadValue(file, it.value(), *inner->type, inner->In(field), innerPath, failed);
+                    ReadValue(file, it.value, *inner->type, inner->In(field), innerPath, failed);
                     spawning_ = outer;
                 }
                 return;
@@ -661,18 +661,18 @@ private:
         }
     }
 
-    void ReadContentPath(FileState& file, const json& value, ContentPath& into,
-                         const std::string& path, bool& failed) {
-        if (value.is_null()) {
+    void ReadContentPath(FileState& file, const JsonValue& value, ContentPath& into, Place path,
+                         bool& failed) {
+        if (value.IsNull()) {
             into = {};
             return;
         }
-        if (!value.is_string()) {
+        if (!value.IsString()) {
             Expected(file, path, "a path relative to the content folder", value);
             failed = true;
             return;
         }
-        const std::string& written = value.get_ref<const std::string&>();
+        const std::string_view written = value.String();
         std::string problem;
         const auto normal = NormalContentPath(written, problem);
         if (!normal) {
@@ -694,13 +694,13 @@ private:
         into.file = found->second;
     }
 
-    void ReadEntityRef(FileState& file, const json& value, const FieldType& type, void* field,
-                       const std::string& path, bool& failed) {
-        if (value.is_null()) {
+    void ReadEntityRef(FileState& file, const JsonValue& value, const FieldType& type, void* field,
+                       Place path, bool& failed) {
+        if (value.IsNull()) {
             type.setEntity(field, nullptr);
             return;
         }
-        if (value.is_string()) {
+        if (value.IsString()) {
             if (!file.holdsObjects) {
                 Error(file, path,
                       "an asset cannot name an object by id; name a template with "
@@ -709,7 +709,7 @@ private:
                 return;
             }
             file.refs.push_back(PendingRef{RefKind::Id,
-                                           value.get<std::string>(),
+                                           std::string(value.String()),
                                            {},
                                            &type,
                                            field,
@@ -718,9 +718,9 @@ private:
                                            spawning_ ? reading_ : nullptr});
             return;
         }
-        const json* templatePath =
-            value.is_object() && value.size() == 1 ? Member(value, "template") : nullptr;
-        if (!templatePath || !templatePath->is_string()) {
+        const JsonValue* templatePath =
+            value.IsObject() && value.size() == 1 ? Member(value, "template") : nullptr;
+        if (!templatePath || !templatePath->IsString()) {
             Expected(file, path,
                      type.kind == FieldKind::ObjectRef
                          ? "an object id, {\"template\": PATH} or null"
@@ -730,11 +730,11 @@ private:
             failed = true;
             return;
         }
-        const std::string& written = templatePath->get_ref<const std::string&>();
+        const std::string_view written = templatePath->String();
         std::string problem;
         const auto normal = NormalContentPath(written, problem);
         if (!normal) {
-            Error(file, JsonPathKey(path, "template"),
+            Error(file, AtKey(path, "template"),
                   "template path " + Quoted(written) + " " + problem);
             failed = true;
             return;
@@ -744,20 +744,20 @@ private:
                                        {},
                                        &type,
                                        field,
-                                       JsonPathKey(path, "template"),
+                                       AtKey(path, "template"),
                                        &failed,
                                        spawning_ ? reading_ : nullptr});
     }
 
-    void ReadAction(FileState& file, const json& value, const FieldType& type, void* field,
-                    const std::string& path, bool& failed) {
-        if (value.is_null()) {
+    void ReadAction(FileState& file, const JsonValue& value, const FieldType& type, void* field,
+                    Place path, bool& failed) {
+        if (value.IsNull()) {
             *static_cast<ActionBinding*>(field) = {};
             return;
         }
-        const json* component = value.is_object() ? Member(value, "component") : nullptr;
-        const json* operation = value.is_object() ? Member(value, "operation") : nullptr;
-        if (!component || !operation || !component->is_string() || !operation->is_string()) {
+        const JsonValue* component = value.IsObject() ? Member(value, "component") : nullptr;
+        const JsonValue* operation = value.IsObject() ? Member(value, "operation") : nullptr;
+        if (!component || !operation || !component->IsString() || !operation->IsString()) {
             Expected(file, path, "{\"component\": ID, \"operation\": NAME} or null", value);
             failed = true;
             return;
@@ -771,8 +771,9 @@ private:
             failed = true;
             return;
         }
-        file.refs.push_back(PendingRef{RefKind::Action, component->get<std::string>(),
-                                       operation->get<std::string>(), &type, field, path, &failed});
+        file.refs.push_back(PendingRef{RefKind::Action, std::string(component->String()),
+                                       std::string(operation->String()), &type, field, path,
+                                       &failed});
     }
 
     // --- references --------------------------------------------------------------
@@ -951,7 +952,7 @@ private:
             }
             if (Within(*ref.spawner, *ref.target)) {
                 reported[component[target]] = true;
-                errors_.push_back({ref.file, ref.path,
+                errors_.push_back({ref.file, JsonPlace::Spell(ref.path),
                                    "instantiates " + Describe(*ref.target) +
                                        ", which holds this component: it would copy itself "
                                        "without end"});
@@ -966,7 +967,7 @@ private:
                 for (size_t step : ShortestPath(out, target, holder)) {
                     chain += (chain.empty() ? "" : " -> ") + Describe(*objects[step]);
                 }
-                errors_.push_back({ref.file, ref.path,
+                errors_.push_back({ref.file, JsonPlace::Spell(ref.path),
                                    "instantiates " + chain +
                                        ", which instantiates this again: they would copy each "
                                        "other without end"});
@@ -1165,7 +1166,13 @@ private:
     std::unique_ptr<Content> content_;
     ContentErrors errors_;
     std::deque<FileState> states_;
-    std::unordered_map<std::string, std::string> assetOrigins_;
+    struct AssetOrigin {
+        std::string_view file;
+        Place path;
+    };
+    std::unordered_map<std::string, AssetOrigin> assetOrigins_;
+    JsonPlaces places_;
+    std::string_view text_;  // of the file being read
     std::vector<SpawnRef> spawnRefs_;
     const SceneObject* reading_ = nullptr;  // the object whose component's fields are read
     bool spawning_ = false;                 // the field read is an instantiated one

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -40,5 +41,47 @@ inline std::string JsonPathIndex(std::string_view parent, size_t index) {
     AppendJsonPathIndex(path, index);
     return path;
 }
+
+// A place in a document: a member's key or an element's index under its
+// parent's place (nullptr: the document itself). Reading content notes the
+// place of everything it may have to name, and spells one out as a path only
+// for an error: most loads report none.
+struct JsonPlace {
+    const JsonPlace* parent = nullptr;
+    std::string_view key;  // a member's key; empty for an element
+    size_t index = 0;      // an element's index
+    bool element = false;
+
+    // "/root/children/2/name"; empty for the document.
+    static std::string Spell(const JsonPlace* place) {
+        if (!place) {
+            return {};
+        }
+        std::string path = Spell(place->parent);
+        if (place->element) {
+            AppendJsonPathIndex(path, place->index);
+        } else {
+            AppendJsonPathKey(path, place->key);
+        }
+        return path;
+    }
+};
+
+// Keeps places for as long as the errors may name them; addresses stay put.
+class JsonPlaces {
+public:
+    const JsonPlace* Key(const JsonPlace* parent, std::string_view key) {
+        return &places_.emplace_back(JsonPlace{parent, key, 0, false});
+    }
+    const JsonPlace* Index(const JsonPlace* parent, size_t index) {
+        return &places_.emplace_back(JsonPlace{parent, {}, index, true});
+    }
+    // A copy of a key that would not outlive its places.
+    std::string_view Keep(std::string_view key) { return keys_.emplace_back(key); }
+
+private:
+    std::deque<JsonPlace> places_;
+    std::deque<std::string> keys_;
+};
 
 }  // namespace stackyard

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -161,29 +162,52 @@ private:
 // takes the text instead: the quick reader never has to word an error.
 class PlainJsonReader {
 public:
-    explicit PlainJsonReader(std::string_view text)
-        : at_(text.data()), end_(text.data() + text.size()) {}
+    PlainJsonReader(std::string_view text, JsonDocument& document)
+        : at_(text.data()), end_(text.data() + text.size()), document_(document) {}
 
-    bool Read(json& out) {
-        if (!SkipSpace() || !Value(out, 0) || !SkipSpace()) {
+    bool Read() {
+        JsonValue root;
+        if (!SkipSpace() || !Value(root, 0) || !SkipSpace()) {
             return false;
         }
+        document_.SetRoot(root);
         return at_ == end_;  // one value, then only space and comments
     }
 
 private:
     // Space, tabs, line ends and comments, as nlohmann skips them between tokens.
+    // Most calls find a token at once: that test stays inline.
     bool SkipSpace() {
+        if (at_ != end_ && !kSpaceOrSlash[static_cast<unsigned char>(*at_)]) {
+            return true;
+        }
+        return SkipSpaceFrom();
+    }
+
+    static constexpr auto kSpaceOrSlash = [] {
+        std::array<bool, 256> table{};
+        for (const char c : {' ', '\t', '\n', '\r', '/'}) {
+            table[static_cast<unsigned char>(c)] = true;
+        }
+        return table;
+    }();
+
+    bool SkipSpaceFrom() {
         while (at_ != end_) {
             const char c = *at_;
             if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
                 ++at_;
                 // Pretty-printed content is half indentation: runs of spaces
-                // go a word at a time.
+                // go a word at a time, the last few by where the word stops
+                // being spaces.
                 while (end_ - at_ >= 8) {
                     uint64_t word;
                     std::memcpy(&word, at_, sizeof word);
-                    if (word != 0x2020202020202020u) {
+                    const uint64_t other = word ^ 0x2020202020202020u;
+                    if (other != 0) {
+                        if constexpr (std::endian::native == std::endian::little) {
+                            at_ += std::countr_zero(other) / 8;
+                        }
                         break;
                     }
                     at_ += 8;
@@ -230,7 +254,7 @@ private:
         return true;
     }
 
-    bool Value(json& out, size_t depth) {
+    bool Value(JsonValue& out, size_t depth) {
         if (at_ == end_) {
             return false;
         }
@@ -240,96 +264,116 @@ private:
             case '[':
                 return Array(out, depth);
             case '"': {
-                std::string text;
+                std::string_view text;
                 if (!String(text)) {
                     return false;
                 }
-                out = std::move(text);
+                out = JsonValue::OfString(text);
                 return true;
             }
             case 't':
-                return Literal("true", out, json(true));
+                return Literal("true", out, JsonValue::OfBool(true));
             case 'f':
-                return Literal("false", out, json(false));
+                return Literal("false", out, JsonValue::OfBool(false));
             case 'n':
-                return Literal("null", out, json(nullptr));
+                return Literal("null", out, JsonValue());
             default:
                 return Number(out);
         }
     }
 
-    bool Literal(std::string_view word, json& out, json value) {
+    bool Literal(std::string_view word, JsonValue& out, JsonValue value) {
         if (static_cast<size_t>(end_ - at_) < word.size() ||
             std::string_view(at_, word.size()) != word) {
             return false;
         }
         at_ += word.size();
-        out = std::move(value);
+        out = value;
         return true;
     }
 
-    bool Object(json& out, size_t depth) {
+    // Members gather on one stack shared by every open object, and move into
+    // the document, sorted, when their object closes.
+    bool Object(JsonValue& out, size_t depth) {
         if (depth + 1 >= kMaxJsonDepth) {
             return false;
         }
         ++at_;
-        out = json::object();
-        auto& members = out.get_ref<json::object_t&>();
         if (!SkipSpace()) {
             return false;
         }
+        const size_t base = members_.size();
         if (at_ != end_ && *at_ == '}') {
             ++at_;
+            out = JsonValue::OfObject(nullptr, 0);
             return true;
         }
-        std::string key;
         for (;;) {
+            std::string_view key;
             if (at_ == end_ || *at_ != '"' || !String(key) || !SkipSpace() || at_ == end_ ||
                 *at_ != ':') {
                 return false;
             }
             ++at_;
-            auto [slot, inserted] = members.emplace(std::move(key), nullptr);
-            if (!inserted || !SkipSpace() || !Value(slot->second, depth + 1) || !SkipSpace() ||
-                at_ == end_) {
+            JsonValue value;
+            if (!SkipSpace() || !Value(value, depth + 1) || !SkipSpace() || at_ == end_) {
                 return false;
             }
+            members_.push_back({key, value});
             if (*at_ == '}') {
                 ++at_;
-                return true;
+                break;
             }
             if (*at_ != ',') {
                 return false;
             }
             ++at_;
-            key.clear();
             if (!SkipSpace()) {
                 return false;
             }
         }
+        const auto first = members_.begin() + static_cast<std::ptrdiff_t>(base);
+        // Keys mostly differ in their first byte: look there before comparing whole.
+        std::sort(first, members_.end(), [](const JsonMember& a, const JsonMember& b) {
+            if (!a.key.empty() && !b.key.empty() && a.key[0] != b.key[0]) {
+                return static_cast<unsigned char>(a.key[0]) < static_cast<unsigned char>(b.key[0]);
+            }
+            return a.key < b.key;
+        });
+        if (std::adjacent_find(first, members_.end(), [](const JsonMember& a, const JsonMember& b) {
+                return a.key == b.key;
+            }) != members_.end()) {
+            return false;  // a duplicate: the full parser names it
+        }
+        const std::span<const JsonMember> members(members_.data() + base, members_.size() - base);
+        out = JsonValue::OfObject(document_.NewMembers(members), members.size());
+        members_.resize(base);
+        return true;
     }
 
-    bool Array(json& out, size_t depth) {
+    bool Array(JsonValue& out, size_t depth) {
         if (depth + 1 >= kMaxJsonDepth) {
             return false;
         }
         ++at_;
-        out = json::array();
-        auto& elements = out.get_ref<json::array_t&>();
         if (!SkipSpace()) {
             return false;
         }
+        const size_t base = items_.size();
         if (at_ != end_ && *at_ == ']') {
             ++at_;
+            out = JsonValue::OfArray(nullptr, 0);
             return true;
         }
         for (;;) {
-            if (!Value(elements.emplace_back(), depth + 1) || !SkipSpace() || at_ == end_) {
+            JsonValue item;
+            if (!Value(item, depth + 1) || !SkipSpace() || at_ == end_) {
                 return false;
             }
+            items_.push_back(item);
             if (*at_ == ']') {
                 ++at_;
-                return true;
+                break;
             }
             if (*at_ != ',') {
                 return false;
@@ -339,6 +383,10 @@ private:
                 return false;
             }
         }
+        const std::span<const JsonValue> items(items_.data() + base, items_.size() - base);
+        out = JsonValue::OfArray(document_.NewItems(items), items.size());
+        items_.resize(base);
+        return true;
     }
 
     // Bytes a string holds as they are: printable ASCII but the quote and the
@@ -351,9 +399,29 @@ private:
         return plain;
     }();
 
-    // From the opening quote; printable ASCII and the short escapes only.
-    bool String(std::string& out) {
+    // From the opening quote; printable ASCII and the short escapes only. A
+    // string without escapes is a view of the text; one with them is copied
+    // into the document.
+    bool String(std::string_view& out) {
         ++at_;
+        const char* start = at_;
+        while (at_ != end_ && kPlainByte[static_cast<unsigned char>(*at_)]) {
+            ++at_;
+        }
+        if (at_ != end_ && *at_ == '"') {
+            out = std::string_view(start, static_cast<size_t>(at_ - start));
+            ++at_;
+            return true;
+        }
+        escaped_.assign(start, at_);
+        if (!Escaped(escaped_)) {
+            return false;
+        }
+        out = document_.Keep(escaped_);
+        return true;
+    }
+
+    bool Escaped(std::string& out) {
         for (;;) {
             const char* run = at_;
             while (at_ != end_ && kPlainByte[static_cast<unsigned char>(*at_)]) {
@@ -405,7 +473,7 @@ private:
     // -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)? as nlohmann stores it: an
     // integer without fraction or exponent (unsigned when not negative), else
     // the double strtod reads.
-    bool Number(json& out) {
+    bool Number(JsonValue& out) {
         const char* start = at_;
         const bool negative = *at_ == '-';
         if (negative) {
@@ -472,13 +540,13 @@ private:
                 return false;
             }
             if (!negative) {
-                out = json::number_unsigned_t{digits};
+                out = JsonValue::OfUnsigned(digits);
                 return true;
             }
             if (digits > static_cast<uint64_t>(INT64_MAX) + 1) {
                 return false;
             }
-            out = static_cast<json::number_integer_t>(0 - digits);
+            out = JsonValue::OfInteger(static_cast<int64_t>(0 - digits));
             return true;
         }
         // Exact digits and an exact power of ten: one rounding, as strtod's.
@@ -489,7 +557,7 @@ private:
             exponent <= 22) {
             double value = static_cast<double>(digits);
             value = exponent < 0 ? value / kTens[-exponent] : value * kTens[exponent];
-            out = negative ? -value : value;
+            out = JsonValue::OfFloat(negative ? -value : value);
             return true;
         }
         // A long or far number: strtod itself, on a copy
@@ -502,26 +570,107 @@ private:
             (value == 0.0 && significant != 0)) {
             return false;
         }
-        out = value;
+        out = JsonValue::OfFloat(value);
         return true;
     }
 
     const char* at_;
     const char* end_;
+    JsonDocument& document_;
+    std::vector<JsonMember> members_;
+    std::vector<JsonValue> items_;
+    std::string escaped_;
 };
+
+JsonValue CopyValue(const json& value, JsonDocument& into) {
+    switch (value.type()) {
+        case json::value_t::boolean:
+            return JsonValue::OfBool(value.get<bool>());
+        case json::value_t::number_unsigned:
+            return JsonValue::OfUnsigned(value.get<uint64_t>());
+        case json::value_t::number_integer:
+            return JsonValue::OfInteger(value.get<int64_t>());
+        case json::value_t::number_float:
+            return JsonValue::OfFloat(value.get<double>());
+        case json::value_t::string:
+            return JsonValue::OfString(into.Keep(value.get_ref<const std::string&>()));
+        case json::value_t::array: {
+            std::vector<JsonValue> items;
+            items.reserve(value.size());
+            for (const json& item : value) {
+                items.push_back(CopyValue(item, into));
+            }
+            return JsonValue::OfArray(into.NewItems(items), items.size());
+        }
+        case json::value_t::object: {
+            // nlohmann's objects iterate sorted by key already.
+            std::vector<JsonMember> members;
+            members.reserve(value.size());
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                members.push_back({into.Keep(it.key()), CopyValue(it.value(), into)});
+            }
+            return JsonValue::OfObject(into.NewMembers(members), members.size());
+        }
+        default:
+            return {};
+    }
+}
 }  // namespace
 
-bool ReadPlainJson(std::string_view text, nlohmann::json& out) {
-    return PlainJsonReader(text).Read(out);
+bool ReadPlainJson(std::string_view text, JsonDocument& out) {
+    return PlainJsonReader(text, out).Read();
 }
 
-std::optional<nlohmann::json> ReadJson(const std::string& file, std::string_view text,
-                                       ContentErrors& errors) {
-    json document;
-    if (ReadPlainJson(text, document)) {
-        return document;
+std::optional<JsonDocument> ReadJson(const std::string& file, std::string_view text,
+                                     ContentErrors& errors) {
+    {
+        JsonDocument document;
+        if (ReadPlainJson(text, document)) {
+            return document;
+        }
     }
-    return ReadAnyJson(file, text, errors);
+    if (auto full = ReadAnyJson(file, text, errors)) {
+        return ToJsonDocument(*full);
+    }
+    return std::nullopt;
+}
+
+JsonDocument ToJsonDocument(const nlohmann::json& value) {
+    JsonDocument document;
+    document.SetRoot(CopyValue(value, document));
+    return document;
+}
+
+nlohmann::json ToNlohmannJson(const JsonValue& value) {
+    switch (value.type()) {
+        case JsonType::Null:
+            return nullptr;
+        case JsonType::Bool:
+            return value.Bool();
+        case JsonType::Unsigned:
+            return value.Unsigned();
+        case JsonType::Integer:
+            return value.Integer();
+        case JsonType::Float:
+            return value.Number();
+        case JsonType::String:
+            return std::string(value.String());
+        case JsonType::Array: {
+            json array = json::array();
+            for (const JsonValue& item : value.Items()) {
+                array.push_back(ToNlohmannJson(item));
+            }
+            return array;
+        }
+        case JsonType::Object: {
+            json object = json::object();
+            for (const JsonMember& member : value.Members()) {
+                object[std::string(member.key)] = ToNlohmannJson(member.value);
+            }
+            return object;
+        }
+    }
+    return nullptr;
 }
 
 std::optional<nlohmann::json> ReadAnyJson(const std::string& file, std::string_view text,

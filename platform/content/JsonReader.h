@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/ContentError.h"
+#include "platform/content/JsonDocument.h"
 
 namespace stackyard {
 
@@ -24,9 +25,9 @@ size_t FindNestingPast(std::string_view text, size_t limit);
 // Parses one content file. Comments (// and /* */) are allowed. Syntax errors
 // (with line and column), duplicate keys in an object and nesting deeper than
 // kMaxJsonDepth are added to `errors`; the document is returned only when there
-// were none.
-std::optional<nlohmann::json> ReadJson(const std::string& file, std::string_view text,
-                                       ContentErrors& errors);
+// were none. It may point into `text`, which must outlive it.
+std::optional<JsonDocument> ReadJson(const std::string& file, std::string_view text,
+                                     ContentErrors& errors);
 
 // The two ways ReadJson goes. The quick one reads plain documents (ASCII
 // strings without \u escapes, numbers a double or a 64-bit integer holds,
@@ -34,8 +35,13 @@ std::optional<nlohmann::json> ReadJson(const std::string& file, std::string_view
 // returns false at anything else, leaving `out` unspecified: the full one
 // (nlohmann's parser) then reads the text again and says what is wrong. For
 // every text the quick one takes, both give the same document.
-bool ReadPlainJson(std::string_view text, nlohmann::json& out);
+bool ReadPlainJson(std::string_view text, JsonDocument& out);
 std::optional<nlohmann::json> ReadAnyJson(const std::string& file, std::string_view text,
                                           ContentErrors& errors);
+
+// The same values in the other form (the full parser's documents, and tests
+// comparing the two readers).
+JsonDocument ToJsonDocument(const nlohmann::json& value);
+nlohmann::json ToNlohmannJson(const JsonValue& value);
 
 }  // namespace stackyard

@@ -5,8 +5,6 @@
 
 namespace stackyard {
 
-using nlohmann::json;
-
 namespace {
 
 int HexDigit(char c) {
@@ -24,34 +22,33 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::string DescribeJson(const json& value) {
+std::string DescribeJson(const JsonValue& value) {
     switch (value.type()) {
-        case json::value_t::null:
+        case JsonType::Null:
             return "null";
-        case json::value_t::boolean:
-            return value.get<bool>() ? "true" : "false";
-        case json::value_t::number_integer:
-        case json::value_t::number_unsigned:
+        case JsonType::Bool:
+            return value.Bool() ? "true" : "false";
+        case JsonType::Integer:
+        case JsonType::Unsigned:
             return "an integer";
-        case json::value_t::number_float:
+        case JsonType::Float:
             return "a number";
-        case json::value_t::string:
+        case JsonType::String:
             return "a string";
-        case json::value_t::array:
+        case JsonType::Array:
             return "an array";
-        case json::value_t::object:
+        case JsonType::Object:
             return "an object";
-        default:
-            return "a binary value";
     }
+    return "a value";
 }
 
 // A float field accepts any JSON number a float can hold.
-bool JsonToFloat(const json& value, float& out) {
-    if (!value.is_number()) {
+bool JsonToFloat(const JsonValue& value, float& out) {
+    if (!value.IsNumber()) {
         return false;
     }
-    const double number = value.get<double>();
+    const double number = value.Number();
     if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) {
         return false;
     }
@@ -59,8 +56,8 @@ bool JsonToFloat(const json& value, float& out) {
     return true;
 }
 
-bool JsonToFloats(const json& value, size_t count, float* out) {
-    if (!value.is_array() || value.size() != count) {
+bool JsonToFloats(const JsonValue& value, size_t count, float* out) {
+    if (!value.IsArray() || value.size() != count) {
         return false;
     }
     for (size_t i = 0; i < count; ++i) {
@@ -72,10 +69,10 @@ bool JsonToFloats(const json& value, size_t count, float* out) {
 }
 
 // "#rrggbb", "#rrggbbaa", [r, g, b] or [r, g, b, a] with channels from 0 to 1.
-bool JsonToColor(const json& value, Color& out) {
+bool JsonToColor(const JsonValue& value, Color& out) {
     float channels[4] = {1, 1, 1, 1};
-    if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
+    if (value.IsString()) {
+        const std::string_view text = value.String();
         if ((text.size() != 7 && text.size() != 9) || text[0] != '#') {
             return false;
         }
@@ -88,7 +85,7 @@ bool JsonToColor(const json& value, Color& out) {
             channels[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
         }
     } else {
-        if (!value.is_array() || (value.size() != 3 && value.size() != 4) ||
+        if (!value.IsArray() || (value.size() != 3 && value.size() != 4) ||
             !JsonToFloats(value, value.size(), channels)) {
             return false;
         }

@@ -5,19 +5,19 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/content/JsonReader.h"
+#include "platform/content/JsonDocument.h"
 #include "platform/scene/Color.h"
 
 namespace stackyard {
 
 // "a string", "an integer", "true"... for "expected X, got Y" messages.
-std::string DescribeJson(const nlohmann::json& value);
+std::string DescribeJson(const JsonValue& value);
 
 // Any JSON number a float can hold; false (and `out` untouched) otherwise.
-bool JsonToFloat(const nlohmann::json& value, float& out);
+bool JsonToFloat(const JsonValue& value, float& out);
 // An array of exactly `count` such numbers.
-bool JsonToFloats(const nlohmann::json& value, size_t count, float* out);
+bool JsonToFloats(const JsonValue& value, size_t count, float* out);
 // "#rrggbb", "#rrggbbaa", [r, g, b] or [r, g, b, a] with channels from 0 to 1.
-bool JsonToColor(const nlohmann::json& value, Color& out);
+bool JsonToColor(const JsonValue& value, Color& out);
 
 }  // namespace stackyard

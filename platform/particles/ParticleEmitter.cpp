@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
@@ -46,16 +47,6 @@ void ParticleEmitter::CheckAuthored(AuthoredCheck& check) const {
     if (!ParsePrimitiveMesh(mesh)) {
         check.Error("mesh: unknown primitive \"" + mesh +
                     "\" (expected Cube, Sphere, Cylinder, Capsule, Plane or Quad)");
-    }
-    if (!(lifetime > 0.0f)) {
-        check.Error("lifetime must be above 0");
-    }
-    if (maxParticles < 0 || burstCount < 0 || perSecond < 0.0f || perMetre < 0.0f) {
-        check.Error("maxParticles, burstCount, perSecond and perMetre must not be negative");
-    }
-    if (lifetimeJitter < 0.0f || lifetimeJitter > 1.0f || speedJitter < 0.0f ||
-        speedJitter > 1.0f) {
-        check.Error("lifetimeJitter and speedJitter must lie between 0 and 1");
     }
 }
 
@@ -187,6 +178,24 @@ Color ParticleEmitter::ColorOf(const Particle& particle) const {
         c.a *= (1.0f - t) * 3.0f;
     }
     return c;
+}
+
+void ParticleEmitter::AddSpecks(std::vector<RenderList::Speck>& specks) const {
+    if (!receivesCalls()) {
+        return;
+    }
+    const PrimitiveMesh kind = meshKind();
+    for (const Particle& particle : particles_) {
+        const float size = SizeOf(particle);
+        const Color color = ColorOf(particle);
+        if (size <= 0.0f || color.a <= 0.0f) {
+            continue;
+        }
+        glm::mat4 world = glm::translate(glm::mat4(1.0f), particle.position);
+        world = glm::rotate(world, glm::radians(particle.angle), particle.spinAxis);
+        world = glm::scale(world, glm::vec3(size));
+        specks.push_back({world, kind, color});
+    }
 }
 
 }  // namespace stackyard

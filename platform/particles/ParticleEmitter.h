@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/render/PrimitiveMesh.h"
+#include "platform/render/SpeckSource.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/ComponentType.h"
 
@@ -31,7 +32,7 @@ struct Particle {
 // fade out over their last third. Randomness comes from the emitter's own
 // seeded source, never the engine's, so effects change no game outcome; where
 // the engine's frames are never drawn, an emitter emits nothing.
-class ParticleEmitter : public Component {
+class ParticleEmitter : public Component, public SpeckSource {
     STACKYARD_COMPONENT(ParticleEmitter)
 public:
     std::string mesh = "Cube";              // a primitive mesh name
@@ -69,6 +70,8 @@ public:
     // A particle's size and colour at its age.
     float SizeOf(const Particle& particle) const;
     Color ColorOf(const Particle& particle) const;
+    // Each live particle that can be seen, as a speck of its mesh.
+    void AddSpecks(std::vector<RenderList::Speck>& specks) const override;
 
     void OnActivate() override;
     void OnFrame() override;
@@ -78,9 +81,12 @@ public:
         d.Field("mesh", &ParticleEmitter::mesh)
             .Field("colors", &ParticleEmitter::colors)
             .Field("lifetime", &ParticleEmitter::lifetime)
+            .Above(0)
             .Field("lifetimeJitter", &ParticleEmitter::lifetimeJitter)
+            .Range(0, 1)
             .Field("speed", &ParticleEmitter::speed)
             .Field("speedJitter", &ParticleEmitter::speedJitter)
+            .Range(0, 1)
             .Field("direction", &ParticleEmitter::direction)
             .Field("spread", &ParticleEmitter::spread)
             .Field("gravity", &ParticleEmitter::gravity)
@@ -91,11 +97,15 @@ public:
             .Field("offset", &ParticleEmitter::offset)
             .Field("radius", &ParticleEmitter::radius)
             .Field("burstCount", &ParticleEmitter::burstCount)
+            .AtLeast(0)
             .Field("burstOnActivate", &ParticleEmitter::burstOnActivate)
             .Field("perSecond", &ParticleEmitter::perSecond)
+            .AtLeast(0)
             .Field("perMetre", &ParticleEmitter::perMetre)
+            .AtLeast(0)
             .Field("emitting", &ParticleEmitter::emitting)
             .Field("maxParticles", &ParticleEmitter::maxParticles)
+            .AtLeast(0)
             .Field("seed", &ParticleEmitter::seed)
             .Operation("Burst", &ParticleEmitter::Burst)
             .Operation("Clear", &ParticleEmitter::Clear);

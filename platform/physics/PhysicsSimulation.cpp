@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <typeinfo>
 
 #include "platform/physics/BoxVolume.h"
@@ -24,10 +25,6 @@ constexpr float kFriction = 0.6f;
 constexpr float kMinMass = 1e-4f;
 constexpr float kGroundNormal = 0.5f;  // steeper than 60 degrees is a wall, not ground
 constexpr float kGroundGap = 0.02f;
-// A moved static trigger's leaf is grown this much when it must be moved in
-// the tree, so that small moves (a bob, a turn, a shrink) stay inside it; the
-// overlap test after the tree decides, so a loose leaf finds the same contacts.
-constexpr float kTriggerLeafSlack = 0.1f;
 
 btVector3 ToBt(const glm::vec3& v) {
     return {v.x, v.y, v.z};
@@ -78,7 +75,7 @@ ColliderClass ClassOf(const Collider& collider) {
 // classes this layer has are checked in line (the step looks at every collider).
 bool KeepsShape(const ColliderRecord& record) {
     const Collider& collider = *record.collider;
-    if (collider.isTrigger != record.appliedTrigger) {
+    if (collider.isTrigger() != record.appliedTrigger) {
         return false;
     }
     switch (record.exactClass) {
@@ -124,11 +121,11 @@ std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& shape, const gl
     return std::make_unique<btSphereShape>(kMinExtent);
 }
 
-btDbvtVolume VolumeOf(const btCollisionObject& object) {
+TriggerGrid::Box BoxOf(const btCollisionObject& object) {
     btVector3 low;
     btVector3 high;
     object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
-    return btDbvtVolume::FromMM(low, high);
+    return {ToGlm(low), ToGlm(high)};
 }
 
 BodySettings SettingsOf(const BodyRecord& record) {
@@ -269,12 +266,14 @@ void PhysicsSimulation::Add(Collider& collider) {
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
     record->exactClass = ClassOf(collider);
+    ownClasses_ += record->exactClass == ColliderClass::Other ? 1 : 0;
     record->ownerTransform = &collider.transform();
     record->serial = collider.serial_;
     record->index = colliders_.size();
     collider.record_ = record.get();
     collider.world_ = &owner_;
     Watch(*record->ownerTransform, record.get(), nullptr);
+    dirtyColliders_.push_back(record.get());
     colliders_.push_back(std::move(record));
     dirty_ = true;
 }
@@ -295,6 +294,14 @@ void PhysicsSimulation::Remove(Collider& collider, bool tell) {
     }
     ClearObject(*record);
     Unwatch(*record->ownerTransform, record, nullptr);
+    if (record->dirty) {
+        std::erase(dirtyColliders_, record);
+    }
+    if (record->fieldsChanged) {
+        std::erase(fieldsChanged_, record);
+    }
+    ownClasses_ -= record->exactClass == ColliderClass::Other ? 1 : 0;
+    const bool anyAsSecond = record->contactsAsSecond > 0;
     const size_t index = record->index;
     if (index + 1 != colliders_.size()) {
         colliders_[index] = std::move(colliders_.back());
@@ -304,19 +311,41 @@ void PhysicsSimulation::Remove(Collider& collider, bool tell) {
     collider.record_ = nullptr;
     collider.world_ = nullptr;
 
+    // Its contacts, in the order of the list: those with an earlier collider
+    // (where it is second) among the contacts of earlier colliders, looked for
+    // only when it has any, then its own run of contacts as first.
     const uint64_t serial = collider.serial_;
     std::vector<PhysicsContact> ended;
-    std::erase_if(contacts_, [&](const PhysicsContact& contact) {
-        if (contact.first == serial || contact.second == serial) {
-            ended.push_back(contact);
-            return true;
+    const auto run = std::equal_range(
+        contacts_.begin(), contacts_.end(), PhysicsContact{serial, 0},
+        [](const PhysicsContact& x, const PhysicsContact& y) { return x.first < y.first; });
+    if (anyAsSecond) {
+        std::copy_if(contacts_.begin(), run.first, std::back_inserter(ended),
+                     [serial](const PhysicsContact& contact) { return contact.second == serial; });
+    }
+    for (auto it = run.first; it != run.second; ++it) {
+        ended.push_back(*it);
+        if (ColliderRecord* other = Record(*it->b)) {
+            --other->contactsAsSecond;
         }
-        return false;
-    });
+    }
+    contacts_.erase(run.first, run.second);
+    if (anyAsSecond) {
+        std::erase_if(contacts_,
+                      [serial](const PhysicsContact& contact) { return contact.second == serial; });
+    }
     if (tell) {
         for (const PhysicsContact& contact : ended) {
             Tell(contact, false);
         }
+    }
+}
+
+void PhysicsSimulation::FieldsChanged(Collider& collider) {
+    ColliderRecord* record = Record(collider);
+    if (record && !record->fieldsChanged) {
+        record->fieldsChanged = true;
+        fieldsChanged_.push_back(record);
     }
 }
 
@@ -349,7 +378,7 @@ void PhysicsSimulation::Add(PhysicsBody& body) {
     // Colliders already simulating on this object or below now move with it.
     for (auto& collider : colliders_) {
         if (IsUnder(collider->collider->sceneObject(), body.sceneObject())) {
-            collider->dirty = true;
+            MarkDirty(*collider);
         }
     }
     bodies_.push_back(std::move(record));
@@ -367,8 +396,7 @@ void PhysicsSimulation::Remove(PhysicsBody& body) {
             ClearObject(*collider);
             collider->isBodyShape = false;
             collider->body = nullptr;
-            collider->dirty = true;
-            dirty_ = true;
+            MarkDirty(*collider);
         }
     }
     if (record->inWorld) {
@@ -415,6 +443,14 @@ ColliderRecord* PhysicsSimulation::ChooseShape(const BodyRecord& body) const {
     return nullptr;
 }
 
+void PhysicsSimulation::MarkDirty(ColliderRecord& record) {
+    if (!record.dirty) {
+        record.dirty = true;
+        dirtyColliders_.push_back(&record);
+    }
+    dirty_ = true;
+}
+
 void PhysicsSimulation::Flush() {
     if (!dirty_) {
         return;
@@ -426,11 +462,13 @@ void PhysicsSimulation::Flush() {
             body->reshape = true;
         }
     }
-    for (auto& recordPtr : colliders_) {
+    // Only the listed records, in the order of the records as a full pass meets them.
+    const auto byIndex = [](const ColliderRecord* a, const ColliderRecord* b) {
+        return a->index < b->index;
+    };
+    std::sort(dirtyColliders_.begin(), dirtyColliders_.end(), byIndex);
+    for (ColliderRecord* recordPtr : dirtyColliders_) {
         ColliderRecord& record = *recordPtr;
-        if (!record.dirty) {
-            continue;
-        }
         ClearObject(record);
         if (record.isBodyShape) {
             record.isBodyShape = false;
@@ -447,6 +485,7 @@ void PhysicsSimulation::Flush() {
         }
         BuildShape(record);
     }
+    const size_t built = dirtyColliders_.size();
     for (auto& body : bodies_) {
         if (!body->reshape) {
             continue;
@@ -456,7 +495,7 @@ void PhysicsSimulation::Flush() {
         if (body->shapeCollider != chosen) {
             if (ColliderRecord* previous = body->shapeCollider) {
                 previous->isBodyShape = false;
-                previous->dirty = true;  // now moves along as a collider of its own
+                MarkDirty(*previous);  // now moves along as a collider of its own
             }
             if (chosen) {
                 ClearObject(*chosen);
@@ -466,20 +505,23 @@ void PhysicsSimulation::Flush() {
         }
         RebuildBody(*body);
     }
-    for (auto& record : colliders_) {
-        if (record->dirty) {
-            record->dirty = false;
-            if (!record->isBodyShape) {
-                BuildObject(*record);
-            }
+    if (dirtyColliders_.size() != built) {
+        std::sort(dirtyColliders_.begin(), dirtyColliders_.end(), byIndex);
+    }
+    for (ColliderRecord* record : dirtyColliders_) {
+        record->dirty = false;
+        if (!record->isBodyShape) {
+            BuildObject(*record);
         }
     }
+    dirtyColliders_.clear();
+    dirty_ = false;
 }
 
 void PhysicsSimulation::BuildShape(ColliderRecord& record) {
     const Collider& collider = *record.collider;
     record.applied = collider.shape();
-    record.appliedTrigger = collider.isTrigger;
+    record.appliedTrigger = collider.isTrigger();
     record.appliedScale = glm::abs(collider.transform().worldScale());
     record.shape = MakeShape(record.applied, record.appliedScale);
     record.proxy = PhysicsProxy{&record, record.body, record.appliedTrigger, false};
@@ -509,8 +551,7 @@ void PhysicsSimulation::BuildObject(ColliderRecord& record) {
     const glm::vec3 offset = rotation * (record.applied.center * transform.worldScale());
     object->setWorldTransform(btTransform(ToBt(rotation), ToBt(transform.position() + offset)));
     if (!record.body && record.appliedTrigger) {
-        record.leaf = staticTriggers_.insert(VolumeOf(*object), &record);
-        StaticTriggersChanged();
+        record.triggerSlot = staticTriggers_.Insert(BoxOf(*object), &record);
     } else {
         world_->addCollisionObject(object.get());
         movingStale_ = true;  // a static trigger is never among the moving
@@ -521,17 +562,16 @@ void PhysicsSimulation::BuildObject(ColliderRecord& record) {
 }
 
 void PhysicsSimulation::ClearObject(ColliderRecord& record) {
-    const bool wasLeaf = record.leaf != nullptr;
-    if (record.leaf) {
-        staticTriggers_.remove(record.leaf);
-        record.leaf = nullptr;
-        StaticTriggersChanged();
+    const bool wasStaticTrigger = record.triggerSlot != TriggerGrid::kNone;
+    if (wasStaticTrigger) {
+        staticTriggers_.Remove(record.triggerSlot);
+        record.triggerSlot = TriggerGrid::kNone;
     } else if (record.object) {
         world_->removeCollisionObject(record.object.get());
     }
     if (record.object) {
         record.object.reset();
-        movingStale_ = movingStale_ || !wasLeaf;
+        movingStale_ = movingStale_ || !wasStaticTrigger;
     }
 }
 
@@ -667,28 +707,21 @@ void PhysicsSimulation::TakeMoved() {
 }
 
 void PhysicsSimulation::SyncColliders() {
-    // Changed fields: the fields are plain, so every collider is looked at.
-    // The loop reads a record and its collider, each elsewhere in memory:
-    // they are fetched some records ahead so that a scene of many unmoving
-    // colliders costs its reads, not its waits.
-    constexpr size_t kRecordsAhead = 16;
-    constexpr size_t kPartsAhead = 8;
-    constexpr size_t kFetchFrom = 512;  // fewer stay in the cache from step to step
-    const size_t count = colliders_.size();
-    const bool fetchAhead = count >= kFetchFrom;
-    for (size_t i = 0; i < count; ++i) {
-        if (fetchAhead && i + kRecordsAhead < count) {
-            __builtin_prefetch(colliders_[i + kRecordsAhead].get());
+    // Changed fields: the colliders whose setters ran (a field set back to
+    // what the world has changes nothing), and every collider of a class of
+    // its own, whose fields may be plain.
+    for (ColliderRecord* record : fieldsChanged_) {
+        record->fieldsChanged = false;
+        if (!KeepsShape(*record)) {
+            MarkDirty(*record);
         }
-        if (fetchAhead && i + kPartsAhead < count) {
-            const ColliderRecord& ahead = *colliders_[i + kPartsAhead];
-            __builtin_prefetch(ahead.collider);
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead.collider) + 64);
-        }
-        ColliderRecord& record = *colliders_[i];
-        if (!KeepsShape(record)) {
-            record.dirty = true;
-            dirty_ = true;
+    }
+    fieldsChanged_.clear();
+    if (ownClasses_ > 0) {
+        for (const auto& record : colliders_) {
+            if (record->exactClass == ColliderClass::Other && !KeepsShape(*record)) {
+                MarkDirty(*record);
+            }
         }
     }
 
@@ -714,16 +747,14 @@ void PhysicsSimulation::SyncColliders() {
             continue;  // listed for a change it has already taken in
         }
         if (newParents && FindBody(collider) != record.body) {
-            record.dirty = true;
-            dirty_ = true;
+            MarkDirty(record);
             continue;
         }
         const Transform& transform = *record.ownerTransform;
         const glm::vec3 scale = transform.worldScale();
         if (glm::abs(scale) != record.appliedScale) {
             if (record.isBodyShape || !record.object) {
-                record.dirty = true;  // the body is rebuilt about its new shape
-                dirty_ = true;
+                MarkDirty(record);  // the body is rebuilt about its new shape
                 continue;
             }
             // Rescaled (a tween, as a rule): a new shape in the same object.
@@ -746,11 +777,8 @@ void PhysicsSimulation::SyncColliders() {
         const glm::vec3 offset = rotation * (record.applied.center * scale);
         record.object->setWorldTransform(
             btTransform(ToBt(rotation), ToBt(transform.position() + offset)));
-        if (record.leaf) {
-            btDbvtVolume volume = VolumeOf(*record.object);
-            if (staticTriggers_.update(record.leaf, volume, kTriggerLeafSlack)) {
-                StaticTriggersChanged();
-            }
+        if (record.triggerSlot != TriggerGrid::kNone) {
+            staticTriggers_.Update(record.triggerSlot, BoxOf(*record.object));
         } else if (!record.body) {
             world_->updateSingleAabb(record.object.get());  // asleep: not updated by the step
         }
@@ -878,51 +906,13 @@ void PhysicsSimulation::MeetStaticTriggers() {
     if (staticTriggers_.empty()) {
         return;
     }
-    // Rebuilt after as many changes as it has leaves (and a few at least): a
-    // rebuild then costs about what the changes did.
-    constexpr size_t kFewChanges = 64;
-    if (triggerTreeChanges_ > static_cast<size_t>(staticTriggers_.m_leaves) &&
-        triggerTreeChanges_ >= kFewChanges) {
-        // Top-down splits all the way: Bullet's bottom-up pass for small groups
-        // costs the cube of their size.
-        staticTriggers_.optimizeTopDown(2);
-        triggerTreeChanges_ = 0;
-    }
     for (const btCollisionObject* mover : moving_) {
-        MeetStaticTriggers(*mover);
-    }
-}
-
-void PhysicsSimulation::MeetStaticTriggers(const btCollisionObject& mover) {
-    const btDbvtVolume volume = VolumeOf(mover);
-    ++triggerQueries_;
-    // Depth first; what waits on the stack is never more than the tree is deep.
-    std::vector<const btDbvtNode*>& stack = triggerStack_;
-    if (stack.size() < 64) {
-        stack.resize(64);
-    }
-    size_t waiting = 0;
-    stack[waiting++] = staticTriggers_.m_root;
-    uint64_t visited = 0;
-    while (waiting > 0) {
-        const btDbvtNode* node = stack[--waiting];
-        ++visited;
-        if (!Intersect(node->volume, volume)) {
-            continue;
-        }
-        if (node->isinternal()) {
-            if (waiting + 2 > stack.size()) {
-                stack.resize(stack.size() * 2);
-            }
-            stack[waiting++] = node->childs[0];
-            stack[waiting++] = node->childs[1];
-        } else {
+        ++triggerQueries_;
+        staticTriggers_.Query(BoxOf(*mover), [this, mover](void* item) {
             // Every pair of shapes this layer builds has a yes/no answer.
-            const auto& trigger = *static_cast<const ColliderRecord*>(node->data);
-            TestTriggerPair(*trigger.object, mover);
-        }
+            TestTriggerPair(*static_cast<const ColliderRecord*>(item)->object, *mover);
+        });
     }
-    triggerNodesVisited_ += visited;
 }
 
 void PhysicsSimulation::NearPair(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -1038,6 +1028,9 @@ void PhysicsSimulation::TellContacts() {
         auto it = std::lower_bound(contacts_.begin(), contacts_.end(), contact);
         if (it != contacts_.end() && it->SameKey(contact)) {
             contacts_.erase(it);
+            if (ColliderRecord* other = Record(*contact.b)) {
+                --other->contactsAsSecond;
+            }
             Tell(contact, false);
         }
     }
@@ -1050,6 +1043,7 @@ void PhysicsSimulation::TellContacts() {
             continue;
         }
         contacts_.insert(it, contact);
+        ++Record(*contact.b)->contactsAsSecond;
         Tell(contact, true);
     }
 }

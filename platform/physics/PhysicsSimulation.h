@@ -8,12 +8,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/physics/Collider.h"
+#include "platform/physics/TriggerGrid.h"
 #include "platform/scene/TransformWatch.h"
 
 namespace stackyard {
@@ -52,14 +52,16 @@ struct alignas(64) ColliderRecord {
     uint64_t serial = 0;
     size_t index = 0;  // in PhysicsSimulation::colliders_
     BodyRecord* body = nullptr;
-    bool isBodyShape = false;  // the body's rigid body stands for this collider
-    bool dirty = true;         // attachment and shape are rebuilt at the next flush
+    bool isBodyShape = false;       // the body's rigid body stands for this collider
+    bool dirty = true;              // attachment and shape are rebuilt at the next flush
+    bool fieldsChanged = false;     // a setter ran since the last step looked
+    uint32_t contactsAsSecond = 0;  // contacts listed with an earlier collider
     glm::vec3 appliedScale{1.0f};
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static or moving with a body
-    // A static trigger's object stays out of Bullet's world: it is a leaf of
-    // the simulation's own tree, met only by what moves with a body.
-    btDbvtNode* leaf = nullptr;
+    // A static trigger's object stays out of Bullet's world: it has a slot in
+    // the simulation's own grid, met only by what moves with a body.
+    uint32_t triggerSlot = TriggerGrid::kNone;
     PhysicsProxy proxy;
 };
 
@@ -139,6 +141,7 @@ public:
 
     void Add(Collider& collider);
     void Remove(Collider& collider, bool tell);
+    void FieldsChanged(Collider& collider);
     void Add(PhysicsBody& body);
     void Remove(PhysicsBody& body);
 
@@ -148,7 +151,7 @@ public:
     size_t bodyCount() const { return bodies_.size(); }
     size_t placementsSynced() const { return placementsSynced_; }
     uint64_t staticTriggerQueries() const { return triggerQueries_; }
-    uint64_t staticTriggerNodesVisited() const { return triggerNodesVisited_; }
+    uint64_t staticTriggerVisits() const { return staticTriggers_.visits(); }
 
 private:
     static ColliderRecord* Record(const Collider& collider) {
@@ -167,6 +170,7 @@ private:
     void TakeMoved();
 
     // Building Bullet's side.
+    void MarkDirty(ColliderRecord& record);
     void Flush();
     BodyRecord* FindBody(const Collider& collider) const;
     ColliderRecord* ChooseShape(const BodyRecord& body) const;
@@ -181,8 +185,6 @@ private:
     void SyncBodies();
     void WriteBack();
     void MeetStaticTriggers();
-    void MeetStaticTriggers(const btCollisionObject& mover);
-    void StaticTriggersChanged() { ++triggerTreeChanges_; }
     void FindContacts();
     void TellContacts();
     void Tell(const PhysicsContact& contact, bool enter);
@@ -195,14 +197,8 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     PhysicsPairFilter filter_;
-    btDbvt staticTriggers_;  // leaves: ColliderRecord
-    // Leaves added, removed or moved since the tree was last rebuilt: leaves
-    // put in one by one (and props taken and put back) leave it lopsided, so
-    // it is rebuilt balanced once as many changes as it has leaves were made.
-    size_t triggerTreeChanges_ = 0;
-    std::vector<const btDbvtNode*> triggerStack_;
+    TriggerGrid staticTriggers_;  // items: ColliderRecord
     uint64_t triggerQueries_ = 0;
-    uint64_t triggerNodesVisited_ = 0;
     // Objects that move with a body: rigid bodies' shapes and attached colliders.
     std::vector<const btCollisionObject*> moving_;
     bool movingStale_ = true;
@@ -225,6 +221,9 @@ private:
     std::optional<PhysicsContact> entering_;
     uint64_t nextSerial_ = 1;
     bool dirty_ = false;
+    std::vector<ColliderRecord*> dirtyColliders_;  // each record with `dirty` set, once
+    std::vector<ColliderRecord*> fieldsChanged_;   // each with `fieldsChanged` set, once
+    size_t ownClasses_ = 0;  // records of ColliderClass::Other: looked at every step
     size_t placementsSynced_ = 0;
 };
 

@@ -37,8 +37,8 @@ uint64_t PhysicsWorld::staticTriggerQueries() const {
     return simulation_->staticTriggerQueries();
 }
 
-uint64_t PhysicsWorld::staticTriggerNodesVisited() const {
-    return simulation_->staticTriggerNodesVisited();
+uint64_t PhysicsWorld::staticTriggerVisits() const {
+    return simulation_->staticTriggerVisits();
 }
 
 size_t PhysicsWorld::placementsSyncedLastStep() const {
@@ -51,6 +51,10 @@ void PhysicsWorld::Add(Collider& collider) {
 
 void PhysicsWorld::Remove(Collider& collider, bool tell) {
     simulation_->Remove(collider, tell);
+}
+
+void PhysicsWorld::FieldsChanged(Collider& collider) {
+    simulation_->FieldsChanged(collider);
 }
 
 void PhysicsWorld::Add(PhysicsBody& body) {

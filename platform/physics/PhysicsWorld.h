@@ -52,16 +52,17 @@ public:
     // new ones); unmoved colliders are never among them.
     size_t placementsSyncedLastStep() const;
     // Since the start: how many times something moving with a body was met
-    // with the static triggers, and how many nodes of their tree that visited
-    // (what a moving collider costs as the yard grows).
+    // with the static triggers, and how many cells of their grid and triggers
+    // in them that looked at (what a moving collider costs as the yard grows).
     uint64_t staticTriggerQueries() const;
-    uint64_t staticTriggerNodesVisited() const;
+    uint64_t staticTriggerVisits() const;
 
 private:
     friend class Collider;
     friend class PhysicsBody;
     void Add(Collider& collider);
     void Remove(Collider& collider, bool tell);
+    void FieldsChanged(Collider& collider);
     void Add(PhysicsBody& body);
     void Remove(PhysicsBody& body);
 

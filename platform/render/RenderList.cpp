@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
-
-#include "platform/particles/ParticleEmitter.h"
 #include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/MorphRenderer.h"
 #include "platform/render/PolylineRenderer.h"
 #include "platform/render/ShapeRenderer.h"
+#include "platform/render/SpeckSource.h"
 #include "platform/scene/Scene.h"
 
 namespace stackyard {
@@ -62,23 +60,8 @@ RenderList RenderList::Collect(const Scene& scene) {
         }
         list.meshes.push_back(std::move(mesh));
     }
-    for (const ParticleEmitter* emitter : scene.FindComponents<ParticleEmitter>()) {
-        if (!emitter->receivesCalls()) {
-            continue;
-        }
-        const PrimitiveMesh kind = emitter->meshKind();
-        for (const Particle& particle : emitter->particles()) {
-            const float size = emitter->SizeOf(particle);
-            const Color color = emitter->ColorOf(particle);
-            if (size <= 0.0f || color.a <= 0.0f) {
-                continue;
-            }
-            glm::mat4 world = glm::translate(glm::mat4(1.0f), particle.position);
-            world = glm::rotate(world, glm::radians(particle.angle), particle.spinAxis);
-            world = glm::scale(world, glm::vec3(size));
-            list.specks.push_back({world, kind, color});
-        }
-    }
+    scene.ForEachComponent<SpeckSource>(
+        [&list](const SpeckSource* source) { source->AddSpecks(list.specks); });
     for (const BlobShadow* shadow : scene.FindComponents<BlobShadow>()) {
         if (!shadow->receivesCalls()) {
             continue;

@@ -9,11 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scene/Ref.h"
+#include "platform/core/Ref.h"
+#include "platform/routines/RoutineRunner.h"
 
 namespace stackyard {
 
-class Component;
 class RoutineScheduler;
 class TweenHandle;
 
@@ -56,9 +56,9 @@ struct RoutinePromise {
     // A member routine of a component stops when that component dies, wherever
     // it runs, so its `this` never dangles.
     template <class Self, class... Args>
-    requires std::derived_from<std::remove_cvref_t<Self>, Component> RoutinePromise(Self& self,
-                                                                                    Args&...)
-        : owner(Ref<Component>(static_cast<Component&>(self))) {}
+    requires std::derived_from<std::remove_cvref_t<Self>, RoutineRunner> RoutinePromise(Self& self,
+                                                                                        Args&...)
+        : owner(Ref<RoutineRunner>(static_cast<RoutineRunner&>(self))) {}
     template <class... Args>
     RoutinePromise(Args&...) {}
 
@@ -90,8 +90,8 @@ struct RoutinePromise {
     SignalAwaiter await_transform(const RoutineHandle& routine);
     SignalAwaiter await_transform(Routine&& routine);
 
-    Ref<Component> owner;
-    Component* runner = nullptr;  // cleared by the scheduler before the runner dies
+    Ref<RoutineRunner> owner;
+    RoutineRunner* runner = nullptr;  // cleared by the scheduler before the runner dies
     RoutineScheduler* scheduler = nullptr;
     std::shared_ptr<RoutineToken> token;
     std::vector<std::weak_ptr<RoutineToken>> endWaiters;

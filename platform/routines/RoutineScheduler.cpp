@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/scene/Component.h"
-#include "platform/scene/SceneObject.h"
-#include "platform/scene/Time.h"
+#include "platform/core/Time.h"
 
 namespace stackyard {
 
@@ -41,12 +39,12 @@ RoutineScheduler::~RoutineScheduler() {
     Clear();
 }
 
-RoutineHandle RoutineScheduler::Start(Component& runner, Routine routine) {
+RoutineHandle RoutineScheduler::Start(RoutineRunner& runner, Routine routine) {
     Handle handle = routine.Release();
     if (!handle) {
         return {};
     }
-    if (!runner.sceneObject().activeInTree()) {
+    if (!runner.RunsRoutines()) {
         handle.destroy();
         return {};
     }
@@ -134,7 +132,7 @@ void RoutineScheduler::Stop(const RoutineHandle& routine) {
     }
 }
 
-void RoutineScheduler::StopAll(const Component& runner) {
+void RoutineScheduler::StopAll(const RoutineRunner& runner) {
     if (runner.routineCount_ == 0) {
         return;
     }

@@ -9,7 +9,7 @@
 
 namespace stackyard {
 
-class Component;
+class RoutineRunner;
 struct Time;
 
 // Owns every running routine. Waits on time resume in the frame's routine phase,
@@ -24,9 +24,9 @@ public:
 
     // Runs the routine's first step at once, inside this call. A routine started
     // on an inactive component never runs.
-    RoutineHandle Start(Component& runner, Routine routine);
+    RoutineHandle Start(RoutineRunner& runner, Routine routine);
     void Stop(const RoutineHandle& routine);
-    void StopAll(const Component& runner);
+    void StopAll(const RoutineRunner& runner);
     // Frees every routine at once (teardown).
     void Clear();
 

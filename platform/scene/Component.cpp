@@ -9,11 +9,15 @@
 namespace stackyard {
 
 void Component::Check(AuthoredCheck& check) const {
-    type().CheckRequired(*this, check);
+    type().CheckDescribed(*this, check);
     CheckAuthored(check);
 }
 
 Component::~Component() = default;
+
+bool Component::RunsRoutines() const {
+    return object_->activeInTree();
+}
 
 Transform& Component::transform() const {
     return object_->transform;

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/Entity.h"
+#include "platform/routines/RoutineRunner.h"
 
 namespace stackyard {
 
@@ -26,7 +26,7 @@ class Transform;
 //   OnOverlapBegin / OnOverlapEnd   contacts of trigger volumes
 //   OnDeactivate  when its object leaves the active hierarchy or it is disabled
 //   OnDispose     when it is destroyed, if it was ever created
-class Component : public Entity {
+class Component : public RoutineRunner {
 public:
     Component() = default;
     ~Component() override;
@@ -78,8 +78,8 @@ public:
     // Checks the component's authored values (run by the content loader before
     // anything plays); reports each problem with check.Error(...).
     virtual void CheckAuthored(AuthoredCheck& /*check*/) const {}
-    // The whole check the loader runs: the references its description marks
-    // Required, then the component's own CheckAuthored.
+    // The whole check the loader runs: what its description asks (Required
+    // references, number ranges), then the component's own CheckAuthored.
     void Check(AuthoredCheck& check) const;
 
     // Field description hook; component types override it with their own fields.
@@ -87,9 +87,10 @@ public:
     static void Describe(D&) {}
 
 private:
+    bool RunsRoutines() const override;
+
     friend class SceneObject;
     friend class Scene;
-    friend class RoutineScheduler;
     friend class CreationOrderList;
     friend class ComponentsByType;
 
@@ -100,7 +101,6 @@ private:
     bool started_ = false;
     bool dying_ = false;
     bool wantsFrameCalls_ = true;
-    uint32_t routineCount_ = 0;
     uint64_t creationOrder_ = 0;  // rises with each component created in the scene
 };
 

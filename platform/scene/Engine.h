@@ -4,18 +4,18 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/routines/RoutineScheduler.h"
 #include "platform/scene/EngineSystem.h"
 #include "platform/scene/Scene.h"
-#include "platform/scene/Time.h"
+#include "platform/scene/SceneTweens.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Application.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/Log.h"
 #include "platform/services/Random.h"
 #include "platform/store/KeyValueStore.h"
-#include "platform/tween/TweenSystem.h"
 
 namespace stackyard {
 
@@ -42,7 +42,7 @@ public:
     std::unique_ptr<Analytics> analytics;
     std::unique_ptr<KeyValueStore> store;
     RoutineScheduler routines{time};
-    TweenSystem tweens{routines};
+    SceneTweens tweens{routines};
     Scene scene{*this};
     // False when nothing will ever draw this engine's frames (the headless
     // simulator): what only a picture shows (particles, the clocks of model

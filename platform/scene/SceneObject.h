@@ -6,9 +6,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/Entity.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/ComponentCast.h"
-#include "platform/scene/Entity.h"
 #include "platform/scene/Transform.h"
 
 namespace stackyard {

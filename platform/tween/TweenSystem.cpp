@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "platform/routines/RoutineScheduler.h"
-#include "platform/scene/SceneObject.h"
 
 namespace stackyard {
 
@@ -13,11 +10,6 @@ namespace {
 // Durations are floats (0.1f lies above 0.1) and frame times add up in
 // doubles: a microsecond's slack lets six 1/60 s frames end a 0.1 s tween.
 constexpr double kTimeEpsilon = 1e-6;
-
-template <class T>
-T Mix(const T& from, const T& to, float t) {
-    return from * (1.0f - t) + to * t;  // exactly `to` at t = 1
-}
 }  // namespace
 
 bool TweenHandle::IsActive() const {
@@ -50,58 +42,6 @@ TweenHandle TweenSystem::Custom(TweenTarget target, float duration,
     tween->firstStep = advancing_ ? carry_ : 0.0;
     tweens_.push_back(tween);
     return TweenHandle(tween);
-}
-
-TweenHandle TweenSystem::Position(SceneObject& object, const glm::vec3& to, float duration) {
-    const glm::vec3 from = object.transform.position();
-    Ref<SceneObject> ref(object);
-    return Custom(TweenTarget::Of(object), duration,
-                  [ref, from, to](float t) { ref->transform.SetPosition(Mix(from, to, t)); });
-}
-
-TweenHandle TweenSystem::LocalPosition(SceneObject& object, const glm::vec3& to, float duration) {
-    const glm::vec3 from = object.transform.localPosition();
-    Ref<SceneObject> ref(object);
-    return Custom(TweenTarget::Of(object), duration,
-                  [ref, from, to](float t) { ref->transform.SetLocalPosition(Mix(from, to, t)); });
-}
-
-TweenHandle TweenSystem::LocalHeight(SceneObject& object, float to, float duration) {
-    const float from = object.transform.localPosition().y;
-    Ref<SceneObject> ref(object);
-    return Custom(TweenTarget::Of(object), duration, [ref, from, to](float t) {
-        glm::vec3 position = ref->transform.localPosition();
-        position.y = Mix(from, to, t);
-        ref->transform.SetLocalPosition(position);
-    });
-}
-
-TweenHandle TweenSystem::WorldZ(SceneObject& object, float to, float duration) {
-    const float from = object.transform.position().z;
-    Ref<SceneObject> ref(object);
-    return Custom(TweenTarget::Of(object), duration, [ref, from, to](float t) {
-        glm::vec3 position = ref->transform.position();
-        position.z = Mix(from, to, t);
-        ref->transform.SetPosition(position);
-    });
-}
-
-TweenHandle TweenSystem::LocalScale(SceneObject& object, const glm::vec3& to, float duration) {
-    const glm::vec3 from = object.transform.localScale();
-    Ref<SceneObject> ref(object);
-    return Custom(TweenTarget::Of(object), duration,
-                  [ref, from, to](float t) { ref->transform.SetLocalScale(Mix(from, to, t)); });
-}
-
-TweenHandle TweenSystem::LocalRotation(SceneObject& object, const glm::vec3& toEuler,
-                                       float duration) {
-    const glm::quat from = object.transform.localRotation();
-    const glm::quat to = QuatFromEuler(toEuler);
-    Ref<SceneObject> ref(object);
-    return Custom(TweenTarget::Of(object), duration, [ref, from, to](float t) {
-        // slerp takes the shorter arc between the two orientations.
-        ref->transform.SetLocalRotation(t >= 1.0f ? to : glm::slerp(from, to, t));
-    });
 }
 
 void TweenSystem::Pause(const void* key) {

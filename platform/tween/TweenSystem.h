@@ -4,14 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include <glm/glm.hpp>
-
-#include "platform/scene/Entity.h"
+#include "platform/core/Entity.h"
 #include "platform/tween/Ease.h"
 
 namespace stackyard {
 
-class SceneObject;
 class RoutineScheduler;
 struct RoutineToken;
 
@@ -76,14 +73,7 @@ public:
     TweenSystem(const TweenSystem&) = delete;
     TweenSystem& operator=(const TweenSystem&) = delete;
 
-    TweenHandle Position(SceneObject& object, const glm::vec3& to, float duration);
-    TweenHandle LocalPosition(SceneObject& object, const glm::vec3& to, float duration);
-    TweenHandle LocalHeight(SceneObject& object, float to, float duration);
-    TweenHandle WorldZ(SceneObject& object, float to, float duration);
-    TweenHandle LocalScale(SceneObject& object, const glm::vec3& to, float duration);
-    // The shortest way round to the given Euler angles (degrees).
-    TweenHandle LocalRotation(SceneObject& object, const glm::vec3& toEuler, float duration);
-    // Any other value: `apply` receives eased progress 0..1 (exactly 1 at the end).
+    // `apply` receives eased progress 0..1 (exactly 1 at the end).
     TweenHandle Custom(TweenTarget target, float duration, std::function<void(float)> apply);
 
     // By target key: the object, component or asset a tween was started on.

@@ -3,9 +3,9 @@
 
 Every folder under platform/, game/ and app/ is a node; a quoted include of a
 header in another folder is an arrow. The check fails on an arrow up a layer
-(platform -> game or app, game -> app) and on any cycle between folders.
-Usage: check_layers.py ROOT [--known A>B ...] [--print]
---known names an arrow that is allowed to close a cycle for now (a known debt).
+(platform -> game or app, game -> app) and on any cycle between folders, in
+every layer (a layer's root folder counts as one of its folders).
+Usage: check_layers.py ROOT [--print]
 """
 import os
 import re
@@ -77,14 +77,9 @@ def main(argv):
         print(__doc__.strip(), file=sys.stderr)
         return 2
     root = argv[1]
-    known = set()
     show = False
-    args = argv[2:]
-    while args:
-        arg = args.pop(0)
-        if arg == "--known" and args:
-            known.add(tuple(args.pop(0).split(">", 1)))
-        elif arg == "--print":
+    for arg in argv[2:]:
+        if arg == "--print":
             show = True
         else:
             print(f"check_layers: unknown argument {arg!r}", file=sys.stderr)
@@ -99,10 +94,9 @@ def main(argv):
         for there, files in sorted(targets.items()):
             if LAYERS[there.split("/")[0]] > LAYERS[here.split("/")[0]]:
                 faults.append(f"{here} -> {there}: up a layer (in {files[0]})")
-    kept = {h: {t: f for t, f in ts.items() if (h, t) not in known} for h, ts in edges.items()}
-    for group in cycles(kept):
-        inside = [f"{h} -> {t} (in {kept[h][t][0]})"
-                  for h in group for t in sorted(kept[h]) if t in group]
+    for group in cycles(edges):
+        inside = [f"{h} -> {t} (in {edges[h][t][0]})"
+                  for h in group for t in sorted(edges[h]) if t in group]
         faults.append("cycle between " + ", ".join(group) + ": " + "; ".join(inside))
     for fault in faults:
         print(f"check_layers: {fault}", file=sys.stderr)

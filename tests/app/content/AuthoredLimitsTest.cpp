@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/ContentTypes.h"
 #include "app/commands/CheckCommand.h"
+#include "app/runtime/ContentTypes.h"
 #include "app/runtime/GameSession.h"
 #include "game/flow/LevelTitle.h"
 #include "platform/scene/AssetType.h"

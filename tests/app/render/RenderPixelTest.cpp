@@ -174,6 +174,49 @@ TEST_F(RenderPixelTest, ARendererMadeAgainDrawsTheSameFrame) {
     }
 }
 
+// The GL names alive of each kind the renderer makes, among the first few
+// hundred: a renderer that is destroyed must leave the count as it found it.
+int LiveGlNames() {
+    int live = 0;
+    for (GLuint id = 1; id < 512; ++id) {
+        live += (glIsTexture(id) ? 1 : 0) + (glIsBuffer(id) ? 1 : 0) +
+                (glIsVertexArray(id) ? 1 : 0) + (glIsProgram(id) ? 1 : 0) +
+                (glIsShader(id) ? 1 : 0) + (glIsFramebuffer(id) ? 1 : 0);
+    }
+    return live;
+}
+
+// Everything a frame can make on the way (meshes, the glyph atlas, a sprite's
+// texture, the shadow map) goes with the renderer that made it.
+TEST_F(RenderPixelTest, ARendererLeavesNoGlObjectBehind) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("stackyard-leak-test-" + std::to_string(getpid()) + ".png");
+    const std::vector<unsigned char> rgba{255, 0, 0, 255, 0, 0, 255, 255};
+    std::string error;
+    ASSERT_TRUE(WritePng(file, {1, 2}, rgba, error)) << error;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->image.file = file.string();
+    Mesh("Cube", {0, 0, 0}, {1, 0, 0, 1});
+    SceneObject& canvas = Canvas();
+    Widget(canvas, {0, 0}, {50, 50}).AttachComponent<Image>().sprite = sprite;
+    auto& label = Widget(canvas, {20, 380}, {150, 60}).AttachComponent<Text>();
+    label.text = "WIN";
+    label.fontSize = 40;
+    engine_.RunFrame();
+    const int before = LiveGlNames();
+    {
+        auto renderer = std::make_unique<FrameRenderer>();
+        DriverAllocations driver;
+        ASSERT_TRUE(renderer->Init(error)) << error;
+        renderer->Draw(engine_, kSize);
+        EXPECT_GT(LiveGlNames(), before);
+    }
+    std::filesystem::remove(file);
+    glUseProgram(0);  // the program last in use (and its shaders) lives until then
+    EXPECT_EQ(LiveGlNames(), before);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(RenderPixelTest, BlendShapeWeightFillsTheTankFromTheBottom) {
     SceneObject& tank = engine_.scene.CreateObject("Tank");
     auto& fill = tank.AttachComponent<MorphRenderer>();  // a cylinder 2 tall

@@ -60,6 +60,25 @@ TEST(HouseShapeTest, PartsShowAsTheirCoursesStandAndTheRoofOnTheLastPiece) {
     EXPECT_EQ(house.Shown(), (std::vector<bool>{false, false, false}));
 }
 
+TEST(HouseShapeTest, APieceMovedToAnotherCourseCountsThere) {
+    ShapedHouse house;
+    house.w.engine.RunSeconds(0.3);  // the gate hides its pieces
+    house.Build(0);
+    EXPECT_EQ(house.Shown(), (std::vector<bool>{true, false, false}));
+    // The second course's piece goes down beside the first: two courses now,
+    // the lower one short of it.
+    SceneObject& second = *house.w.gate->pieceList[1];
+    const glm::vec3 at = second.transform.localPosition();
+    second.transform.SetLocalPosition(
+        {at.x, house.w.gate->pieceList[0]->transform.localPosition().y, at.z});
+    house.w.engine.RunFrame();
+    EXPECT_EQ(house.Shown(), (std::vector<bool>{false, false, false}));
+    house.Build(1);
+    EXPECT_EQ(house.Shown(), (std::vector<bool>{true, false, false}));
+    house.Build(2);  // the top course, now the second
+    EXPECT_EQ(house.Shown(), (std::vector<bool>{true, true, true}));
+}
+
 TEST(HouseShapeTest, APaintHouseStandsWholeFromTheStart) {
     ShapedHouse house(true);
     house.w.engine.RunFrame();

@@ -136,20 +136,27 @@ TEST(AudioClipTest, NotesAreSequencedIntoOneLoopThatWrapsAroundAndIsPutAtFullSca
     ASSERT_TRUE(music.EnsureLoaded(nullptr));
     EXPECT_EQ(music.sampleRate, 10);
     EXPECT_EQ(music.channels, 1);
+    // Its length is known before anything is mixed.
+    EXPECT_EQ(music.frameNumber(), 10u);
+    EXPECT_TRUE(music.waitsToMix());
     // 0.01..0.04 from frame 2; the octave up plays every other sample (0.01, 0.03)
     // from frame 8, at twice the gain: 0.02, 0.06; the loudest becomes 1.
     const std::vector<float> expected = {0, 0, 0.01f, 0.02f, 0.03f, 0.04f, 0, 0, 0.02f, 0.06f};
-    ASSERT_EQ(music.samples.size(), expected.size());
+    const std::vector<float>& mixed = music.SamplesToPlay();
+    EXPECT_FALSE(music.waitsToMix());
+    ASSERT_EQ(mixed.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_NEAR(music.samples[i], expected[i] / 0.06f, 1e-5) << i;
+        EXPECT_NEAR(mixed[i], expected[i] / 0.06f, 1e-5) << i;
     }
 
-    // A note ringing past the end goes on at the start.
+    // A note ringing past the end goes on at the start; loading again mixes the new score.
     music.notes = {{.at = 0.9f, .sound = 0}};
     ASSERT_EQ(music.Load(), "");
-    EXPECT_NEAR(music.samples[9], 0.25f, 1e-5);
-    EXPECT_NEAR(music.samples[0], 0.5f, 1e-5);
-    EXPECT_NEAR(music.samples[2], 1.0f, 1e-5);
+    const std::vector<float>& wrapped = music.SamplesToPlay();
+    ASSERT_EQ(wrapped.size(), 10u);
+    EXPECT_NEAR(wrapped[9], 0.25f, 1e-5);
+    EXPECT_NEAR(wrapped[0], 0.5f, 1e-5);
+    EXPECT_NEAR(wrapped[2], 1.0f, 1e-5);
 }
 
 TEST(AudioClipTest, ABadScoreIsNamedAndLeavesTheClipSilent) {
@@ -190,6 +197,7 @@ TEST(AudioClipTest, ABadScoreIsNamedAndLeavesTheClipSilent) {
         EXPECT_EQ(check.errors(), std::vector<std::string>{c.error}) << c.name;
         EXPECT_EQ(clip.Load(), "Music: " + c.error) << c.name;
         EXPECT_FALSE(clip.loaded()) << c.name;
+        EXPECT_TRUE(clip.SamplesToPlay().empty()) << c.name;
     }
 }
 

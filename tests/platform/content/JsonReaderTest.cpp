@@ -64,6 +64,23 @@ using nlohmann::json;
     }
 }
 
+// Every object's members in byte order of their keys, as the loader visits them.
+bool KeysInOrder(const JsonValue& value) {
+    const auto members = value.Members();
+    for (size_t i = 0; i < members.size(); ++i) {
+        if ((i > 0 && !(members[i - 1].key < members[i].key)) || !KeysInOrder(members[i].value) ||
+            value.Find(members[i].key) != &members[i].value) {
+            return false;
+        }
+    }
+    for (const JsonValue& item : value.Items()) {
+        if (!KeysInOrder(item)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 struct ReadCase {
     const char* text;
     bool plain;  // the quick reader takes it
@@ -75,21 +92,23 @@ class PlainJsonTest : public ::testing::TestWithParam<ReadCase> {};
 // document; what it leaves, the full parser reads (or refuses) as before.
 TEST_P(PlainJsonTest, ReadsWhatItTakesAsTheFullParserDoes) {
     const std::string text = GetParam().text;
-    json quick;
+    JsonDocument quick;
     const bool taken = ReadPlainJson(text, quick);
     EXPECT_EQ(taken, GetParam().plain);
     ContentErrors errors;
     const auto full = ReadAnyJson("t.json", text, errors);
     if (taken) {
         ASSERT_TRUE(full.has_value()) << (errors.empty() ? "" : errors.front().message);
-        EXPECT_TRUE(SameDocument(quick, *full));
+        EXPECT_TRUE(SameDocument(ToNlohmannJson(quick.root()), *full));
+        EXPECT_TRUE(KeysInOrder(quick.root()));
     }
     // Through ReadJson a text gives the full parser's document or its errors.
     ContentErrors through;
     const auto read = ReadJson("t.json", text, through);
     ASSERT_EQ(read.has_value(), full.has_value());
     if (read) {
-        EXPECT_TRUE(SameDocument(*read, *full));
+        EXPECT_TRUE(SameDocument(ToNlohmannJson(read->root()), *full));
+        EXPECT_TRUE(KeysInOrder(read->root()));
     }
     ASSERT_EQ(through.size(), errors.size());
     for (size_t i = 0; i < errors.size(); ++i) {
@@ -103,6 +122,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Values, nesting and key order (objects keep nlohmann's sorted order).
         ReadCase{R"({"b": [1, -2, 3.5, true, false, null], "a": {"x": "y"}, "": {}})", true},
         ReadCase{"[[], {}, [[[]]], \"\"]", true}, ReadCase{" \t\r\n 7 \n", true},
+        // Indentation of every length, spaces mixed with tabs and comments.
+        ReadCase{"{\n   \"a\": [1,\n          \t  2,\n\t                 3],\n"
+                 "        /* x */     \"b\"\n                : {}}",
+                 true},
         // Comments wherever space may be.
         ReadCase{"// first\n{/* a */\"k\" /**/ : // b\r1 /* c * / */}// end", true},
         ReadCase{"{\"k\": 1} /* never closed", false}, ReadCase{"{\"k\": 1} / 2", false},
@@ -122,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Strings: short escapes are read, \u and bytes beyond ASCII left.
         ReadCase{R"(["a\"b\\c\/d\be\ff\ng\rh\ti", "~/path", "\u007f"])", false},
         ReadCase{R"(["a\"b\\c\/d\be\ff\ng\rh\ti", "~/path", "#ff00aa"])", true},
+        ReadCase{R"({"z\n": "a\tb", "z": ["\"", ""], "a\"": {"\\": "x"}})", true},
         ReadCase{"\"caf\xc3\xa9\"", false}, ReadCase{"\"del\x7f and space\"", true},
         ReadCase{"\"tab\there\"", false}, ReadCase{R"("\x")", false}, ReadCase{"\"open", false},
         // Duplicates, trailing commas, a second value, nothing at all.
@@ -134,14 +158,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlainJson, LeavesDeepNestingToTheFullParser) {
     for (size_t depth : {kMaxJsonDepth - 2, kMaxJsonDepth, kMaxJsonDepth + 1}) {
         const std::string text = std::string(depth, '[') + std::string(depth, ']');
-        json quick;
+        JsonDocument quick;
         const bool taken = ReadPlainJson(text, quick);
         ContentErrors errors;
         const auto full = ReadAnyJson("t.json", text, errors);
         EXPECT_EQ(taken, depth < kMaxJsonDepth - 1) << depth;
         EXPECT_EQ(full.has_value(), depth <= kMaxJsonDepth) << depth;
         if (taken) {
-            EXPECT_TRUE(SameDocument(quick, *full));
+            EXPECT_TRUE(SameDocument(ToNlohmannJson(quick.root()), *full));
         }
     }
 }
@@ -158,12 +182,13 @@ TEST(PlainJson, ReadsTheShippedContentAsTheFullParserDoes) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        json quick;
-        ASSERT_TRUE(ReadPlainJson(text.str(), quick)) << entry.path();
+        const std::string body = text.str();  // the document points into it
+        JsonDocument quick;
+        ASSERT_TRUE(ReadPlainJson(body, quick)) << entry.path();
         ContentErrors errors;
-        const auto full = ReadAnyJson(entry.path().string(), text.str(), errors);
+        const auto full = ReadAnyJson(entry.path().string(), body, errors);
         ASSERT_TRUE(full.has_value()) << entry.path();
-        EXPECT_TRUE(SameDocument(quick, *full)) << entry.path();
+        EXPECT_TRUE(SameDocument(ToNlohmannJson(quick.root()), *full)) << entry.path();
         ++files;
     }
     EXPECT_GT(files, 10);

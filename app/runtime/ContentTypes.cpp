@@ -1,4 +1,4 @@
-#include "app/ContentTypes.h"
+#include "app/runtime/ContentTypes.h"
 
 #include "game/GameTypes.h"
 #include "game/RequiredManagers.h"
