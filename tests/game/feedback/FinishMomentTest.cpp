@@ -13,6 +13,7 @@
 #include "tests/game/GameWorld.h"
 #include "tests/game/race/RaceWorld.h"
 #include "tests/game/ui/HudWorld.h"
+#include "tests/platform/scene/FieldAccess.h"
 
 namespace stackyard {
 namespace {
@@ -127,7 +128,7 @@ TEST(FinishShowcaseTest, ALossFliesTheCameraToTheRivalsFinishedHouseAndHolds) {
     camera.fieldOfView = 60.0f;
     SceneObject& runner = r.engine.scene.CreateObject("Runner");
     auto& follow = eye.AttachComponent<SmoothFollow>();
-    follow.target = runner;
+    SetField<Ref<SceneObject>>(follow, "target", runner);
     auto& punch = eye.AttachComponent<CameraPunch>();
     auto& showcase = r.levels->sceneObject().AttachComponent<FinishShowcase>();
     r.Play();
