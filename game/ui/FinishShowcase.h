@@ -74,6 +74,10 @@ private:
     bool won_ = false;
     Ref<GateDisplay> house_;
     Ref<SceneObject> camera_;
+    // What it switched off on the camera, switched on again for the next
+    // level where the camera outlives this one.
+    Ref<Component> follow_;
+    Ref<Component> punch_;
     View from_;
     View to_;
     float age_ = 0.0f;
