@@ -43,6 +43,10 @@ void FinishShowcase::OnCreate() {
     SetWantsFrameCalls(false);
 }
 
+const GateDisplay* FinishShowcase::house() const {
+    return house_.Get();
+}
+
 void FinishShowcase::CheckAuthored(AuthoredCheck& check) const {
     if (!(panelDelay >= 0.0f) || !(moveSeconds > 0.0f)) {
         check.Error("panelDelay must not be negative and moveSeconds must be greater than 0");

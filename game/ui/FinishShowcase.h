@@ -35,7 +35,7 @@ public:
     bool holding() const { return holding_; }
     bool won() const { return won_; }
     // The house shown, while holding or after; none before a decision.
-    const GateDisplay* house() const { return house_.Get(); }
+    const GateDisplay* house() const;
 
     // Where a camera of `verticalFov` degrees at `aspect` (width / height)
     // frames a house of these world bounds, looking down `pitch` degrees
