@@ -1,8 +1,10 @@
 // UI figures: laying out a canvas of widgets and hit-testing a press on it,
 // a frame that finds nothing on the screen changed, and one in which a single
-// widget moved (an arrow at the screen's edge, a flying coin).
+// widget moved (an arrow at the screen's edge, a flying coin), and one of a
+// win's confetti.
 #include <benchmark/benchmark.h>
 
+#include "game/feedback/ScreenConfetti.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -102,6 +104,40 @@ void OneWidgetMovedFrame(benchmark::State& state) {
     state.counters["widgets"] = made;
 }
 BENCHMARK(OneWidgetMovedFrame)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+// A frame of a win's screen confetti: `range` pieces in the air over the
+// screen of 200 widgets, each moved, turned and laid out again.
+void ConfettiFrame(benchmark::State& state) {
+    Engine engine;
+    auto& ui = engine.AddSystem<UiSystem>(engine);
+    BuildScreen(engine, 200);
+    SceneObject& layer = engine.scene.CreateObject("confetti", engine.scene.roots().front().get());
+    layer.AttachComponent<UiBox>().Stretch();
+    auto& confetti = layer.AttachComponent<ScreenConfetti>();
+    for (int k = 0; k < state.range(0); ++k) {
+        SceneObject& piece = engine.scene.CreateObject("piece", &layer);
+        auto& rect = piece.AttachComponent<UiBox>();
+        rect.anchorLow = rect.anchorHigh = {0.0f, 0.0f};
+        rect.addedSize = {26, 13};
+        piece.AttachComponent<Image>();
+        piece.SetActiveFlag(false);
+        confetti.pieces.emplace_back(piece);
+    }
+    // In the air for the whole measurement: thrown, they come to a stop.
+    confetti.seconds = 1e6f;
+    confetti.gravity = 0.0f;
+    confetti.drag = 20.0f;
+    engine.RunFrame();
+    confetti.Burst();
+    engine.RunFrames(30);
+    const double dt = engine.fixedFrameTime();
+    for (auto _ : state) {
+        confetti.OnFrame();
+        ui.AfterRoutines(dt);
+    }
+    state.counters["flying"] = confetti.flying();
+}
+BENCHMARK(ConfettiFrame)->Arg(64)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace stackyard

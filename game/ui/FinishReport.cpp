@@ -31,6 +31,7 @@ void FinishReport::OnCreate() {
 void FinishReport::OnGameEvent(const GameEvent& event) {
     if (event.kind == GameEvent::Kind::LevelSpawned) {
         wasted_ = 0;
+        StopAllRoutines();  // a count still going belongs to the level left
     } else if (event.kind == GameEvent::Kind::LevelStarted) {
         startMoney_ = engine().store ? engine().store->GetInt("Money") : 0;
     } else if (event.kind == GameEvent::Kind::Misfit && event.byPlayer) {

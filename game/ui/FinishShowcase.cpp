@@ -44,6 +44,10 @@ void FinishShowcase::OnCreate() {
     SetWantsFrameCalls(false);
 }
 
+const GateDisplay* FinishShowcase::house() const {
+    return house_.Get();
+}
+
 void FinishShowcase::CheckAuthored(AuthoredCheck& check) const {
     if (!(panelDelay >= 0.0f) || !(moveSeconds > 0.0f)) {
         check.Error("panelDelay must not be negative and moveSeconds must be greater than 0");
@@ -60,11 +64,18 @@ void FinishShowcase::CheckAuthored(AuthoredCheck& check) const {
 void FinishShowcase::OnGameEvent(const GameEvent& event) {
     if (event.kind == GameEvent::Kind::LevelSpawned) {
         // The camera rides in the player's template: the new level brings its own.
+        // One that stays is given back.
         StopAllRoutines();
         holding_ = false;
         moving_ = false;
         house_ = nullptr;
         camera_ = nullptr;
+        for (Ref<Component>* part : {&follow_, &punch_}) {
+            if (Component* taken = part->Get()) {
+                taken->SetEnabled(true);
+            }
+            *part = nullptr;
+        }
         SetWantsFrameCalls(false);
     } else if (event.kind == GameEvent::Kind::LevelDecided) {
         StartRoutine(Hold(event.won));
@@ -163,11 +174,13 @@ void FinishShowcase::TakeCamera() {
     SceneObject& object = camera->sceneObject();
     // Nothing else moves the camera now: the follow would pull it back to the
     // player, the zoom would fight the framing.
-    if (SmoothFollow* follow = object.FindComponent<SmoothFollow>()) {
+    if (SmoothFollow* follow = object.FindComponent<SmoothFollow>(); follow && follow->enabled()) {
         follow->SetEnabled(false);
+        follow_ = follow;
     }
-    if (CameraPunch* punch = object.FindComponent<CameraPunch>()) {
+    if (CameraPunch* punch = object.FindComponent<CameraPunch>(); punch && punch->enabled()) {
         punch->SetEnabled(false);
+        punch_ = punch;
     }
     camera_ = &object;
     from_ = {object.transform.position(), object.transform.rotation()};

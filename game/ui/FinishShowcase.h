@@ -35,7 +35,7 @@ public:
     bool holding() const { return holding_; }
     bool won() const { return won_; }
     // The house shown, while holding or after; none before a decision.
-    const GateDisplay* house() const { return house_.Get(); }
+    const GateDisplay* house() const;
 
     // Where a camera of `verticalFov` degrees at `aspect` (width / height)
     // frames a house of these world bounds, looking down `pitch` degrees
@@ -74,6 +74,10 @@ private:
     bool won_ = false;
     Ref<GateDisplay> house_;
     Ref<SceneObject> camera_;
+    // What it switched off on the camera, switched on again for the next
+    // level where the camera outlives this one.
+    Ref<Component> follow_;
+    Ref<Component> punch_;
     View from_;
     View to_;
     float age_ = 0.0f;

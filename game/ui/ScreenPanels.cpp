@@ -1,5 +1,6 @@
 #include "game/ui/ScreenPanels.h"
 
+#include "game/ui/FinishShowcase.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -69,7 +70,9 @@ void ScreenPanels::Refresh() const {
         }
         groupsFor_ = groups_.size();
     }
-    fullScreenUp_ = false;
+    // While the house that decided the level is on show, nothing covers it.
+    const FinishShowcase* showcase = scene().TheOne<FinishShowcase>();
+    fullScreenUp_ = showcase && showcase->holding();
     size_t at = 0;
     for (const Ref<SceneObject>& entry : fullScreen) {
         const SceneObject* panel = entry.Get();

@@ -13,7 +13,8 @@ namespace stackyard {
 
 // The screen's own panels that world labels must not be drawn over: `panels`
 // cover their rectangles (the HUD strip's badges, the tutorial card, a hint,
-// the menu's buttons), `fullScreen` ones the whole screen (the finish panel).
+// the menu's buttons), `fullScreen` ones the whole screen (the finish panel),
+// and so does the showcase of the house that decided the level.
 // A panel counts while it is shown: active in the tree and not faded out.
 // World labels ask through HidesUnderPanels; there is one per scene.
 class ScreenPanels : public Component {

@@ -162,6 +162,10 @@ TEST(FinishShowcaseTest, ALossFliesTheCameraToTheRivalsFinishedHouseAndHolds) {
     for (const Ref<SceneObject>& piece : r.gate->pieceList) {
         EXPECT_TRUE(piece->activeInTree());
     }
+    // A camera that outlives the level follows the next one again.
+    GameEvents::Send(r.engine, {.kind = GameEvent::Kind::LevelSpawned});
+    EXPECT_TRUE(follow.enabled());
+    EXPECT_TRUE(punch.enabled());
 }
 
 // A screen canvas with a confetti layer of twelve pieces.

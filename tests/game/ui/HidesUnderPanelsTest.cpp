@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "game/ui/FinishShowcase.h"
 #include "game/ui/HidesUnderPanels.h"
 #include "game/ui/ScreenPanels.h"
 #include "platform/ui/FadeGroup.h"
@@ -67,6 +68,22 @@ TEST(HidesUnderPanelsTest, AWorldLabelFadesOutWhileAPanelLiesOverItOrAFullScreen
     EXPECT_EQ(p.AlphaAfter(0.15), 0.0f);
     p.whole->SetActiveFlag(false);
     EXPECT_EQ(p.AlphaAfter(0.15), 1.0f);
+}
+
+// While the house that decided the level is on show, the world's labels give
+// way to it; they come back once the show is over.
+TEST(HidesUnderPanelsTest, AWorldLabelGivesWayWhileTheDecidingHouseIsOnShow) {
+    PanelsWorld p;
+    auto& showcase = p.h.canvas->sceneObject().AttachComponent<FinishShowcase>();
+    p.h.w.canvas->TapToPlayButtonClick();
+    EXPECT_EQ(p.AlphaAfter(0.2), 1.0f);
+    p.h.w.game->LevelComplete();
+    EXPECT_EQ(p.AlphaAfter(0.2), 0.0f);
+    ASSERT_TRUE(showcase.holding());
+    p.h.w.canvas->finishRect->SetActiveFlag(false);  // the panel is not the point here
+    p.h.w.engine.RunSeconds(showcase.panelDelay);
+    p.h.w.canvas->finishRect->SetActiveFlag(false);
+    EXPECT_EQ(p.AlphaAfter(0.2), 1.0f);
 }
 
 }  // namespace
