@@ -8,6 +8,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
 #include "game/ui/CanvasManager.h"
+#include "game/ui/FinishShowcase.h"
 #include "game/ui/IoCanvasManager.h"
 #include "platform/scene/Engine.h"
 
@@ -177,6 +178,11 @@ void VersusMode::OnFrame() {
     }
     GameManager* game = scene().TheOne<GameManager>();
     if (game && game->isGameRunning) {
+        return;
+    }
+    // The deciding house is on show first; the finish panel comes after it.
+    if (const FinishShowcase* showcase = scene().TheOne<FinishShowcase>();
+        showcase && showcase->holding()) {
         return;
     }
     racing = false;
