@@ -11,6 +11,7 @@
 #include "game/materials/PropDisplay.h"
 #include "game/materials/ZoneDisplay.h"
 #include "game/ui/CanvasManager.h"
+#include "game/ui/FinishShowcase.h"
 #include "game/ui/IoCanvasManager.h"
 #include "game/ui/VersusMode.h"
 #include "platform/physics/Collider.h"
@@ -93,6 +94,10 @@ GameView::Phase GameView::phase() const {
         // The finish panel offers next level after a win, retry after a loss.
         const bool won = canvas->nextLevelButton && canvas->nextLevelButton->activeFlag();
         return won ? Phase::Complete : Phase::Failed;
+    }
+    if (const FinishShowcase* showcase = engine_.scene.TheOne<FinishShowcase>();
+        showcase && showcase->holding()) {
+        return Phase::Decided;
     }
     return canvas->countingDown() ? Phase::Countdown : Phase::Menu;
 }
@@ -224,7 +229,7 @@ void GameView::Describe(const GateDisplay& gate, const PlayerDisplay* player, un
     }
     if (parts & kPieces) {
         for (const Collider* volume : gate.sceneObject().FindComponents<Collider>()) {
-            if (!volume->isTrigger) {
+            if (!volume->isTrigger()) {
                 continue;
             }
             const ColliderShape shape = volume->shape();

@@ -230,6 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
             "authored check of a component",
             {{"templates/t.json", Components(R"([{"type": "Gauge", "fields": {"capacity": 0}}])")}},
             kT + "/root/components/0: Gauge: capacity must be at least 1"},
+        ErrorCase{
+            "a number outside the range its field is described with",
+            {{"templates/t.json", Components(R"([{"type": "Gauge", "fields": {"level": -4}}])")}},
+            kT + "/root/components/0: Gauge: level -4 is outside 0 to 1000"},
         ErrorCase{"unknown asset type",
                   {{"assets/a.json", R"({"assets": [{"name": "X", "type": "Texture"}]})"}},
                   "assets/a.json: /assets/0/type: unknown asset type \"Texture\""},
