@@ -1,9 +1,9 @@
 #include "game/gates/HouseShape.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "game/gates/GateDisplay.h"
 #include "platform/scene/AuthoredCheck.h"
@@ -12,6 +12,14 @@
 namespace stackyard {
 
 namespace {
+
+// A height compared bit for bit (memcpy, not std::bit_cast: the browser
+// build's library lacks it).
+uint32_t BitsOf(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 // Pieces of one course stand at the same height, give or take this (metres).
 constexpr float kSameHeight = 0.05f;
@@ -82,8 +90,7 @@ bool HouseShape::CountMissing(const GateDisplay& site, bool& whole) const {
             }
             continue;
         }
-        if (courseOf_[i] < 0 || std::bit_cast<uint32_t>(piece->transform.localPosition().y) !=
-                                    std::bit_cast<uint32_t>(heights_[i])) {
+        if (courseOf_[i] < 0 || BitsOf(piece->transform.localPosition().y) != BitsOf(heights_[i])) {
             return false;
         }
         if (!piece->activeFlag()) {

@@ -11,6 +11,7 @@
 #include "game/materials/PropDisplay.h"
 #include "game/materials/ZoneDisplay.h"
 #include "game/ui/CanvasManager.h"
+#include "game/ui/FinishShowcase.h"
 #include "game/ui/IoCanvasManager.h"
 #include "game/ui/VersusMode.h"
 #include "platform/physics/Collider.h"
@@ -93,6 +94,10 @@ GameView::Phase GameView::phase() const {
         // The finish panel offers next level after a win, retry after a loss.
         const bool won = canvas->nextLevelButton && canvas->nextLevelButton->activeFlag();
         return won ? Phase::Complete : Phase::Failed;
+    }
+    if (const FinishShowcase* showcase = engine_.scene.TheOne<FinishShowcase>();
+        showcase && showcase->holding()) {
+        return Phase::Decided;
     }
     return canvas->countingDown() ? Phase::Countdown : Phase::Menu;
 }

@@ -277,6 +277,10 @@ TEST_F(ShippedSession, TheFinishPanelsButtonsCloseItAndGoOn) {
         ASSERT_TRUE(Press(canvas->tapToPlayButton));
         engine().RunSeconds(2.5);  // the countdown
         c.won ? game->LevelComplete() : game->LevelFail();
+        // The deciding house is on show first, the panel after it.
+        engine().RunSeconds(1.5);
+        EXPECT_FALSE(Shown(canvas->finishRect));
+        engine().RunSeconds(0.3);
         ASSERT_TRUE(Shown(canvas->finishRect));
         const Ref<SceneObject>& onward = c.won ? canvas->nextLevelButton : canvas->retryLevelButton;
         EXPECT_TRUE(Shown(onward));

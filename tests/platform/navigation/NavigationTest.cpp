@@ -485,21 +485,21 @@ TEST(NavigationAuthoring, BadAgentAndSurfaceValuesAreReported) {
              NavAgent a;
              a.speed = -1;
              a.radius = 0;
-             a.CheckAuthored(c);
+             a.Check(c);
          },
-         {"speed: expected at least 0", "radius: expected more than 0"}},
+         {"speed -1 is below 0", "radius 0 is not above 0"}},
         {"surface",
          [](AuthoredCheck& c) {
              NavSurface s;
              s.cellSize = 0;
              s.maxSlope = 90;
-             s.CheckAuthored(c);
+             s.Check(c);
          },
-         {"cellSize: expected more than 0", "maxSlope: expected degrees from 0 to below 90"}},
+         {"maxSlope 90 is outside 0 to 90 (excluded)", "cellSize 0 is not above 0"}},
         {"defaults",
          [](AuthoredCheck& c) {
-             NavAgent{}.CheckAuthored(c);
-             NavSurface{}.CheckAuthored(c);
+             NavAgent{}.Check(c);
+             NavSurface{}.Check(c);
          },
          {}},
     };

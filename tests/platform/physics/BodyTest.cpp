@@ -302,9 +302,9 @@ TEST(PhysicsAuthoring, BadSizesAndMassesAreReported) {
              DynamicBody r;
              r.mass = 0;
              r.drag = -1;
-             r.CheckAuthored(c);
+             r.Check(c);
          },
-         {"mass: expected more than 0", "drag: expected at least 0"}},
+         {"mass 0 is not above 0", "drag -1 is below 0"}},
         {"defaults",
          [](AuthoredCheck& c) {
              CapsuleVolume s;
