@@ -101,12 +101,52 @@ bool HouseShape::CountMissing(const GateDisplay& site, bool& whole) const {
     return true;
 }
 
+HouseShape::~HouseShape() {
+    for (const Ref<SceneObject>& ref : watched_) {
+        if (SceneObject* piece = ref.Get()) {
+            watch_.Unwatch(piece->transform);
+        }
+    }
+}
+
+void HouseShape::WatchPieces(const GateDisplay& site) const {
+    for (const Ref<SceneObject>& ref : watched_) {
+        if (SceneObject* piece = ref.Get()) {
+            watch_.Unwatch(piece->transform);
+        }
+    }
+    watched_.clear();
+    watchingAll_ = true;
+    for (const Ref<SceneObject>& ref : site.pieceList) {
+        if (SceneObject* piece = ref.Get()) {
+            if (watch_.Watch(piece->transform)) {
+                watched_.push_back(ref);
+            } else {
+                watchingAll_ = false;
+            }
+        }
+    }
+    watchedFor_ = &site;
+    seenList_ = site.pieceList.data();
+    seenCount_ = site.pieceList.size();
+}
+
 HouseShape::Progress HouseShape::Read() const {
     Progress progress;
     const GateDisplay* site = gate.Get();
     if (!site) {
         return progress;
     }
+    const bool sameList = watchedFor_ == site && seenList_ == site->pieceList.data() &&
+                          seenCount_ == site->pieceList.size();
+    if (sameList && watchingAll_ && seenFlags_ == SceneObject::flagChanges() && watch_.empty()) {
+        return last_;
+    }
+    if (!sameList) {
+        WatchPieces(*site);
+    }
+    watch_.TakeChanged(moved_);
+    seenFlags_ = SceneObject::flagChanges();
     bool whole = true;
     if (!CountMissing(*site, whole)) {
         SortCourses(*site);
@@ -117,6 +157,7 @@ HouseShape::Progress HouseShape::Read() const {
         ++progress.layers;
     }
     progress.whole = whole && !missing_.empty();
+    last_ = progress;
     return progress;
 }
 
