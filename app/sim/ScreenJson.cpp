@@ -23,6 +23,8 @@ const char* PhaseName(GameView::Phase phase) {
             return "countdown";
         case GameView::Phase::Playing:
             return "playing";
+        case GameView::Phase::Decided:
+            return "decided";
         case GameView::Phase::Complete:
             return "complete";
         case GameView::Phase::Failed:

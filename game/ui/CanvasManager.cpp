@@ -9,6 +9,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/ui/CoinFlights.h"
 #include "game/ui/FinishReport.h"
+#include "game/ui/FinishShowcase.h"
 #include "game/ui/HouseTally.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
@@ -127,7 +128,10 @@ void CanvasManager::OnGameEvent(const GameEvent& event) {
             }
             break;
         case Kind::LevelDecided:
-            OpenFinishRect(event.won);
+            // A showcase of the deciding house comes first; it opens the panel.
+            if (!scene().TheOne<FinishShowcase>()) {
+                OpenFinishRect(event.won);
+            }
             break;
         default:
             break;

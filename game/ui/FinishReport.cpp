@@ -16,6 +16,14 @@
 
 namespace stackyard {
 
+namespace {
+constexpr int kMostTicks = 12;
+constexpr float kTickPulse = 1.18f;
+constexpr float kTickPulseSeconds = 0.12f;
+constexpr float kHeadlinePop = 1.6f;
+constexpr float kHeadlinePopSeconds = 0.4f;
+}  // namespace
+
 void FinishReport::OnCreate() {
     GameEvents::Of(engine()).Listen(*this);
 }
@@ -23,24 +31,16 @@ void FinishReport::OnCreate() {
 void FinishReport::OnGameEvent(const GameEvent& event) {
     if (event.kind == GameEvent::Kind::LevelSpawned) {
         wasted_ = 0;
+    } else if (event.kind == GameEvent::Kind::LevelStarted) {
+        startMoney_ = engine().store ? engine().store->GetInt("Money") : 0;
     } else if (event.kind == GameEvent::Kind::Misfit && event.byPlayer) {
         wasted_ += event.carried;
     }
 }
 
 void FinishReport::CheckAuthored(AuthoredCheck& check) const {
-    if (!(countSeconds >= 0.0f)) {
-        check.Error("countSeconds must not be negative");
-    }
-}
-
-void FinishReport::OnFrame() {
-    // Before the start (shop purchases included), not on the finish panel.
-    const GameManager* game = scene().TheOne<GameManager>();
-    const CanvasManager* canvas = scene().TheOne<CanvasManager>();
-    const bool finishShown = canvas && canvas->finishRect && canvas->finishRect->activeInTree();
-    if (game && !game->isGameRunning && !finishShown && engine().store) {
-        startMoney_ = engine().store->GetInt("Money");
+    if (!(countSeconds >= 0.0f) || !(countDelay >= 0.0f)) {
+        check.Error("countSeconds and countDelay must not be negative");
     }
 }
 
@@ -58,6 +58,12 @@ void FinishReport::Show(bool won) {
             text << "Level failed";
         }
         line->text = text.str();
+        // A big moment: it lands from larger.
+        SceneObject& object = line->sceneObject();
+        object.transform.SetLocalScale(glm::vec3(kHeadlinePop));
+        engine()
+            .tweens.LocalScale(object, glm::vec3(1.0f), kHeadlinePopSeconds)
+            .SetEase(Ease::OutBack);
     }
     if (Text* line = detail.Get()) {
         std::ostringstream text;
@@ -71,8 +77,17 @@ void FinishReport::Show(bool won) {
         line->text = text.str();
     }
     const int earned = engine().store ? engine().store->GetInt("Money") - startMoney_ : 0;
-    if (coins) {
-        StartRoutine(CountUp(std::max(earned, 0)));
+    if (Text* line = coins.Get()) {
+        if (earned > 0) {
+            line->text.clear();  // the count starts at the first step, never at +0$
+            StartRoutine(CountUp(earned));
+        } else {
+            // Nothing to count: a win without a wasted piece says so, a loss keeps quiet.
+            line->text = won ? "Perfect build: nothing wasted" : "";
+            if (won) {
+                StartRoutine(CountUp(0));
+            }
+        }
     }
 }
 
@@ -112,22 +127,37 @@ std::string FinishReport::WhyLost() const {
     return text.str();
 }
 
+void FinishReport::Play(const AssetRef<SoundClip>& clip) {
+    if (SoundPlayer* speaker = source.Get(); speaker && clip) {
+        speaker->PlayOverlapping(clip);
+    }
+}
+
 Routine FinishReport::CountUp(int earned) {
     Ref<Text> line = coins;
-    const double start = engine().time.time;
-    for (;;) {
+    // Until the panel has faded in far enough to be read.
+    co_await WaitSeconds{countDelay};
+    // A step for each ten coins, the usual reward, but never more than a
+    // dozen ticks: a big sum counts in bigger steps.
+    const int steps = earned > 0 ? std::clamp(earned / 10, 1, kMostTicks) : 0;
+    for (int step = 1; step <= steps; ++step) {
         if (!line) {
             co_return;
         }
-        const double share =
-            countSeconds > 0.0f ? std::min(1.0, (engine().time.time - start) / countSeconds) : 1.0;
         std::ostringstream text;
-        text << "+" << static_cast<int>(std::lround(share * earned)) << "$ earned";
+        text << "+" << static_cast<int>(std::lround(static_cast<double>(earned) * step / steps))
+             << "$ earned";
         line->text = text.str();
-        if (share >= 1.0) {
-            co_return;
+        SceneObject& object = line->sceneObject();
+        object.transform.SetLocalScale(glm::vec3(kTickPulse));
+        engine().tweens.LocalScale(object, glm::vec3(1.0f), kTickPulseSeconds);
+        Play(tickSound);
+        if (step < steps) {
+            co_await WaitSeconds{countSeconds / steps};
         }
-        co_await NextFrame{};
+    }
+    if (line) {
+        Play(chimeSound);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game/events/GameEvents.h"
+#include "platform/audio/SoundClip.h"
+#include "platform/audio/SoundPlayer.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/ComponentType.h"
 #include "platform/ui/Text.h"
@@ -8,7 +10,9 @@
 namespace stackyard {
 
 // What the finish panel tells: the level's name, "Level N complete" or
-// "Level failed", the coins this level earned counted up, and on a win the
+// "Level failed" popping in, the coins this level earned counted up (after
+// `countDelay`, a `tickSound` a step and a `chimeSound` to close; a win that
+// earned none says the build was perfect instead), and on a win the
 // next level's name, on a loss why, in one line: the pieces the player wasted
 // when they alone would have finished the house ("7 pieces wasted"), else how
 // far the player was when the winner finished ("Rosa finished with you at
@@ -22,15 +26,19 @@ public:
     Ref<Text> detail;
     Ref<Text> levelName;
     float countSeconds = 1.0f;
+    float countDelay = 0.45f;
+    Ref<SoundPlayer> source;
+    AssetRef<SoundClip> tickSound;
+    AssetRef<SoundClip> chimeSound;
 
     void Show(bool won);
     // Pieces of the player's load used up on its house this level.
     int wasted() const { return wasted_; }
 
     void OnCreate() override;
+    // Keeps the balance as it was when the level started (after the shop),
+    // for the coins earned, and counts the pieces wasted.
     void OnGameEvent(const GameEvent& event) override;
-    // Keeps the balance as it was when the level started, for the coins earned.
-    void OnFrame() override;
     void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<FinishReport>& d) {
@@ -38,11 +46,16 @@ public:
             .Field("coins", &FinishReport::coins)
             .Field("detail", &FinishReport::detail)
             .Field("levelName", &FinishReport::levelName)
-            .Field("countSeconds", &FinishReport::countSeconds);
+            .Field("countSeconds", &FinishReport::countSeconds)
+            .Field("countDelay", &FinishReport::countDelay)
+            .Field("source", &FinishReport::source)
+            .Field("tickSound", &FinishReport::tickSound)
+            .Field("chimeSound", &FinishReport::chimeSound);
     }
 
 private:
     Routine CountUp(int earned);
+    void Play(const AssetRef<SoundClip>& clip);
     std::string WhyLost() const;
     int startMoney_ = 0;
     int wasted_ = 0;

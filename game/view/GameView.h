@@ -124,7 +124,18 @@ public:
     // being played, or the finish panel of a complete or failed level; in
     // versus mode also the wait for the opponent with its 3-2-1, and the
     // winner panel (over the finish panel, which shows once it is closed).
-    enum class Phase { Menu, Countdown, Playing, Complete, Failed, VersusWait, VersusWinner };
+    // Decided: the level's outcome is in and the deciding house is on show;
+    // the finish panel (or the versus winner panel) follows.
+    enum class Phase {
+        Menu,
+        Countdown,
+        Playing,
+        Decided,
+        Complete,
+        Failed,
+        VersusWait,
+        VersusWinner
+    };
 
     // The level is being played (the game's running flag).
     bool running() const;

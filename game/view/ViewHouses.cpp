@@ -52,7 +52,7 @@ void ReadHouse(const GateDisplay& gate, const PlayerDisplay* player, unsigned pa
     }
     if (parts & Part::kPieces) {
         for (const Collider* volume : gate.sceneObject().FindComponents<Collider>()) {
-            if (!volume->isTrigger) {
+            if (!volume->isTrigger()) {
                 continue;
             }
             const ColliderShape shape = volume->shape();

@@ -5,6 +5,7 @@
 #include "game/flow/ButtonDisplay.h"
 #include "game/flow/LevelManager.h"
 #include "game/ui/CanvasManager.h"
+#include "game/ui/FinishShowcase.h"
 #include "game/ui/IoCanvasManager.h"
 #include "game/ui/VersusMode.h"
 #include "platform/scene/Engine.h"
@@ -53,6 +54,10 @@ GameView::Phase ReadPhase(const Scene& scene) {
         // The finish panel offers next level after a win, retry after a loss.
         const bool won = canvas->nextLevelButton && canvas->nextLevelButton->activeFlag();
         return won ? Phase::Complete : Phase::Failed;
+    }
+    if (const FinishShowcase* showcase = scene.TheOne<FinishShowcase>();
+        showcase && showcase->holding()) {
+        return Phase::Decided;
     }
     return canvas->countingDown() ? Phase::Countdown : Phase::Menu;
 }

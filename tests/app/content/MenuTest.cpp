@@ -175,7 +175,7 @@ TEST(MenuTest, TheLevelsNameIsOnTheMenuAndTheFinishPanel) {
 
     menu.engine().scene.TheOne<GameManager>()->StartGame();
     menu.engine().scene.TheOne<GameManager>()->LevelComplete();
-    menu.engine().RunFrame();
+    menu.engine().RunSeconds(1.8);  // the house on show, then the panel
     SceneObject& safe = menu.Child(menu.Widget("Finish"), "Safe");
     EXPECT_EQ(menu.Child(safe, "LevelName").FindComponent<Text>()->text, "High Deck");
     EXPECT_EQ(menu.Label("Detail"), "Next: First Hut");

@@ -79,11 +79,11 @@ std::vector<int> CarrierIndices(const GameSession& session) {
 
 bool InsideVolume(const SceneObject& gate, const glm::vec3& world) {
     const auto* volume = gate.FindComponent<BoxVolume>();
-    if (!volume || !volume->isTrigger) {
+    if (!volume || !volume->isTrigger()) {
         return false;
     }
-    const glm::vec3 local = gate.transform.PointToLocal(world) - volume->center;
-    const glm::vec3 half = volume->size * 0.5f;
+    const glm::vec3 local = gate.transform.PointToLocal(world) - volume->center();
+    const glm::vec3 half = volume->size() * 0.5f;
     return glm::all(glm::lessThanEqual(glm::abs(local), half));
 }
 
@@ -277,6 +277,10 @@ TEST_F(ShippedSession, TheFinishPanelsButtonsCloseItAndGoOn) {
         ASSERT_TRUE(Press(canvas->tapToPlayButton));
         engine().RunSeconds(2.5);  // the countdown
         c.won ? game->LevelComplete() : game->LevelFail();
+        // The deciding house is on show first, the panel after it.
+        engine().RunSeconds(1.5);
+        EXPECT_FALSE(Shown(canvas->finishRect));
+        engine().RunSeconds(0.3);
         ASSERT_TRUE(Shown(canvas->finishRect));
         const Ref<SceneObject>& onward = c.won ? canvas->nextLevelButton : canvas->retryLevelButton;
         EXPECT_TRUE(Shown(onward));

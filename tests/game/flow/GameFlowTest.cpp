@@ -5,6 +5,8 @@
 #include "game/carriers/EnemyDisplay.h"
 #include "game/gates/GateDisplay.h"
 #include "game/ui/FinishReport.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundPlayer.h"
 #include "platform/physics/BoxVolume.h"
 #include "platform/physics/DynamicBody.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -75,11 +77,29 @@ TEST(GameFlowTest, CountdownStartsTheLevelAtGoAndOnlyOnce) {
 }
 
 // The finish report beside the canvas: the headline, the coins this level
-// earned counted up from what the player had at the start, and on a win the
-// next level's name, on a loss how close the race was.
-TEST(GameFlowTest, FinishReportTellsTheOutcomeTheCoinsEarnedAndWhatIsNext) {
-    for (const bool won : {true, false}) {
-        SCOPED_TRACE(won ? "won" : "lost");
+// earned counted up from what the player had at the start (shop purchases
+// before it included), a tick a step and a chime to close, and on a win the
+// next level's name, on a loss how close the race was. A win that earned
+// nothing never reads "+0$".
+TEST(GameFlowTest, FinishReportTellsTheOutcomeCountsTheCoinsEarnedAndWhatIsNext) {
+    struct Case {
+        bool won;
+        int earned;
+        const char* coins;
+        std::vector<std::string> sounds;
+    };
+    std::vector<std::string> dozen(12, "tick");
+    dozen.push_back("chime");
+    const Case cases[] = {
+        {true, 30, "+30$ earned", {"tick", "tick", "tick", "chime"}},
+        {false, 30, "+30$ earned", {"tick", "tick", "tick", "chime"}},
+        {true, 0, "Perfect build: nothing wasted", {"chime"}},
+        {false, 0, "", {}},
+        // A big sum counts in bigger steps: a dozen ticks at most.
+        {true, 350, "+350$ earned", dozen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.won ? "won " : "lost ") + std::to_string(c.earned));
         GameWorld w;
         w.Start();
         SceneObject& canvasObject = w.canvas->sceneObject();
@@ -87,19 +107,40 @@ TEST(GameFlowTest, FinishReportTellsTheOutcomeTheCoinsEarnedAndWhatIsNext) {
         report.headline = w.canvas->finishInfoText;
         report.coins = &canvasObject.AddChild("Coins").AttachComponent<Text>();
         report.detail = &canvasObject.AddChild("Detail").AttachComponent<Text>();
+        report.source = canvasObject.AttachComponent<SoundPlayer>();
+        report.tickSound = w.Clip("tick");
+        report.chimeSound = w.Clip("chime");
         report.countSeconds = 0.5f;
+        report.countDelay = 0.2f;
         w.engine.store->SetInt("Money", 40);
         w.engine.RunFrame();
         w.canvas->TapToPlayButtonClick();
-        w.engine.store->SetInt("Money", 70);  // 30 earned during the level
-        won ? w.game->LevelComplete() : w.game->LevelFail();
-        EXPECT_EQ(w.canvas->finishInfoText->text, won ? "Level 1 complete" : "Level failed");
-        w.engine.RunSeconds(0.25);
-        const std::string halfway = report.coins->text;
-        w.engine.RunSeconds(0.5);
-        EXPECT_NE(halfway, "+30$ earned") << "counted up, not shown at once";
-        EXPECT_EQ(report.coins->text, "+30$ earned");
-        if (won) {
+        w.engine.store->SetInt("Money", 40 + c.earned);
+        c.won ? w.game->LevelComplete() : w.game->LevelFail();
+        EXPECT_EQ(w.canvas->finishInfoText->text, c.won ? "Level 1 complete" : "Level failed");
+        std::vector<std::string> shown{report.coins->text};
+        for (int frame = 0; frame < 60; ++frame) {
+            w.engine.RunFrame();
+            if (shown.back() != report.coins->text) {
+                shown.push_back(report.coins->text);
+            }
+        }
+        for (const std::string& line : shown) {
+            EXPECT_THAT(line, ::testing::Not(::testing::StartsWith("+0$")));
+        }
+        EXPECT_EQ(shown.back(), c.coins);
+        if (c.earned > 0) {
+            EXPECT_GT(shown.size(), 2u) << "counted up, not shown at once";
+        }
+        std::vector<std::string> sounds;
+        for (const auto& request : w.engine.FindSystem<AudioSystem>()->recording()->requests) {
+            const std::string& name = request.clip->name;
+            if (name == "tick" || name == "chime") {
+                sounds.push_back(name);
+            }
+        }
+        EXPECT_EQ(sounds, c.sounds);
+        if (c.won) {
             EXPECT_THAT(report.detail->text, ::testing::StartsWith("Next: "));
         } else {
             EXPECT_THAT(report.detail->text, ::testing::HasSubstr(" finished with you at "));
@@ -116,6 +157,8 @@ TEST(GameFlowTest, FirstOutcomeWinsAndLaterOnesChangeNothing) {
         const char* headline;
         bool confetti;
     };
+    std::vector<std::string> dozen(12, "tick");
+    dozen.push_back("chime");
     const Case cases[] = {
         {"complete twice",
          true,
@@ -179,6 +222,8 @@ TEST(GameFlowTest, ARivalsWinIsSettledAsTheFrameEndsAndADeadHeatGoesToThePlayer)
         int framesToPlayersWin;  // -1: the player never wins
         Event outcome;
     };
+    std::vector<std::string> dozen(12, "tick");
+    dozen.push_back("chime");
     const Case cases[] = {
         {"dead heat", 0, {ProgressionStatus::Complete, "Complate The Game"}},
         {"player a frame late", 1, {ProgressionStatus::Fail, "Fail The Game"}},
@@ -227,6 +272,8 @@ TEST(GameFlowTest, SpawnChoosesTemplateByLevelModuloCountAndLabelsIt) {
         const char* built;
         const char* label;
     };
+    std::vector<std::string> dozen(12, "tick");
+    dozen.push_back("chime");
     const Case cases[] = {
         {0, "A", "Level 1"}, {1, "B", "Level 2"}, {2, "A", "Level 3"}, {9, "B", "Level 10"}};
     for (const Case& c : cases) {
@@ -293,6 +340,8 @@ TEST(GameFlowTest, DamagedSavesAreReadWithinRangeAndSaidOnce) {
         const char* logged;
     };
     const int most = std::numeric_limits<int>::max();
+    std::vector<std::string> dozen(12, "tick");
+    dozen.push_back("chime");
     const Case cases[] = {
         {"Level", most, "Level 10000000", 9999999, "Level 10000000",
          "Saved Level 2147483647 is outside 0..9999999; using 9999999"},
@@ -420,7 +469,7 @@ TEST(GameFlowTest, LevelIsPlayedAndWonThroughTheFinishPlatformThenTheNextOneSpaw
     for (Template* level : {&w.levelA, &w.levelB}) {
         SceneObject& finish = *level->root().GetChild(1);
         finish.transform.SetLocalPosition({0, 0, 10});
-        finish.AttachComponent<BoxVolume>().isTrigger = true;
+        finish.AttachComponent<BoxVolume>().SetTrigger(true);
     }
     SceneObject& player = w.playerTemplate.root();
     auto& body = player.AttachComponent<DynamicBody>();
