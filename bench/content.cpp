@@ -15,6 +15,7 @@
 #include "app/runtime/GameSession.h"
 #include "platform/content/ContentLoader.h"
 #include "platform/content/ContentPath.h"
+#include "platform/content/JsonReader.h"
 #include "platform/scene/AssetType.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/ComponentType.h"
@@ -425,6 +426,35 @@ void BM_LoadShippedContent(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadShippedContent)->Unit(benchmark::kMillisecond);
+
+// The JSON reader alone on the shipped content's files (bytes a second).
+void BM_ReadShippedJson(benchmark::State& state) {
+    const ContentFiles files = ContentFiles::Read(fs::path(STACKYARD_SOURCE_DIR) / "content");
+    std::vector<const ContentFile*> all;
+    if (files.scene) {
+        all.push_back(&*files.scene);
+    }
+    for (const auto* list : {&files.templates, &files.assets}) {
+        for (const ContentFile& file : *list) {
+            all.push_back(&file);
+        }
+    }
+    size_t bytes = 0;
+    for (auto _ : state) {
+        for (const ContentFile* file : all) {
+            ContentErrors errors;
+            auto document = ReadJson(file->path, file->text, errors);
+            if (!document) {
+                state.SkipWithError((file->path + " would not read").c_str());
+                return;
+            }
+            benchmark::DoNotOptimize(document->root().size());
+            bytes += file->text.size();
+        }
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_ReadShippedJson)->Unit(benchmark::kMillisecond);
 
 // What `sim` pays before play: the session opened on the shipped content and
 // its first frame run.

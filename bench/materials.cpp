@@ -40,7 +40,7 @@ public:
         prop.AttachComponent<ShapeRenderer>();
         prop.AttachComponent<PropTyper>();
         prop.AttachComponent<PropDisplay>();
-        prop.AttachComponent<BoxVolume>().isTrigger = true;
+        prop.AttachComponent<BoxVolume>().SetTrigger(true);
 
         for (int z = 0; z < kZones; ++z) {
             SceneObject& object = engine.scene.CreateObject("Zone" + std::to_string(z));

@@ -29,14 +29,14 @@ struct Level {
             const float cx = Centre(copy);
             SceneObject& floor = engine.scene.CreateObject("floor", &root);
             floor.transform.SetPosition({cx, -0.5f, 0});
-            floor.AttachComponent<BoxVolume>().size = {kSide, 1, kSide};
+            floor.AttachComponent<BoxVolume>().SetSize({kSide, 1, kSide});
             for (int i = 0; i < obstacles; ++i) {
                 SceneObject& box = engine.scene.CreateObject("box", &root);
                 box.transform.SetPosition({cx + engine.random.Range(-27.0f, 27.0f), 1,
                                            engine.random.Range(-27.0f, 27.0f)});
                 box.transform.SetWorldEuler({0, engine.random.Range(0.0f, 90.0f), 0});
-                box.AttachComponent<BoxVolume>().size = {engine.random.Range(1.0f, 3.0f), 2,
-                                                         engine.random.Range(1.0f, 3.0f)};
+                box.AttachComponent<BoxVolume>().SetSize(
+                    {engine.random.Range(1.0f, 3.0f), 2, engine.random.Range(1.0f, 3.0f)});
                 if (i % 2 == 0) {
                     box.AttachComponent<NavBlocker>();
                 }

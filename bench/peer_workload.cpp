@@ -150,8 +150,8 @@ public:
             prop.transform.SetPosition({static_cast<float>(i % side) * kSpacing + 1.0f, kPropRadius,
                                         static_cast<float>(i / side) * kSpacing + 1.0f});
             auto& sphere = prop.AttachComponent<SphereVolume>();
-            sphere.radius = kPropRadius;
-            sphere.isTrigger = true;
+            sphere.SetRadius(kPropRadius);
+            sphere.SetTrigger(true);
             this->props.push_back(&prop.AttachComponent<PeerProp>());
             const glm::vec3 at = prop.transform.position();
             places.Add({at.x, at.z});
@@ -166,9 +166,9 @@ public:
             body.kinematic = true;
             body.useGravity = false;
             auto& capsule = carrier.AttachComponent<CapsuleVolume>();
-            capsule.radius = 0.4f;
-            capsule.height = 1.8f;
-            capsule.center = {0.0f, 0.9f, 0.0f};
+            capsule.SetRadius(0.4f);
+            capsule.SetHeight(1.8f);
+            capsule.SetCenter({0.0f, 0.9f, 0.0f});
             auto& runner = carrier.AttachComponent<PeerCarrier>();
             runner.nextChoice = kChoiceInterval * i / carriers;
             runner.choosing = choosing;
@@ -180,8 +180,8 @@ public:
             SceneObject& sensor = carrier.AddChild("Sensor");
             sensor.transform.SetLocalPosition({0.0f, kPropRadius, 0.0f});
             auto& sphere = sensor.AttachComponent<SphereVolume>();
-            sphere.radius = 0.5f;
-            sphere.isTrigger = true;
+            sphere.SetRadius(0.5f);
+            sphere.SetTrigger(true);
             sensor.AttachComponent<PeerSensor>();
             carrier.SetActiveFlag(true);
         }

@@ -21,13 +21,13 @@ struct Yard {
         const float extent = static_cast<float>(side) * 2.0f;
         SceneObject& floor = engine.scene.CreateObject("floor");
         floor.transform.SetPosition({extent / 2, -0.5f, extent / 2});
-        floor.AttachComponent<BoxVolume>().size = {extent + 20, 1, extent + 20};
+        floor.AttachComponent<BoxVolume>().SetSize({extent + 20, 1, extent + 20});
         for (int i = 0; i < triggers; ++i) {
             SceneObject& prop = engine.scene.CreateObject("prop");
             prop.SetActiveFlag(false);
             prop.transform.SetPosition({static_cast<float>(i % side) * 2.0f + 1.0f, 0.5f,
                                         static_cast<float>(i / side) * 2.0f + 1.0f});
-            prop.AttachComponent<BoxVolume>().isTrigger = true;
+            prop.AttachComponent<BoxVolume>().SetTrigger(true);
             prop.SetActiveFlag(true);
         }
         for (int i = 0; i < 4; ++i) {
@@ -35,7 +35,7 @@ struct Yard {
             runner.SetActiveFlag(false);
             runner.transform.SetPosition({extent * (0.2f + 0.2f * i), 0, extent / 2});
             auto& capsule = runner.AttachComponent<CapsuleVolume>();
-            capsule.center = {0, 1, 0};
+            capsule.SetCenter({0, 1, 0});
             runners.push_back(&runner.AttachComponent<CharacterBody>());
             runner.SetActiveFlag(true);
         }

@@ -9,6 +9,7 @@
 #include "game/aux/SplinePlayerController.h"
 #include "game/carriers/AnimationSystem.h"
 #include "game/carriers/AnimatorDisplay.h"
+#include "game/carriers/CarrierSpacing.h"
 #include "game/carriers/EnemyDisplay.h"
 #include "game/carriers/ExchangeDisplay.h"
 #include "game/carriers/FloorChecker.h"
@@ -19,9 +20,11 @@
 #include "game/feedback/CarryPose.h"
 #include "game/feedback/FeedbackManager.h"
 #include "game/feedback/NextOutMarker.h"
+#include "game/feedback/PropFlights.h"
 #include "game/feedback/ScreenConfetti.h"
 #include "game/feedback/SquashStretch.h"
 #include "game/feedback/StackSway.h"
+#include "game/feedback/StartDisc.h"
 #include "game/flow/ButtonDisplay.h"
 #include "game/flow/FinishPlatform.h"
 #include "game/flow/LevelManager.h"
@@ -45,13 +48,16 @@
 #include "game/ui/FinishReport.h"
 #include "game/ui/FinishShowcase.h"
 #include "game/ui/HidesUnderPanels.h"
+#include "game/ui/HouseLabels.h"
 #include "game/ui/IoCanvasManager.h"
 #include "game/ui/LevelNameLabel.h"
 #include "game/ui/MisfitHint.h"
 #include "game/ui/MisfitMarks.h"
+#include "game/ui/OneHint.h"
 #include "game/ui/RaceProgress.h"
 #include "game/ui/ScreenPanels.h"
 #include "game/ui/SettingsPanel.h"
+#include "game/ui/SteadyLabel.h"
 #include "game/ui/TapTutorail.h"
 #include "game/ui/TutorialByDoing.h"
 #include "game/ui/TutorialManager.h"
@@ -75,6 +81,8 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<HouseShape>();
     components.Add<FloorChecker>();
     components.Add<PlayerDisplay>();
+    components.Add<CarrierSpacing>();
+    components.Add<CarrierSpacing>();
     components.Add<EnemyDisplay>();
     components.Add<AnimatorDisplay>();
     components.Add<AnimationSystem>();
@@ -91,11 +99,14 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<NextOutMarker>();
     components.Add<CoinFlights>();
     components.Add<MisfitHint>();
+    components.Add<OneHint>();
     components.Add<MisfitMarks>();
     components.Add<RaceProgress>();
     components.Add<CarriedCount>();
     components.Add<ScreenPanels>();
     components.Add<HidesUnderPanels>();
+    components.Add<SteadyLabel>();
+    components.Add<HouseLabels>();
     components.Add<NextKindsSign>();
     components.Add<VersusMode>();
     components.Add<ObstacleDisplay>();
@@ -112,6 +123,8 @@ void RegisterGameTypes(ComponentRegistry& components, AssetRegistry& assets) {
     components.Add<ScreenConfetti>();
     components.Add<SquashStretch>();
     components.Add<StackSway>();
+    components.Add<StartDisc>();
+    components.Add<PropFlights>();
     components.Add<CameraPunch>();
     components.Add<CarryPose>();
     components.Add<KindLook>();

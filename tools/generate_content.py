@@ -53,14 +53,21 @@ OPPONENT_ACCELERATION = 10.0
 # The rivals' human slips (EnemyDisplay): a pause before setting off for a new
 # prop, and now and then a prop of a kind their house does not need next.
 # Twelve slots: an opponent heads home once it holds 11 or 12 (it never does
-# with 10 or fewer), so how many trips a house takes hardly varies.
-RIVALS = dict(slots=12, speed=2.4, hesitateChance=0.5, hesitateSeconds=0.6, wrongPickChance=0.03)
+# with 10 or fewer), so how many trips a house takes hardly varies. Paint goes
+# home in trips of `paintPerTrip` units (one a piece, five a paint), so a paint
+# house grows as the race goes instead of all at once at its end.
+RIVALS = dict(slots=12, speed=2.4, hesitateChance=0.5, hesitateSeconds=0.6, wrongPickChance=0.03,
+              paintPerTrip=5)
 WALL_OPEN_COUNT = 1.05
 CARRY_PRICE, SPEED_PRICE = 150, 100
 CAMERA_DISTANCE, CAMERA_HEIGHT = 11.5, 13.0
 # Metres ahead of the player the camera looks: the houses sit below the HUD
 # strip instead of under it.
 CAMERA_LOOK_AHEAD = 6.0
+# The screen shape whose side-to-side reach every narrower screen gets: a
+# little wider than 540x960, whose view alone cuts the corners of the outer
+# zones at the start.
+FIT_ASPECT = 0.62
 
 
 def materials():
@@ -233,6 +240,18 @@ def feedback_objects():
     return [feedback, music]
 
 
+PROP_FLYERS = 8
+
+
+def prop_flights():
+    """Picked-up props fly from the pad into the carrier's stack (PropFlights):
+    a few flyers drawn like a carried piece, put to use in turn."""
+    flyers = [obj("Flyer%d" % k, id="propFlyer%d" % k, active=False, scale=(0.55, 0.18, 0.4),
+                  comps=[prop_model("Brick")]) for k in range(PROP_FLYERS)]
+    return obj("PropFlights", comps=[comp("PropFlights", flyers=["propFlyer%d" % k for k in range(PROP_FLYERS)],
+                                          seconds=0.3, arc=0.9)], children=flyers)
+
+
 FLAGS = [("FlagBlue", ["#2f6fe4", "#ffffff", "#2f6fe4"]),
          ("FlagSun", ["#f4c542", "#ef6f6c", "#f4c542"]),
          ("FlagLeaf", ["#4fc98a", "#ffffff", "#9b4fd6"])]
@@ -339,10 +358,17 @@ def tank(prefix):
     ])
 
 
+def spacing(prefix):
+    """Two carriers at one spot are drawn side by side, not inside each other
+    (CarrierSpacing moves only what is drawn: the race runs as it would)."""
+    return comp("CarrierSpacing", parts=[prefix + "Look", prefix + "Stack", prefix + "Tank"], distance=1.1,
+                speed=2.5)
+
+
 def character_body(prefix, body_material):
     """A capsule body with a visor that shows where it faces, under a look that
     squashes on pick-ups and deliveries; a dust trail and a shadow beside it."""
-    return [look([character_model(prefix, body_material)]), dust_trail()]
+    return [look([character_model(prefix, body_material)], id=prefix + "Look"), dust_trail()]
 
 
 def confetti():
@@ -385,9 +411,10 @@ def player_template():
                  maxCollectCount=PLAYER_MAX_COLLECT, fillExponent=1, myMesh="youBodyMesh",
                  myTank="youTank", paintFill="youFillMesh", myMoneyText="moneyPoint",
                  confettiVfx="confetti", myCollectPos=[s["id"] for s in slots]),
+            spacing("you"),
         ],
         children=character_body("you", "PlayerBody") + [
-            obj("Stack", pos=(0, 0, -0.62), comps=[comp("StackSway")], children=slots),
+            obj("Stack", id="youStack", pos=(0, 0, -0.62), comps=[comp("StackSway")], children=slots),
             tank("you"),
             obj("MoneyPoint", id="moneyPoint", pos=(0, 2.7, 0)),
             confetti(),
@@ -400,7 +427,9 @@ def player_template():
                  comps=[comp("Camera", fieldOfView=60, nearClip=0.3, farClip=200, backgroundColor="#9fd3f0"),
                         comp("SmoothFollow", target="you", distance=CAMERA_DISTANCE, height=CAMERA_HEIGHT,
                              heightDamping=3.0, rotationDamping=0.0, lookAhead=CAMERA_LOOK_AHEAD),
-                        comp("CameraPunch")])
+                        comp("CameraPunch"),
+                        # A narrow or tall phone sees the yard's whole width too.
+                        comp("CameraDisplay", fitAspect=FIT_ASPECT)])
     return {"root": obj("PlayerRig", children=[you, camera])}
 
 
@@ -421,10 +450,12 @@ def opponent_template(name, colour_material, index):
             comp("EnemyDisplay", myIndex=index, myFloor=0, myMesh=prefix + "BodyMesh",
                  myTank=prefix + "Tank", paintFill=prefix + "FillMesh",
                  myCollectPos=[s["id"] for s in slots], hesitateChance=RIVALS["hesitateChance"],
-                 hesitateSeconds=RIVALS["hesitateSeconds"], wrongPickChance=RIVALS["wrongPickChance"]),
+                 hesitateSeconds=RIVALS["hesitateSeconds"], wrongPickChance=RIVALS["wrongPickChance"],
+                 paintPerTrip=int(RIVALS["paintPerTrip"])),
+            spacing(prefix),
         ],
         children=character_body(prefix, colour_material) + [
-            obj("Stack", pos=(0, 0, -0.62), comps=[comp("StackSway")], children=slots),
+            obj("Stack", id=prefix + "Stack", pos=(0, 0, -0.62), comps=[comp("StackSway")], children=slots),
             tank(prefix),
         ])}
 
@@ -481,9 +512,9 @@ def kind_look():
     return comp("KindLook", parts=KIND_PARTS)
 
 
-def look(children):
+def look(children, id=None):
     """A character's drawn parts, which squash and stretch about the feet."""
-    return obj("Look", comps=[comp("SquashStretch")], children=children)
+    return obj("Look", id=id, comps=[comp("SquashStretch")], children=children)
 
 
 def dust_trail():
@@ -582,15 +613,18 @@ INK = "#24242e"  # world labels stand on the light yard: dark text reads best
 
 
 def world_label(name, id, value, size, pos, colour=INK, rot=(40, 0, 0), width=3.0,
-                icon=None, active=True, rich=True):
-    """A label standing in the level: a world canvas whose own text is the label."""
+                icon=None, active=True, rich=True, pixels=20, keep_on_screen=False, label_id=None):
+    """A label standing in the level: a world canvas whose own text is the label.
+    Its text reads `pixels` tall as on a 540x960 screen at any distance
+    (SteadyLabel); `size` and `width` only give its proportions."""
     children = []
     if icon:
         children.append(widget("Icon", rect((0, 0.5), pivot=(0, 0.5), size=(size, size), pos=(0.05, 0)),
                                [icon]))
+    label = outlined(text(value, size=size, color=colour, id=id, rich=rich), 0.13)
     return obj(name, active=active, pos=pos, rot=rot, comps=[
-        rect(size=(width, 0.8)), comp("Canvas", worldSpace=True),
-        text(value, size=size, color=colour, id=id, rich=rich), *under_panels()], children=children)
+        rect(size=(width, size * 1.35)), comp("Canvas", worldSpace=True), label, *under_panels(),
+        comp("SteadyLabel", id=label_id, pixels=pixels, keepOnScreen=keep_on_screen)], children=children)
 
 
 def under_panels():
@@ -724,25 +758,33 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
     brick_text, metal_text, wood_text = ids("brickText"), ids("metalText"), ids("woodText")
     brick_img, metal_img, wood_img = ids("brickImage"), ids("metalImage"), ids("woodImage")
     labels = []
+    column = []  # HouseLabels keeps these clear of the house, from the bottom up
+    # The player's own counts read first: larger than the rivals'.
+    count_pixels = 24 if index == 1 else 20
     if paint:
         # One count and one swatch serve both references on a paint site.
+        count_id = ids("countLabel")
         labels.append(world_label("PaintLabel", brick_text, "0/%d" % house.count(), 0.85,
-                                  (0, label_y, back), icon=image("#ffffff", id=brick_img), width=3.6))
+                                  (0, label_y, back), icon=image("#ffffff", id=brick_img), width=3.6,
+                                  pixels=count_pixels, label_id=count_id))
+        column.append(count_id)
         wood_text, wood_img = brick_text, brick_img
         labels.append(world_label("MetalLabel", metal_text, "", 0.4, (0, label_y, back), active=False,
                                   icon=image(METAL, id=metal_img)))
     else:
-        # Bricks are counted on the lower line, wood on the line above (a line
-        # up, not behind: seen from afar the two would print over each other).
-        # The rivals' counts are smaller, so the player's own reads first.
+        # Bricks are counted on the lower line, wood on the line above.
         count_size = 0.72 if index == 1 else 0.56
+        brick_label, wood_label = ids("countLabel"), ids("countLabel")
         labels.append(world_label("BrickLabel", brick_text, "", count_size, (0, label_y, back),
-                                  icon=image(BRICK, id=brick_img), width=3.2))
+                                  icon=image(BRICK, id=brick_img), width=3.2, pixels=count_pixels,
+                                  label_id=brick_label))
         labels.append(world_label("WoodLabel", wood_text, "", count_size,
                                   (0, label_y + count_size * 1.25, back),
-                                  icon=image(WOOD, id=wood_img), width=3.2))
+                                  icon=image(WOOD, id=wood_img), width=3.2, pixels=count_pixels,
+                                  label_id=wood_label))
         labels.append(world_label("MetalLabel", metal_text, "", 0.4, (0, label_y, back + 1.5),
                                   active=False, icon=image(METAL, id=metal_img)))
+        column += [brick_label, wood_label]
     markers = []
     for k, kind_name in enumerate(["BRICKS", "METAL", "WOOD"]):
         mid = ids("marker")
@@ -751,12 +793,22 @@ def site(ids, index, house, pos, paint=False, floor=0, extra_children=(), blocke
         markers.append(obj("Needs" + KIND_NAMES[k], id=mid, active=False))
     sign_comps, signs = [], []
     if index == 1:
-        # Over the player's own house: what it takes next, in the order it takes it.
-        sign_text = ids("signText")
-        signs.append(world_label("NextSign", sign_text, "", 0.6, (0, top + 0.2, depth0 - 1.0), width=6.0))
+        # Over the player's own house: what it takes next, in the order it
+        # takes it, and whose house it is; one line holds two runs.
+        sign_text, sign_label, name_label = ids("signText"), ids("signLabel"), ids("nameLabel")
+        signs.append(world_label("NextSign", sign_text, "", 0.6, (0, top + 0.2, depth0 - 1.0), width=7.0,
+                                 pixels=20, keep_on_screen=True, label_id=sign_label))
+        signs.append(world_label("YourHouse", None, "<b>YOUR HOUSE</b>", 0.45, (0, label_y + 2.2, back),
+                                 colour="#163f94", width=3.6, pixels=20, keep_on_screen=True,
+                                 label_id=name_label))
+        column += [sign_label, name_label]
         sign_comps.append(comp("NextKindsSign", gate=g, label=sign_text, runs=2,
                                kindNames=["BRICKS", "METAL", "WOOD", "PAINT"],
-                               kindColors=[blend(c, "#000000", 0.15) for c in KIND_COLOURS] + ["#d0489a"]))
+                               kindNamesOne=["BRICK", "METAL", "WOOD", "PAINT"],
+                               kindColors=[blend(c, "#000000", 0.35) for c in KIND_COLOURS + ["#d0489a"]]))
+    # Under the HUD's strip and the rivals' rows; the player's column stands over the others.
+    sign_comps.append(comp("HouseLabels", gate=g, labels=column, gap=10.0, topInset=132.0, roof=0.9,
+                           drawnAt=2.0, leads=index == 1))
     arrow_id = ids("arrow")
     stand_id = ids("stand")
     volume_depth = back + b / 2 + 1.2
@@ -880,14 +932,13 @@ def exchange_display(name, pos, children, scale=(1, 1, 1)):
                                      comp("ExchangeDisplay", startScale=list(scale))], children=children)
 
 
-YOU_SIGN_LIFT = 0.8  # over the house's two count lines
-
-
 def you_sign(pos):
-    pos = (pos[0], pos[1] + YOU_SIGN_LIFT, pos[2])
+    """A gem bobbing low in the player's empty site, swallowed as the house
+    grows (the words YOUR HOUSE stand in the house's own column of labels,
+    clear of it: see site())."""
+    pos = (pos[0], 0.9, pos[2])
     return exchange_display("YourSite", pos, [
         obj("Gem", rot=(45, 0, 45), scale=(0.35, 0.35, 0.35), comps=[mesh("Cube", "Gem")]),
-        world_label("Text", None, "<b>YOUR HOUSE</b>", 0.45, (0, 0.55, 0), colour="#1d4fb8", width=3.2),
     ])
 
 
@@ -895,6 +946,12 @@ def coin_sign(pos):
     return exchange_display("CoinSign", pos, [
         obj("Coin", rot=(90, 0, 0), scale=(0.6, 0.08, 0.6), comps=[mesh("Cylinder", "Coin")]),
     ])
+
+
+def start_mark(x):
+    """A disc where a carrier starts; it shrinks away at GO (StartDisc)."""
+    return obj("StartMark", pos=(x, 0.012, SPAWN_Z), scale=(1.2, 0.02, 1.2),
+               comps=[mesh("Cylinder", "Path", casts=False), comp("StartDisc", seconds=0.45)])
 
 
 def standard_level(n, title, houses, zones, gate_z=19.0, site_x=5.6, z_end=None, paint=False,
@@ -905,8 +962,7 @@ def standard_level(n, title, houses, zones, gate_z=19.0, site_x=5.6, z_end=None,
     z_end = z_end if z_end is not None else max(gate_z, gate_z + rival_dz) + 7.0
     children = ground(width, z_start, z_end)
     for x in SPAWN_X:
-        children.append(obj("StartMark", pos=(x, 0.012, SPAWN_Z), scale=(1.2, 0.02, 1.2),
-                            comps=[mesh("Cylinder", "Path", casts=False)]))
+        children.append(start_mark(x))
     # A light road from the start to the player's own house.
     children.append(path_strip(0.0, 1.0, 0.0, gate_z, w=1.4))
     for index, x in [(2, -site_x), (1, 0.0), (3, site_x)]:
@@ -991,7 +1047,7 @@ def obstacle_spawner(ids, pos, points, reveal_distance=None):
 
 
 def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0, ground_zones=None,
-                    metal_dz=2.5):
+                    metal_dz=2.5, rivals_up=0.0):
     """Ground floor with the rivals' sites and the brick and wood zones; a wide
     ramp up to a deck (floor 1) with the player's site, the metal for the roofs
     (`metal_dz` in from the deck's front) and, at its back behind a barrier,
@@ -1004,8 +1060,7 @@ def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0, g
     ramp_len, ramp_w = 5.5, 8.0
     children = ground(18.0, -3.0, deck_z1)
     for x in SPAWN_X:
-        children.append(obj("StartMark", pos=(x, 0.012, SPAWN_Z), scale=(1.2, 0.02, 1.2),
-                            comps=[mesh("Cylinder", "Path", casts=False)]))
+        children.append(start_mark(x))
     # The deck across the back, and the ramp up to it in the middle.
     children.append(obj("Deck", pos=(0, deck_y / 2, (deck_z0 + deck_z1) / 2), scale=(18.0, deck_y, deck_z1 - deck_z0),
                         comps=[mesh("Cube", "Deck"), box_collider()]))
@@ -1039,7 +1094,8 @@ def two_floor_level(n, gate_z=14.0, rival_dz=0.0, deck_z0=22.0, player_up=0.0, g
     for index, x in [(2, -5.6), (1, 0.0), (3, 5.6)]:
         # The player's house may stand up on the deck (player_up): its site
         # still counts as floor 0, the floor every carrier starts on.
-        y = deck_y if index == 1 and player_up else 0.0
+        # So may the rivals' (rivals_up), beside the player's.
+        y = deck_y if (player_up if index == 1 else rivals_up) else 0.0
         z = gate_z if index == 1 else gate_z + rival_dz
         children.append(site(ids, index, house, (x, y, z), blocker=blocker if index == 1 else None,
                              next_floor=floor1 if index == 1 else None))
@@ -1058,22 +1114,25 @@ def paint_sites(make):
     return {1: make(3), 2: make(1), 3: make(4)}
 
 
-# Per level: where the player's site stands (gate_z) and how much nearer the
-# zones the rivals' sites stand (rival_dz, negative: nearer). The zones stand in
-# one row, so no carrier walks through one zone on its way between another and
-# its site. Tuned with tools/measure_race.py.
+# Per level: where the player's site stands (gate_z) and how much further up
+# the yard the rivals' sites stand (rival_dz, negative: nearer the zones). The
+# zones stand in one row, so no carrier walks through one zone on its way
+# between another and its site. Level 5 puts the rivals' houses up on the deck
+# beside the player's (rivals_up); level 8 spaces its six pads zones_gap apart
+# on a yard `width` wide, so a walk between two takes nothing of a third.
+# Tuned with tools/measure_race.py.
 # Seconds each of 3, 2, 1 shows before GO.
 COUNTDOWN_STEP = 0.79
 
 TUNING = {
     1: dict(gate_z=30.0, rival_dz=24.0),  # rivals build far up the yard: a first race a newcomer wins
-    2: dict(gate_z=33.0, rival_dz=12.0),  # still forgiving
-    3: dict(gate_z=42.0, rival_dz=28.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
-    4: dict(gate_z=30.0, rival_dz=-5.0),
-    5: dict(gate_z=31.0, rival_dz=-17.0, deck_z0=26.0, player_up=1.0),
-    6: dict(gate_z=30.0, rival_dz=-5.0),
-    7: dict(gate_z=46.0, rival_dz=14.0, paint_cols=2, paint_rows=1, paint_z=12.0, paint_gap=7.5),
-    8: dict(gate_z=32.0, rival_dz=-7.0, zones_z=10.0),
+    2: dict(gate_z=33.0, rival_dz=22.0),  # still forgiving
+    3: dict(gate_z=42.0, rival_dz=-17.0, paint_cols=2, paint_rows=1, paint_z=-6.0),
+    4: dict(gate_z=26.0, rival_dz=12.0),
+    5: dict(gate_z=27.5, rival_dz=8.0, deck_z0=26.0, player_up=1.0, rivals_up=1.0),
+    6: dict(gate_z=30.0, rival_dz=0.5),
+    7: dict(gate_z=46.0, rival_dz=-10.0, paint_cols=2, paint_rows=1, paint_z=12.0, paint_gap=7.5),
+    8: dict(gate_z=32.0, rival_dz=-0.5, zones_z=10.0, zones_gap=4.4, width=26.0),
 }
 
 
@@ -1141,8 +1200,9 @@ def levels():
                           **site_tuning(t[7]))
     # One row as on level 6, but the metal for the roof out on the flanks and
     # the wood in the middle, further up the yard.
-    L[8] = standard_level(8, "Level 08 Big House", same(h_big_house()), mirrored([1, 0, 2], z=t[8]["zones_z"]),
-                          width=22.0,
+    L[8] = standard_level(8, "Level 08 Big House", same(h_big_house()),
+                          mirrored([1, 0, 2], z=t[8]["zones_z"], gap=t[8]["zones_gap"]),
+                          width=t[8]["width"],
                           extras=lambda ids: [coin_sign((0, 0.5, 3.0))], **site_tuning(t[8]))
     return {"levels/level%02d.json" % n: data for n, data in L.items()}
 
@@ -1184,10 +1244,10 @@ LEVEL_THEMES = {1: "Yard", 2: "Autumn", 3: "Yard", 4: "Snow", 5: "Yard", 6: "Aut
 # Four more layouts, cycled after the first eight. Tuned like TUNING, apart
 # from it, so the race's own tuning there stays in one place.
 EXTRA_TUNING = {
-    9: dict(gate_z=44.0, rival_dz=-10.5),
-    10: dict(gate_z=32.0, rival_dz=-5.5),
-    11: dict(gate_z=63.0, rival_dz=19.0, paint_cols=2, paint_rows=1, paint_z=12.0),
-    12: dict(gate_z=33.0, rival_dz=-21.0, deck_z0=28.0, player_up=1.0, metal_dz=8.0),
+    9: dict(gate_z=44.0, rival_dz=-3.5),
+    10: dict(gate_z=32.0, rival_dz=2.0),
+    11: dict(gate_z=63.0, rival_dz=-24.5, paint_cols=2, paint_rows=1, paint_z=12.0),
+    12: dict(gate_z=33.0, rival_dz=-14.0, deck_z0=28.0, player_up=1.0, metal_dz=8.0),
 }
 LEVEL_THEMES.update({9: "Snow", 10: "Autumn", 11: "Yard", 12: "Snow"})
 
@@ -1338,7 +1398,7 @@ def edge_arrows():
     pointer = widget("Pointer", stretch(), [image(PLAYER_COLOUR, sprite="EdgePointer", id="edgePointer",
                                                   press_target=False)])
     badge = widget("Badge", rect((0.5, 0.5), size=(66, 66)), [image("#000000b8", sprite="Disc", press_target=False)],
-                   children=[widget("Caption", stretch(), [text("HOUSE", 14, id="edgeCaption")])])
+                   children=[widget("Caption", stretch(), [text("HOUSE", 15, id="edgeCaption")])])
     return widget("EdgeArrows", stretch(), [
         comp("EdgeArrow", arrow="edgeArrow", pointer="edgePointer", caption="edgeCaption",
              inset=52.0, topInset=112.0, bottomInset=170.0, houseColor=PLAYER_COLOUR, houseName="HOUSE",
@@ -1384,9 +1444,16 @@ def misfit_marks():
              for k in range(MISFIT_MARKS)]
     return widget("MisfitMarks", stretch(), [
         comp("MisfitMarks", marks=["misfitMark%d" % k for k in range(MISFIT_MARKS)],
-             kindNames=["BRICK", "METAL", "WOOD"], paintName="PAINT", seconds=1.1, rise=60.0, lift=1.6,
+             kindNames=["BRICK", "METAL", "WOOD"], kindNamesMany=["BRICKS", "METAL", "WOOD"], paintName="PAINT", seconds=1.1, rise=60.0, lift=1.6,
              shift=[-120.0, 0.0])],
         children=marks)
+
+
+def outlined(label, share):
+    """A label standing over the world with an outline `share` of its size
+    (bolder than the HUD's own), so it reads over whatever passes behind it."""
+    label["fields"]["outlineWidth"] = float("%.3g" % (label["fields"]["fontSize"] * share))
+    return label
 
 
 def carried_count():
@@ -1395,7 +1462,7 @@ def carried_count():
         comp("CarriedCount", box="carriedBox", label="carriedText", lift=1.25, color="#ffffff",
              fullColor="#ffd75e")],
         children=[widget("Count", rect((0, 0), size=(120, 36)), id="carriedBox", active=False,
-                         children=[widget("Text", stretch(), [text("0/10", 26, id="carriedText")])])])
+                         children=[widget("Text", stretch(), [outlined(text("0/10", 26, id="carriedText"), 0.13)])])])
 
 
 def race_rows():
@@ -1418,10 +1485,10 @@ def race_rows():
                   [image("#000000a6", press_target=False, corner=PANEL_CORNER)], children=rows)
 
 
-def shop_button(name, id, title, price, colour, pos, collect_boost):
+def shop_button(name, id, title, price, colour, pos, collect_boost, size=(235, 130)):
     """A shop button with its three looks (ShopButtonLook): to buy, too dear, owned."""
     shop_id, price_id = id + "Shop", id + "Price"
-    return widget(name, rect((0.5, 0), pivot=(0.5, 0.5), size=(235, 130), pos=pos),
+    return widget(name, rect((0.5, 0), pivot=(0.5, 0.5), size=size, pos=pos),
                   [image(colour, id=id + "Body", corner=BUTTON_CORNER, depth=BUTTON_DEPTH),
                    # White: the looks' own colours show as they are, opaque.
                    comp("Button", onPress=[press(shop_id, "ButtonAction")], disabledColor="#ffffffff"),
@@ -1474,38 +1541,48 @@ def main_canvas():
                                 [text("0$", 28, color="#ffd75e", align="Right", id="coinText", rich=True)])]),
         coin_flights(),
     ])
-    # On a card of its own: nothing of the world shows between the buttons.
-    shop = widget("Shop", rect((0.5, 0), pivot=(0.5, 0), size=(510, 206), pos=(0, 242)),
-                  [image("#0f2236", press_target=False, corner=PANEL_CORNER)], children=[
-        widget("Wallet", rect((0.5, 1), pivot=(0.5, 1), size=(300, 42), pos=(0, -6)),
-               [image("#1f2a36", press_target=False, corner=PANEL_CORNER)], children=[
-            widget("Caption", rect((0, 0), (0.55, 1), size=(0, 0)), [text("YOUR COINS", 22, "#fff3c4", "Right")]),
-            widget("Amount", rect((0.58, 0), (1, 1), size=(0, 0)),
-                   [text("0$", 28, "#ffe08a", "Left", id="coinScreenText")]),
-        ]),
-        shop_button("CarryBoost", "carryBoost", "BIGGER\nLOAD", CARRY_PRICE, BLUE_BUTTON, (-122, 83), True),
-        shop_button("SpeedBoost", "speedBoost", "FASTER\nRUN", SPEED_PRICE, ORANGE_BUTTON, (122, 83), False),
+    # The menu keeps clear of the player's character (in the middle, a third of
+    # the way up) and of the houses (across the top, under the HUD): the boosts
+    # stand either side of the character, the title and the buttons under it.
+    shop = widget("Shop", stretch(), children=[
+        shop_button("CarryBoost", "carryBoost", "BIGGER\nLOAD", CARRY_PRICE, BLUE_BUTTON, (-176, 368), True,
+                    size=(178, 124)),
+        shop_button("SpeedBoost", "speedBoost", "FASTER\nRUN", SPEED_PRICE, ORANGE_BUTTON, (176, 368), False,
+                    size=(178, 124)),
+    ])
+    # What the boosts are bought with, under the HUD's coin counter.
+    wallet = widget("Wallet", rect((1, 1), pivot=(1, 1), size=(206, 38), pos=(-12, -66)),
+                    [image("#0f2236", press_target=False, corner=PANEL_CORNER)], children=[
+        widget("Caption", rect((0, 0), (0.62, 1), size=(0, 0)), [text("YOUR COINS", 20, "#fff3c4", "Right")]),
+        widget("Amount", rect((0.65, 0), (1, 1), size=(-8, 0)),
+               [text("0$", 24, "#ffe08a", "Left", id="coinScreenText")]),
     ])
     tap_click = [press("versusMode", "TapToPlay"), press("hideMenu", "Deactivate"),
                  press("showInGame", "Activate"), press("tutorialManager", "OpenTutorialAction")]
+    # The same way into play, as a head-to-head race on the versus canvas.
+    versus_click = [press("versusMode", "PlayVersus"), press("hideMenu", "Deactivate"),
+                    press("showInGame", "Activate"), press("tutorialManager", "OpenTutorialAction")]
     # The title on a card of its own, so nothing of the world shows behind it;
-    # under it the level about to be played, by number and name.
+    # over it the level about to be played, by number and name.
     menu = widget("MainMenu", stretch(), [comp("SafeArea")], id="mainMenu", children=[
-        widget("TitleCard", rect((0.5, 1), pivot=(0.5, 1), size=(516, 124), pos=(0, -70)),
+        widget("TitleCard", rect((0.5, 0), pivot=(0.5, 0), size=(500, 104), pos=(0, 184)),
                [image("#1b3a5c", press_target=False, corner=PANEL_CORNER)], children=[
-            widget("Title", rect((0.5, 1), pivot=(0.5, 1), size=(500, 74), pos=(0, -6)),
-                   [text("<b>STACKYARD</b>", 60, rich=True)]),
-            widget("Subtitle", rect((0.5, 0), pivot=(0.5, 0), size=(500, 36), pos=(0, 10)),
+            widget("Title", rect((0.5, 1), pivot=(0.5, 1), size=(490, 64), pos=(0, -4)),
+                   [text("<b>STACKYARD</b>", 54, rich=True)]),
+            widget("Subtitle", rect((0.5, 0), pivot=(0.5, 0), size=(490, 32), pos=(0, 8)),
                    [text("Build your house before your rivals do!", 22, "#fff6d8")]),
         ]),
-        widget("LevelName", rect((0.5, 1), pivot=(0.5, 1), size=(420, 44), pos=(0, -200)),
+        widget("LevelName", rect((0.5, 0), pivot=(0.5, 0), size=(420, 44), pos=(0, 132)),
                [image("#0f2236", press_target=False, corner=PANEL_CORNER), comp("LevelNameLabel", label="menuLevelName")],
                children=[widget("Text", stretch(), [text("Level 1", 28, "#ffe08a", id="menuLevelName")])]),
         shop,
-        button("TapToPlay", "tapToPlay", "TAP TO PLAY", (340, 104), (0, 150), GREEN_BUTTON, tap_click,
-               label_size=40),
+        wallet,
+        button("TapToPlay", "tapToPlay", "TAP TO PLAY", (280, 100), (0, 70), GREEN_BUTTON, tap_click,
+               label_size=38),
+        button("Versus", "versusButton", "VERSUS", (112, 72), (207, 70), BLUE_BUTTON, versus_click,
+               label_size=24),
         # The settings: sound and haptics, in a panel of their own.
-        widget("SettingsButton", rect((0, 0), pivot=(0, 0), size=(72, 72), pos=(14, 14)),
+        widget("SettingsButton", rect((0, 0), pivot=(0, 0), size=(72, 72), pos=(14, 34)),
                [image("#1b3a5c", corner=BUTTON_CORNER, depth=BUTTON_DEPTH - 2),
                 comp("Button", onPress=[press("showSettings", "Activate")])],
                children=[widget("Icon", rect((0.5, 0.5), size=(52, 52)),
@@ -1536,7 +1613,8 @@ def main_canvas():
         step_panels.append(widget(
             "Step%d" % i, rect((0.5, 0), pivot=(0.5, 0), size=(510, 96), pos=(0, 16)),
             # Done by doing it (TutorialByDoing), not by a button.
-            [image("#000000b3", press_target=False, corner=PANEL_CORNER), comp("ActiveSwitch", id=sid)],
+            [image("#000000b3", press_target=False, corner=PANEL_CORNER), comp("ActiveSwitch", id=sid),
+             comp("FadeGroup", catchesPresses=False)],
             children=[widget("Text", rect((0, 0), (1, 1), size=(-20, -8)), [text(line, 23)])],
             active=False))
     in_game = widget("InGame", stretch(), [comp("SafeArea")], id="inGame", active=False, children=[
@@ -1556,9 +1634,10 @@ def main_canvas():
                                 [text("0/0", 22, "#ffffff", "Right", id="playerCount")])]),
         race_rows(),
         widget("FloorBanner", rect((0.5, 0.5), size=(420, 80), pos=(0, 180)),
-               [text("GO UP!", 54, "#ffe08a", id="floorBanner")], active=False),
+               [text("GO UP!", 54, "#ffe08a", id="floorBanner"), comp("FadeGroup", catchesPresses=False)],
+               active=False, id="floorBannerBox"),
         widget("HandHint", rect((0.5, 0), pivot=(0.5, 0), size=(420, 190), pos=(0, 110)), id="handIcon",
-               active=False, comps=[comp("Disable")], children=[
+               active=False, comps=[comp("Disable"), comp("FadeGroup", catchesPresses=False)], children=[
                    widget("Ring", rect((0.5, 1), pivot=(0.5, 1), size=(96, 96)),
                           [image("#ffffffdd", sprite="TouchRing", press_target=False)]),
                    widget("Text", rect((0, 0), (1, 0), pivot=(0.5, 0), size=(0, 60)),
@@ -1641,6 +1720,10 @@ def main_canvas():
     # World labels fade out where these lie over them.
     canvas["components"].append(comp("ScreenPanels", panels=name_widgets(canvas, COVERING_PANELS) + ["ruleHint"],
                                      fullScreen=["finish", "vsStart", "vsWinner", "settings"]))
+    # One instruction at a time, the most important first: why a piece was
+    # lost, the way up, how to steer, then the tutorial's steps.
+    canvas["components"].append(comp("OneHint", hints=["ruleHint", "floorBannerBox", "handIcon"] +
+                                     ["stepCard%d" % i for i in range(len(steps))]))
     return canvas
 
 
@@ -1650,7 +1733,9 @@ COVERING_PANELS = [("levelBadge", "Hud/LevelBadge"), ("coinBadge", "Hud/CoinBadg
                    ("stepCard1", "InGame/TutorialSteps/Step1"), ("stepCard2", "InGame/TutorialSteps/Step2"),
                    ("menuTitle", "MainMenu/TitleCard"), ("menuLevelNameBox", "MainMenu/LevelName"),
                    ("settingsButton", "MainMenu/SettingsButton"),
-                   ("menuShop", "MainMenu/Shop"), ("tapToPlay", "MainMenu/TapToPlay")]
+                   ("carryBoost", "MainMenu/Shop/CarryBoost"), ("speedBoost", "MainMenu/Shop/SpeedBoost"),
+                   ("menuWallet", "MainMenu/Wallet"), ("tapToPlay", "MainMenu/TapToPlay"),
+                   ("versusButton", "MainMenu/Versus")]
 
 
 def name_widgets(root, named):
@@ -1704,17 +1789,21 @@ def versus_canvas(shown=False):
         button("Ready", None, "READY", (300, 96), (0, 200), GREEN_BUTTON, [press("vsHideStart", "Deactivate")],
                label_size=36),
     ])
-    # The race at a glance under the main canvas's level badge: one bar a carrier.
+    # The race at a glance under the main canvas's level badge: one bar a
+    # carrier. Nothing fills these bars or labels, and the main canvas shows
+    # every house's count already, so they stay put away.
     race_bar = dict(anchor=(0, 1), width=170, height=14, handle=(8, 20))
     in_game = widget("InGame", stretch(), id="vsInGame", children=[
         widget("Race", rect((0, 1), pivot=(0, 1), size=(270, 92), pos=(12, -66)), [image("#000000a6", press_target=False)],
-               children=[
+               active=False, children=[
                    slider("You", "vsPlayerSlider", PLAYER_COLOUR, (86, -12), label="You", **race_bar),
                    slider("Rival1", "vsEnemySlider", OPPONENTS[0][2], (86, -40), label=OPPONENTS[0][1], **race_bar),
                    slider("Rival2", "vsEnemySlider2", OPPONENTS[1][2], (86, -68), label=OPPONENTS[1][1], **race_bar),
                ]),
-        widget("Level", rect((1, 1), pivot=(1, 1), size=(200, 30), pos=(-14, -66)), [text("", 20, id="vsLevelText")]),
-        widget("Coins", rect((1, 1), pivot=(1, 1), size=(200, 30), pos=(-14, -96)), [text("", 20, id="vsCoinText")]),
+        widget("Level", rect((1, 1), pivot=(1, 1), size=(200, 30), pos=(-14, -66)), [text("", 20, id="vsLevelText")],
+               active=False),
+        widget("Coins", rect((1, 1), pivot=(1, 1), size=(200, 30), pos=(-14, -96)), [text("", 20, id="vsCoinText")],
+               active=False),
         # Shown and hidden by the wait itself, so it is its own object; dark
         # ink reads over the light yard.
         widget("Wait", rect((0.5, 0.5), size=(520, 96), pos=(0, 120)),
@@ -1740,7 +1829,7 @@ def versus_canvas(shown=False):
     tap = button("TapToPlay", "vsTap", "PLAY", (300, 96), (0, 150), GREEN_BUTTON, [press("versusMode", "TapToPlay")],
                  active=False)
     # Off unless the versus mode is on: its start panel would cover the menu.
-    return obj("VersusCanvas", active=shown, comps=[
+    return obj("VersusCanvas", id="versusCanvas", active=shown, comps=[
         stretch(),
         comp("Canvas", referenceResolution=[540, 960], matchWidthOrHeight=0.0, fitsInside=True, sortingOrder=10),
         comp("IoCanvasManager", flagsImageList=[n for n, _ in FLAGS], nickList=["Rosa", "Milo", "Ayse", "Bo", "Kit"],
@@ -1765,7 +1854,8 @@ def scene(level_files, carriers="all", versus=False):
         comp("GameManager", handActive=True),
         # The tap-to-play button goes through here; with `versus` off it starts
         # play at once, as the main canvas would.
-        comp("VersusMode", id="versusMode", versus=versus, playerFlag="vsPlayerFlag", opponentFlag="vsRivalFlag"),
+        comp("VersusMode", id="versusMode", versus=versus, playerFlag="vsPlayerFlag", opponentFlag="vsRivalFlag",
+             versusCanvas="versusCanvas"),
     ])
     level_manager = obj("LevelManager", comps=[
         comp("SoundPlayer", volume=1.0),
@@ -1784,7 +1874,7 @@ def scene(level_files, carriers="all", versus=False):
     ], children=[obj("SpawnPoints", id="spawnPoints", children=spawns)])
     light = obj("Sun", pos=(0, 20, 0), rot=(55, -35, 0), comps=[comp("Light", intensity=1.05, color="#fff4e0")])
     return {"objects": [managers, level_manager, light, main_canvas(), versus_canvas(versus)]
-            + feedback_objects()}
+            + feedback_objects() + [prop_flights()]}
 
 
 # ---------------------------------------------------------------------------

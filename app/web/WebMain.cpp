@@ -172,6 +172,8 @@ int Start(int sampleRate, bool keepTargetRate) {
         game.reset();
         return 1;
     }
+    // The page times its start with this (content read, the renderer next).
+    PageEvent("{\"event\":\"content-read\"}");
     Engine& engine = web->session->engine();
     web->overlay = std::make_unique<AppOverlay>(engine);
 

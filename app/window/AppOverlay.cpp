@@ -38,11 +38,12 @@ AppOverlay::AppOverlay(Engine& engine) {
     safe.AttachComponent<UiBox>().Stretch();
     safe.AttachComponent<SafeArea>();
 
+    // Under the coin counter, clear of the level's name and the race's bars.
     SceneObject& fps = scene.CreateObject("FpsCounter", &safe);
-    Corner(fps, {0, 1}, {24, -24}, {300, 60});
+    Corner(fps, {1, 1}, {-24, -130}, {300, 60});
     auto& fpsText = fps.AttachComponent<Text>();
     fpsText.fontSize = 40;
-    fpsText.alignment = "Left";
+    fpsText.alignment = "Right";
     fpsText.color = {1.0f, 0.95f, 0.3f, 1.0f};
     fps.AttachComponent<FpsCounter>();
     fps.SetActiveFlag(false);
@@ -53,7 +54,7 @@ AppOverlay::AppOverlay(Engine& engine) {
     band.anchorLow = {0, 1};
     band.anchorHigh = {1, 1};
     band.pivot = {0.5f, 1};
-    band.offset = {0, -160};  // below the level and coin counters
+    band.offset = {0, -500};  // below the menu's title and level name, and the HUD strip
     band.addedSize = {-48, 100};
     notice.AttachComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.6f};
     SceneObject& noticeLine = scene.CreateObject("Line", &notice);

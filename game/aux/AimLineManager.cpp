@@ -23,6 +23,7 @@ void AimLineManager::Describe(Describer<AimLineManager>& d) {
         .Field("target", &AimLineManager::target)
         .Field("_lineRenderer", &AimLineManager::_lineRenderer)
         .Field("vertexCount", &AimLineManager::vertexCount)
+        .Range(0, kMaxVertexCount)
         .Field("point2YPosition", &AimLineManager::point2YPosition)
         .Field("pointList", &AimLineManager::pointList)
         .Field("spherePrefab", &AimLineManager::spherePrefab)
@@ -58,11 +59,6 @@ void AimLineManager::CheckAuthored(AuthoredCheck& check) const {
     }
     if (vertexCount > 0.0f && !spherePrefab) {
         check.Error("spherePrefab must name the marker template");
-    }
-    // One marker is instantiated per vertex at the first frame.
-    if (!(vertexCount >= 0.0f) || vertexCount > kMaxVertexCount) {
-        check.Error("vertexCount " + AuthoredCheck::Number(vertexCount) + " is outside 0 to " +
-                    AuthoredCheck::Number(kMaxVertexCount));
     }
 }
 

@@ -17,7 +17,6 @@ public:
     Ref<SceneObject> startPoint;
     Ref<SceneObject> peakPoint;
     Ref<SceneObject> endPoint;
-    Ref<SceneObject> target;
     Ref<PolylineRenderer> _lineRenderer;
     // The most vertices (and markers) an arc may have (content/README.md, "Limits").
     static constexpr float kMaxVertexCount = 1000.0f;
@@ -26,11 +25,6 @@ public:
     std::vector<glm::vec3> pointList;
     Ref<SceneObject> spherePrefab;
     std::vector<Ref<SceneObject>> sphereList;
-    float gravity = 0.0f;
-    float flightTime = 0.0f;
-    float height = 0.0f;
-    glm::vec3 initialVelocity{0.0f};
-    Ref<DynamicBody> _rigidBody;
 
     void OnCreate() override;
     void OnFirstFrame() override;
@@ -41,6 +35,15 @@ public:
     void ResetEndPoint();
 
     static void Describe(Describer<AimLineManager>& d);
+
+private:
+    // Bound in the description; nothing outside reads them.
+    Ref<SceneObject> target;
+    float gravity = 0.0f;
+    float flightTime = 0.0f;
+    float height = 0.0f;
+    glm::vec3 initialVelocity{0.0f};
+    Ref<DynamicBody> _rigidBody;
 };
 
 }  // namespace stackyard

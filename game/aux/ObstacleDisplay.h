@@ -13,7 +13,6 @@ class PlayerDisplay;
 class ObstacleDisplay : public Component {
     STACKYARD_COMPONENT(ObstacleDisplay)
 public:
-    Ref<PlayerDisplay> _playerDisplay;
     Ref<SceneObject> spawnPositions;
     std::vector<Ref<SceneObject>> spawnObjectPrefabList;
     std::vector<Ref<SceneObject>> obstacleObjectList;
@@ -36,6 +35,9 @@ public:
     static void Describe(Describer<ObstacleDisplay>& d);
 
 private:
+    // Bound in the description; nothing outside reads them.
+    Ref<PlayerDisplay> _playerDisplay;
+
     void Place(const SceneObject& original, SceneObject& spawnPoint);
     void ShowAll(bool shown);
 };

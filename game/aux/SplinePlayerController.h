@@ -16,10 +16,6 @@ public:
     Ref<Animator> anmtr;
     float movementSpeed = 0.0f;
     float sensivity = 0.01f;
-    glm::vec2 firstMousePosition{0.0f};
-    glm::vec2 lastMousePosition{0.0f};
-    glm::vec2 deltaMousePosition{0.0f};
-    glm::vec2 movementVector{0.0f};
 
     void OnFrame() override;
     void CheckAuthored(AuthoredCheck& check) const override;
@@ -33,6 +29,13 @@ public:
             .Field("deltaMousePosition", &SplinePlayerController::deltaMousePosition)
             .Field("movementVector", &SplinePlayerController::movementVector);
     }
+
+private:
+    // Bound in the description; nothing outside reads them.
+    glm::vec2 firstMousePosition{0.0f};
+    glm::vec2 lastMousePosition{0.0f};
+    glm::vec2 deltaMousePosition{0.0f};
+    glm::vec2 movementVector{0.0f};
 };
 
 }  // namespace stackyard

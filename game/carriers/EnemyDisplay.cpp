@@ -1,5 +1,6 @@
 #include "game/carriers/EnemyDisplay.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <utility>
@@ -45,7 +46,8 @@ void EnemyDisplay::Describe(Describer<EnemyDisplay>& d) {
         .Field("myTank", &EnemyDisplay::myTank)
         .Field("hesitateChance", &EnemyDisplay::hesitateChance)
         .Field("hesitateSeconds", &EnemyDisplay::hesitateSeconds)
-        .Field("wrongPickChance", &EnemyDisplay::wrongPickChance);
+        .Field("wrongPickChance", &EnemyDisplay::wrongPickChance)
+        .Field("paintPerTrip", &EnemyDisplay::paintPerTrip);
 }
 
 }  // namespace stackyard
@@ -107,6 +109,10 @@ void EnemyDisplay::CheckAuthored(AuthoredCheck& check) const {
     if (!(hesitateSeconds >= 0.0f)) {
         check.Error("hesitateSeconds must not be negative");
     }
+    if (paintPerTrip < 0 || paintPerTrip > PaintTank::kOpponentPicksUpTo) {
+        check.Error("paintPerTrip must be from 0 to " +
+                    std::to_string(PaintTank::kOpponentPicksUpTo));
+    }
 }
 
 void EnemyDisplay::Run() {
@@ -136,6 +142,9 @@ void EnemyDisplay::HoldGate(GateDisplay& gate) {
 }
 
 void EnemyDisplay::BeforeCollect(const Ref<PropTyper>& taken) {
+    if (paint && paintTakes_ > 0) {
+        --paintTakes_;
+    }
     ShowPickUp(PickUpPoint(taken, sceneObject()));
 }
 
@@ -221,6 +230,21 @@ bool EnemyDisplay::NearStandPoint() const {
     return glm::distance(transform().position(), stand->transform.position()) <= kStandTolerance;
 }
 
+int EnemyDisplay::PaintTripLevel() {
+    if (paintPerTrip <= 0) {
+        return engine().random.Range(kPaintDrawMin, kPaintDrawMax);
+    }
+    // One unit paints one piece: no more than the gate still needs.
+    int unpainted = 0;
+    if (const GateDisplay* gate = myGate.Get()) {
+        for (const Ref<SceneObject>& piece : gate->pieceList) {
+            const PropTyper* typing = piece ? piece->FindComponent<PropTyper>() : nullptr;
+            unpainted += typing && !typing->painted ? 1 : 0;
+        }
+    }
+    return std::max(1, std::min(paintPerTrip, unpainted));
+}
+
 void EnemyDisplay::WalkTo(const glm::vec3& destination) {
     if (NavAgent* agent = _navmesh.Get()) {
         agent->SetGoal(destination);
@@ -288,7 +312,7 @@ Routine EnemyDisplay::Movement() {
                 co_await WaitSeconds{kDecisionSeconds};
                 continue;
             }
-        } else if (paintFillValue >= engine().random.Range(kPaintDrawMin, kPaintDrawMax)) {
+        } else if (paintFillValue >= PaintTripLevel()) {
             // Going to paint.
             while (!NearStandPoint()) {
                 if (GateDisplay* gate = myGate.Get(); gate && gate->myPersonPos) {
@@ -326,7 +350,12 @@ void EnemyDisplay::OnOverlapBegin(Collider& other) {
                 StartRoutine(prop->Collected(this));
                 target = nullptr;
             }
-        } else if (paintFillValue <= PaintTank::kOpponentPicksUpTo) {
+        } else if (paintFillValue <= PaintTank::kOpponentPicksUpTo &&
+                   (paintPerTrip <= 0 ||
+                    paintFillValue + kPaintPerProp * paintTakes_ < PaintTripLevel())) {
+            if (!prop->collected) {
+                ++paintTakes_;  // a prop mid-take by another carrier gives nothing
+            }
             StartRoutine(prop->Collected(this));
         }
         return;

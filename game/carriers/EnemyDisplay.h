@@ -28,6 +28,11 @@ public:
     float hesitateChance = 0.0f;
     float hesitateSeconds = 0.0f;
     float wrongPickChance = 0.0f;
+    // Paint for one trip to a paint gate, in tank units (one paints a piece):
+    // with it authored the opponent sets off once its tank holds this much, or
+    // what its gate still needs if that is less, so it paints in several trips
+    // as a person would. 0: it fills the tank to a level drawn from 65 to 99.
+    int paintPerTrip = 0;
 
     // The opponent's decisions, every 0.1 s once the level runs.
     Routine Movement();
@@ -68,7 +73,13 @@ private:
     SceneObject* ChooseTarget(bool wrongKind = false) const;
     int OccupiedSlots() const;
     bool NearStandPoint() const;
+    // The fill at which a paint trip heads for the gate.
+    int PaintTripLevel();
     void WalkTo(const glm::vec3& destination);
+
+    // Paints being taken (a take hands over 0.2 s after the touch), so that a
+    // trip stops taking once what it holds and is taking makes the trip.
+    int paintTakes_ = 0;
 };
 
 }  // namespace stackyard

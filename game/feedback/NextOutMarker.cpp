@@ -4,6 +4,9 @@
 
 #include "game/carriers/CarriedStack.h"
 #include "game/carriers/PlayerDisplay.h"
+#include "game/events/GameManager.h"
+#include "game/gates/GateDisplay.h"
+#include "game/materials/PropTyper.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Scene.h"
@@ -16,13 +19,38 @@ void NextOutMarker::CheckAuthored(AuthoredCheck& check) const {
     }
 }
 
+bool NextOutMarker::Helps(const PlayerDisplay& player, bool playing) {
+    if (!playing || player.inside) {
+        return false;
+    }
+    const SceneObject* top = CarriedStack::TopOccupiedSlot(player.myCollectPos);
+    const PropTyper* topKind = top ? top->FindComponent<PropTyper>() : nullptr;
+    if (!topKind) {
+        return false;
+    }
+    for (const Ref<SceneObject>& entry : player.myCollectPos) {
+        const SceneObject* slot = entry.Get();
+        const PropTyper* kind =
+            slot && slot->activeFlag() ? slot->FindComponent<PropTyper>() : nullptr;
+        if (kind && kind->myIndex != topKind->myIndex) {
+            return true;  // mixed: which one goes first matters
+        }
+    }
+    const GateDisplay* gate = player.myGate.Get();
+    const SceneObject* next = gate && !gate->paint ? gate->NextPiece() : nullptr;
+    const PropTyper* wanted = next ? next->FindComponent<PropTyper>() : nullptr;
+    return wanted && wanted->myIndex != topKind->myIndex;
+}
+
 void NextOutMarker::OnFrame() {
     SceneObject* shown = marker.Get();
     const PlayerDisplay* load = player.Get();
     if (!shown) {
         return;
     }
-    SceneObject* top = load ? CarriedStack::TopOccupiedSlot(load->myCollectPos) : nullptr;
+    const GameManager* game = scene().TheOne<GameManager>();
+    const bool helps = load && Helps(*load, game && game->isGameRunning);
+    SceneObject* top = helps ? CarriedStack::TopOccupiedSlot(load->myCollectPos) : nullptr;
     marked_ = top;
     if (!top) {
         if (shown->activeFlag()) {

@@ -11,9 +11,13 @@ class PlayerDisplay;
 // Marks the top of the player's stack as the piece that goes into the house
 // next: `marker` (a small world label, say "NEXT OUT") stands `lift` metres
 // over the top occupied slot, follows it as pieces come and go, faces the
-// camera and hides while the stack is empty. It is drawn `nearer` metres
-// toward the camera along the line of sight, so it shows at the same place
-// but the carrier's own body, when it turns to face the camera, never hides it.
+// camera. It shows only while it tells something: in play, with the player
+// out of its house, and with a stack whose order matters (pieces of more than
+// one kind, or a top piece the house does not take next); a stack all of the
+// kind the house wants, an empty one or a delivery under way hide it. It is
+// drawn `nearer` metres toward the camera along the line of sight, so it shows
+// at the same place but the carrier's own body, when it turns to face the
+// camera, never hides it.
 class NextOutMarker : public Component {
     STACKYARD_COMPONENT(NextOutMarker)
 public:
@@ -36,6 +40,9 @@ public:
             .Field("lift", &NextOutMarker::lift)
             .Field("nearer", &NextOutMarker::nearer);
     }
+
+    // Whether the marker helps the player now (the rule above).
+    static bool Helps(const PlayerDisplay& player, bool playing);
 
 private:
     Ref<SceneObject> marked_;

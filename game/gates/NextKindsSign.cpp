@@ -37,6 +37,9 @@ void NextKindsSign::CheckAuthored(AuthoredCheck& check) const {
     if (!kindColors.empty() && kindColors.size() != kindNames.size()) {
         check.Error("kindColors needs one colour for each of kindNames");
     }
+    if (!kindNamesOne.empty() && kindNamesOne.size() != kindNames.size()) {
+        check.Error("kindNamesOne needs one name for each of kindNames");
+    }
 }
 
 std::string NextKindsSign::Words(const std::vector<int>& kinds) const {
@@ -53,7 +56,11 @@ std::string NextKindsSign::Words(const std::vector<int>& kinds) const {
         }
         const int kind = kinds[at];
         const size_t index = static_cast<size_t>(std::max(kind, 0));
-        const std::string name = index < kindNames.size() ? kindNames[index] : "PIECES";
+        const bool one = end - at == 1;
+        const std::string name = one && index < kindNamesOne.size() ? kindNamesOne[index]
+                                 : index < kindNames.size()         ? kindNames[index]
+                                 : one                              ? "PIECE"
+                                                                    : "PIECES";
         if (run > 0) {
             words << ", then ";
         }

@@ -22,7 +22,8 @@ class Transform;
 // words are made again only when the kinds change (runs, kindNames and
 // kindColors are authored, not changed in play), and the label is written
 // only when it does not already show them. kindNames and kindColors are
-// indexed by material kind (paint colours are all "PAINT" in the paint colour).
+// indexed by material kind (paint colours are all "PAINT" in the paint colour);
+// kindNamesOne, where given, names a run of one ("NEEDS 1 BRICK").
 class NextKindsSign : public Component {
     STACKYARD_COMPONENT(NextKindsSign)
 public:
@@ -30,6 +31,7 @@ public:
     Ref<RichText> label;
     int runs = 2;  // how many runs of one kind the sign names
     std::vector<std::string> kindNames;
+    std::vector<std::string> kindNamesOne;
     std::vector<Color> kindColors;
 
     void OnFrame() override;
@@ -43,6 +45,7 @@ public:
             .Field("label", &NextKindsSign::label)
             .Field("runs", &NextKindsSign::runs)
             .Field("kindNames", &NextKindsSign::kindNames)
+            .Field("kindNamesOne", &NextKindsSign::kindNamesOne)
             .Field("kindColors", &NextKindsSign::kindColors);
     }
 

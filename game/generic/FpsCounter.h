@@ -10,9 +10,6 @@ namespace stackyard {
 class FpsCounter : public Component {
     STACKYARD_COMPONENT(FpsCounter)
 public:
-    Ref<Text> label;  // this object's own Text when left empty
-    float updateInterval = 0.5f;
-
     float fps() const { return fps_; }
 
     void OnCreate() override;
@@ -23,6 +20,10 @@ public:
     }
 
 private:
+    // Bound in the description; nothing outside reads them.
+    Ref<Text> label;  // this object's own Text when left empty
+    float updateInterval = 0.5f;
+
     double elapsed_ = 0.0;
     int frames_ = 0;
     float fps_ = 0.0f;

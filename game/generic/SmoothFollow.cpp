@@ -105,10 +105,4 @@ void SmoothFollow::OnFrame() {
     LookAt(self, up, goal + heading_ * lookAhead);
 }
 
-void SmoothFollow::CheckAuthored(AuthoredCheck& check) const {
-    if (!(heightDamping >= 0.0f) || !(rotationDamping >= 0.0f)) {
-        check.Error("heightDamping/rotationDamping: expected 0 or more");
-    }
-}
-
 }  // namespace stackyard

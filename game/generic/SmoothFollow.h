@@ -18,6 +18,21 @@ namespace stackyard {
 class SmoothFollow : public Component {
     STACKYARD_COMPONENT(SmoothFollow)
 public:
+    void OnFrame() override;
+
+    static void Describe(Describer<SmoothFollow>& d) {
+        d.Field("target", &SmoothFollow::target)
+            .Field("distance", &SmoothFollow::distance)
+            .Field("height", &SmoothFollow::height)
+            .Field("heightDamping", &SmoothFollow::heightDamping)
+            .AtLeast(0)
+            .Field("rotationDamping", &SmoothFollow::rotationDamping)
+            .AtLeast(0)
+            .Field("lookAhead", &SmoothFollow::lookAhead);
+    }
+
+private:
+    // Bound in the description; nothing outside reads them.
     Ref<SceneObject> target;
     float distance = 10.0f;
     float height = 5.0f;
@@ -25,19 +40,6 @@ public:
     float rotationDamping = 3.0f;
     float lookAhead = 0.0f;
 
-    void OnFrame() override;
-    void CheckAuthored(AuthoredCheck& check) const override;
-
-    static void Describe(Describer<SmoothFollow>& d) {
-        d.Field("target", &SmoothFollow::target)
-            .Field("distance", &SmoothFollow::distance)
-            .Field("height", &SmoothFollow::height)
-            .Field("heightDamping", &SmoothFollow::heightDamping)
-            .Field("rotationDamping", &SmoothFollow::rotationDamping)
-            .Field("lookAhead", &SmoothFollow::lookAhead);
-    }
-
-private:
     // The world placement of this object's parent, read again only when it or
     // one up its chain has changed: the camera's rig stands still while the
     // camera moves every frame. World values of this object are worked out

@@ -19,8 +19,6 @@ class PropTyper;
 class KindLook : public Component {
     STACKYARD_COMPONENT(KindLook)
 public:
-    std::vector<std::string> parts;  // by kind index: brick, metal, wood (, paint)
-
     void OnActivate() override;
     void CheckAuthored(AuthoredCheck& check) const override;
 
@@ -30,6 +28,9 @@ public:
     static void Describe(Describer<KindLook>& d) { d.Field("parts", &KindLook::parts); }
 
 private:
+    // Bound in the description; nothing outside reads them.
+    std::vector<std::string> parts;  // by kind index: brick, metal, wood (, paint)
+
     // This object's typing and renderer, found again only once gone.
     Ref<PropTyper> typing_;
     Ref<ModelRenderer> renderer_;

@@ -15,9 +15,6 @@ public:
     glm::vec3 startScale{1.0f};
     int myFloor = 0;
     int myIndex = 0;
-    AssetRef<Material> myMaterial;
-    bool actived = false;
-    Ref<PropTyper> propType;
     bool paint = false;
     Ref<MorphRenderer> myPaintMesh;
 
@@ -40,6 +37,12 @@ public:
             .Field("paint", &PropDisplay::paint)
             .Field("myPaintMesh", &PropDisplay::myPaintMesh);
     }
+
+private:
+    // Bound in the description; nothing outside reads them.
+    AssetRef<Material> myMaterial;
+    bool actived = false;
+    Ref<PropTyper> propType;
 };
 
 }  // namespace stackyard

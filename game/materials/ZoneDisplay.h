@@ -26,7 +26,6 @@ public:
     Ref<SceneObject> arrow;
     Color myColorForPaint = Color::White();
     int colorIndex = 0;
-    std::vector<Ref<SceneObject>> collectList;
 
     void OnFirstFrame() override;
     void CheckAuthored(AuthoredCheck& check) const override;
@@ -54,6 +53,9 @@ public:
     }
 
 private:
+    // Bound in the description; nothing outside reads them.
+    std::vector<Ref<SceneObject>> collectList;
+
     void SetType();
     Routine ZoneFiller();
     // The first pooled prop, or nullptr when every prop is out on a slot.

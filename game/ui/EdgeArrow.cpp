@@ -10,6 +10,8 @@
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
 #include "game/materials/ZoneDisplay.h"
+#include "game/ui/HouseLabels.h"
+#include "game/ui/SteadyLabel.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
@@ -22,6 +24,7 @@ namespace stackyard {
 namespace {
 
 constexpr int kPaintKind = 3;
+constexpr glm::vec3 kZoneHalf{1.5f, 0.3f, 1.2f};
 
 }  // namespace
 
@@ -72,6 +75,14 @@ std::optional<EdgeArrow::Aim> EdgeArrow::AimAt(const Camera& camera, glm::vec3 t
     return aim;
 }
 
+bool EdgeArrow::PlaceInView(const UiRect& house, glm::vec2 screen) {
+    const glm::vec2 low = glm::max(house.min, glm::vec2(0.0f));
+    const glm::vec2 high = glm::min(house.max(), screen);
+    const glm::vec2 seen = glm::max(high - low, glm::vec2(0.0f));
+    const float whole = house.size.x * house.size.y;
+    return whole > 0.0f && seen.x * seen.y >= whole * 0.25f;
+}
+
 std::optional<EdgeArrow::Goal> EdgeArrow::CurrentGoal() const {
     const GameManager* game = scene().TheOne<GameManager>();
     const LevelManager* levels = scene().TheOne<LevelManager>();
@@ -86,6 +97,12 @@ std::optional<EdgeArrow::Goal> EdgeArrow::CurrentGoal() const {
     if (carrying) {
         goal.house = true;
         goal.position = gate->transform().position();
+        glm::vec3 low, high;
+        goal.low = goal.high = goal.position;
+        if (HouseLabels::HouseBounds(*gate, low, high)) {
+            goal.low = glm::min(goal.low, low);
+            goal.high = glm::max(goal.high, high);
+        }
         return goal;
     }
     const SceneObject* piece = gate->paint ? gate->NextPaintPiece() : gate->NextPiece();
@@ -115,6 +132,9 @@ std::optional<EdgeArrow::Goal> EdgeArrow::CurrentGoal() const {
     if (!found) {
         return std::nullopt;
     }
+    // About a zone's pad, for telling when enough of it is in view.
+    goal.low = goal.position - kZoneHalf;
+    goal.high = goal.position + kZoneHalf;
     return goal;
 }
 
@@ -144,7 +164,11 @@ void EdgeArrow::OnFrame() {
     high = glm::max(high, low);
     const std::optional<Aim> aim = AimAt(*camera, goal->position + glm::vec3(0, aimHeight, 0),
                                          screen, UiRect{low, high - low});
-    if (!aim) {
+    std::optional<UiRect> place;
+    if (aim) {
+        place = LabelView{camera, screen}.RectAround(goal->low, goal->high);
+    }
+    if (!aim || (place && PlaceInView(*place, screen))) {
         Hide();
         return;
     }

@@ -16,9 +16,10 @@ namespace stackyard {
 class Camera;
 
 // An arrow at the edge of the screen toward where the player should go next
-// while that place is off screen: its own house while it carries anything,
-// else the nearest supply zone of the kind the house takes next (what the
-// house's sign asks for). It keeps inside the screen, `inset` canvas units from
+// while that place is off screen (a quarter of it in view is on screen): its
+// own house while it carries anything, else the nearest supply zone of the
+// kind the house takes next (what the house's sign asks for). It keeps inside
+// the screen, `inset` canvas units from
 // each side and `topInset` from the top (clear of the HUD strip), whatever the
 // window's shape, and hides while the place is in view, and outside play.
 //
@@ -54,9 +55,16 @@ public:
     static std::optional<Aim> AimAt(const Camera& camera, glm::vec3 target, glm::vec2 screen,
                                     const UiRect& inside);
 
+    // Whether a house or a zone standing in `place` (screen pixels) is in
+    // view enough to need no arrow: a quarter of it on `screen` is; an arrow
+    // over the rest would cover it.
+    static bool PlaceInView(const UiRect& place, glm::vec2 screen);
+
     // Where the player should go now and what it is; nothing outside play.
     struct Goal {
         glm::vec3 position{0.0f};
+        // Its extent (a house's pieces, about a zone's pad), to tell when it is in view.
+        glm::vec3 low{0.0f}, high{0.0f};
         bool house = false;
         int kind = 0;    // material kind of the zone
         int colour = 0;  // and its colour, for a paint zone

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "game/ui/HouseLabels.h"
 #include "game/ui/ScreenPanels.h"
+#include "game/ui/SteadyLabel.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
 #include "platform/ui/Canvas.h"
@@ -67,8 +69,30 @@ void HidesUnderPanels::OnFrame() {
     const glm::vec2 pixels = screen->screenSize();
     low = (low * 0.5f + 0.5f) * pixels;
     high = (high * 0.5f + 0.5f) * pixels;
-    covered_ = inFront && screen->Covers(UiRect{low, high - low});
+    const UiRect seen{low, high - low};
+    covered_ = inFront && (screen->Covers(seen) || GivesWay(seen));
     Fade(*group);
+}
+
+bool HidesUnderPanels::GivesWay(const UiRect& seen) {
+    const SteadyLabel* steady = FindComponent<SteadyLabel>();
+    if (!steady) {
+        return false;
+    }
+    if (!columnsFound_) {
+        // The level's houses come with it: found once, at its first look.
+        for (HouseLabels* column : scene().FindComponents<HouseLabels>()) {
+            columns_.emplace_back(column);
+        }
+        columnsFound_ = true;
+    }
+    const HouseLabels* own = steady->column();
+    for (const Ref<HouseLabels>& entry : columns_) {
+        if (const HouseLabels* column = entry.Get(); column && column->Outranks(own, seen)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void HidesUnderPanels::Fade(FadeGroup& group) const {

@@ -26,6 +26,9 @@ void MisfitMarks::CheckAuthored(AuthoredCheck& check) const {
     if (!(seconds > 0.0f)) {
         check.Error("seconds must be greater than 0");
     }
+    if (!kindNamesMany.empty() && kindNamesMany.size() != kindNames.size()) {
+        check.Error("kindNamesMany needs one name for each of kindNames");
+    }
 }
 
 void MisfitMarks::OnGameEvent(const GameEvent& event) {
@@ -34,32 +37,36 @@ void MisfitMarks::OnGameEvent(const GameEvent& event) {
         return;
     }
     std::string name;
+    std::string names;
     if (event.paint) {
-        name = paintName;
+        name = names = paintName;
     } else if (event.unitKind >= 0 && static_cast<size_t>(event.unitKind) < kindNames.size()) {
-        name = kindNames[static_cast<size_t>(event.unitKind)];
+        const auto kind = static_cast<size_t>(event.unitKind);
+        name = kindNames[kind];
+        names = kind < kindNamesMany.size() ? kindNamesMany[kind] : name;
     }
-    Show(event.where + glm::vec3(0.0f, lift, 0.0f), name);
+    Show(event.where + glm::vec3(0.0f, lift, 0.0f), name, names);
 }
 
-std::string MisfitMarks::Words(int count, const std::string& name) {
+std::string MisfitMarks::Words(int count, const std::string& name, const std::string& names) {
     std::string words(1, '-');  // (GCC 12 warns wrongly about "-" + std::string)
     words += std::to_string(count);
-    if (!name.empty()) {
+    const std::string& noun = count == 1 ? name : names;
+    if (!noun.empty()) {
         words += ' ';
-        words += name;
+        words += noun;
     }
     return words;
 }
 
-void MisfitMarks::Show(glm::vec3 world, const std::string& name) {
+void MisfitMarks::Show(glm::vec3 world, const std::string& name, const std::string& names) {
     // A delivery wastes a piece every 0.05 s: the young mark of the same kind counts them.
     if (!shown_.empty() && shown_.back().name == name && shown_.back().age < seconds * 0.5) {
         Shown& last = shown_.back();
         ++last.count;
         if (SceneObject* widget = last.widget.Get()) {
             if (Text* label = widget->FindInTree<Text>(true)) {
-                label->text = Words(last.count, name);
+                label->text = Words(last.count, name, last.names);
             }
         }
         return;
@@ -91,9 +98,9 @@ void MisfitMarks::Show(glm::vec3 world, const std::string& name) {
     }
     from = glm::clamp(from, glm::vec2(0.0f), screen);
     if (Text* label = free->FindInTree<Text>(true)) {
-        label->text = Words(1, name);
+        label->text = Words(1, name, names);
     }
-    shown_.push_back({Ref<SceneObject>(*free), from, 0.0, name, 1});
+    shown_.push_back({Ref<SceneObject>(*free), from, 0.0, name, names, 1});
     free->SetActiveFlag(true);
     Move(shown_.back());
     SetWantsFrameCalls(true);

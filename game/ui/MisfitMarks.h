@@ -14,13 +14,15 @@ namespace stackyard {
 // that fly up from the same place), rises `rise` canvas units and goes after `seconds`; misfits of
 // one kind in quick succession add up on one mark ("-3 WOOD"). A mark is one
 // of the `marks` widgets (holding a Text), anchored at the bottom-left of a
-// widget covering the screen; `kindNames` name the material kinds by index,
-// `paintName` any paint.
+// widget covering the screen; `kindNames` name one piece of each material
+// kind by index and `kindNamesMany` more than one ("-1 BRICK", "-3 BRICKS";
+// the one-piece name serves both where none is given), `paintName` any paint.
 class MisfitMarks : public Component, public GameEventListener {
     STACKYARD_COMPONENT(MisfitMarks)
 public:
     std::vector<Ref<SceneObject>> marks;
     std::vector<std::string> kindNames;
+    std::vector<std::string> kindNamesMany;
     std::string paintName = "PAINT";
     float seconds = 0.9f;
     float rise = 70.0f;
@@ -35,6 +37,7 @@ public:
     static void Describe(Describer<MisfitMarks>& d) {
         d.Field("marks", &MisfitMarks::marks)
             .Field("kindNames", &MisfitMarks::kindNames)
+            .Field("kindNamesMany", &MisfitMarks::kindNamesMany)
             .Field("paintName", &MisfitMarks::paintName)
             .Field("seconds", &MisfitMarks::seconds)
             .Field("rise", &MisfitMarks::rise)
@@ -48,10 +51,16 @@ private:
         glm::vec2 from{0.0f};  // screen pixels
         double age = 0.0;
         std::string name;
+        std::string names;  // for more than one
         int count = 1;
     };
-    void Show(glm::vec3 world, const std::string& name);
-    static std::string Words(int count, const std::string& name);
+    void Show(glm::vec3 world, const std::string& name, const std::string& names);
+
+public:
+    // "-1 BRICK", "-3 BRICKS": `name` for one, `names` for more.
+    static std::string Words(int count, const std::string& name, const std::string& names);
+
+private:
     bool Move(Shown& mark) const;
     std::vector<Shown> shown_;
 };

@@ -6,6 +6,7 @@
 #include "game/flow/LevelManager.h"
 #include "game/gates/GateDisplay.h"
 #include "game/materials/PropTyper.h"
+#include "game/ui/ScreenPanels.h"
 #include "game/ui/TutorialManager.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
@@ -66,6 +67,11 @@ void TutorialByDoing::OnFrame() {
     }
     SceneObject* panel = tutorial->tutorialStepList[static_cast<size_t>(step)].Get();
     if (!panel || !panel->activeInTree()) {
+        shownSince_ = -1.0;
+        return;
+    }
+    // Waiting behind a more important hint, it is not being read.
+    if (!ScreenPanels::Shown(*panel)) {
         shownSince_ = -1.0;
         return;
     }

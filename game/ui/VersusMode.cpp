@@ -82,6 +82,62 @@ void VersusMode::TapToPlay() {
     StartRoutine(CountThenPlay(canvas));
 }
 
+void VersusMode::PlayVersus() {
+    if (counting || racing || entering_) {
+        return;  // a race is on its way already
+    }
+    GameManager* game = scene().TheOne<GameManager>();
+    if (game && game->isGameRunning) {
+        return;
+    }
+    SceneObject* overlay = versusCanvas.Get();
+    if (!overlay) {
+        TapToPlay();  // nothing to race on: the ordinary game
+        return;
+    }
+    oneRace_ = oneRace_ || !versus;
+    versus = true;
+    entering_ = true;
+    overlay->SetActiveFlag(true);
+    StartRoutine(EnterRace());
+}
+
+Routine VersusMode::EnterRace() {
+    // The canvas comes to life with its object and shows its start panel at
+    // its first frame, the first time only: the race waits for READY.
+    for (;;) {
+        const SceneObject* overlay = versusCanvas.Get();
+        if (!overlay || !overlay->activeInTree()) {
+            entering_ = false;
+            co_return;
+        }
+        const IoCanvasManager* canvas = scene().TheOne<IoCanvasManager>();
+        const SceneObject* start = canvas ? canvas->startRect.Get() : nullptr;
+        if (canvas && canvas->nickWrited && !(start && start->activeInTree())) {
+            break;
+        }
+        co_await NextFrame{};
+    }
+    entering_ = false;
+    TapToPlay();
+}
+
+void VersusMode::EndVersusRun() {
+    if (!oneRace_ || entering_ || counting || racing || heldFinish_) {
+        return;
+    }
+    const IoCanvasManager* canvas = scene().TheOne<IoCanvasManager>();
+    const SceneObject* winner = canvas ? canvas->finishRect.Get() : nullptr;
+    if (winner && winner->activeInTree()) {
+        return;
+    }
+    oneRace_ = false;
+    versus = false;
+    if (SceneObject* overlay = versusCanvas.Get()) {
+        overlay->SetActiveFlag(false);
+    }
+}
+
 Routine VersusMode::CountThenPlay(Ref<IoCanvasManager> canvas) {
     RoutineHandle wait = canvas->StartRoutine(canvas->WaitingForOppenent());
     // The canvas lowers waitIOPlayer at "GO !"; a wait that was cut short (its
@@ -109,6 +165,7 @@ void VersusMode::StartPlay() {
 
 void VersusMode::OnFrame() {
     ReturnHeldFinish();
+    EndVersusRun();
     if (!racing) {
         return;
     }

@@ -229,7 +229,7 @@ void GameView::Describe(const GateDisplay& gate, const PlayerDisplay* player, un
     }
     if (parts & kPieces) {
         for (const Collider* volume : gate.sceneObject().FindComponents<Collider>()) {
-            if (!volume->isTrigger) {
+            if (!volume->isTrigger()) {
                 continue;
             }
             const ColliderShape shape = volume->shape();

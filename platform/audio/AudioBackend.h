@@ -29,6 +29,9 @@ public:
     virtual bool IsPlaying(SoundMixer::VoiceId voice) const = 0;
     // Called once a frame with the frame time.
     virtual void Advance(double /*frameTime*/) {}
+    // False for a backend that only keeps time (a headless run): what it plays
+    // is never rendered, so a clip mixed from notes need never be mixed.
+    virtual bool heard() const { return true; }
     // The player's sound switch: muted, voices play on in silence (music and
     // effects alike), so turning sound back on finds the music where it is.
     virtual void SetMuted(bool muted) { muted_ = muted; }

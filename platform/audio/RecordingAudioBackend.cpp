@@ -11,8 +11,6 @@ SoundMixer::VoiceId RecordingAudioBackend::Play(const PlayRequest& request) {
     if (keepRequests) {
         requests.push_back(request);
     }
-    // Unheard, a clip mixed from notes need never be mixed.
-    mixer.SetMixAhead(render);
     return mixer.Play(request.clip, request.volume, request.loop, request.pitch);
 }
 

@@ -19,6 +19,7 @@ public:
     void Stop(SoundMixer::VoiceId voice) override { mixer.Stop(voice); }
     bool IsPlaying(SoundMixer::VoiceId voice) const override { return mixer.IsPlaying(voice); }
     void Advance(double frameTime) override;
+    bool heard() const override { return render; }
 
     std::vector<PlayRequest> requests;
     // Off for a long headless run, which would otherwise grow `requests` without end.

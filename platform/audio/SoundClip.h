@@ -84,7 +84,8 @@ public:
     double duration() const;
 
     // What plays: `samples`, or for a sequenced clip its mix, made the first
-    // time it is asked for. Empty until the clip is loaded.
+    // time it is asked for (SoundPlayer asks on the game's thread as the clip
+    // starts, before a device's thread can). Empty until the clip is loaded.
     const std::vector<float>& SamplesToPlay() const;
     // True while a loaded sequenced clip has not been mixed yet.
     bool waitsToMix() const { return mixFrames_ > 0 && mixed_.empty(); }

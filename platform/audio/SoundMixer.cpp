@@ -17,9 +17,6 @@ SoundMixer::VoiceId SoundMixer::Play(std::shared_ptr<const SoundClip> clip, floa
     if (!clip || !clip->loaded() || clip->frameNumber() == 0) {
         return 0;
     }
-    if (mixAhead_) {
-        clip->SamplesToPlay();
-    }
     const VoiceId id = nextId_++;
     // Out-of-range pitches are clamped so a voice neither stalls nor skips whole clips.
     const double rate =

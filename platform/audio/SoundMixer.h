@@ -35,11 +35,6 @@ public:
     // Advances the voices without rendering (headless runs).
     void Skip(size_t frames);
 
-    // A clip mixed from notes is mixed when its voice starts (so an output
-    // device's thread never waits on it), unless this mixer only skips: then
-    // not at all, or at its first Mix.
-    void SetMixAhead(bool ahead) { mixAhead_ = ahead; }
-
     static constexpr float kCeiling = 0.89f;  // about -1 dB: no sample ever at full scale
     static constexpr double kRelease = 0.15;
 
@@ -65,7 +60,6 @@ private:
     int sampleRate_;
     int channels_;
     float gain_ = 1.0f;
-    bool mixAhead_ = true;
     float releaseStep_;  // the share of the way back to 1 the gain goes each frame
     VoiceId nextId_ = 1;
     std::vector<Voice> voices_;

@@ -24,7 +24,15 @@ AudioSystem* Ready(SoundPlayer& source, SoundClip* clip) {
     if (!error.empty()) {
         source.engine().log.Debug(error);
     }
-    return ready ? system : nullptr;
+    if (!ready) {
+        return nullptr;
+    }
+    // A clip mixed from notes is mixed here, on the game's thread, where a
+    // device's thread never waits on it; for a backend nobody hears, never.
+    if (system->backend().heard()) {
+        clip->SamplesToPlay();
+    }
+    return system;
 }
 
 }  // namespace

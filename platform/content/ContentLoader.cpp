@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <initializer_list>
 #include <unordered_map>
 
@@ -81,8 +82,7 @@ struct SpawnRef {
 
 struct FileState {
     const ContentFile* source = nullptr;
-    std::optional<JsonDocument> document;  // kept while errors may name places in it
-    bool holdsObjects = true;              // scene and template files; asset files have no ids
+    bool holdsObjects = true;  // scene and template files; asset files have no ids
     std::unordered_map<std::string, IdTarget> ids;
     std::vector<PendingRef> refs;
     std::deque<ComponentRecord> components;
@@ -155,25 +155,24 @@ private:
         }
         if (files_.scene) {
             FileState& state = NewState(*files_.scene, true);
-            state.document = ReadJson(files_.scene->path, files_.scene->text, errors_);
-            if (state.document) {
-                ReadSceneFile(state, state.document->root());
+            text_ = files_.scene->text;
+            if (auto document = ReadJson(files_.scene->path, text_, errors_)) {
+                ReadSceneFile(state, document->root());
                 sceneRead_ = true;
             }
         }
         for (const ContentFile& file : files_.templates) {
             FileState& state = NewState(file, true);
-            state.document = ReadJson(file.path, file.text, errors_);
-            if (state.document) {
-                ReadTemplateFile(state, state.document->root(),
-                                 *content_->templates_.at(file.path));
+            text_ = file.text;
+            if (auto document = ReadJson(file.path, text_, errors_)) {
+                ReadTemplateFile(state, document->root(), *content_->templates_.at(file.path));
             }
         }
         for (const ContentFile& file : files_.assets) {
             FileState& state = NewState(file, false);
-            state.document = ReadJson(file.path, file.text, errors_);
-            if (state.document) {
-                ReadAssetFile(state, state.document->root());
+            text_ = file.text;
+            if (auto document = ReadJson(file.path, text_, errors_)) {
+                ReadAssetFile(state, document->root());
             }
         }
     }
@@ -187,6 +186,14 @@ private:
 
     using Place = const JsonPlace*;
     Place AtKey(Place parent, std::string_view key) { return places_.Key(parent, key); }
+    // A key read from the file: a view of its text, which outlives the load, or
+    // (written with escapes) of the document, which does not: then a copy.
+    Place AtMember(Place parent, std::string_view key) {
+        const std::less<const char*> before;
+        const bool inText = !before(key.data(), text_.data()) &&
+                            !before(text_.data() + text_.size(), key.data() + key.size());
+        return places_.Key(parent, inText ? key : places_.Keep(key));
+    }
     Place AtIndex(Place parent, size_t index) { return places_.Index(parent, index); }
 
     void Error(const FileState& file, Place path, std::string message) {
@@ -202,7 +209,7 @@ private:
         bool clean = true;
         for (const JsonMember& it : value.Members()) {
             if (std::find(allowed.begin(), allowed.end(), it.key) == allowed.end()) {
-                Error(file, AtKey(path, it.key),
+                Error(file, AtMember(path, it.key),
                       "unknown key " + Quoted(it.key) + "; " + std::string(what) + " has " +
                           KeyList(allowed));
                 clean = false;
@@ -223,7 +230,7 @@ private:
             const std::string_view key = it.key;
             const auto known = std::find(allowed.begin(), allowed.end(), key);
             if (known == allowed.end()) {
-                Error(file, AtKey(path, key),
+                Error(file, AtMember(path, key),
                       "unknown key " + Quoted(key) + "; " + std::string(what) + " has " +
                           KeyList(allowed));
                 continue;
@@ -455,7 +462,7 @@ private:
         }
         void* self = type->self(component);
         for (const JsonMember& it : fields->Members()) {
-            const Place fieldPath = AtKey(fieldsPath, it.key);
+            const Place fieldPath = AtMember(fieldsPath, it.key);
             const FieldInfo* field = type->FindField(it.key);
             if (!field) {
                 Error(file, fieldPath, std::string(type->name) + " has no field " + Quoted(it.key));
@@ -520,7 +527,7 @@ private:
         }
         void* self = type->self(*asset);
         for (const JsonMember& it : fields->Members()) {
-            const Place fieldPath = AtKey(fieldsPath, it.key);
+            const Place fieldPath = AtMember(fieldsPath, it.key);
             const FieldInfo* field = type->FindField(it.key);
             if (!field) {
                 Error(file, fieldPath, std::string(type->name) + " has no field " + Quoted(it.key));
@@ -638,7 +645,7 @@ private:
                             break;
                         }
                     }
-                    const Place innerPath = AtKey(path, it.key);
+                    const Place innerPath = AtMember(path, it.key);
                     if (!inner) {
                         Error(file, innerPath, type.name + " has no field " + Quoted(it.key));
                         failed = true;
@@ -1165,6 +1172,7 @@ private:
     };
     std::unordered_map<std::string, AssetOrigin> assetOrigins_;
     JsonPlaces places_;
+    std::string_view text_;  // of the file being read
     std::vector<SpawnRef> spawnRefs_;
     const SceneObject* reading_ = nullptr;  // the object whose component's fields are read
     bool spawning_ = false;                 // the field read is an instantiated one

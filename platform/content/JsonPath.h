@@ -76,9 +76,12 @@ public:
     const JsonPlace* Index(const JsonPlace* parent, size_t index) {
         return &places_.emplace_back(JsonPlace{parent, {}, index, true});
     }
+    // A copy of a key that would not outlive its places.
+    std::string_view Keep(std::string_view key) { return keys_.emplace_back(key); }
 
 private:
     std::deque<JsonPlace> places_;
+    std::deque<std::string> keys_;
 };
 
 }  // namespace stackyard

@@ -40,22 +40,4 @@ NavAgent::~NavAgent() {
     }
 }
 
-void NavAgent::CheckAuthored(AuthoredCheck& check) const {
-    const struct {
-        const char* name;
-        float value;
-        bool zeroAllowed;
-    } values[] = {
-        {"speed", speed, true},         {"acceleration", acceleration, true},
-        {"turnSpeed", turnSpeed, true}, {"arrivalDistance", arrivalDistance, true},
-        {"radius", radius, false},      {"height", height, false},
-    };
-    for (const auto& v : values) {
-        if (!std::isfinite(v.value) || v.value < 0.0f || (!v.zeroAllowed && v.value == 0.0f)) {
-            check.Error(std::string(v.name) +
-                        (v.zeroAllowed ? ": expected at least 0" : ": expected more than 0"));
-        }
-    }
-}
-
 }  // namespace stackyard

@@ -46,15 +46,20 @@ public:
     void OnActivate() override;
     void OnDeactivate() override;
     ~NavAgent() override;
-    void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<NavAgent>& d) {
         d.Field("speed", &NavAgent::speed)
+            .AtLeast(0)
             .Field("acceleration", &NavAgent::acceleration)
+            .AtLeast(0)
             .Field("turnSpeed", &NavAgent::turnSpeed)
+            .AtLeast(0)
             .Field("arrivalDistance", &NavAgent::arrivalDistance)
+            .AtLeast(0)
             .Field("radius", &NavAgent::radius)
+            .Above(0)
             .Field("height", &NavAgent::height)
+            .Above(0)
             .Field("faceTravel", &NavAgent::faceTravel)
             .Operation("ResetPath", &NavAgent::ResetPath);
     }

@@ -119,7 +119,7 @@ NavMeshGeometry NavMeshGeometry::Collect(const SceneObject& root, float maxSlope
     NavMeshGeometry geometry;
     const float walkableNormalY = std::cos(glm::radians(maxSlopeDegrees));
     for (const Collider* collider : root.FindAllInTree<Collider>()) {
-        if (!collider->receivesCalls() || collider->isTrigger ||
+        if (!collider->receivesCalls() || collider->isTrigger() ||
             collider->sceneObject().FindInAncestors<PhysicsBody>()) {
             continue;  // volumes, and things that move, are no ground
         }

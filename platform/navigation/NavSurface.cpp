@@ -42,24 +42,4 @@ void NavSurface::OnDeactivate() {
     }
 }
 
-void NavSurface::CheckAuthored(AuthoredCheck& check) const {
-    auto positive = [&check](const char* name, float value) {
-        if (!std::isfinite(value) || value <= 0.0f) {
-            check.Error(std::string(name) + ": expected more than 0");
-        }
-    };
-    positive("agentHeight", agentHeight);
-    positive("cellSize", cellSize);
-    positive("cellHeight", cellHeight);
-    if (!std::isfinite(agentRadius) || agentRadius < 0.0f) {
-        check.Error("agentRadius: expected at least 0");
-    }
-    if (!std::isfinite(maxClimb) || maxClimb < 0.0f) {
-        check.Error("maxClimb: expected at least 0");
-    }
-    if (!std::isfinite(maxSlope) || maxSlope < 0.0f || maxSlope >= 90.0f) {
-        check.Error("maxSlope: expected degrees from 0 to below 90");
-    }
-}
-
 }  // namespace stackyard

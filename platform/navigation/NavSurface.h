@@ -25,15 +25,20 @@ public:
     void OnActivate() override;
     void OnFirstFrame() override;
     void OnDeactivate() override;
-    void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<NavSurface>& d) {
         d.Field("agentRadius", &NavSurface::agentRadius)
+            .AtLeast(0)
             .Field("agentHeight", &NavSurface::agentHeight)
+            .Above(0)
             .Field("maxClimb", &NavSurface::maxClimb)
+            .AtLeast(0)
             .Field("maxSlope", &NavSurface::maxSlope)
+            .Range(0, Excluded{90})  // degrees
             .Field("cellSize", &NavSurface::cellSize)
+            .Above(0)
             .Field("cellHeight", &NavSurface::cellHeight)
+            .Above(0)
             .Operation("Build", &NavSurface::Build);
     }
 

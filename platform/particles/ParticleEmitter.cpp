@@ -48,16 +48,6 @@ void ParticleEmitter::CheckAuthored(AuthoredCheck& check) const {
         check.Error("mesh: unknown primitive \"" + mesh +
                     "\" (expected Cube, Sphere, Cylinder, Capsule, Plane or Quad)");
     }
-    if (!(lifetime > 0.0f)) {
-        check.Error("lifetime must be above 0");
-    }
-    if (maxParticles < 0 || burstCount < 0 || perSecond < 0.0f || perMetre < 0.0f) {
-        check.Error("maxParticles, burstCount, perSecond and perMetre must not be negative");
-    }
-    if (lifetimeJitter < 0.0f || lifetimeJitter > 1.0f || speedJitter < 0.0f ||
-        speedJitter > 1.0f) {
-        check.Error("lifetimeJitter and speedJitter must lie between 0 and 1");
-    }
 }
 
 void ParticleEmitter::Spawn(glm::vec3 where) {

@@ -5,15 +5,15 @@ namespace stackyard {
 ColliderShape BoxVolume::shape() const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Box;
-    s.center = center;
-    s.size = size;
+    s.center = center_;
+    s.size = size_;
     return s;
 }
 
 void BoxVolume::CheckAuthored(AuthoredCheck& check) const {
-    CheckExtent(check, "size.x", size.x);
-    CheckExtent(check, "size.y", size.y);
-    CheckExtent(check, "size.z", size.z);
+    CheckExtent(check, "size.x", size_.x);
+    CheckExtent(check, "size.y", size_.y);
+    CheckExtent(check, "size.z", size_.z);
 }
 
 }  // namespace stackyard

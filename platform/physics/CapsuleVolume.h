@@ -9,20 +9,32 @@ namespace stackyard {
 class CapsuleVolume : public Collider {
     STACKYARD_COMPONENT(CapsuleVolume)
 public:
-    float radius = 0.5f;
-    float height = 2.0f;
+    float radius() const { return radius_; }
+    void SetRadius(float radius) {
+        radius_ = radius;
+        FieldsChanged();
+    }
+    float height() const { return height_; }
+    void SetHeight(float height) {
+        height_ = height;
+        FieldsChanged();
+    }
 
     ColliderShape shape() const override;
     bool HasShape(const ColliderShape& applied) const override {
-        return applied.kind == ColliderShape::Kind::Capsule && SameBits(applied.center, center) &&
-               SameBits(applied.radius, radius) && SameBits(applied.height, height);
+        return applied.kind == ColliderShape::Kind::Capsule && SameBits(applied.center, center_) &&
+               SameBits(applied.radius, radius_) && SameBits(applied.height, height_);
     }
     void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<CapsuleVolume>& d) {
         DescribeCollider(d);
-        d.Field("radius", &CapsuleVolume::radius).Field("height", &CapsuleVolume::height);
+        d.Field("radius", &CapsuleVolume::radius_).Field("height", &CapsuleVolume::height_);
     }
+
+private:
+    float radius_ = 0.5f;
+    float height_ = 2.0f;
 };
 
 }  // namespace stackyard

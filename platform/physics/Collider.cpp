@@ -30,6 +30,12 @@ void Collider::OnActivate() {
     }
 }
 
+void Collider::FieldsChanged() {
+    if (world_) {
+        world_->FieldsChanged(*this);
+    }
+}
+
 void Collider::OnDeactivate() {
     if (world_) {
         world_->Remove(*this, true);

@@ -33,12 +33,22 @@ struct ColliderShape {
 // A collider belongs to the nearest body (DynamicBody, CharacterBody) on its own
 // object or up its parents; one without a body is static. Placement and scale
 // follow the object's transform; changes to the fields apply at the next step.
+// The fields are set through setters, so that a step looks again only at the
+// colliders that were changed.
 class Collider : public Component {
 public:
     static constexpr std::string_view kTypeName = "Collider";
 
-    bool isTrigger = false;
-    glm::vec3 center{0.0f};
+    bool isTrigger() const { return isTrigger_; }
+    void SetTrigger(bool trigger) {
+        isTrigger_ = trigger;
+        FieldsChanged();
+    }
+    const glm::vec3& center() const { return center_; }
+    void SetCenter(const glm::vec3& center) {
+        center_ = center;
+        FieldsChanged();
+    }
 
     virtual ColliderShape shape() const = 0;
     // Whether shape() would give `applied`, without building it: the same
@@ -50,14 +60,21 @@ public:
     ~Collider() override;
 
 protected:
+    // Each setter of a field shape() reads calls this once it has set it. A
+    // class of collider of its own (not a box, sphere or capsule) is looked at
+    // every step whether or not it calls it.
+    void FieldsChanged();
+    bool isTrigger_ = false;
+    glm::vec3 center_{0.0f};
+
     template <class T>
     static bool SameBits(const T& a, const T& b) {
         return std::memcmp(&a, &b, sizeof(T)) == 0;
     }
     template <class D>
     static void DescribeCollider(Describer<D>& d) {
-        d.template Field<bool>("isTrigger", &D::isTrigger)
-            .template Field<glm::vec3>("center", &D::center);
+        d.template Field<bool>("isTrigger", &D::isTrigger_)
+            .template Field<glm::vec3>("center", &D::center_);
     }
     static constexpr float kMostExtent = 1000.0f;
     // Reports a negative, non-finite or longer than kMostExtent value of `field`.

@@ -29,12 +29,13 @@ public:
     glm::vec3 pendingForce() const { return force_; }
     glm::vec3 pendingTorque() const { return torque_; }
 
-    void CheckAuthored(AuthoredCheck& check) const override;
-
     static void Describe(Describer<DynamicBody>& d) {
         d.Field("mass", &DynamicBody::mass)
+            .Above(0)
             .Field("drag", &DynamicBody::drag)
+            .AtLeast(0)
             .Field("angularDrag", &DynamicBody::angularDrag)
+            .AtLeast(0)
             .Field("useGravity", &DynamicBody::useGravity)
             .Field("kinematic", &DynamicBody::kinematic)
             .Field("lockRotationX", &DynamicBody::lockRotationX)

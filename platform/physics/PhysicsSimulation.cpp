@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <typeinfo>
 
 #include "platform/physics/BoxVolume.h"
@@ -74,7 +75,7 @@ ColliderClass ClassOf(const Collider& collider) {
 // classes this layer has are checked in line (the step looks at every collider).
 bool KeepsShape(const ColliderRecord& record) {
     const Collider& collider = *record.collider;
-    if (collider.isTrigger != record.appliedTrigger) {
+    if (collider.isTrigger() != record.appliedTrigger) {
         return false;
     }
     switch (record.exactClass) {
@@ -265,6 +266,7 @@ void PhysicsSimulation::Add(Collider& collider) {
     auto record = std::make_unique<ColliderRecord>();
     record->collider = &collider;
     record->exactClass = ClassOf(collider);
+    ownClasses_ += record->exactClass == ColliderClass::Other ? 1 : 0;
     record->ownerTransform = &collider.transform();
     record->serial = collider.serial_;
     record->index = colliders_.size();
@@ -295,6 +297,11 @@ void PhysicsSimulation::Remove(Collider& collider, bool tell) {
     if (record->dirty) {
         std::erase(dirtyColliders_, record);
     }
+    if (record->fieldsChanged) {
+        std::erase(fieldsChanged_, record);
+    }
+    ownClasses_ -= record->exactClass == ColliderClass::Other ? 1 : 0;
+    const bool anyAsSecond = record->contactsAsSecond > 0;
     const size_t index = record->index;
     if (index + 1 != colliders_.size()) {
         colliders_[index] = std::move(colliders_.back());
@@ -304,19 +311,41 @@ void PhysicsSimulation::Remove(Collider& collider, bool tell) {
     collider.record_ = nullptr;
     collider.world_ = nullptr;
 
+    // Its contacts, in the order of the list: those with an earlier collider
+    // (where it is second) among the contacts of earlier colliders, looked for
+    // only when it has any, then its own run of contacts as first.
     const uint64_t serial = collider.serial_;
     std::vector<PhysicsContact> ended;
-    std::erase_if(contacts_, [&](const PhysicsContact& contact) {
-        if (contact.first == serial || contact.second == serial) {
-            ended.push_back(contact);
-            return true;
+    const auto run = std::equal_range(
+        contacts_.begin(), contacts_.end(), PhysicsContact{serial, 0},
+        [](const PhysicsContact& x, const PhysicsContact& y) { return x.first < y.first; });
+    if (anyAsSecond) {
+        std::copy_if(contacts_.begin(), run.first, std::back_inserter(ended),
+                     [serial](const PhysicsContact& contact) { return contact.second == serial; });
+    }
+    for (auto it = run.first; it != run.second; ++it) {
+        ended.push_back(*it);
+        if (ColliderRecord* other = Record(*it->b)) {
+            --other->contactsAsSecond;
         }
-        return false;
-    });
+    }
+    contacts_.erase(run.first, run.second);
+    if (anyAsSecond) {
+        std::erase_if(contacts_,
+                      [serial](const PhysicsContact& contact) { return contact.second == serial; });
+    }
     if (tell) {
         for (const PhysicsContact& contact : ended) {
             Tell(contact, false);
         }
+    }
+}
+
+void PhysicsSimulation::FieldsChanged(Collider& collider) {
+    ColliderRecord* record = Record(collider);
+    if (record && !record->fieldsChanged) {
+        record->fieldsChanged = true;
+        fieldsChanged_.push_back(record);
     }
 }
 
@@ -492,7 +521,7 @@ void PhysicsSimulation::Flush() {
 void PhysicsSimulation::BuildShape(ColliderRecord& record) {
     const Collider& collider = *record.collider;
     record.applied = collider.shape();
-    record.appliedTrigger = collider.isTrigger;
+    record.appliedTrigger = collider.isTrigger();
     record.appliedScale = glm::abs(collider.transform().worldScale());
     record.shape = MakeShape(record.applied, record.appliedScale);
     record.proxy = PhysicsProxy{&record, record.body, record.appliedTrigger, false};
@@ -678,27 +707,21 @@ void PhysicsSimulation::TakeMoved() {
 }
 
 void PhysicsSimulation::SyncColliders() {
-    // Changed fields: the fields are plain, so every collider is looked at.
-    // The loop reads a record and its collider, each elsewhere in memory:
-    // they are fetched some records ahead so that a scene of many unmoving
-    // colliders costs its reads, not its waits.
-    constexpr size_t kRecordsAhead = 16;
-    constexpr size_t kPartsAhead = 8;
-    constexpr size_t kFetchFrom = 512;  // fewer stay in the cache from step to step
-    const size_t count = colliders_.size();
-    const bool fetchAhead = count >= kFetchFrom;
-    for (size_t i = 0; i < count; ++i) {
-        if (fetchAhead && i + kRecordsAhead < count) {
-            __builtin_prefetch(colliders_[i + kRecordsAhead].get());
+    // Changed fields: the colliders whose setters ran (a field set back to
+    // what the world has changes nothing), and every collider of a class of
+    // its own, whose fields may be plain.
+    for (ColliderRecord* record : fieldsChanged_) {
+        record->fieldsChanged = false;
+        if (!KeepsShape(*record)) {
+            MarkDirty(*record);
         }
-        if (fetchAhead && i + kPartsAhead < count) {
-            const ColliderRecord& ahead = *colliders_[i + kPartsAhead];
-            __builtin_prefetch(ahead.collider);
-            __builtin_prefetch(reinterpret_cast<const char*>(ahead.collider) + 64);
-        }
-        ColliderRecord& record = *colliders_[i];
-        if (!KeepsShape(record)) {
-            MarkDirty(record);
+    }
+    fieldsChanged_.clear();
+    if (ownClasses_ > 0) {
+        for (const auto& record : colliders_) {
+            if (record->exactClass == ColliderClass::Other && !KeepsShape(*record)) {
+                MarkDirty(*record);
+            }
         }
     }
 
@@ -1005,6 +1028,9 @@ void PhysicsSimulation::TellContacts() {
         auto it = std::lower_bound(contacts_.begin(), contacts_.end(), contact);
         if (it != contacts_.end() && it->SameKey(contact)) {
             contacts_.erase(it);
+            if (ColliderRecord* other = Record(*contact.b)) {
+                --other->contactsAsSecond;
+            }
             Tell(contact, false);
         }
     }
@@ -1017,6 +1043,7 @@ void PhysicsSimulation::TellContacts() {
             continue;
         }
         contacts_.insert(it, contact);
+        ++Record(*contact.b)->contactsAsSecond;
         Tell(contact, true);
     }
 }

@@ -52,8 +52,10 @@ struct alignas(64) ColliderRecord {
     uint64_t serial = 0;
     size_t index = 0;  // in PhysicsSimulation::colliders_
     BodyRecord* body = nullptr;
-    bool isBodyShape = false;  // the body's rigid body stands for this collider
-    bool dirty = true;         // attachment and shape are rebuilt at the next flush
+    bool isBodyShape = false;       // the body's rigid body stands for this collider
+    bool dirty = true;              // attachment and shape are rebuilt at the next flush
+    bool fieldsChanged = false;     // a setter ran since the last step looked
+    uint32_t contactsAsSecond = 0;  // contacts listed with an earlier collider
     glm::vec3 appliedScale{1.0f};
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static or moving with a body
@@ -139,6 +141,7 @@ public:
 
     void Add(Collider& collider);
     void Remove(Collider& collider, bool tell);
+    void FieldsChanged(Collider& collider);
     void Add(PhysicsBody& body);
     void Remove(PhysicsBody& body);
 
@@ -219,6 +222,8 @@ private:
     uint64_t nextSerial_ = 1;
     bool dirty_ = false;
     std::vector<ColliderRecord*> dirtyColliders_;  // each record with `dirty` set, once
+    std::vector<ColliderRecord*> fieldsChanged_;   // each with `fieldsChanged` set, once
+    size_t ownClasses_ = 0;  // records of ColliderClass::Other: looked at every step
     size_t placementsSynced_ = 0;
 };
 

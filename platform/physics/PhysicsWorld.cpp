@@ -53,6 +53,10 @@ void PhysicsWorld::Remove(Collider& collider, bool tell) {
     simulation_->Remove(collider, tell);
 }
 
+void PhysicsWorld::FieldsChanged(Collider& collider) {
+    simulation_->FieldsChanged(collider);
+}
+
 void PhysicsWorld::Add(PhysicsBody& body) {
     simulation_->Add(body);
 }

@@ -62,6 +62,7 @@ private:
     friend class PhysicsBody;
     void Add(Collider& collider);
     void Remove(Collider& collider, bool tell);
+    void FieldsChanged(Collider& collider);
     void Add(PhysicsBody& body);
     void Remove(PhysicsBody& body);
 

@@ -8,19 +8,26 @@ namespace stackyard {
 class SphereVolume : public Collider {
     STACKYARD_COMPONENT(SphereVolume)
 public:
-    float radius = 0.5f;
+    float radius() const { return radius_; }
+    void SetRadius(float radius) {
+        radius_ = radius;
+        FieldsChanged();
+    }
 
     ColliderShape shape() const override;
     bool HasShape(const ColliderShape& applied) const override {
-        return applied.kind == ColliderShape::Kind::Sphere && SameBits(applied.center, center) &&
-               SameBits(applied.radius, radius);
+        return applied.kind == ColliderShape::Kind::Sphere && SameBits(applied.center, center_) &&
+               SameBits(applied.radius, radius_);
     }
     void CheckAuthored(AuthoredCheck& check) const override;
 
     static void Describe(Describer<SphereVolume>& d) {
         DescribeCollider(d);
-        d.Field("radius", &SphereVolume::radius);
+        d.Field("radius", &SphereVolume::radius_);
     }
+
+private:
+    float radius_ = 0.5f;
 };
 
 }  // namespace stackyard

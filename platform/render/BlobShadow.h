@@ -17,11 +17,11 @@ public:
     float lift = 0.0f;
     bool followScale = true;  // the radius follows the object's world scale
 
-    void CheckAuthored(AuthoredCheck& check) const override;
-
     static void Describe(Describer<BlobShadow>& d) {
         d.Field("radius", &BlobShadow::radius)
+            .Above(0)
             .Field("strength", &BlobShadow::strength)
+            .Range(0, 1)
             .Field("lift", &BlobShadow::lift)
             .Field("followScale", &BlobShadow::followScale);
     }

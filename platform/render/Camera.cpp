@@ -58,9 +58,6 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world, glm::vec2 screenSiz
 }
 
 void Camera::CheckAuthored(AuthoredCheck& check) const {
-    if (!(fieldOfView > 0.0f && fieldOfView < 180.0f)) {
-        check.Error("fieldOfView: expected degrees between 0 and 180");
-    }
     if (!(nearClip > 0.0f && farClip > nearClip)) {
         check.Error("nearClip/farClip: expected 0 < nearClip < farClip");
     }

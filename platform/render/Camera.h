@@ -44,6 +44,7 @@ public:
 
     static void Describe(Describer<Camera>& d) {
         d.Field("fieldOfView", &Camera::fieldOfView)
+            .Range(Excluded{0}, Excluded{180})  // degrees
             .Field("nearClip", &Camera::nearClip)
             .Field("farClip", &Camera::farClip)
             .Field("backgroundColor", &Camera::backgroundColor);

@@ -9,7 +9,7 @@
 namespace stackyard {
 
 void Component::Check(AuthoredCheck& check) const {
-    type().CheckRequired(*this, check);
+    type().CheckDescribed(*this, check);
     CheckAuthored(check);
 }
 

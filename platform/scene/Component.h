@@ -78,8 +78,8 @@ public:
     // Checks the component's authored values (run by the content loader before
     // anything plays); reports each problem with check.Error(...).
     virtual void CheckAuthored(AuthoredCheck& /*check*/) const {}
-    // The whole check the loader runs: the references its description marks
-    // Required, then the component's own CheckAuthored.
+    // The whole check the loader runs: what its description asks (Required
+    // references, number ranges), then the component's own CheckAuthored.
     void Check(AuthoredCheck& check) const;
 
     // Field description hook; component types override it with their own fields.

@@ -38,12 +38,43 @@ void ComponentType::CopyFields(Component& to, const Component& from,
     }
 }
 
-void ComponentType::CheckRequired(const Component& component, AuthoredCheck& check) const {
+namespace {
+
+void CheckRange(const FieldInfo& field, const void* value, AuthoredCheck& check) {
+    const FieldRange& range = *field.range;
+    const bool isInt = field.type->kind == FieldKind::Int;
+    const double number = isInt ? static_cast<double>(*static_cast<const int*>(value))
+                                : static_cast<double>(*static_cast<const float*>(value));
+    if (range.Holds(number)) {
+        return;
+    }
+    const auto text = [isInt](double n) {
+        return isInt ? std::to_string(static_cast<long long>(n))
+                     : AuthoredCheck::Number(static_cast<float>(n));
+    };
+    const auto end = [&text](const FieldRange::End& e) {
+        return text(e.value) + (e.included ? "" : " (excluded)");
+    };
+    std::string message = field.name + " " + text(number);
+    if (!range.high.set) {
+        message += (range.low.included ? " is below " : " is not above ") + text(range.low.value);
+    } else {
+        message += " is outside " + end(range.low) + " to " + end(range.high);
+    }
+    check.Error(std::move(message));
+}
+
+}  // namespace
+
+void ComponentType::CheckDescribed(const Component& component, AuthoredCheck& check) const {
     const void* owner = self(const_cast<Component&>(component));
     for (const FieldInfo& field : fields) {
         if (!field.required.empty() && field.type->getEntity) {
             check.Require(field.name, field.type->getEntity(field.In(owner)) != nullptr,
                           field.required);
+        }
+        if (field.range) {
+            CheckRange(field, field.In(owner), check);
         }
     }
 }

@@ -39,9 +39,10 @@ public:
     const Component& defaults() const { return *prototype_; }
     // Copies every described field from `from` into `to`, remapping references.
     void CopyFields(Component& to, const Component& from, const RemapTable& remap) const;
-    // Reports each required reference of `component` that names nothing, in
-    // the order the fields are described.
-    void CheckRequired(const Component& component, AuthoredCheck& check) const;
+    // What the description itself asks of `component`'s values, in the order
+    // the fields are described: each required reference that names nothing,
+    // each number outside its range.
+    void CheckDescribed(const Component& component, AuthoredCheck& check) const;
 
 private:
     template <class C>

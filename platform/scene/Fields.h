@@ -1,8 +1,10 @@
 #pragma once
 
+#include <cassert>
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -206,6 +208,29 @@ struct FieldTraits<std::vector<T>> {
     }
 };
 
+// The numbers an int or float field may hold, checked where content is loaded.
+// An end is included unless marked excluded; a missing end is no limit.
+struct FieldRange {
+    struct End {
+        double value = 0.0;
+        bool included = true;
+        bool set = false;
+    };
+    End low, high;
+
+    bool Holds(double value) const {
+        const bool aboveLow = !low.set || (low.included ? value >= low.value : value > low.value);
+        const bool belowHigh =
+            !high.set || (high.included ? value <= high.value : value < high.value);
+        return aboveLow && belowHigh;  // false for NaN
+    }
+};
+
+// One end of a range that the value may not reach: `.Range(Excluded(0), 100)`.
+struct Excluded {
+    double value;
+};
+
 // One described field of a component or struct type. `access` takes the address
 // of the owner as its most derived type (see ComponentType::self).
 struct FieldInfo {
@@ -218,6 +243,8 @@ struct FieldInfo {
     // A reference the owner cannot do without names what it must name ("a
     // sound player to play through"); empty when it may name nothing.
     std::string required{};
+    // Int and float fields: what content may set (none: any value).
+    std::optional<FieldRange> range{};
 
     void* In(void* owner) const { return access(owner); }
     const void* In(const void* owner) const { return access(const_cast<void*>(owner)); }
@@ -250,6 +277,18 @@ public:
         fields_.back().required = std::string(what);
         return *this;
     }
+    // Limits the number described last (an int or float) to `low` to `high`,
+    // ends included unless given as Excluded(x). The content check reports a
+    // value outside as "FIELD VALUE is outside LOW to HIGH", an excluded end
+    // marked "(excluded)".
+    Describer& Range(double low, double high) { return Limit(Included(low), Included(high)); }
+    Describer& Range(Excluded low, double high) { return Limit(Left(low), Included(high)); }
+    Describer& Range(double low, Excluded high) { return Limit(Included(low), Left(high)); }
+    Describer& Range(Excluded low, Excluded high) { return Limit(Left(low), Left(high)); }
+    // Only a lower end: reported as "FIELD VALUE is below LOW", or "is not
+    // above LOW" for an excluded one.
+    Describer& AtLeast(double low) { return Limit(Included(low), {}); }
+    Describer& Above(double low) { return Limit(Left(Excluded{low}), {}); }
     Describer& Operation(std::string_view name, void (C::*operation)()) {
         if (operations_) {
             operations_->push_back(OperationInfo{std::string(name), [operation](void* owner) {
@@ -260,6 +299,15 @@ public:
     }
 
 private:
+    static FieldRange::End Included(double value) { return {value, true, true}; }
+    static FieldRange::End Left(Excluded end) { return {end.value, false, true}; }
+    Describer& Limit(FieldRange::End low, FieldRange::End high) {
+        FieldInfo& field = fields_.back();
+        assert(field.type->kind == FieldKind::Int || field.type->kind == FieldKind::Float);
+        field.range = FieldRange{low, high};
+        return *this;
+    }
+
     std::vector<FieldInfo>& fields_;
     std::vector<OperationInfo>* operations_;
 };

@@ -151,9 +151,6 @@ void RichText::CheckAuthored(AuthoredCheck& check) const {
     if (!Text::ParseAlignment(alignment)) {
         check.Error("alignment: unknown \"" + alignment + "\" (expected Left, Center or Right)");
     }
-    if (!(fontSize > 0.0f)) {
-        check.Error("fontSize: expected more than 0");
-    }
 }
 
 }  // namespace stackyard

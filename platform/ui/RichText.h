@@ -46,6 +46,7 @@ public:
         d.Field("text", &RichText::text)
             .Field("font", &RichText::font)
             .Field("fontSize", &RichText::fontSize)
+            .Above(0)
             .Field("alignment", &RichText::alignment);
         DescribeTextLook(d);
     }

@@ -22,9 +22,6 @@ void Text::CheckAuthored(AuthoredCheck& check) const {
     if (!ParseAlignment(alignment)) {
         check.Error("alignment: unknown \"" + alignment + "\" (expected Left, Center or Right)");
     }
-    if (!(fontSize > 0.0f)) {
-        check.Error("fontSize: expected more than 0");
-    }
 }
 
 }  // namespace stackyard

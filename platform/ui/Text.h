@@ -35,6 +35,7 @@ public:
         d.Field("text", &Text::text)
             .Field("font", &Text::font)
             .Field("fontSize", &Text::fontSize)
+            .Above(0)
             .Field("alignment", &Text::alignment);
         DescribeTextLook(d);
     }

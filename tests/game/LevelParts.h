@@ -31,8 +31,8 @@ inline GateDisplay& AddGate(SceneObject& parent, const std::vector<Piece>& piece
     SceneObject& object = parent.AddChild(name);
     object.tag = "Gate";
     auto& volume = object.AttachComponent<BoxVolume>();
-    volume.isTrigger = true;
-    volume.size = {4, 4, 4};
+    volume.SetTrigger(true);
+    volume.SetSize({4, 4, 4});
     auto& gate = object.AttachComponent<GateDisplay>();
     gate.paint = paint;
     gate.myIndex = index;
@@ -111,9 +111,9 @@ void Carry(Carrier& carrier, const std::vector<int>& kinds,
 // walls stop it.
 inline void MakeWalker(SceneObject& body) {
     auto& capsule = body.AttachComponent<CapsuleVolume>();
-    capsule.radius = 0.4f;
-    capsule.height = 1.8f;
-    capsule.center = {0, 0.9f, 0};
+    capsule.SetRadius(0.4f);
+    capsule.SetHeight(1.8f);
+    capsule.SetCenter({0, 0.9f, 0});
     body.AttachComponent<CharacterBody>();
 }
 
@@ -122,7 +122,7 @@ inline SceneObject& AddBlock(SceneObject& parent, const std::string& name, const
                              const glm::vec3& size) {
     SceneObject& block = parent.AddChild(name);
     block.transform.SetLocalPosition(center);
-    block.AttachComponent<BoxVolume>().size = size;
+    block.AttachComponent<BoxVolume>().SetSize(size);
     return block;
 }
 

@@ -4,8 +4,9 @@
 //     visit transfers as the browser counts it;
 //   - the first drawn menu frame on a slow phone network (150 ms round trip,
 //     1.6 Mbit/s down, 0.75 up) with the CPU 4x slower, on a 390x844 dpr-3
-//     phone: a first visit (nothing cached), a repeat visit (the service
-//     worker's copy) and a repeat visit offline; medians of 3;
+//     phone: a first visit (nothing cached), where its time goes, and repeat
+//     visits from the service worker's copy, online and offline, both as a
+//     reload and as a new tab after the old one was closed; medians of 3;
 //   - the same first frame served locally at full speed (median of 5);
 //   - frames a second on that phone 8 s into level 1 with the browser's 60 Hz
 //     limit: at the full ratio 3, and as shipped (ratio capped at 2, the
@@ -13,8 +14,9 @@
 //   - the kill test: a save, the whole browser killed 0.3 s and 2 s after it,
 //     and whether the next start finds it (5 tries each);
 //   - the game logic alone: the wasm simulator under node against the native
-//     one (40 levels, seed 1, median wall time of 5 runs).
-// Prints one line a figure; the README's table is this output.
+//     one (40 levels, seed 1, runs taken in turn, median wall time of 5 each).
+// Prints the README's figures table (markdown); with --readme, also puts it
+// into README.md between its figures markers.
 "use strict";
 const path = require("node:path");
 const fs = require("node:fs");
@@ -30,7 +32,8 @@ const SLOW_4G = { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, u
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-const ms = (values) => `median ${median(values).toFixed(0)} ms (${values.map((t) => t.toFixed(0)).join(", ")})`;
+const n = (value) => Math.round(value).toLocaleString("en-US");
+const ms = (values) => `${n(median(values))} ms (${values.map(n).join(", ")})`;
 
 async function serve() {
   const server = spawn("python3", [path.join(root, "tools", "serve_site.py"), "--quiet", "--port", "0", site]);
@@ -77,29 +80,49 @@ async function throttle(page, network) {
   return client;
 }
 
-// First, repeat and offline visits on the slow network, each try in a fresh browser.
+// The first menu frame of the page open in `page`, and when its files were in
+// (the loader's marks).
+async function visit(page, load) {
+  await load();
+  const at = await firstFrame(page);
+  const marks = await page.evaluate(() => window.stackyard.marks);
+  return { at, marks };
+}
+
+// First, repeat and offline visits on the slow network, each try in a fresh
+// browser: a reload of the open page, then (online and offline) a new tab
+// after the old one was closed, as a player coming back to the game.
 async function slowVisits(base) {
-  const first = [], repeat = [], offline = [];
+  const first = [], reload = [], reloadOffline = [], tab = [], tabOffline = [];
+  const marks = { data: [], wasm: [], runtime: [], content: [] };
   let transfer = 0;
   for (let i = 0; i < 3; i++) {
     await withBrowser(async (browser) => {
-      const page = await browser.newPage();
+      let page = await browser.newPage();
       await page.setViewport(PHONE);
-      const client = await throttle(page, SLOW_4G);
-      await page.goto(base, { waitUntil: "load" });
-      first.push(await firstFrame(page));
+      let client = await throttle(page, SLOW_4G);
+      const opened = await visit(page, () => page.goto(base, { waitUntil: "load" }));
+      first.push(opened.at);
+      for (const name of Object.keys(marks)) marks[name].push(opened.marks[name]);
       transfer = await page.evaluate(() => [...performance.getEntriesByType("navigation"),
         ...performance.getEntriesByType("resource")].reduce((sum, e) => sum + e.transferSize, 0));
       await page.waitForFunction(() => window.stackyard.serviceWorker === "ready", { timeout: 120000 });
-      await sleep(500);
-      await page.reload({ waitUntil: "load" });
-      repeat.push(await firstFrame(page));
+      await sleep(1000);
+      reload.push((await visit(page, () => page.reload({ waitUntil: "load" }))).at);
       await client.send("Network.emulateNetworkConditions", { ...SLOW_4G, offline: true });
-      await page.reload({ waitUntil: "load" });
-      offline.push(await firstFrame(page));
+      await sleep(500);
+      reloadOffline.push((await visit(page, () => page.reload({ waitUntil: "load" }))).at);
+      for (const [times, offline] of [[tab, false], [tabOffline, true]]) {
+        await page.close();
+        await sleep(500);
+        page = await browser.newPage();
+        await page.setViewport(PHONE);
+        client = await throttle(page, { ...SLOW_4G, offline });
+        times.push((await visit(page, () => page.goto(base, { waitUntil: "load" }))).at);
+      }
     });
   }
-  return { first, repeat, offline, transfer };
+  return { first, reload, reloadOffline, tab, tabOffline, marks, transfer };
 }
 
 async function fastFirstVisits(base) {
@@ -179,51 +202,91 @@ async function killKeeps(base, delay) {
   }
 }
 
-function simSeconds(command, args) {
-  const walls = [];
+// Wall seconds of 40 levels, native and wasm runs taken in turn (a busy
+// machine then slows both alike), median of 5 each.
+function simSeconds(native, wasm) {
+  const run = (command, args) => JSON.parse(execFileSync(command, [...args, "sim", "--levels", "40", "--seed", "1", "--json"],
+    { cwd: root, encoding: "utf8" })).wallSeconds;
+  const walls = { native: [], wasm: [] };
   for (let i = 0; i < 5; i++) {
-    const out = execFileSync(command, [...args, "sim", "--levels", "40", "--seed", "1", "--json"], { cwd: root, encoding: "utf8" });
-    walls.push(JSON.parse(out).wallSeconds);
+    walls.native.push(run(native, []));
+    walls.wasm.push(run("node", [wasm]));
   }
-  return median(walls);
+  return { native: median(walls.native), wasm: median(walls.wasm) };
 }
 
 (async () => {
+  const load = os.loadavg()[0];
+  const rows = [];
+  const row = (what, figure) => {
+    rows.push(`| ${what} | ${figure} |`);
+    console.error(`figures: ${what}: ${figure}`);
+  };
   const files = fs.readdirSync(site).filter((f) => !/\.(br|gz)$/.test(f)).sort();
   const size = (f) => fs.statSync(path.join(site, f)).size;
   const packed = (f, suffix) => (fs.existsSync(path.join(site, f + suffix)) ? size(f + suffix) : size(f));
-  const sum = (pick) => files.reduce((total, f) => total + pick(f), 0);
-  console.log(`site: ${files.length} files, ${sum(size)} bytes raw, ${sum((f) => packed(f, ".br"))} brotli, ` +
-    `${sum((f) => packed(f, ".gz"))} gzip -9`);
-  for (const f of files) console.log(`  ${f}: ${size(f)} raw, ${packed(f, ".br")} brotli, ${packed(f, ".gz")} gzip`);
+  const three = (list) => [size, (f) => packed(f, ".br"), (f) => packed(f, ".gz")]
+    .map((pick) => n(list.reduce((total, f) => total + pick(f), 0))).join(" / ");
+  const kinds = [["wasm", /\.wasm$/], ["content and font", /\.data$/], ["js", /\.js$/],
+    ["page with loader", /^index\.html$/], ["worker, manifest, icons", /./]];
+  const parts = [];
+  const left = new Set(files);
+  for (const [kind, pattern] of kinds) {
+    const list = [...left].filter((f) => pattern.test(f) && (kind !== "js" || f !== "sw.js"));
+    list.forEach((f) => left.delete(f));
+    parts.push(`${kind} ${three(list)}`);
+  }
+  row(`bytes of the site (${files.length} files), raw / brotli / gzip -9`, `${three(files)}: ${parts.join("; ")}`);
 
   const { server, base } = await serve();
   try {
     const slow = await slowVisits(base);
-    console.log(`first menu frame, slow 4G + CPU 4x slower, 390x844 dpr 3: first visit ${ms(slow.first)}; ` +
-      `transferred ${slow.transfer} bytes`);
-    console.log(`  repeat visit ${ms(slow.repeat)}; repeat visit offline ${ms(slow.offline)}`);
-    console.log(`first menu frame, served locally at full speed, 390x844 dpr 3: ${ms(await fastFirstVisits(base))}`);
-    for (const [name, query] of [["full pixel ratio 3, scale fixed", "?maxratio=3&scale=fixed"],
-      ["ratio capped at 2, scale fixed", "?scale=fixed"], ["as shipped: ratio capped at 2, dynamic scale", ""]]) {
+    row("a first visit transfers (brotli, as the browser counts it)", `${n(slow.transfer)} bytes`);
+    row("first menu frame, slow 4G, first visit (median of 3)", ms(slow.first));
+    row("where a first visit's time goes: content downloaded / wasm downloaded and compiled / game started / " +
+      "content read (median of 3)", `${[slow.marks.data, slow.marks.wasm, slow.marks.runtime, slow.marks.content]
+      .map((values) => n(median(values))).join(" / ")} ms; the rest, to the first frame, is the renderer's start and the first draw`);
+    row("first menu frame, slow 4G, repeat visit as a reload / offline (median of 3)",
+      `${ms(slow.reload)} / ${ms(slow.reloadOffline)}`);
+    row("first menu frame, slow 4G, repeat visit in a new tab / offline (median of 3)",
+      `${ms(slow.tab)} / ${ms(slow.tabOffline)}`);
+    row("first menu frame, served locally at full speed (median of 5)", ms(await fastFirstVisits(base)));
+    const rates = [];
+    for (const query of ["?maxratio=3&scale=fixed", "?scale=fixed", ""]) {
       const rate = await frameRate(base, query);
-      console.log(`level 1 on a 390x844 dpr-3 phone, ${name}: ${rate.framesPerSecond.toFixed(1)} frames/s ` +
-        `(canvas ${rate.screen.join("x")}, render scale ${rate.scale})`);
+      rates.push(`${rate.framesPerSecond.toFixed(1)}${rates.length ? "" : " frames/s"} at ${rate.screen.join(" x ")}` +
+        (query === "" ? ` (scale ${rate.scale})` : ""));
     }
+    row("level 1 on the phone, 60 Hz limit: at the full pixel ratio 3 / capped at 2 / as shipped (capped at 2, dynamic scale)",
+      rates.join(" / "));
+    const kept = [];
     for (const delay of [300, 2000]) {
-      let kept = 0;
-      for (let i = 0; i < 5; i++) kept += (await killKeeps(base, delay)) ? 1 : 0;
-      console.log(`kill test: browser killed ${delay / 1000} s after a save: kept ${kept} of 5`);
+      let count = 0;
+      for (let i = 0; i < 5; i++) count += (await killKeeps(base, delay)) ? 1 : 0;
+      kept.push(`kept ${count} of 5`);
     }
+    row("kill test: a save, then the whole browser killed 0.3 s / 2 s after it", kept.join(" / "));
   } finally {
     server.kill();
   }
 
   const wasm = path.join(root, "build", "web", "cmake", "app", "web", "stackyard-sim.js");
-  const nativeWall = simSeconds(native, []);
-  const wasmWall = simSeconds("node", [wasm]);
-  console.log(`game logic, 40 levels seed 1: native ${nativeWall.toFixed(3)} s, wasm under node ` +
-    `${wasmWall.toFixed(3)} s: ${(wasmWall / nativeWall).toFixed(2)}x`);
+  const sim = simSeconds(native, wasm);
+  row("game logic alone: wasm simulator under node vs native, 40 levels seed 1 (runs in turn, median of 5)",
+    `${sim.wasm.toFixed(3)} s vs ${sim.native.toFixed(3)} s: ${(sim.wasm / sim.native).toFixed(2)}x`);
+
+  row("load average of the machine (1 minute) at the start / the end", `${load.toFixed(1)} / ${os.loadavg()[0].toFixed(1)}`);
+  const table = ["| what | figure |", "| --- | --- |", ...rows].join("\n") + "\n";
+  process.stdout.write(table);
+  if (process.argv.includes("--readme")) {
+    const readme = path.join(root, "README.md");
+    const text = fs.readFileSync(readme, "utf8");
+    const begin = "<!-- figures: scripts/web figures --readme -->\n", end = "<!-- end of figures -->";
+    const from = text.indexOf(begin), to = text.indexOf(end);
+    if (from < 0 || to < from) throw new Error(`README.md has no "${begin.trim()}" ... "${end}" markers`);
+    fs.writeFileSync(readme, text.slice(0, from + begin.length) + table + text.slice(to));
+    console.error("figures: README.md's table written");
+  }
 })().catch((error) => {
   console.error(`figures: ${error.message}`);
   process.exit(1);

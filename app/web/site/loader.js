@@ -158,8 +158,12 @@
     return response;
   }
 
+  // From the service worker's copy (a repeat visit) the bytes are there at
+  // once: taken whole, without counting them into the bar.
+  const fromCache = Boolean(navigator.serviceWorker && navigator.serviceWorker.controller);
   async function download(name) {
-    return bytesOf(await fetched(name), name);
+    const response = await fetched(name);
+    return fromCache ? response.arrayBuffer() : bytesOf(response, name);
   }
 
   // The wasm compiles as it arrives (and the browser keeps the compiled code
@@ -171,6 +175,7 @@
     if (!WebAssembly.compileStreaming || !kind.startsWith("application/wasm")) {
       return WebAssembly.compile(await bytesOf(response, name));
     }
+    if (fromCache) return WebAssembly.compileStreaming(response);
     const counted = bytesOf(response.clone(), name, false);
     const module = await WebAssembly.compileStreaming(response);
     await counted;
@@ -507,6 +512,7 @@
     status.textContent = "Starting";
     window.Module = {
       canvas: canvas,
+      preinitializedWebGLContext: gl,
       instantiateWasm: function (imports, receive) {
         WebAssembly.instantiate(files[0], imports).then(function (instance) {
           receive(instance, files[0]);
@@ -523,7 +529,12 @@
       print: function (text) { console.log(text); },
       printErr: function (text) { console.warn(text); },
       onGameEvent: function (event) {
+        if (event.event === "content-read") {
+          mark("content");
+          return;
+        }
         if (event.event === "first-frame") {
+          mark("frame");
           hook.firstFrameMs = performance.now();
           document.getElementById("loading").style.display = "none";
           keepOffline();
@@ -558,7 +569,14 @@
     problem("Stackyard could not be downloaded: " + error.message, true);
   });
 
-  if (!document.createElement("canvas").getContext("webgl2")) {
+  // The game's own context, made here while the files download (on a slow
+  // phone that takes a few hundred milliseconds) with the attributes the game
+  // asks for, and handed to it when it starts.
+  const gl = canvas.getContext("webgl2", {
+    alpha: false, depth: true, stencil: false, antialias: true, premultipliedAlpha: false,
+    preserveDrawingBuffer: false, powerPreference: "default", failIfMajorPerformanceCaveat: false,
+  });
+  if (!gl) {
     noWebGL = true;
     stop.abort();
     problem(NO_WEBGL);

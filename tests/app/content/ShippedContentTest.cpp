@@ -79,11 +79,11 @@ std::vector<int> CarrierIndices(const GameSession& session) {
 
 bool InsideVolume(const SceneObject& gate, const glm::vec3& world) {
     const auto* volume = gate.FindComponent<BoxVolume>();
-    if (!volume || !volume->isTrigger) {
+    if (!volume || !volume->isTrigger()) {
         return false;
     }
-    const glm::vec3 local = gate.transform.PointToLocal(world) - volume->center;
-    const glm::vec3 half = volume->size * 0.5f;
+    const glm::vec3 local = gate.transform.PointToLocal(world) - volume->center();
+    const glm::vec3 half = volume->size() * 0.5f;
     return glm::all(glm::lessThanEqual(glm::abs(local), half));
 }
 

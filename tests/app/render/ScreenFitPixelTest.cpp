@@ -13,8 +13,10 @@
 #include "app/render/GlWindow.h"
 #include "app/runtime/GameSession.h"
 #include "game/events/GameManager.h"
+#include "game/materials/ZoneDisplay.h"
 #include "game/ui/CanvasManager.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/store/MemoryStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -266,17 +268,22 @@ struct ScreenCase {
 };
 
 // Rendered as the player sees them, on a tall phone, a tall high-resolution
-// one with system bars, a landscape window with a notch at each side, and a
-// narrow phone with a notch and a home bar: the menu (with a boost to buy, one
-// too dear and then one owned; and its settings panel), the race and the
-// finish panel keep every text and button visible, inside the safe area and
-// clear of each other, and the menu's panels are opaque.
+// one with system bars, a landscape window with a notch at each side, a
+// narrow phone with a notch and a home bar, a taller one and a tablet: the menu (with a boost to
+// buy, one too dear and then one owned; and its settings panel), the race and the finish panel keep
+// every text and button visible, inside the safe area and clear of each other, and the menu's
+// panels are opaque.
 TEST(ScreenFitPixelTest, MenuPlayAndFinishFitEveryScreenAndItsSafeArea) {
     const ScreenCase cases[] = {
         {{540, 960}, {}},
         {{1080, 1920}, {0, 96, 0, 48}},
         {{1920, 1080}, {132, 0, 132, 63}},
         {{390, 844}, {0, 47, 0, 34}},
+        // A 1080x2400 phone and a 1536x2048 tablet at half their size: the
+        // canvas scales evenly, so the shape is what counts, at a quarter of
+        // the pixels to draw.
+        {{540, 1200}, {0, 55, 0, 32}},
+        {{768, 1024}, {0, 24, 0, 20}},
     };
     for (const ScreenCase& screen : cases) {
         const glm::ivec2 size = screen.size;
@@ -344,6 +351,97 @@ TEST(ScreenFitPixelTest, MenuPlayAndFinishFitEveryScreenAndItsSafeArea) {
         engine.scene.TheOne<GameManager>()->LevelComplete();
         engine.RunSeconds(2.1);
         ExpectEachUnitSeenInsideAndApart(engine, renderer, size, safe, "finish");
+    }
+}
+
+// The pixels a zone puts on the screen (its pad, its props, its label): the
+// frame drawn with it and without it, told apart.
+Box ZoneInk(Engine& engine, FrameRenderer& renderer, glm::ivec2 size, SceneObject& zone,
+            const Pixels& shown) {
+    std::vector<Renderer*> drawn;
+    for (Renderer* renderer3d : zone.FindAllInTree<Renderer>(true)) {
+        if (renderer3d->visible) {
+            renderer3d->visible = false;
+            drawn.push_back(renderer3d);
+        }
+    }
+    Pixels without;
+    {
+        Hidden labels(zone);
+        without = Render(engine, renderer, size);
+    }
+    for (Renderer* renderer3d : drawn) {
+        renderer3d->visible = true;
+    }
+    Box ink;
+    for (int y = 0; y < size.y; ++y) {
+        for (int x = 0; x < size.x; ++x) {
+            const size_t at = (static_cast<size_t>(y) * size.x + x) * 4;
+            if (std::abs(shown[at] - without[at]) + std::abs(shown[at + 1] - without[at + 1]) +
+                    std::abs(shown[at + 2] - without[at + 2]) >
+                6) {
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+        }
+    }
+    return ink;
+}
+
+// When play starts on level 1, every supply zone is seen whole (pad, props
+// and label clear of the screen's edges) on a narrow phone, a tall one, the
+// two 16:9 ones and a tablet: a narrow screen must not cut the outer zones.
+TEST(ScreenFitPixelTest, EveryZoneOfTheFirstLevelIsInViewWhenPlayStarts) {
+    constexpr int kMargin = 2;  // pixels clear of each edge
+    for (const glm::ivec2 size :
+         {glm::ivec2(390, 844), glm::ivec2(1080, 2400), glm::ivec2(1080, 1920),
+          glm::ivec2(540, 960), glm::ivec2(1536, 2048)}) {
+        SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+        std::string error;
+        std::unique_ptr<GlWindow> window;
+        FrameRenderer renderer;
+        {
+            DriverAllocations driver;
+            GlWindow::Options options;
+            options.offscreen = true;
+            options.size = size;
+            window = GlWindow::Open(options, error);
+            ASSERT_TRUE(window) << "offscreen EGL: " << error;
+            ASSERT_TRUE(renderer.Init(error)) << error;
+        }
+        renderer.SetSearchRoot(kContent);
+        SessionOptions options;
+        options.contentDir = kContent;
+        options.store = std::make_unique<MemoryStore>();
+        options.screenSize = glm::vec2(size);
+        std::vector<std::string> errors;
+        auto session = GameSession::Open(std::move(options), errors);
+        ASSERT_TRUE(session) << (errors.empty() ? "" : errors.front());
+        Engine& engine = session->engine();
+        DriverAllocations driver;
+        engine.RunFrames(2);
+        ASSERT_TRUE(engine.scene.TheOne<CanvasManager>()
+                        ->tapToPlayButton->FindComponent<Button>()
+                        ->Click());
+        engine.RunSeconds(3.0);
+        ASSERT_TRUE(engine.scene.TheOne<GameManager>()->isGameRunning);
+
+        const Pixels shown = Render(engine, renderer, size);
+        const std::vector<ZoneDisplay*> zones = engine.scene.FindComponents<ZoneDisplay>();
+        ASSERT_EQ(zones.size(), 4u) << "level 1's zones";
+        for (ZoneDisplay* zone : zones) {
+            SceneObject& object = zone->sceneObject();
+            const Box ink = ZoneInk(engine, renderer, size, object, shown);
+            const std::string name =
+                object.name + " at x " + std::to_string(object.transform.position().x);
+            ASSERT_FALSE(ink.empty()) << name << " is not seen at all";
+            EXPECT_GE(ink.left, kMargin) << name << " cut at the left edge";
+            EXPECT_LT(ink.right, size.x - kMargin) << name << " cut at the right edge";
+            EXPECT_GE(ink.top, kMargin) << name << " cut at the top";
+            EXPECT_LT(ink.bottom, size.y - kMargin) << name << " cut at the bottom";
+        }
     }
 }
 

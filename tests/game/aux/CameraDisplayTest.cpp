@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+
+#include <glm/glm.hpp>
+
 #include "game/aux/CameraDisplay.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 
 namespace stackyard {
@@ -69,6 +74,49 @@ TEST(CameraDisplayTest, MissingStationLeavesTheCameraWhereItIs) {
     s.engine.RunSeconds(1.1);
     EXPECT_EQ(s.camera->sceneObject().parent(), nullptr);
     EXPECT_EQ(s.camera->transform().position(), glm::vec3(0, 10, -10));
+}
+
+// tan of half the view's angle from side to side.
+float HalfWidth(const Camera& camera, glm::vec2 screen) {
+    return std::tan(glm::radians(camera.fieldOfView) * 0.5f) * screen.x / screen.y;
+}
+
+// Tall and narrow phones see as much of the yard's width as a 540x960 one;
+// that shape and wider ones (a tablet, a desktop window) keep the authored
+// view; turning a phone back and forth, or a zoom made on the view meanwhile,
+// leaves nothing behind.
+TEST(CameraDisplayTest, NarrowScreensOpenTheViewToTheFitShapesWidth) {
+    Engine engine;
+    SceneObject& object = engine.scene.CreateObject("Camera");
+    auto& camera = object.AttachComponent<Camera>();
+    camera.fieldOfView = 60.0f;
+    object.AttachComponent<CameraDisplay>().fitAspect = 540.0f / 960.0f;
+    const glm::vec2 reference(540, 960);
+    const float referenceWidth = HalfWidth(camera, reference);
+    struct Case {
+        glm::vec2 screen;
+        bool opens;
+    };
+    const Case cases[] = {{{390, 844}, true},    {{1080, 2400}, true},  {{540, 960}, false},
+                          {{1080, 1920}, false}, {{1536, 2048}, false}, {{1920, 1080}, false},
+                          {{390, 844}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+        engine.input.SetScreenSize(c.screen);
+        engine.RunFrame();
+        if (c.opens) {
+            EXPECT_NEAR(HalfWidth(camera, c.screen), referenceWidth, 1e-5f);
+        } else {
+            EXPECT_NEAR(camera.fieldOfView, 60.0f, 1e-4f);
+        }
+    }
+    camera.fieldOfView -= 5.0f;  // a zoom on the narrow view
+    engine.input.SetScreenSize(reference);
+    engine.RunFrame();
+    EXPECT_LT(camera.fieldOfView, 60.0f - 4.0f) << "the zoom is kept";
+    camera.fieldOfView = 57.0f;
+    engine.RunFrame();
+    EXPECT_EQ(camera.fieldOfView, 57.0f) << "the same shape again: the view is left alone";
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(QuitTest, BackKeyQuitsOnlyOnTheFrameItGoesDown) {
 
 std::vector<std::string> Check(const Component& component) {
     AuthoredCheck check;
-    component.CheckAuthored(check);
+    component.Check(check);
     return check.errors();
 }
 

@@ -6,6 +6,7 @@
 
 #include "game/aux/ObstacleDisplay.h"
 #include "tests/game/GameWorld.h"
+#include "tests/platform/scene/FieldAccess.h"
 
 namespace stackyard {
 namespace {
@@ -129,7 +130,8 @@ TEST(ObstacleDisplayTest, NoTemplatesDoesNothingEvenWhenClosing) {
 TEST(ObstacleDisplayTest, OpensOnceWhenThePlayerComesNearerThanTheDistance) {
     ObstacleWorld o(3, 3);
     o.Start();
-    EXPECT_EQ(o.spawner->_playerDisplay.Get(), o.w.Player()) << "taken from the level manager";
+    EXPECT_EQ(FieldOf<Ref<PlayerDisplay>>(*o.spawner, "_playerDisplay").Get(), o.w.Player())
+        << "taken from the level manager";
     EXPECT_THAT(o.Shown(), ElementsAre(false, false, false)) << "exactly the distance: closed";
     o.PlayerAt({-1.99f, 0, 0});
     EXPECT_THAT(o.Shown(), ElementsAre(true, true, true));

@@ -5,6 +5,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/spline/SplineFollower.h"
 #include "platform/spline/SplinePath.h"
+#include "tests/platform/scene/FieldAccess.h"
 
 namespace stackyard {
 namespace {
@@ -69,7 +70,7 @@ TEST(SplinePlayerControllerTest, ANewPressMeasuresFromItselfAndKeepsTheOffset) {
     r.Press({100, 100});
     r.DragTo({250, 100});
     r.Release({250, 100});
-    EXPECT_EQ(r.controller->lastMousePosition, glm::vec2(250, 100));
+    EXPECT_EQ(FieldOf<glm::vec2>(*r.controller, "lastMousePosition"), glm::vec2(250, 100));
     EXPECT_NEAR(r.Sideways(), 1.5f, 1e-5f);
     r.engine.RunFrames(10);
     r.Press({900, 700});  // far from where the last drag ended

@@ -86,7 +86,7 @@ struct PlayerWorld {
         object.AttachComponent<ShapeRenderer>();
         object.AttachComponent<PropTyper>().myIndex = kind;
         auto& prop = object.AttachComponent<PropDisplay>();
-        object.AttachComponent<BoxVolume>().isTrigger = true;
+        object.AttachComponent<BoxVolume>().SetTrigger(true);
         object.SetActiveFlag(true);
         return prop;
     }

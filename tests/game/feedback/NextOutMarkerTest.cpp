@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "game/carriers/CarriedStack.h"
 #include "game/feedback/NextOutMarker.h"
 #include "platform/render/Camera.h"
 #include "tests/game/GameWorld.h"
@@ -8,12 +9,14 @@
 namespace stackyard {
 namespace {
 
+using testing::AddGate;
 using testing::AddSlots;
 using testing::Carry;
 using testing::GameWorld;
 
 // The marker stands over whatever is on top: the last piece picked up, the
-// one under it once the top goes into the house, nothing when all are gone.
+// one under it once the top goes into the house; it goes once the order no
+// longer matters (one kind left, nothing left).
 TEST(NextOutMarkerTest, StandsOverTheTopPieceAsTheStackChanges) {
     GameWorld w;
     SceneObject& body = w.playerTemplate.root();
@@ -24,6 +27,7 @@ TEST(NextOutMarkerTest, StandsOverTheTopPieceAsTheStackChanges) {
     marker.marker = label;
     marker.lift = 0.5f;
     w.Start();
+    w.game->isGameRunning = true;
     w.engine.RunFrame();
     PlayerDisplay& player = *w.Player();
     const NextOutMarker& shown = *player.FindComponent<NextOutMarker>();
@@ -38,9 +42,9 @@ TEST(NextOutMarkerTest, StandsOverTheTopPieceAsTheStackChanges) {
         const glm::vec3 over = top.transform.position() + glm::vec3(0, 0.5f, 0);
         EXPECT_NEAR(glm::length(flag.transform.position() - over), 0.0f, 1e-4f);
     };
-    Carry(player, {kWood}, w.levels->materialList);
-    expectOver(0);
-    Carry(player, {kBrick, kMetal}, w.levels->materialList);
+    Carry(player, {kWood, kBrick}, w.levels->materialList);
+    expectOver(1);
+    Carry(player, {kMetal}, w.levels->materialList);
     expectOver(2);
     // Walking moves the stack; the marker keeps to its top.
     player.transform().SetPosition(player.transform().position() + glm::vec3(3, 0, 5));
@@ -48,10 +52,46 @@ TEST(NextOutMarkerTest, StandsOverTheTopPieceAsTheStackChanges) {
     player.CloseMyBricks(false, nullptr);  // the top went into the house
     expectOver(1);
     player.CloseMyBricks(false, nullptr);
+    w.engine.RunFrame();
+    EXPECT_FALSE(flag.activeFlag()) << "one kind left: nothing to tell";
     player.CloseMyBricks(false, nullptr);
     w.engine.RunFrame();
     EXPECT_FALSE(flag.activeFlag());
     EXPECT_EQ(shown.markedSlot(), nullptr);
+}
+
+// It helps while the order of the stack matters: pieces of two kinds, or a top
+// the house does not take next; not in the house, not outside play.
+TEST(NextOutMarkerTest, ShowsOnlyWhileTheOrderOfTheStackMatters) {
+    GameWorld w;
+    SceneObject& body = w.playerTemplate.root();
+    AddSlots(body, *body.FindComponent<PlayerDisplay>(), 4);
+    GateDisplay& gate = AddGate(w.levelA.root(), {{kBrick, 0.0f}, {kWood, 1.0f}});
+    w.Start();
+    w.engine.RunSeconds(0.3);  // the gate hides its pieces: a brick is next
+    PlayerDisplay& player = *w.Player();
+    ASSERT_NE(player.myGate.Get(), nullptr);
+    (void)gate;
+    const struct {
+        std::vector<int> load;
+        bool inside, playing, helps;
+    } cases[] = {
+        {{}, false, true, false},
+        {{kBrick, kBrick}, false, true, false},  // what the house wants, in any order
+        {{kWood}, false, true, true},            // the house takes a brick first
+        {{kBrick, kWood}, false, true, true},    // the wood goes in first
+        {{kBrick, kWood}, true, true, false},    // delivering: it shows in the house
+        {{kBrick, kWood}, false, false, false},
+    };
+    for (const auto& c : cases) {
+        while (CarriedStack::AnyOccupied(player.myCollectPos)) {
+            player.CloseMyBricks(false, nullptr);
+        }
+        Carry(player, c.load, w.levels->materialList);
+        player.inside = c.inside;
+        EXPECT_EQ(NextOutMarker::Helps(player, c.playing), c.helps)
+            << c.load.size() << " carried, inside " << c.inside << ", playing " << c.playing;
+    }
 }
 
 // With a camera the marker comes nearer it along the line of sight: where it
@@ -66,6 +106,7 @@ TEST(NextOutMarkerTest, ComesTowardTheCameraAlongTheLineOfSight) {
     marker.lift = 0.5f;
     marker.nearer = 0.9f;
     w.Start();
+    w.game->isGameRunning = true;
     SceneObject& eye = w.engine.scene.CreateObject("Camera");
     eye.tag = "MainCamera";
     eye.transform.SetPosition({0, 8, -10});

@@ -469,7 +469,7 @@ TEST(GameFlowTest, LevelIsPlayedAndWonThroughTheFinishPlatformThenTheNextOneSpaw
     for (Template* level : {&w.levelA, &w.levelB}) {
         SceneObject& finish = *level->root().GetChild(1);
         finish.transform.SetLocalPosition({0, 0, 10});
-        finish.AttachComponent<BoxVolume>().isTrigger = true;
+        finish.AttachComponent<BoxVolume>().SetTrigger(true);
     }
     SceneObject& player = w.playerTemplate.root();
     auto& body = player.AttachComponent<DynamicBody>();

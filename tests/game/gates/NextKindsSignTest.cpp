@@ -13,6 +13,7 @@ using testing::RaceWorld;
 TEST(NextKindsSignTest, WordsNameTheFirstRunsInTheOrderTheHouseTakesThem) {
     NextKindsSign sign;
     sign.kindNames = {"BRICKS", "METAL", "WOOD"};
+    sign.kindNamesOne = {"BRICK", "METAL", "WOOD"};
     const struct {
         std::vector<int> kinds;
         int runs;
@@ -23,7 +24,11 @@ TEST(NextKindsSignTest, WordsNameTheFirstRunsInTheOrderTheHouseTakesThem) {
         {{0, 0, 2, 2, 1}, 2, "NEEDS <b>2 BRICKS</b>, then <b>2 WOOD</b>"},
         {{0, 0, 2, 2, 1}, 3, "NEEDS <b>2 BRICKS</b>, then <b>2 WOOD</b>, then <b>1 METAL</b>"},
         {{2, 0, 2}, 1, "NEEDS <b>1 WOOD</b>"},
-        {{7}, 1, "NEEDS <b>1 PIECES</b>"},
+        // One of a kind is named in the singular, in any run.
+        {{0, 2, 2}, 2, "NEEDS <b>1 BRICK</b>, then <b>2 WOOD</b>"},
+        {{2, 2, 0}, 2, "NEEDS <b>2 WOOD</b>, then <b>1 BRICK</b>"},
+        {{7}, 1, "NEEDS <b>1 PIECE</b>"},
+        {{7, 7}, 1, "NEEDS <b>2 PIECES</b>"},
     };
     for (const auto& c : cases) {
         sign.runs = c.runs;

@@ -11,6 +11,7 @@
 #include "game/generic/FpsCounter.h"
 #include "game/generic/SmoothFollow.h"
 #include "platform/scene/Engine.h"
+#include "tests/platform/scene/FieldAccess.h"
 
 namespace stackyard {
 namespace {
@@ -36,9 +37,9 @@ TEST(SmoothFollow, SettlesBehindAndAboveTheTargetLookingAtIt) {
     SceneObject& eye = engine.scene.CreateObject("Camera");
     eye.SetActiveFlag(false);
     auto& follow = eye.AttachComponent<SmoothFollow>();
-    follow.target = runner;
-    follow.distance = 6;
-    follow.height = 3;
+    SetField<Ref<SceneObject>>(follow, "target", runner);
+    SetField<float>(follow, "distance", 6);
+    SetField<float>(follow, "height", 3);
     eye.SetActiveFlag(true);
 
     engine.RunFrame();
@@ -53,7 +54,7 @@ TEST(SmoothFollow, SettlesBehindAndAboveTheTargetLookingAtIt) {
         glm::normalize(runner.transform.position() - eye.transform.position());
     EXPECT_GT(glm::dot(eye.transform.forward(), toTarget), 0.999f);
 
-    follow.target = nullptr;
+    SetField<Ref<SceneObject>>(follow, "target", nullptr);
     runner.transform.SetPosition({100, 0, 0});
     engine.RunFrame();
     EXPECT_NEAR(eye.transform.position().x, -2, 0.05f) << "no target, no move";
@@ -64,16 +65,17 @@ TEST(SmoothFollow, SettlesBehindAndAboveTheTargetLookingAtIt) {
 void FollowByTransform(Transform& self, const Transform& target, const SmoothFollow& follow,
                        float dt) {
     const glm::vec3 goal = target.position();
-    const float angle =
-        LerpDegrees(self.worldEuler().y, target.worldEuler().y, follow.rotationDamping * dt);
+    const float angle = LerpDegrees(self.worldEuler().y, target.worldEuler().y,
+                                    FieldOf<float>(follow, "rotationDamping") * dt);
     const float currentHeight = self.position().y;
-    const float newHeight = currentHeight + (goal.y + follow.height - currentHeight) *
-                                                std::clamp(follow.heightDamping * dt, 0.0f, 1.0f);
+    const float newHeight =
+        currentHeight + (goal.y + FieldOf<float>(follow, "height") - currentHeight) *
+                            std::clamp(FieldOf<float>(follow, "heightDamping") * dt, 0.0f, 1.0f);
     const glm::vec3 heading = QuatFromEuler({0.0f, angle, 0.0f}) * glm::vec3(0, 0, 1);
-    glm::vec3 place = goal - heading * follow.distance;
+    glm::vec3 place = goal - heading * FieldOf<float>(follow, "distance");
     place.y = newHeight;
     self.SetPosition(place);
-    self.LookAt(goal + heading * follow.lookAhead);
+    self.LookAt(goal + heading * FieldOf<float>(follow, "lookAhead"));
 }
 
 bool SameBits(const Transform& a, const Transform& b) {
@@ -110,12 +112,12 @@ TEST(SmoothFollow, PlacesItselfToTheBitAsTheTransformWouldAsItsRigChanges) {
         }
         eyes[0]->SetActiveFlag(false);
         auto& follow = eyes[0]->AttachComponent<SmoothFollow>();
-        follow.target = runner;
-        follow.distance = 9;
-        follow.height = 7;
-        follow.heightDamping = 3;
-        follow.rotationDamping = rotationDamping;
-        follow.lookAhead = 2.5f;
+        SetField<Ref<SceneObject>>(follow, "target", runner);
+        SetField<float>(follow, "distance", 9);
+        SetField<float>(follow, "height", 7);
+        SetField<float>(follow, "heightDamping", 3);
+        SetField<float>(follow, "rotationDamping", rotationDamping);
+        SetField<float>(follow, "lookAhead", 2.5f);
         eyes[0]->SetActiveFlag(true);
 
         const std::vector<std::pair<int, std::function<void(int)>>> changes = {

@@ -6,6 +6,7 @@
 #include "game/materials/PropTyper.h"
 #include "platform/render/ModelRenderer.h"
 #include "tests/game/GameWorld.h"
+#include "tests/platform/scene/FieldAccess.h"
 
 namespace stackyard {
 namespace {
@@ -47,7 +48,8 @@ TEST(KindLookTest, ShowsThePartOfTheKindWheneverTheKindIsGiven) {
         SceneObject& object = w.engine.scene.CreateObject("Prop");
         object.SetActiveFlag(false);
         auto& model = object.AttachComponent<ModelRenderer>();
-        object.AttachComponent<KindLook>().parts = {"Brick", "Metal", "Wood"};
+        SetField<std::vector<std::string>>(object.AttachComponent<KindLook>(), "parts",
+                                           {"Brick", "Metal", "Wood"});
         auto& typing = object.AttachComponent<PropTyper>();
         typing.myIndex = kMetal;
         object.SetActiveFlag(true);
@@ -66,7 +68,8 @@ TEST(KindLookTest, ShowsTheKindTheFirstFrameGivesFromTheFlags) {
     SceneObject& object = w.engine.scene.CreateObject("Prop");
     object.SetActiveFlag(false);
     auto& model = object.AttachComponent<ModelRenderer>();
-    object.AttachComponent<KindLook>().parts = {"Brick", "Metal", "Wood"};
+    SetField<std::vector<std::string>>(object.AttachComponent<KindLook>(), "parts",
+                                       {"Brick", "Metal", "Wood"});
     object.AttachComponent<PropTyper>().wood = true;
     object.SetActiveFlag(true);
     EXPECT_EQ(model.part, "Brick");

@@ -114,7 +114,7 @@ private:
         auto& display = root.AttachComponent<PropDisplay>();
         display.startScale = glm::vec3(2.0f);
         display.paint = paint;
-        root.AttachComponent<BoxVolume>().isTrigger = true;
+        root.AttachComponent<BoxVolume>().SetTrigger(true);
     }
 };
 

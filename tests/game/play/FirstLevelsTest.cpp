@@ -119,7 +119,7 @@ private:
         if (paint) {
             display.myPaintMesh = prop.AddChild("Paint").AttachComponent<MorphRenderer>();
         }
-        prop.AttachComponent<BoxVolume>().isTrigger = true;
+        prop.AttachComponent<BoxVolume>().SetTrigger(true);
     }
 
     void BuildLevel(SceneObject& level, bool paint) {

@@ -165,7 +165,7 @@ TEST(EnemyDisplayTest, AnotherGateVolumeOfTheSameIndexStartsDeliveryToItsOwnGate
     other.tag = "Gate";
     other.AttachComponent<GateDisplay>().myIndex = 2;
     auto& volume = other.AttachComponent<BoxVolume>();
-    volume.isTrigger = true;
+    volume.SetTrigger(true);
     other.SetActiveFlag(true);
     SceneObject& wrongIndex = w.engine.scene.CreateObject("WrongIndexGate");
     wrongIndex.tag = "Gate";
@@ -191,6 +191,30 @@ namespace stackyard {
 namespace {
 
 using testing::RaceWorld;
+
+// An authored paint trip sends the opponent to its gate once its tank holds
+// the trip, or what the gate still needs if that is less; without one it
+// fills the tank to a draw from 65 to 99 as before.
+TEST(EnemyDisplayTest, PaintTripHeadsHomeAtItsSizeOrAtWhatTheGateStillNeeds) {
+    struct Case {
+        int pieces;
+        int trip;
+        int fill;
+        bool home;
+    };
+    for (const Case& c : {Case{12, 10, 5, false}, Case{12, 10, 10, true}, Case{3, 10, 5, true},
+                          Case{12, 0, 60, false}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.pieces << " pieces, trip " << c.trip << ", fill " << c.fill);
+        RaceWorld w(std::vector<int>(static_cast<size_t>(c.pieces), 0), 2, /*paintGate=*/true);
+        w.enemy->paintPerTrip = c.trip;
+        w.enemy->paintFillValue = c.fill;
+        w.AddProp(kPaint, {30, 0, 0});
+        w.Play();
+        w.engine.RunSeconds(1.0);
+        EXPECT_EQ(glm::distance(w.agent().destination(), w.standPoint()) < 1e-3f, c.home);
+    }
+}
 
 Collider& PropCollider(SceneObject& prop) {
     return prop.AttachComponent<BoxVolume>();
@@ -235,6 +259,25 @@ TEST(EnemyPickUpTest, PaintModeTakesPaintUpTo98AndLeavesTheTargetToThePick) {
         EXPECT_EQ(!paint.activeFlag(), c.taken);
         EXPECT_EQ(w.enemy->target.Get(), &target) << "only the target's own pick clears it";
     }
+}
+
+// On a trip, paints still being taken count: the touch that would take more
+// than the trip is refused.
+TEST(EnemyPickUpTest, PaintTripTakesNoMoreThanItsSizeCountingTakesUnderWay) {
+    RaceWorld w({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 2, /*paintGate=*/true);
+    w.enemy->paintPerTrip = 10;
+    std::vector<SceneObject*> paints;
+    for (float x : {1.0f, 2.0f, 3.0f}) {
+        SceneObject& paint = w.AddProp(kPaint, {x, 0, 0});
+        paint.FindComponent<PropDisplay>()->paint = true;
+        paints.push_back(&paint);
+        w.enemy->OnOverlapBegin(PropCollider(paint));
+    }
+    w.engine.RunSeconds(0.3);
+    EXPECT_EQ(w.enemy->paintFillValue, 10);
+    EXPECT_FALSE(paints[0]->activeFlag());
+    EXPECT_FALSE(paints[1]->activeFlag());
+    EXPECT_TRUE(paints[2]->activeFlag()) << "two under way make the trip";
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ TEST(EdgeArrowTest, PointsOffScreenToTheHouseWhileCarryingElseToTheNearestZoneOf
         {"the house behind", true, {0, 0, -40}, {0, 0, 10}, true, -90},
         {"the house to the left", true, {-40, 0, 10}, {0, 0, 10}, true, 180},
         {"the house in view", true, {0, 0, 10}, {-40, 0, 10}, false, 0},
+        // Its doorstep off the side but most of it on screen: an arrow would cover it.
+        {"the house half in view", true, {-5.9f, 0, 10}, {-40, 0, 10}, false, 0},
     };
     for (const glm::vec2 screen : {glm::vec2(540, 960), glm::vec2(1920, 1080)}) {
         for (const Case& c : cases) {

@@ -171,6 +171,7 @@ TEST(TeachingTest, AMisfitFromTheLoadShowsThePieceLost) {
     SceneObject& layer = h.Cover("Marks");
     auto& marks = h.canvas->sceneObject().AttachComponent<MisfitMarks>();
     marks.kindNames = {"BRICK", "METAL", "WOOD"};
+    marks.kindNamesMany = {"BRICKS", "METAL", "WOOD"};
     marks.seconds = 0.5f;
     for (int k = 0; k < 2; ++k) {
         SceneObject& mark = h.Widget("Mark", &layer);
@@ -185,14 +186,14 @@ TEST(TeachingTest, AMisfitFromTheLoadShowsThePieceLost) {
                                       .carried = carried,
                                       .unitKind = kind});
     };
-    misfit(0, kWood);
+    misfit(0, kBrick);
     EXPECT_FALSE(marks.marks[0]->activeFlag());
-    misfit(1, kWood);
+    misfit(1, kBrick);
     ASSERT_TRUE(marks.marks[0]->activeFlag());
-    EXPECT_EQ(marks.marks[0]->FindComponent<Text>()->text, "-1 WOOD");
+    EXPECT_EQ(marks.marks[0]->FindComponent<Text>()->text, "-1 BRICK");
     h.w.engine.RunSeconds(0.05);
-    misfit(1, kWood);  // the next step of the delivery
-    EXPECT_EQ(marks.marks[0]->FindComponent<Text>()->text, "-2 WOOD");
+    misfit(1, kBrick);  // the next step of the delivery: more than one is plural
+    EXPECT_EQ(marks.marks[0]->FindComponent<Text>()->text, "-2 BRICKS");
     EXPECT_FALSE(marks.marks[1]->activeFlag());
     h.w.engine.RunSeconds(0.6);
     EXPECT_FALSE(marks.marks[0]->activeFlag());

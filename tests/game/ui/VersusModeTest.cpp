@@ -21,14 +21,19 @@ using Event = MemoryAnalytics::Event;
 
 // The game world with a versus canvas and the versus mode beside the main canvas.
 struct VersusWorld {
-    explicit VersusWorld(bool versus, bool withCanvas = true) {
+    // `canvasShown` false: the versus canvas is put away until PlayVersus.
+    explicit VersusWorld(bool versus, bool withCanvas = true, bool canvasShown = true) {
         SceneObject& root = w.sceneTemplate.root();
+        SceneObject* overlay = nullptr;
         if (withCanvas) {
-            AddVersusCanvas(root.AddChild("Versus"));
+            overlay = &root.AddChild("Versus");
+            AddVersusCanvas(*overlay);
+            overlay->SetActiveFlag(canvasShown);
         }
         SceneObject& object = root.AddChild("VersusMode");
         auto& mode = object.AttachComponent<VersusMode>();
         mode.versus = versus;
+        mode.versusCanvas = overlay;
         mode.playerFlag = AddFlag(object, "PlayerFlag", "flags/player.png");
         mode.opponentFlag = AddFlag(object, "OpponentFlag", "flags/rival.png");
         w.Start();
@@ -226,6 +231,77 @@ TEST(VersusModeTest, EveryRaceShowsItsCountdownAndOneFinishPanelAtATime) {
         v.w.engine.RunFrames(2);
         EXPECT_FALSE(finish.activeInTree());
     }
+}
+
+// The menu's VERSUS: the versus canvas comes up with its start panel, the
+// wait and 3-2-1 follow READY, the race ends on the winner panel, and after
+// CONTINUE the main finish panel is back, the canvas gone and the next tap to
+// play the ordinary game; a second VERSUS skips the start panel. Where versus
+// is on for every race, it stays on.
+TEST(VersusModeTest, PlayVersusRunsOneRaceFromTheMenuThenTheOrdinaryGame) {
+    VersusWorld v(false, true, false);
+    SceneObject& overlay = *v.mode->versusCanvas;
+    ASSERT_FALSE(overlay.activeInTree());
+    for (int race = 1; race <= 2; ++race) {
+        SCOPED_TRACE(race);
+        v.mode->PlayVersus();
+        v.w.engine.RunFrames(2);
+        IoCanvasManager* io = v.w.engine.scene.TheOne<IoCanvasManager>();
+        ASSERT_TRUE(io && overlay.activeInTree());
+        EXPECT_TRUE(v.mode->versus);
+        if (race == 1) {
+            EXPECT_TRUE(io->startRect->activeInTree());
+            v.w.engine.RunSeconds(1.0);
+            EXPECT_FALSE(v.w.game->waitIOPlayer) << "nobody waits before READY";
+            v.mode->PlayVersus();                 // pressed again behind the panel: nothing more
+            io->startRect->SetActiveFlag(false);  // READY
+            v.w.engine.RunFrame();
+        } else {
+            EXPECT_FALSE(io->startRect->activeInTree()) << "the start panel shows once";
+        }
+        EXPECT_TRUE(v.w.game->waitIOPlayer);
+        EXPECT_FALSE(v.w.game->isGameRunning);
+        for (int frame = 0; frame < 600 && !v.w.game->isGameRunning; ++frame) {
+            v.w.engine.RunFrame();
+        }
+        ASSERT_TRUE(v.w.game->isGameRunning);
+        EXPECT_EQ(v.StartEvents(), race * 2 - 1);
+        v.w.game->LevelFail();
+        v.w.engine.RunFrames(2);
+        ASSERT_TRUE(io->finishRect->activeInTree());
+        EXPECT_FALSE(v.w.canvas->finishRect->activeFlag());
+
+        io->finishRect->SetActiveFlag(false);  // CONTINUE
+        v.w.engine.RunFrame();
+        EXPECT_TRUE(v.w.canvas->finishRect->activeFlag());
+        EXPECT_TRUE(v.w.canvas->retryLevelButton->activeFlag());
+        EXPECT_FALSE(overlay.activeInTree());
+        EXPECT_FALSE(v.mode->versus);
+
+        v.w.canvas->finishRect->SetActiveFlag(false);  // RETRY
+        v.w.canvas->RestartGame();
+        v.w.engine.RunFrames(2);
+        v.mode->TapToPlay();
+        EXPECT_TRUE(v.w.game->isGameRunning) << "the ordinary game starts at once";
+        EXPECT_FALSE(v.w.game->waitIOPlayer);
+        v.w.game->LevelComplete();
+        v.w.engine.RunFrames(2);
+        EXPECT_TRUE(v.w.canvas->finishRect->activeFlag()) << "and ends on the main finish panel";
+        v.w.canvas->finishRect->SetActiveFlag(false);
+        v.w.canvas->NextLevel();
+        v.w.engine.RunFrames(2);
+    }
+
+    VersusWorld always(true);
+    always.io->startRect->SetActiveFlag(false);
+    always.mode->PlayVersus();
+    always.TapAndRace();
+    always.w.game->LevelComplete();
+    always.w.engine.RunFrames(2);
+    always.io->finishRect->SetActiveFlag(false);
+    always.w.engine.RunFrame();
+    EXPECT_TRUE(always.mode->versus);
+    EXPECT_TRUE(always.io->sceneObject().activeInTree());
 }
 
 TEST(VersusModeTest, AWinnerPanelClosedAfterANewSpawnBringsBackNoFinishPanel) {

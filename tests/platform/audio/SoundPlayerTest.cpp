@@ -182,42 +182,54 @@ TEST(AudioMixerTest, TheLimiterKeepsALoudSumUnderTheCeilingAndLetsGoAfterwards) 
 }
 
 // A loop mixed from notes plays its full length whether or not anything hears
-// it; only a backend that renders pays for the mix, and all hear the same one.
-TEST(AudioMixerTest, ALoopMixedFromNotesIsMixedOnlyWhenHeard) {
+// it; it is mixed as it starts only when heard, and whenever it comes to be
+// heard it is the same mix.
+TEST_F(SoundPlayerTest, ALoopMixedFromNotesIsMixedOnlyWhenHeard) {
     auto score = [] {
         auto music = std::make_shared<SoundClip>();
         music->name = "Music";
         music->sounds = {Tone(0.5f, 400, "note")};
-        music->seconds = 0.25f;  // 2000 frames at 8000 Hz
+        music->seconds = 0.25f;  // 2000 frames at 8000 Hz: 25 frames of 0.01 s
         music->notes = {{.at = 0.0f}, {.at = 0.125f, .semitones = 12.0f}};
-        EXPECT_TRUE(music->EnsureLoaded(nullptr));
         return music;
     };
-    auto unheard = score();
-    RecordingAudioBackend silent;
-    const auto voice = silent.Play({unheard, 0.5f, false, false, "Music", 0.0});
-    silent.Advance(0.125);
-    EXPECT_TRUE(silent.IsPlaying(voice));
-    silent.Advance(0.125);
-    EXPECT_FALSE(silent.IsPlaying(voice)) << "over after its 0.25 s";
-    EXPECT_TRUE(unheard->waitsToMix());
-
     // At half volume the sum stays below the limiter: what is heard is the mix, to the bit.
-    std::vector<float> expected = score()->SamplesToPlay();
+    auto reference = score();
+    ASSERT_TRUE(reference->EnsureLoaded(nullptr));
+    std::vector<float> expected = reference->SamplesToPlay();
     ASSERT_EQ(expected.size(), 2000u);
     for (float& sample : expected) {
         sample *= 0.5f;
     }
-    for (const bool fromStart : {true, false}) {
-        auto music = score();
-        RecordingAudioBackend backend;
-        backend.render = fromStart;
-        backend.Play({music, 0.5f, false, false, "Music", 0.0});
-        EXPECT_EQ(music->waitsToMix(), !fromStart) << "mixed as its voice starts when heard";
-        backend.render = true;  // or heard only from now on: mixed at the first render
-        backend.Advance(0.25);
-        EXPECT_EQ(backend.output, expected) << fromStart;
-    }
+    player.volume = 0.5f;
+    auto lastHeard = [&] {
+        return std::vector<float>(recording.output.end() - 2000, recording.output.end());
+    };
+
+    auto heard = score();
+    player.clip = heard;
+    player.Play();
+    EXPECT_FALSE(heard->waitsToMix()) << "mixed as it starts";
+    engine.RunFrames(25);
+    EXPECT_EQ(lastHeard(), expected);
+
+    recording.render = false;
+    auto unheard = score();
+    player.clip = unheard;
+    player.Play();
+    engine.RunFrames(24);
+    EXPECT_TRUE(player.isPlaying());
+    engine.RunFrames(1);
+    EXPECT_FALSE(player.isPlaying()) << "over after its 0.25 s";
+    EXPECT_TRUE(unheard->waitsToMix());
+
+    auto heardLate = score();
+    player.clip = heardLate;
+    player.Play();
+    EXPECT_TRUE(heardLate->waitsToMix());
+    recording.render = true;  // mixed at its first render
+    engine.RunFrames(25);
+    EXPECT_EQ(lastHeard(), expected);
 }
 
 TEST(AudioSystemTest, WithoutAnAudioSystemPlayersStaySilent) {

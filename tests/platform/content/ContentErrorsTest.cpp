@@ -98,10 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
             {{"templates/t.json", Components(R"([{"type": "Gauge", "fields": {"capacty": 3}}])")}},
             kT + "/root/components/0/fields/capacty: Gauge has no field \"capacty\""},
         // A key read through an escape is named as written, '/' and '~' escaped in the path.
-        ErrorCase{"unknown field with / and ~",
-                  {{"templates/t.json",
-                    Components(R"([{"type": "Gauge", "fields": {"a\/b~c": 3}}])")}},
-                  kT + "/root/components/0/fields/a~1b~0c: Gauge has no field \"a/b~c\""},
+        ErrorCase{
+            "unknown field with / and ~",
+            {{"templates/t.json", Components(R"([{"type": "Gauge", "fields": {"a\/b~c": 3}}])")}},
+            kT + "/root/components/0/fields/a~1b~0c: Gauge has no field \"a/b~c\""},
         ErrorCase{"string for an integer",
                   {{"templates/t.json",
                     Components(R"([{"type": "Gauge", "fields": {"capacity": "3"}}])")}},
@@ -138,6 +138,15 @@ INSTANTIATE_TEST_SUITE_P(
                     Components(R"([{"type": "Holder", "fields": {"object": "ghost"}}])")}},
                   kT + "/root/components/0/fields/object: no object or component with id "
                        "\"ghost\" in this file"},
+        // Named once the file's document is gone: keys written with escapes are
+        // kept for the message.
+        ErrorCase{
+            "dangling id under escaped keys",
+            {{"templates/t.json",
+              Components(
+                  R"([{"type": "Holder", "fields": {"st\u0065ps": [{"targ\u0065t": "ghost"}]}}])")}},
+            kT + "/root/components/0/fields/steps/0/target: no object or component with id "
+                 "\"ghost\" in this file"},
         ErrorCase{"component of the wrong type",
                   {{"templates/t.json",
                     Components(R"([{"id": "h", "type": "Holder", "fields": {"gauge": "h"}}])")}},
@@ -221,6 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
             "authored check of a component",
             {{"templates/t.json", Components(R"([{"type": "Gauge", "fields": {"capacity": 0}}])")}},
             kT + "/root/components/0: Gauge: capacity must be at least 1"},
+        ErrorCase{
+            "a number outside the range its field is described with",
+            {{"templates/t.json", Components(R"([{"type": "Gauge", "fields": {"level": -4}}])")}},
+            kT + "/root/components/0: Gauge: level -4 is outside 0 to 1000"},
         ErrorCase{"unknown asset type",
                   {{"assets/a.json", R"({"assets": [{"name": "X", "type": "Texture"}]})"}},
                   "assets/a.json: /assets/0/type: unknown asset type \"Texture\""},

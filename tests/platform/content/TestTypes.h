@@ -55,6 +55,7 @@ public:
     static void Describe(Describer<Gauge>& d) {
         d.Field("capacity", &Gauge::capacity)
             .Field("level", &Gauge::level)
+            .Range(0, 1000)
             .Operation("Fill", &Gauge::Fill);
     }
     void Fill() { level = capacity; }

@@ -36,7 +36,7 @@ protected:
         SceneObject& box = engine.scene.CreateObject(name, parent ? parent : &level);
         box.SetActiveFlag(false);
         box.transform.SetPosition(center);
-        box.AttachComponent<BoxVolume>().size = size;
+        box.AttachComponent<BoxVolume>().SetSize(size);
         box.SetActiveFlag(true);
         return box;
     }
@@ -146,7 +146,7 @@ TEST_F(NavigationTest, OnlyStaticSolidGroundIsWalkable) {
          false, false},
         {"a carrier", [](SceneObject& b) { b.AttachComponent<DynamicBody>().kinematic = true; },
          false, true},
-        {"a trigger", [](SceneObject& b) { b.FindComponent<BoxVolume>()->isTrigger = true; }, false,
+        {"a trigger", [](SceneObject& b) { b.FindComponent<BoxVolume>()->SetTrigger(true); }, false,
          true},
         {"a disabled collider",
          [](SceneObject& b) { b.FindComponent<BoxVolume>()->SetEnabled(false); }, false, true},
@@ -423,7 +423,7 @@ TEST_F(NavigationTest, AWalkingAgentsTriggerMeetsTheTriggersOnItsWay) {
     SceneObject& prop = engine.scene.CreateObject("prop");
     prop.SetActiveFlag(false);
     prop.transform.SetPosition({0, 0.5f, 0});
-    prop.AttachComponent<BoxVolume>().isTrigger = true;
+    prop.AttachComponent<BoxVolume>().SetTrigger(true);
     auto& counter = prop.AttachComponent<EnterCounter>();
     prop.SetActiveFlag(true);
     ASSERT_TRUE(navigation.Build(level));
@@ -434,8 +434,8 @@ TEST_F(NavigationTest, AWalkingAgentsTriggerMeetsTheTriggersOnItsWay) {
     carrier.AttachComponent<NavAgent>();
     carrier.AttachComponent<DynamicBody>().kinematic = true;
     auto& volume = carrier.AttachComponent<CapsuleVolume>();
-    volume.isTrigger = true;
-    volume.center = {0, 1, 0};
+    volume.SetTrigger(true);
+    volume.SetCenter({0, 1, 0});
     carrier.SetActiveFlag(true);
     carrier.FindComponent<NavAgent>()->SetGoal({5, 0, 0});
     engine.RunSeconds(5.0);
@@ -450,11 +450,11 @@ TEST(NavigationDeterminism, TwoRunsAgreeExactly) {
         SceneObject& level = engine.scene.CreateObject("level");
         SceneObject& floor = engine.scene.CreateObject("floor", &level);
         floor.transform.SetPosition({0, -0.5f, 0});
-        floor.AttachComponent<BoxVolume>().size = {20, 1, 20};
+        floor.AttachComponent<BoxVolume>().SetSize({20, 1, 20});
         SceneObject& pillar = engine.scene.CreateObject("pillar", &level);
         pillar.transform.SetPosition({0, 1, 0});
         pillar.transform.SetWorldEuler({0, 30, 0});
-        pillar.AttachComponent<BoxVolume>().size = {2, 2, 2};
+        pillar.AttachComponent<BoxVolume>().SetSize({2, 2, 2});
         navigation.Build(level);
         std::vector<NavAgent*> agents;
         for (int i = 0; i < 4; ++i) {
@@ -485,21 +485,21 @@ TEST(NavigationAuthoring, BadAgentAndSurfaceValuesAreReported) {
              NavAgent a;
              a.speed = -1;
              a.radius = 0;
-             a.CheckAuthored(c);
+             a.Check(c);
          },
-         {"speed: expected at least 0", "radius: expected more than 0"}},
+         {"speed -1 is below 0", "radius 0 is not above 0"}},
         {"surface",
          [](AuthoredCheck& c) {
              NavSurface s;
              s.cellSize = 0;
              s.maxSlope = 90;
-             s.CheckAuthored(c);
+             s.Check(c);
          },
-         {"cellSize: expected more than 0", "maxSlope: expected degrees from 0 to below 90"}},
+         {"maxSlope 90 is outside 0 to 90 (excluded)", "cellSize 0 is not above 0"}},
         {"defaults",
          [](AuthoredCheck& c) {
-             NavAgent{}.CheckAuthored(c);
-             NavSurface{}.CheckAuthored(c);
+             NavAgent{}.Check(c);
+             NavSurface{}.Check(c);
          },
          {}},
     };

@@ -139,9 +139,9 @@ TEST(ParticleChecksTest, AuthoredValuesOutOfRangeAreNamed) {
     };
     const Case cases[] = {
         {[](ParticleEmitter& e) { e.mesh = "Star"; }, "unknown primitive \"Star\""},
-        {[](ParticleEmitter& e) { e.lifetime = 0.0f; }, "lifetime must be above 0"},
-        {[](ParticleEmitter& e) { e.perMetre = -1.0f; }, "must not be negative"},
-        {[](ParticleEmitter& e) { e.speedJitter = 1.5f; }, "between 0 and 1"},
+        {[](ParticleEmitter& e) { e.lifetime = 0.0f; }, "lifetime 0 is not above 0"},
+        {[](ParticleEmitter& e) { e.perMetre = -1.0f; }, "perMetre -1 is below 0"},
+        {[](ParticleEmitter& e) { e.speedJitter = 1.5f; }, "speedJitter 1.5 is outside 0 to 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -150,11 +150,11 @@ TEST(ParticleChecksTest, AuthoredValuesOutOfRangeAreNamed) {
         object.SetActiveFlag(false);
         auto& emitter = object.AttachComponent<ParticleEmitter>();
         AuthoredCheck clean;
-        emitter.CheckAuthored(clean);
+        emitter.Check(clean);
         EXPECT_TRUE(clean.ok());
         c.change(emitter);
         AuthoredCheck check;
-        emitter.CheckAuthored(check);
+        emitter.Check(check);
         ASSERT_EQ(check.errors().size(), 1u);
         EXPECT_THAT(check.errors()[0], ::testing::HasSubstr(c.says));
     }

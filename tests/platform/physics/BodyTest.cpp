@@ -160,7 +160,7 @@ TEST_F(BodyTest, AKinematicBodysVelocityIsHowCodeMovedIt) {
     };
     const Case cases[] = {
         {"a solid box", [](SceneObject& o) { o.AttachComponent<BoxVolume>(); }},
-        {"a trigger box", [](SceneObject& o) { o.AttachComponent<BoxVolume>().isTrigger = true; }},
+        {"a trigger box", [](SceneObject& o) { o.AttachComponent<BoxVolume>().SetTrigger(true); }},
         {"no collider", [](SceneObject&) {}},
     };
     for (const Case& c : cases) {
@@ -272,28 +272,28 @@ TEST(PhysicsAuthoring, BadSizesAndMassesAreReported) {
         {"box",
          [](AuthoredCheck& c) {
              BoxVolume b;
-             b.size = {1, -1, 1};
+             b.SetSize({1, -1, 1});
              b.CheckAuthored(c);
          },
          {"size.y: expected a length of at least 0"}},
         {"a box wider than any level",
          [](AuthoredCheck& c) {
              BoxVolume b;
-             b.size = {1e30f, 1, 1000};
+             b.SetSize({1e30f, 1, 1000});
              b.CheckAuthored(c);
          },
          {"size.x: 1e+30 is longer than the 1000 m a collider may be"}},
         {"sphere",
          [](AuthoredCheck& c) {
              SphereVolume s;
-             s.radius = NAN;
+             s.SetRadius(NAN);
              s.CheckAuthored(c);
          },
          {"radius: expected a length of at least 0"}},
         {"capsule",
          [](AuthoredCheck& c) {
              CapsuleVolume s;
-             s.height = -2;
+             s.SetHeight(-2);
              s.CheckAuthored(c);
          },
          {"height: expected a length of at least 0"}},
@@ -302,9 +302,9 @@ TEST(PhysicsAuthoring, BadSizesAndMassesAreReported) {
              DynamicBody r;
              r.mass = 0;
              r.drag = -1;
-             r.CheckAuthored(c);
+             r.Check(c);
          },
-         {"mass: expected more than 0", "drag: expected at least 0"}},
+         {"mass 0 is not above 0", "drag -1 is below 0"}},
         {"defaults",
          [](AuthoredCheck& c) {
              CapsuleVolume s;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "tests/platform/physics/PhysicsScene.h"
@@ -109,6 +111,35 @@ TEST_F(ContactTest, AReenabledColliderEntersAgainAtTheNextStep) {
     EXPECT_EQ(journal, (Journal{"A+B", "B+A", "A-B", "B-A", "A+B", "B+A"}));
 }
 
+// A collider disabled in the middle of the order ends its contacts with
+// earlier colliders and with later ones, in that order; switched on and off
+// again, and with its partners switched off, it ends each contact once.
+TEST_F(ContactTest, ADisabledColliderEndsItsContactsOnBothSidesInOrder) {
+    SceneObject& early = Make("E", {0, 0, 0}, true);
+    SceneObject& middle = Make("M", {0.5f, 0, 0}, false, BodyKind::Kinematic);
+    Make("L", {1, 0, 0}, true);
+    engine.RunFrame();
+    ASSERT_EQ(journal, (Journal{"E+M", "M+E", "M+L", "L+M"}));
+    Collider& own = *middle.FindComponent<Collider>();
+    const auto step = [&](const std::function<void()>& change) {
+        journal.clear();
+        change();
+        engine.RunFrame();
+        return journal;
+    };
+    EXPECT_EQ(step([&] { own.SetEnabled(false); }), (Journal{"E-M", "M-E", "M-L", "L-M"}));
+    EXPECT_EQ(step([&] { own.SetEnabled(true); }), (Journal{"E+M", "M+E", "M+L", "L+M"}));
+    EXPECT_EQ(step([&] { early.FindComponent<Collider>()->SetEnabled(false); }),
+              (Journal{"E-M", "M-E"}));
+    EXPECT_EQ(step([&] { own.SetEnabled(false); }), (Journal{"M-L", "L-M"}));
+    EXPECT_EQ(step([&] {
+                  early.FindComponent<Collider>()->SetEnabled(true);
+                  own.SetEnabled(true);
+              }),
+              (Journal{"E+M", "M+E", "M+L", "L+M"}));
+    EXPECT_EQ(step([&] { own.SetEnabled(false); }), (Journal{"E-M", "M-E", "M-L", "L-M"}));
+}
+
 TEST_F(ContactTest, LeavesComeFirstThenEntersInColliderOrder) {
     Make("T1", {0, 0, 0}, true);
     Make("T2", {10, 0, 0}, true);
@@ -187,8 +218,8 @@ TEST_F(ContactTest, ATriggerBelowABodyMovesWithItAndMeetsStaticTriggers) {
 TEST_F(ContactTest, AShapeDeepInsideABigTriggerStillOverlaps) {
     SceneObject& room = engine.scene.CreateObject("room");
     room.SetActiveFlag(false);
-    room.AttachComponent<BoxVolume>().size = {20, 20, 20};
-    room.FindComponent<BoxVolume>()->isTrigger = true;
+    room.AttachComponent<BoxVolume>().SetSize({20, 20, 20});
+    room.FindComponent<BoxVolume>()->SetTrigger(true);
     room.AttachComponent<ContactProbe>().journal = &journal;
     room.SetActiveFlag(true);
     Make<BoxVolume>("box", {1, 2, 3}, false, BodyKind::Kinematic);

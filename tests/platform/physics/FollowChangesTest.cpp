@@ -96,12 +96,12 @@ TEST(FollowChangesTest, EveryChangeBetweenStepsReachesTheContacts) {
          true},
         {"its size field grew",
          [](Yard& y) {
-             y.box().size = {6, 1, 1};
+             y.box().SetSize({6, 1, 1});
          },
          true},
         {"its centre field moved",
          [](Yard& y) {
-             y.box().center = {-2.5f, 0, 0};
+             y.box().SetCenter({-2.5f, 0, 0});
          },
          true},
         {"moved onto K, then disabled",
@@ -113,7 +113,7 @@ TEST(FollowChangesTest, EveryChangeBetweenStepsReachesTheContacts) {
         {"moved onto K, then made solid",
          [](Yard& y) {
              y.trigger->transform.SetPosition({0, 0, 0});
-             y.box().isTrigger = false;
+             y.box().SetTrigger(false);
          },
          false},
         {"disabled, moved onto K and enabled again",
@@ -178,6 +178,38 @@ TEST(FollowChangesTest, AStaticBlockMovedByCodeIsMetWhereItNowIs) {
     block.transform.SetPosition({10, 0, 0});
     scene.engine.RunFrames(40);
     EXPECT_LT(ball.transform.position().y, 0.0f);
+}
+
+// A collider class of its own may keep plain fields and no setters: it is
+// looked at every step, so its changes apply as a box's set ones do.
+class PlainBall final : public Collider {
+    STACKYARD_COMPONENT(PlainBall)
+public:
+    float reach = 0.5f;
+    ColliderShape shape() const override {
+        ColliderShape s;
+        s.kind = ColliderShape::Kind::Sphere;
+        s.radius = reach;
+        return s;
+    }
+    bool HasShape(const ColliderShape& applied) const override {
+        return applied.kind == ColliderShape::Kind::Sphere && SameBits(applied.radius, reach);
+    }
+};
+
+TEST(FollowChangesTest, APlainFieldOfAColliderClassOfItsOwnApplies) {
+    testing::PhysicsScene scene;
+    scene.world.SetGravity({0, 0, 0});
+    const SceneObject& body = scene.Make("K", {0, 0, 0}, false, BodyKind::Kinematic);
+    SceneObject& ball = scene.engine.scene.CreateObject("B");
+    ball.transform.SetPosition({3, 0, 0});
+    auto& plain = ball.AttachComponent<PlainBall>();
+    plain.SetTrigger(true);
+    scene.engine.RunFrames(2);
+    EXPECT_FALSE(scene.world.IsTouching(*body.FindComponent<Collider>(), plain));
+    plain.reach = 3.0f;
+    scene.engine.RunFrame();
+    EXPECT_TRUE(scene.world.IsTouching(*body.FindComponent<Collider>(), plain));
 }
 
 }  // namespace

@@ -21,21 +21,21 @@ using Shaper = std::function<void(SceneObject&)>;
 
 Shaper Box(glm::vec3 size, glm::vec3 degrees = glm::vec3(0.0f)) {
     return [=](SceneObject& object) {
-        object.AttachComponent<BoxVolume>().size = size;
+        object.AttachComponent<BoxVolume>().SetSize(size);
         object.transform.SetLocalEuler(degrees);
     };
 }
 Shaper Sphere(float radius) {
-    return [=](SceneObject& object) { object.AttachComponent<SphereVolume>().radius = radius; };
+    return [=](SceneObject& object) { object.AttachComponent<SphereVolume>().SetRadius(radius); };
 }
 // Upright unless turned; `center` puts it off the object's origin.
 Shaper Capsule(float radius, float height, glm::vec3 degrees = glm::vec3(0.0f),
                glm::vec3 center = glm::vec3(0.0f)) {
     return [=](SceneObject& object) {
         auto& capsule = object.AttachComponent<CapsuleVolume>();
-        capsule.radius = radius;
-        capsule.height = height;
-        capsule.center = center;
+        capsule.SetRadius(radius);
+        capsule.SetHeight(height);
+        capsule.SetCenter(center);
         object.transform.SetLocalEuler(degrees);
     };
 }
@@ -129,7 +129,7 @@ TEST_F(OverlapTest, TriggerPairsOverlapExactlyWhenTheShapesMeet) {
         SceneObject& trigger = engine.scene.CreateObject("trigger");
         trigger.SetActiveFlag(false);
         c.trigger(trigger);
-        trigger.FindComponent<Collider>()->isTrigger = true;
+        trigger.FindComponent<Collider>()->SetTrigger(true);
         trigger.SetActiveFlag(true);
         SceneObject& body = engine.scene.CreateObject("body");
         body.SetActiveFlag(false);
@@ -149,9 +149,10 @@ TEST_F(OverlapTest, TriggerPairsOverlapExactlyWhenTheShapesMeet) {
 // only by the raised capsule meets it, one below the origin does not.
 TEST_F(OverlapTest, AnOffCentreBodyShapeOverlapsWhereItStands) {
     SceneObject& high = Make("high", {0, 1.88f, 0}, true);
-    high.FindComponent<BoxVolume>()->size = {1, 0.2f, 1};  // bottom at 1.78: 2 cm into the capsule
+    high.FindComponent<BoxVolume>()->SetSize(
+        {1, 0.2f, 1});  // bottom at 1.78: 2 cm into the capsule
     SceneObject& low = Make("low", {0, -0.15f, 0}, true);
-    low.FindComponent<BoxVolume>()->size = {1, 0.2f, 1};  // top at -0.05: under the feet
+    low.FindComponent<BoxVolume>()->SetSize({1, 0.2f, 1});  // top at -0.05: under the feet
     Runner({0, 0, 0});
     engine.RunFrame();
     EXPECT_EQ(journal, (std::vector<std::string>{"high+runner"}));
@@ -161,15 +162,15 @@ TEST_F(OverlapTest, AnOffCentreBodyShapeOverlapsWhereItStands) {
 // object's origin: tipped forward, it lies along +z.
 TEST_F(OverlapTest, AnOffCentreShapeTurnsAboutItsObjectsOrigin) {
     SceneObject& ahead = Make("ahead", {0, 0.2f, 1.6f}, true);
-    ahead.FindComponent<BoxVolume>()->size = {0.4f, 0.4f, 0.4f};  // from z = 1.4
+    ahead.FindComponent<BoxVolume>()->SetSize({0.4f, 0.4f, 0.4f});  // from z = 1.4
     SceneObject& carrier = engine.scene.CreateObject("carrier");
     carrier.SetActiveFlag(false);
     carrier.transform.SetPosition({0, 0.2f, 0});
     AddBody(carrier, BodyKind::Kinematic);
     auto& capsule = carrier.AttachComponent<CapsuleVolume>();
-    capsule.radius = 0.2f;
-    capsule.height = 1.8f;
-    capsule.center = {0, 0.9f, 0};  // from the origin up to 1.8
+    capsule.SetRadius(0.2f);
+    capsule.SetHeight(1.8f);
+    capsule.SetCenter({0, 0.9f, 0});  // from the origin up to 1.8
     carrier.SetActiveFlag(true);
     engine.RunFrame();
     EXPECT_EQ(world.contactCount(), 0u);

@@ -51,7 +51,7 @@ public:
         SceneObject& object = engine.scene.CreateObject(name, parent);
         object.SetActiveFlag(false);
         object.transform.SetPosition(position);
-        object.AttachComponent<C>().isTrigger = trigger;
+        object.AttachComponent<C>().SetTrigger(trigger);
         AddBody(object, body);
         object.AttachComponent<ContactProbe>().journal = &journal;
         object.SetActiveFlag(true);
@@ -79,7 +79,7 @@ public:
         SceneObject& object = engine.scene.CreateObject(name);
         object.SetActiveFlag(false);
         object.transform.SetPosition(center);
-        object.AttachComponent<BoxVolume>().size = size;
+        object.AttachComponent<BoxVolume>().SetSize(size);
         object.SetActiveFlag(true);
         return object;
     }
@@ -90,9 +90,9 @@ public:
         object.SetActiveFlag(false);
         object.transform.SetPosition(feet);
         auto& capsule = object.AttachComponent<CapsuleVolume>();
-        capsule.radius = 0.4f;
-        capsule.height = 1.8f;
-        capsule.center = {0, 0.9f, 0};
+        capsule.SetRadius(0.4f);
+        capsule.SetHeight(1.8f);
+        capsule.SetCenter({0, 0.9f, 0});
         object.AttachComponent<CharacterBody>();
         object.SetActiveFlag(true);
         return object;

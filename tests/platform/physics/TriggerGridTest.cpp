@@ -21,12 +21,12 @@ TEST(TriggerGridTest, ContactsStayExactAsTriggersComeAndGo) {
     for (int i = 0; i < kTriggers; ++i) {
         SceneObject& object = scene.Make<SphereVolume>("t", {2.0f * i, 0, 0}, true);
         auto* sphere = object.FindComponent<SphereVolume>();
-        sphere->radius = 0.4f;
+        sphere->SetRadius(0.4f);
         triggers.push_back(sphere);
     }
     SceneObject& mover = scene.Make<SphereVolume>("m", {0.25f, 0, 0}, true, BodyKind::Kinematic);
     auto* sensor = mover.FindComponent<SphereVolume>();
-    sensor->radius = 0.5f;
+    sensor->SetRadius(0.5f);
 
     int touches = 0;
     const uint64_t queriesBefore = scene.world.staticTriggerQueries();
@@ -65,7 +65,7 @@ TEST(TriggerGridTest, LargeLateAndMovedTriggersAreMetExactly) {
     std::vector<Placed> triggers;
     const auto add = [&](const glm::vec3& at, float radius) {
         SceneObject& object = scene.Make<SphereVolume>("t", at, true);
-        object.FindComponent<SphereVolume>()->radius = radius;
+        object.FindComponent<SphereVolume>()->SetRadius(radius);
         triggers.push_back({&object, radius});
     };
     for (int i = 0; i < 40; ++i) {
@@ -74,7 +74,7 @@ TEST(TriggerGridTest, LargeLateAndMovedTriggersAreMetExactly) {
     add({40.0f, 0, 0}, 30.0f);
     SceneObject& mover = scene.Make<SphereVolume>("m", {0.25f, 0, 0}, true, BodyKind::Kinematic);
     auto* sensor = mover.FindComponent<SphereVolume>();
-    sensor->radius = 0.5f;
+    sensor->SetRadius(0.5f);
 
     int touches = 0;
     for (int frame = 0; frame < 400; ++frame) {

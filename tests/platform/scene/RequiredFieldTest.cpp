@@ -63,25 +63,25 @@ TEST(RequiredField, EachUnsetRequiredReferenceIsReportedOnceInDescribedOrder) {
     auto& holder = object.AttachComponent<NeedsTwo>();
 
     AuthoredCheck empty;
-    holder.type().CheckRequired(holder, empty);
+    holder.type().CheckDescribed(holder, empty);
     EXPECT_THAT(empty.errors(),
                 ElementsAre("first must name the first thing", "second must name a component"));
 
     holder.first = object;
     AuthoredCheck half;
-    holder.type().CheckRequired(holder, half);
+    holder.type().CheckDescribed(holder, half);
     EXPECT_THAT(half.errors(), ElementsAre("second must name a component"));
 
     // A reference whose target is gone names nothing again.
     SceneObject& other = engine.scene.CreateObject("Other");
     holder.second = Ref<Component>(other.AttachComponent<NeedsTwo>());
     AuthoredCheck full;
-    holder.type().CheckRequired(holder, full);
+    holder.type().CheckDescribed(holder, full);
     EXPECT_TRUE(full.ok());
     engine.scene.Destroy(other);
     engine.RunFrame();
     AuthoredCheck gone;
-    holder.type().CheckRequired(holder, gone);
+    holder.type().CheckDescribed(holder, gone);
     EXPECT_THAT(gone.errors(), ElementsAre("second must name a component"));
 }
 
