@@ -1804,10 +1804,10 @@ def versus_canvas(shown=False):
                active=False),
         widget("Coins", rect((1, 1), pivot=(1, 1), size=(200, 30), pos=(-14, -96)), [text("", 20, id="vsCoinText")],
                active=False),
-        # Shown and hidden by the wait itself, so it is its own object; dark
-        # ink reads over the light yard.
-        widget("Wait", rect((0.5, 0.5), size=(520, 96), pos=(0, 120)),
-               [text("Waiting For Oppenent.", 40, INK, id="vsWaitText")], active=False),
+        # Shown and hidden by the wait itself, so it is its own object; in the
+        # main countdown's colours, outlined, so the 3-2-1 reads over the yard.
+        widget("Wait", rect((0.5, 0.5), size=(530, 120), pos=(0, 140)),
+               [text("Waiting For Oppenent.", 44, "#ffe08a", id="vsWaitText")], active=False),
     ])
     winner = widget("Winner", stretch(), id="vsWinner", active=False,
                     comps=[image("#0b1a2ccc"), comp("FadeGroup", alpha=0.0), comp("ActiveSwitch", id="vsHideWinner")],

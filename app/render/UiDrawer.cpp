@@ -44,6 +44,130 @@ Color Modulation(const UiDrawItem& item) {
             ratio(item.color.a, own.a)};
 }
 
+// What a label says and how: its styled characters, font, size and alignment.
+struct LabelSource {
+    std::vector<StyledChar> chars;
+    std::string fontPath;
+    float fontSize = 0;
+    TextAlignment alignment = TextAlignment::Center;
+    const TextLook* look = nullptr;
+};
+
+LabelSource ReadLabel(const UiDrawItem& item) {
+    LabelSource label;
+    if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
+        label.look = text;
+        label.fontPath = text->font ? text->font->path.file : "";
+        label.fontSize = text->fontSize;
+        label.alignment = text->textAlignment();
+        AppendSpan(label.chars, text->text, item.color, false, false);
+    } else if (auto* rich = dynamic_cast<const RichText*>(item.graphic)) {
+        label.look = rich;
+        label.fontPath = rich->font ? rich->font->path.file : "";
+        label.fontSize = rich->fontSize;
+        label.alignment = rich->textAlignment();
+        const Color modulation = Modulation(item);
+        for (const RichText::Run& run : rich->Runs()) {
+            AppendSpan(label.chars, run.text, Times(run.color, modulation), run.bold, run.italic);
+        }
+    }
+    return label;
+}
+
+struct LabelFaces {
+    const FontCache::Face* regular = nullptr;
+    const FontCache::Face* bold = nullptr;  // none: bold is drawn twice, a pixel apart
+};
+
+// Where a label's lines go, in raster pixels of `pixelSize`.
+struct LabelLayout {
+    TextAlignment alignment;
+    UiRect rect;
+    LineMetrics metrics;
+    int pixelSize;
+    float unitsPerPixel;
+    float maxWidth;  // pixels
+};
+
+// A glyph of a label, placed; with its grown copy where the label is outlined.
+struct LabelGlyph {
+    glm::vec2 min, max;                // the glyph
+    glm::vec2 outlineMin, outlineMax;  // its grown copy
+    const FontCache::Glyph* fill;
+    const FontCache::Glyph* grown;
+    Color color;
+    float shear, baseline;
+    bool nudge;  // bold drawn twice, a pixel apart, where no bold face is
+};
+
+// Lays the label out in raster pixels; evicting the atlas mid-label restarts
+// the label (what was batched before it is drawn first, by the atlas's
+// beforeReset), so every glyph returned is in the atlas as it is now.
+std::vector<LabelGlyph> LayOutLabel(FontCache& fonts, const std::vector<StyledChar>& chars,
+                                    const LabelFaces& faces, const LabelLayout& layout,
+                                    int outline) {
+    std::vector<LabelGlyph> placed;
+    const int pixelSize = layout.pixelSize;
+    const float unitsPerPixel = layout.unitsPerPixel;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        bool evicted = false;
+        placed.clear();
+        const auto faceOf = [&](const StyledChar& c) {
+            return c.bold && faces.bold ? faces.bold : faces.regular;
+        };
+        const std::vector<TextLine> lines =
+            BreakLines(chars, layout.maxWidth, [&](const StyledChar& c) {
+                return fonts.GlyphOf(*faceOf(c), pixelSize, c.codepoint, evicted).advance;
+            });
+        for (size_t row = 0; row < lines.size() && !evicted; ++row) {
+            const LinePlace line = PlaceLine(row, lines.size(), lines[row].width, layout.alignment,
+                                             layout.rect, layout.metrics, unitsPerPixel);
+            float pen = 0;
+            uint32_t previous = 0;
+            for (const StyledChar& c : lines[row].chars) {
+                const FontCache::Face* face = faceOf(c);
+                if (previous) {
+                    pen += fonts.Kerning(*face, pixelSize, previous, c.codepoint);
+                }
+                previous = c.codepoint;
+                const FontCache::Glyph& glyph =
+                    fonts.GlyphOf(*face, pixelSize, c.codepoint, evicted);
+                const FontCache::Glyph* grown =
+                    outline > 0 && !evicted
+                        ? &fonts.GlyphOf(*face, pixelSize, c.codepoint, evicted, outline)
+                        : nullptr;
+                if (evicted) {
+                    break;
+                }
+                if (glyph.x1 > glyph.x0) {
+                    const PlacedGlyph at = PlaceGlyph({glyph.x0, glyph.y0, glyph.x1, glyph.y1}, pen,
+                                                      line, unitsPerPixel);
+                    LabelGlyph p{at.min,        at.max,
+                                 at.min,        at.max,
+                                 &glyph,        grown,
+                                 c.color,       c.italic ? kItalicShear : 0.0f,
+                                 line.baseline, c.bold && !faces.bold};
+                    if (grown) {
+                        const PlacedGlyph around = PlaceGlyph(
+                            {grown->x0, grown->y0, grown->x1, grown->y1}, pen, line, unitsPerPixel);
+                        p.outlineMin = around.min;
+                        p.outlineMax = around.max;
+                    }
+                    placed.push_back(p);
+                }
+                pen += glyph.advance;
+            }
+        }
+        if (!evicted) {
+            break;
+        }
+        // The atlas started over: this label's glyphs are laid out again from
+        // the new one.
+        placed.clear();
+    }
+    return placed;
+}
+
 }  // namespace
 
 bool UiDrawer::Init(std::string& error) {
@@ -310,42 +434,15 @@ void UiDrawer::RoundedRect(const Place& place, glm::vec2 min, glm::vec2 max, flo
     }
 }
 
-void UiDrawer::DrawLabel(const UiDrawItem& item, const Place& place, float pixelsPerUnit) {
-    std::vector<StyledChar> chars;
-    std::string fontPath;
-    float fontSize = 0;
-    TextAlignment alignment = TextAlignment::Center;
-    const TextLook* look = nullptr;
-    if (auto* text = dynamic_cast<const Text*>(item.graphic)) {
-        look = text;
-        fontPath = text->font ? text->font->path.file : "";
-        fontSize = text->fontSize;
-        alignment = text->textAlignment();
-        AppendSpan(chars, text->text, item.color, false, false);
-    } else if (auto* rich = dynamic_cast<const RichText*>(item.graphic)) {
-        look = rich;
-        fontPath = rich->font ? rich->font->path.file : "";
-        fontSize = rich->fontSize;
-        alignment = rich->textAlignment();
-        const Color modulation = Modulation(item);
-        for (const RichText::Run& run : rich->Runs()) {
-            AppendSpan(chars, run.text, Times(run.color, modulation), run.bold, run.italic);
-        }
-    } else {
-        return;
-    }
-    if (chars.empty() || !(fontSize > 0.0f)) {
-        return;
-    }
-
-    const FontCache::Face* regular = nullptr;
+bool UiDrawer::ChooseFaces(const std::string& fontPath, const FontCache::Face*& regular,
+                           const FontCache::Face*& bold) {
+    regular = bold = nullptr;
     if (!fontPath.empty()) {
         regular = fonts_.Load(Resolve(fontPath));
         if (!regular) {
             Warn("font \"" + fontPath + "\" can't be read; labels use the default font");
         }
     }
-    const FontCache::Face* bold = nullptr;
     if (!regular) {
         regular = bold = fonts_.Load(kDefaultFont);
     }
@@ -356,20 +453,37 @@ void UiDrawer::DrawLabel(const UiDrawItem& item, const Place& place, float pixel
         bold = fonts_.Load(kFallbackBoldFont);
         if (!regular) {
             Warn(std::string("font ") + kFallbackFont + " is missing (fonts-dejavu-core); no text");
-            return;
+            return false;
         }
     }
+    return true;
+}
 
-    const float unitsTall = fontSize * item.scale;
+void UiDrawer::DrawLabel(const UiDrawItem& item, const Place& place, float pixelsPerUnit) {
+    const LabelSource label = ReadLabel(item);
+    if (label.chars.empty() || !(label.fontSize > 0.0f)) {
+        return;
+    }
+    LabelFaces faces;
+    if (!ChooseFaces(label.fontPath, faces.regular, faces.bold)) {
+        return;
+    }
+
+    const float unitsTall = label.fontSize * item.scale;
     const int pixelSize =
         std::clamp(static_cast<int>(std::lround(unitsTall * pixelsPerUnit)), 1, 400);
     const float unitsPerPixel = unitsTall / static_cast<float>(pixelSize);
-    const float maxWidth = item.screenRect.size.x / unitsPerPixel;
-    const FontCache::Metrics fontMetrics = fonts_.MetricsOf(*regular, pixelSize);
-    const LineMetrics metrics{fontMetrics.ascent, fontMetrics.descent, fontMetrics.lineHeight};
+    const FontCache::Metrics fontMetrics = fonts_.MetricsOf(*faces.regular, pixelSize);
+    const LabelLayout layout{label.alignment,
+                             item.screenRect,
+                             {fontMetrics.ascent, fontMetrics.descent, fontMetrics.lineHeight},
+                             pixelSize,
+                             unitsPerPixel,
+                             item.screenRect.size.x / unitsPerPixel};
 
     // The outline in whole raster pixels (at least one once asked for), the
     // shadow in canvas units; both fade with the label.
+    const TextLook* look = label.look;
     const Color modulation = Modulation(item);
     const int outline =
         look && look->outlined()
@@ -382,76 +496,14 @@ void UiDrawer::DrawLabel(const UiDrawItem& item, const Place& place, float pixel
     const glm::vec2 shadowOffset = shadowed ? look->shadowOffset * item.scale : glm::vec2(0.0f);
     const Color shadowColor = shadowed ? Times(look->shadowColor, modulation) : Color::Clear();
 
-    struct Placed {
-        glm::vec2 min, max;                // the glyph
-        glm::vec2 outlineMin, outlineMax;  // its grown copy
-        const FontCache::Glyph* fill;
-        const FontCache::Glyph* grown;
-        Color color;
-        float shear, baseline;
-        bool nudge;  // bold drawn twice, a pixel apart, where no bold face is
-    };
-    std::vector<Placed> placed;
-
-    // Lay out in raster pixels; evicting the atlas mid-label restarts the label.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        bool evicted = false;
-        placed.clear();
-        const auto faceOf = [&](const StyledChar& c) { return c.bold && bold ? bold : regular; };
-        const std::vector<TextLine> lines = BreakLines(chars, maxWidth, [&](const StyledChar& c) {
-            return fonts_.GlyphOf(*faceOf(c), pixelSize, c.codepoint, evicted).advance;
-        });
-        for (size_t row = 0; row < lines.size() && !evicted; ++row) {
-            const LinePlace line = PlaceLine(row, lines.size(), lines[row].width, alignment,
-                                             item.screenRect, metrics, unitsPerPixel);
-            float pen = 0;
-            uint32_t previous = 0;
-            for (const StyledChar& c : lines[row].chars) {
-                const FontCache::Face* face = faceOf(c);
-                if (previous) {
-                    pen += fonts_.Kerning(*face, pixelSize, previous, c.codepoint);
-                }
-                previous = c.codepoint;
-                const FontCache::Glyph& glyph =
-                    fonts_.GlyphOf(*face, pixelSize, c.codepoint, evicted);
-                const FontCache::Glyph* grown =
-                    outline > 0 && !evicted
-                        ? &fonts_.GlyphOf(*face, pixelSize, c.codepoint, evicted, outline)
-                        : nullptr;
-                if (evicted) {
-                    break;
-                }
-                if (glyph.x1 > glyph.x0) {
-                    const PlacedGlyph at = PlaceGlyph({glyph.x0, glyph.y0, glyph.x1, glyph.y1}, pen,
-                                                      line, unitsPerPixel);
-                    Placed p{at.min,        at.max,         at.min,  at.max,
-                             &glyph,        grown,          c.color, c.italic ? kItalicShear : 0.0f,
-                             line.baseline, c.bold && !bold};
-                    if (grown) {
-                        const PlacedGlyph around = PlaceGlyph(
-                            {grown->x0, grown->y0, grown->x1, grown->y1}, pen, line, unitsPerPixel);
-                        p.outlineMin = around.min;
-                        p.outlineMax = around.max;
-                    }
-                    placed.push_back(p);
-                }
-                pen += glyph.advance;
-            }
-        }
-        if (!evicted) {
-            break;
-        }
-        // The atlas started over (what was batched before it drawn first):
-        // this label's glyphs are laid out again from the new one.
-        placed.clear();
-    }
+    const std::vector<LabelGlyph> placed = LayOutLabel(fonts_, label.chars, faces, layout, outline);
 
     // Shadows under every outline, outlines under every glyph, so neighbours
     // never cover each other's fill.
     const GLuint atlas = fonts_.texture();
     const glm::vec2 nudge{unitsPerPixel, 0.0f};
-    const auto draw = [&](const Placed& p, const FontCache::Glyph& g, glm::vec2 min, glm::vec2 max,
-                          glm::vec2 offset, const Color& color) {
+    const auto draw = [&](const LabelGlyph& p, const FontCache::Glyph& g, glm::vec2 min,
+                          glm::vec2 max, glm::vec2 offset, const Color& color) {
         Quad(atlas, place, min + offset, max + offset, {g.u0, g.v0}, {g.u1, g.v1}, color, p.shear,
              p.baseline + offset.y);
         if (p.nudge) {
@@ -460,18 +512,18 @@ void UiDrawer::DrawLabel(const UiDrawItem& item, const Place& place, float pixel
         }
     };
     if (shadowed) {
-        for (const Placed& p : placed) {
+        for (const LabelGlyph& p : placed) {
             const bool useGrown = p.grown != nullptr;
             draw(p, useGrown ? *p.grown : *p.fill, useGrown ? p.outlineMin : p.min,
                  useGrown ? p.outlineMax : p.max, shadowOffset, shadowColor);
         }
     }
     if (outline > 0) {
-        for (const Placed& p : placed) {
+        for (const LabelGlyph& p : placed) {
             draw(p, *p.grown, p.outlineMin, p.outlineMax, {0.0f, 0.0f}, outlineColor);
         }
     }
-    for (const Placed& p : placed) {
+    for (const LabelGlyph& p : placed) {
         draw(p, *p.fill, p.min, p.max, {0.0f, 0.0f}, p.color);
     }
 }

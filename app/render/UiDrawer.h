@@ -74,6 +74,10 @@ private:
     void DrawItem(const UiDrawItem& item, const Place& place, float pixelsPerUnit,
                   const Pressable* pressed);
     void DrawLabel(const UiDrawItem& item, const Place& place, float pixelsPerUnit);
+    // The faces a label's font path gives (the default, then the fallback, where
+    // it can't be read), each missing file warned of once; false: no text at all.
+    bool ChooseFaces(const std::string& fontPath, const FontCache::Face*& regular,
+                     const FontCache::Face*& bold);
     // A plain rectangle with corners rounded by `radius` (the disc's quarters).
     void RoundedRect(const Place& place, glm::vec2 min, glm::vec2 max, float radius,
                      const Color& color);

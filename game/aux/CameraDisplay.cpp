@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/SameMath.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
@@ -57,8 +58,8 @@ void CameraDisplay::FitToScreen() {
     if (opened == opened_) {
         return;  // the same shape as last frame: the view is left alone, to the bit
     }
-    const float half = std::tan(glm::radians(camera->fieldOfView) * 0.5f) / opened_ * opened;
-    camera->fieldOfView = glm::degrees(2.0f * std::atan(half));
+    const float half = SameTan(glm::radians(camera->fieldOfView) * 0.5f) / opened_ * opened;
+    camera->fieldOfView = glm::degrees(2.0f * SameAtan(half));
     opened_ = opened;
 }
 

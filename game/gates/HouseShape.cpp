@@ -1,9 +1,9 @@
 #include "game/gates/HouseShape.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "game/gates/GateDisplay.h"
 #include "platform/scene/AuthoredCheck.h"
@@ -12,6 +12,14 @@
 namespace stackyard {
 
 namespace {
+
+// A height compared bit for bit (memcpy, not std::bit_cast: the browser
+// build's library lacks it).
+uint32_t BitsOf(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
 
 // Pieces of one course stand at the same height, give or take this (metres).
 constexpr float kSameHeight = 0.05f;
@@ -82,8 +90,7 @@ bool HouseShape::CountMissing(const GateDisplay& site, bool& whole) const {
             }
             continue;
         }
-        if (courseOf_[i] < 0 || std::bit_cast<uint32_t>(piece->transform.localPosition().y) !=
-                                    std::bit_cast<uint32_t>(heights_[i])) {
+        if (courseOf_[i] < 0 || BitsOf(piece->transform.localPosition().y) != BitsOf(heights_[i])) {
             return false;
         }
         if (!piece->activeFlag()) {
@@ -94,12 +101,52 @@ bool HouseShape::CountMissing(const GateDisplay& site, bool& whole) const {
     return true;
 }
 
+HouseShape::~HouseShape() {
+    for (const Ref<SceneObject>& ref : watched_) {
+        if (SceneObject* piece = ref.Get()) {
+            watch_.Unwatch(piece->transform);
+        }
+    }
+}
+
+void HouseShape::WatchPieces(const GateDisplay& site) const {
+    for (const Ref<SceneObject>& ref : watched_) {
+        if (SceneObject* piece = ref.Get()) {
+            watch_.Unwatch(piece->transform);
+        }
+    }
+    watched_.clear();
+    watchingAll_ = true;
+    for (const Ref<SceneObject>& ref : site.pieceList) {
+        if (SceneObject* piece = ref.Get()) {
+            if (watch_.Watch(piece->transform)) {
+                watched_.push_back(ref);
+            } else {
+                watchingAll_ = false;
+            }
+        }
+    }
+    watchedFor_ = &site;
+    seenList_ = site.pieceList.data();
+    seenCount_ = site.pieceList.size();
+}
+
 HouseShape::Progress HouseShape::Read() const {
     Progress progress;
     const GateDisplay* site = gate.Get();
     if (!site) {
         return progress;
     }
+    const bool sameList = watchedFor_ == site && seenList_ == site->pieceList.data() &&
+                          seenCount_ == site->pieceList.size();
+    if (sameList && watchingAll_ && seenFlags_ == SceneObject::flagChanges() && watch_.empty()) {
+        return last_;
+    }
+    if (!sameList) {
+        WatchPieces(*site);
+    }
+    watch_.TakeChanged(moved_);
+    seenFlags_ = SceneObject::flagChanges();
     bool whole = true;
     if (!CountMissing(*site, whole)) {
         SortCourses(*site);
@@ -110,6 +157,7 @@ HouseShape::Progress HouseShape::Read() const {
         ++progress.layers;
     }
     progress.whole = whole && !missing_.empty();
+    last_ = progress;
     return progress;
 }
 

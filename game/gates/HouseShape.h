@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/scene/ComponentType.h"
+#include "platform/scene/TransformWatch.h"
 
 namespace stackyard {
 
@@ -33,6 +34,11 @@ public:
     Ref<GateDisplay> gate;
     std::vector<HousePart> parts;
     float growSeconds = 0.25f;
+
+    HouseShape() = default;
+    ~HouseShape() override;
+    HouseShape(const HouseShape&) = delete;
+    HouseShape& operator=(const HouseShape&) = delete;
 
     void OnFrame() override;
     void CheckAuthored(AuthoredCheck& check) const override;
@@ -69,6 +75,20 @@ private:
     mutable std::vector<float> heights_;
     mutable std::vector<int> courseOf_;
     mutable std::vector<int> missing_;  // pieces not in place, by course
+
+    // Read again only once something it reads may have changed: a flag of any
+    // object, a piece's placement (its transform watched, when no one else
+    // watches it), the list of pieces.
+    void WatchPieces(const GateDisplay& site) const;
+    mutable TransformWatch watch_;
+    mutable std::vector<Ref<SceneObject>> watched_;
+    mutable std::vector<Transform*> moved_;
+    mutable const GateDisplay* watchedFor_ = nullptr;
+    mutable const Ref<SceneObject>* seenList_ = nullptr;
+    mutable size_t seenCount_ = 0;
+    mutable bool watchingAll_ = false;
+    mutable uint64_t seenFlags_ = 0;
+    mutable Progress last_;
 };
 
 }  // namespace stackyard

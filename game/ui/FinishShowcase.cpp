@@ -13,6 +13,7 @@
 #include "game/generic/SmoothFollow.h"
 #include "game/ui/CanvasManager.h"
 #include "game/ui/HouseTally.h"
+#include "platform/core/SameMath.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
@@ -152,13 +153,13 @@ FinishShowcase::View FinishShowcase::Framing(glm::vec3 low, glm::vec3 high, floa
     const glm::vec3 centre = (low + high) * 0.5f;
     const float radius = std::max(glm::length(high - low) * 0.5f, 0.5f);
     const float halfV = glm::radians(std::clamp(verticalFov, 1.0f, 170.0f)) * 0.5f;
-    const float halfH = std::atan(std::tan(halfV) * std::max(aspect, 0.01f));
+    const float halfH = SameAtan(SameTan(halfV) * std::max(aspect, 0.01f));
     const float narrow = std::min(halfV, halfH);
-    const float seen = std::atan(houseShare * std::tan(narrow));
-    const float distance = radius / std::sin(seen);
+    const float seen = SameAtan(houseShare * SameTan(narrow));
+    const float distance = radius / SameSin(seen);
     const glm::vec3 forward = QuatFromEuler({viewPitch, yaw, 0.0f}) * glm::vec3(0.0f, 0.0f, 1.0f);
     // Looking a little over the house puts it lower on the screen.
-    const float lift = glm::degrees(std::atan((0.5f - houseHeight) * 2.0f * std::tan(halfV)));
+    const float lift = glm::degrees(SameAtan((0.5f - houseHeight) * 2.0f * SameTan(halfV)));
     return {centre - forward * distance, QuatFromEuler({viewPitch - lift, yaw, 0.0f})};
 }
 
@@ -184,7 +185,7 @@ void FinishShowcase::TakeCamera() {
     camera_ = &object;
     from_ = {object.transform.position(), object.transform.rotation()};
     const glm::vec3 facing = object.transform.forward();
-    const float yaw = glm::degrees(std::atan2(facing.x, facing.z)) + viewTurn;
+    const float yaw = glm::degrees(SameAtan2(facing.x, facing.z)) + viewTurn;
     const glm::vec2 screen = engine().input.ScreenSize();
     const float aspect = screen.y > 0.0f ? screen.x / screen.y : 1.0f;
     to_ = Framing(low, high, yaw, camera->fieldOfView, aspect);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/ui/HouseLabels.h"
+#include "platform/core/SameMath.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/AuthoredCheck.h"
 #include "platform/scene/Engine.h"
@@ -35,7 +36,7 @@ glm::vec3 LabelView::Seen(const glm::vec3& world) const {
 }
 
 glm::vec3 LabelView::WorldAt(glm::vec2 pixels, float depth) const {
-    const float tall = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    const float tall = SameTan(glm::radians(camera->fieldOfView) * 0.5f);
     const glm::vec2 ndc = pixels / screen * 2.0f - 1.0f;
     const Transform& eye = camera->transform();
     return eye.position() + eye.right() * (ndc.x * tall * (screen.x / screen.y) * depth) +
@@ -43,7 +44,7 @@ glm::vec3 LabelView::WorldAt(glm::vec2 pixels, float depth) const {
 }
 
 float LabelView::PixelsPerMetre(float depth) const {
-    const float tall = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    const float tall = SameTan(glm::radians(camera->fieldOfView) * 0.5f);
     return screen.y / (2.0f * tall * std::max(depth, 1e-3f));
 }
 

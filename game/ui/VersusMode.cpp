@@ -79,6 +79,13 @@ void VersusMode::TapToPlay() {
     if (SceneObject* inGame = canvas->inGameRect.Get()) {
         inGame->SetActiveFlag(true);
     }
+    // As a tap to play does on the main canvas: the tutorial panel goes at the
+    // tap, not at GO, so its hint is not read over the wait and the count.
+    if (CanvasManager* main = scene().TheOne<CanvasManager>()) {
+        if (SceneObject* tutorial = main->tutorialRect.Get()) {
+            tutorial->SetActiveFlag(false);
+        }
+    }
     StartRoutine(CountThenPlay(canvas));
 }
 

@@ -15,8 +15,6 @@ namespace stackyard {
 
 class Camera;
 class Engine;
-class GateDisplay;
-class PlayerDisplay;
 class SceneObject;
 
 // The game as a player sees it, read-only: the level's phase, number and the
@@ -179,10 +177,6 @@ public:
     void ReadButtons(std::vector<Button>& seen) const;
 
 private:
-    void Describe(const GateDisplay& gate, const PlayerDisplay* player, unsigned parts,
-                  Gate& seen) const;
-    void ReadProps(std::vector<Prop>& seen, const PropFilter* only) const;
-
     const Engine& engine_;
     // (height, kind) entries being put in building order: kept, so a read
     // kept warm allocates nothing.

@@ -98,7 +98,9 @@ void* JsonDocument::Allocate(size_t bytes) {
     if (bytes > left_) {
         // Blocks grow with the document: a level is a few hundred kilobytes.
         const size_t size = std::max(bytes, size_t{64} << 10);
-        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+        // Left uninitialised: every byte is written before it is read (the
+        // browser build's library has no make_unique_for_overwrite).
+        blocks_.push_back(std::unique_ptr<std::byte[]>(new std::byte[size]));
         free_ = blocks_.back().get();
         left_ = size;
     }

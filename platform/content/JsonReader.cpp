@@ -192,7 +192,7 @@ private:
         return table;
     }();
 
-    bool SkipSpaceFrom() {
+    [[gnu::noinline]] bool SkipSpaceFrom() {
         while (at_ != end_) {
             const char c = *at_;
             if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {

@@ -12,6 +12,7 @@ SceneObject::~SceneObject() {
     // Children and components go first, while this object is still whole.
     children_.clear();
     components_.clear();
+    ++flagChanges_;
 }
 
 void SceneObject::SetActiveFlag(bool active) {
@@ -19,6 +20,7 @@ void SceneObject::SetActiveFlag(bool active) {
         return;
     }
     activeFlag_ = active;
+    ++flagChanges_;
     if (scene_) {
         scene_->NoteChangeTo(this);
         scene_->RefreshActive(*this);

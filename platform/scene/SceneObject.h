@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ public:
     Transform transform{*this};
 
     bool activeFlag() const { return activeFlag_; }
+    // Rises whenever any object's own active flag changes or an object goes
+    // away: what reads flags of many objects can tell that none changed.
+    static uint64_t flagChanges() { return flagChanges_; }
     // True for a live object whose own flag and every ancestor's flag are set.
     bool activeInTree() const { return activeInTree_; }
     void SetActiveFlag(bool active);
@@ -114,6 +118,7 @@ public:
     bool watched() const { return watched_; }
 
 private:
+    static inline uint64_t flagChanges_ = 0;  // one frame loop runs on one thread
     friend class Scene;
     friend class Template;
 

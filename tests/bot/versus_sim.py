@@ -96,9 +96,11 @@ def main():
     # the winner panel and the finish the next level is the ordinary game
     # (its own 3-2-1, no versus wait).
     states = bot_states(stackyard, [], ("Versus", "Ready"), after_finish=("NextLevel", "Retry", "TapToPlay"))
-    wanted = ["menu", "versus-wait", "playing", "decided", "versus-winner", "complete|fail", "menu",
-              "countdown", "playing"]
-    seen = [("complete|fail" if s in ("complete", "fail") else s) for s in states]
+    # (A "decided" moment, the camera on the deciding house, may come
+    # between play and the winner panel.)
+    wanted = ["menu", "versus-wait", "playing", "versus-winner", "complete|fail", "menu", "countdown",
+              "playing"]
+    seen = [("complete|fail" if s in ("complete", "fail") else s) for s in states if s != "decided"]
     if seen != wanted:
         fail("from the shipped menu's VERSUS the bot saw %s, not %s" % (states, wanted))
     return 0

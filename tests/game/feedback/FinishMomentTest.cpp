@@ -13,6 +13,7 @@
 #include "tests/game/GameWorld.h"
 #include "tests/game/race/RaceWorld.h"
 #include "tests/game/ui/HudWorld.h"
+#include "tests/platform/scene/FieldAccess.h"
 
 namespace stackyard {
 namespace {
@@ -125,7 +126,9 @@ TEST(FinishShowcaseTest, ALossFliesTheCameraToTheRivalsFinishedHouseAndHolds) {
     eye.transform.SetWorldEuler({52, 0, 0});
     Camera& camera = eye.AttachComponent<Camera>();
     camera.fieldOfView = 60.0f;
+    SceneObject& runner = r.engine.scene.CreateObject("Runner");
     auto& follow = eye.AttachComponent<SmoothFollow>();
+    SetField<Ref<SceneObject>>(follow, "target", runner);
     auto& punch = eye.AttachComponent<CameraPunch>();
     auto& showcase = r.levels->sceneObject().AttachComponent<FinishShowcase>();
     r.Play();
@@ -152,6 +155,7 @@ TEST(FinishShowcaseTest, ALossFliesTheCameraToTheRivalsFinishedHouseAndHolds) {
         EXPECT_THAT(corner.x, ::testing::AllOf(::testing::Ge(0.0f), ::testing::Le(390.0f)));
         EXPECT_THAT(corner.y, ::testing::AllOf(::testing::Ge(0.0f), ::testing::Le(844.0f)));
     }
+    runner.transform.SetPosition({5, 0, 5});  // the follow would chase this
     r.engine.RunSeconds(1.0);
     EXPECT_EQ(eye.transform.position(), there) << "holds";
     EXPECT_TRUE(r.gate->sceneObject().activeInTree());

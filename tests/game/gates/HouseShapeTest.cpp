@@ -69,8 +69,10 @@ TEST(HouseShapeTest, APieceMovedToAnotherCourseCountsThere) {
     // the lower one short of it.
     SceneObject& second = *house.w.gate->pieceList[1];
     const glm::vec3 at = second.transform.localPosition();
+    EXPECT_EQ(house.shape->Read().layers, 1);
     second.transform.SetLocalPosition(
         {at.x, house.w.gate->pieceList[0]->transform.localPosition().y, at.z});
+    EXPECT_EQ(house.shape->Read().layers, 0) << "read at once, with no flag changed since";
     house.w.engine.RunFrame();
     EXPECT_EQ(house.Shown(), (std::vector<bool>{false, false, false}));
     house.Build(1);

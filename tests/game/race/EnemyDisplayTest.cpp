@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/scene/AuthoredCheck.h"
 #include "tests/game/race/RaceWorld.h"
 
 namespace stackyard {
@@ -213,6 +214,34 @@ TEST(EnemyDisplayTest, PaintTripHeadsHomeAtItsSizeOrAtWhatTheGateStillNeeds) {
         w.Play();
         w.engine.RunSeconds(1.0);
         EXPECT_EQ(glm::distance(w.agent().destination(), w.standPoint()) < 1e-3f, c.home);
+    }
+}
+
+TEST(EnemyDisplayTest, AuthoredSlipsAndPaintTripOutOfRangeAreNamed) {
+    struct Case {
+        void (*author)(EnemyDisplay&);
+        const char* named;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {[](EnemyDisplay& e) { e.hesitateChance = 1.5f; }, "hesitateChance"},
+        {[](EnemyDisplay& e) { e.wrongPickChance = -0.1f; }, "wrongPickChance"},
+        {[](EnemyDisplay& e) { e.hesitateSeconds = -1.0f; }, "hesitateSeconds"},
+        {[](EnemyDisplay& e) { e.paintPerTrip = -1; }, "paintPerTrip"},
+        {[](EnemyDisplay& e) { e.paintPerTrip = 99; }, "paintPerTrip"},
+        {[](EnemyDisplay& e) { e.paintPerTrip = 98; }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named ? c.named : "accepted");
+        RaceWorld w;
+        c.author(*w.enemy);
+        AuthoredCheck check;
+        w.enemy->CheckAuthored(check);
+        if (!c.named) {
+            EXPECT_TRUE(check.ok());
+            continue;
+        }
+        ASSERT_EQ(check.errors().size(), 1u);
+        EXPECT_THAT(check.errors()[0], ::testing::HasSubstr(c.named));
     }
 }
 

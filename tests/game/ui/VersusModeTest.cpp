@@ -103,6 +103,7 @@ TEST(VersusModeTest, OnPlayStartsOnceAtGoAfterTheWaitAndCountdown) {
     VersusWorld v(true);
     v.mode->TapToPlay();
     EXPECT_TRUE(v.io->waitText->sceneObject().activeFlag());
+    EXPECT_FALSE(v.w.canvas->tutorialRect->activeFlag()) << "the tutorial goes at the tap";
     EXPECT_TRUE(v.w.game->waitIOPlayer);
     EXPECT_FALSE(v.w.game->isGameRunning);
     v.w.engine.RunSeconds(0.5);
