@@ -3,8 +3,6 @@
 #include <chrono>
 #include <cstdlib>
 
-#include <SDL2/SDL.h>
-
 #include "app/commands/ArgumentReader.h"
 #include "app/commands/ExitStatus.h"
 #include "app/commands/HelpText.h"
@@ -14,6 +12,7 @@
 #include "app/runtime/ContentFolder.h"
 #include "app/runtime/DataFolder.h"
 #include "app/runtime/GameSession.h"
+#include "app/sdl/SdlLibrary.h"
 #include "app/window/AppOverlay.h"
 #include "app/window/SdlAudioBackend.h"
 #include "app/window/SdlHaptics.h"
@@ -81,9 +80,14 @@ int PlayCommand(const std::vector<std::string>& args, std::ostream& out, std::os
         return kExitFailed;
     }
 
+    std::string sdlError;
+    if (!LoadSdl(sdlError)) {
+        err << "stackyard play: " << sdlError << "\n";
+        return kExitNoWindow;
+    }
     // Touches arrive as touches; SDL's mouse copies of them would press twice.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    Sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    Sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // Without any display SDL's probing prints its own complaints (Wayland's
     // about XDG_RUNTIME_DIR); say it once, in our words.
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&

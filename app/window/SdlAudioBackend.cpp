@@ -3,8 +3,9 @@
 #include <cstring>
 #include <span>
 
-#include <SDL2/SDL.h>
 #include <dlfcn.h>
+
+#include "app/sdl/SdlLibrary.h"
 
 namespace stackyard::app {
 
@@ -32,8 +33,12 @@ void SilenceAlsa() {
 
 SdlAudioBackend::SdlAudioBackend(std::string& error) {
     SilenceAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = std::string("no audio: ") + SDL_GetError();
+    if (!LoadSdl(error)) {
+        mixer_ = std::make_unique<SoundMixer>();
+        return;
+    }
+    if (Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = std::string("no audio: ") + Sdl().GetError();
         mixer_ = std::make_unique<SoundMixer>();
         return;
     }
@@ -45,26 +50,26 @@ SdlAudioBackend::SdlAudioBackend(std::string& error) {
     wanted.callback = &SdlAudioBackend::Callback;
     wanted.userdata = this;
     SDL_AudioSpec got{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    device_ = Sdl().OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     audioStarted_ = true;
     if (device_ == 0) {
         // The subsystem stays up until the end: shutting it down here costs
         // ~100 ms (SDL waits on its device-detection thread) before the
         // first frame.
-        error = std::string("no audio device: ") + SDL_GetError();
+        error = std::string("no audio device: ") + Sdl().GetError();
         mixer_ = std::make_unique<SoundMixer>();
         return;
     }
     mixer_ = std::make_unique<SoundMixer>(got.freq, got.channels);
-    SDL_PauseAudioDevice(device_, 0);
+    Sdl().PauseAudioDevice(device_, 0);
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (device_) {
-        SDL_CloseAudioDevice(device_);
+        Sdl().CloseAudioDevice(device_);
     }
     if (audioStarted_) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Sdl().QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
@@ -110,7 +115,7 @@ void SdlAudioBackend::SetMuted(bool muted) {
 void SdlAudioBackend::SetPaused(bool paused) {
     paused_ = paused;
     if (device_) {
-        SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+        Sdl().PauseAudioDevice(device_, paused ? 1 : 0);
     }
 }
 

@@ -1,31 +1,35 @@
 #include "app/window/SdlHaptics.h"
 
-#include <SDL2/SDL.h>
+#include "app/sdl/SdlLibrary.h"
 
 namespace stackyard::app {
 
 SdlHaptics::SdlHaptics() {
-    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
+    std::string error;
+    if (!LoadSdl(error)) {
+        return;  // no rumble, as on a machine without a haptic device
+    }
+    if (Sdl().InitSubSystem(SDL_INIT_HAPTIC) != 0) {
         return;
     }
     initialised_ = true;
-    for (int index = 0; index < SDL_NumHaptics() && !device_; ++index) {
-        SDL_Haptic* haptic = SDL_HapticOpen(index);
-        if (haptic && SDL_HapticRumbleSupported(haptic) == SDL_TRUE &&
-            SDL_HapticRumbleInit(haptic) == 0) {
+    for (int index = 0; index < Sdl().NumHaptics() && !device_; ++index) {
+        SDL_Haptic* haptic = Sdl().HapticOpen(index);
+        if (haptic && Sdl().HapticRumbleSupported(haptic) == SDL_TRUE &&
+            Sdl().HapticRumbleInit(haptic) == 0) {
             device_ = haptic;
         } else if (haptic) {
-            SDL_HapticClose(haptic);
+            Sdl().HapticClose(haptic);
         }
     }
 }
 
 SdlHaptics::~SdlHaptics() {
     if (device_) {
-        SDL_HapticClose(device_);
+        Sdl().HapticClose(device_);
     }
     if (initialised_) {
-        SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+        Sdl().QuitSubSystem(SDL_INIT_HAPTIC);
     }
 }
 
@@ -35,13 +39,13 @@ void SdlHaptics::Pulse(ImpactStrength strength) {
     }
     switch (strength) {
         case ImpactStrength::Light:
-            SDL_HapticRumblePlay(device_, 0.25f, 15);  // a tick
+            Sdl().HapticRumblePlay(device_, 0.25f, 15);  // a tick
             break;
         case ImpactStrength::Medium:
-            SDL_HapticRumblePlay(device_, 0.55f, 30);  // a bump
+            Sdl().HapticRumblePlay(device_, 0.55f, 30);  // a bump
             break;
         case ImpactStrength::Heavy:
-            SDL_HapticRumblePlay(device_, 1.0f, 60);  // a short, strong thud
+            Sdl().HapticRumblePlay(device_, 1.0f, 60);  // a short, strong thud
             break;
     }
 }

@@ -1,9 +1,8 @@
 #include "app/window/WindowHost.h"
 
-#include <SDL2/SDL.h>
-
 #include "app/render/FrameRenderer.h"
 #include "app/render/GlWindow.h"
+#include "app/sdl/SdlLibrary.h"
 #include "app/window/AppOverlay.h"
 #include "app/window/SdlAudioBackend.h"
 #include "platform/scene/Engine.h"
@@ -28,7 +27,7 @@ HostVerdict WindowHost::Input(Engine& engine) {
     input_.SetSizes(window_.windowSize(), window_.drawableSize());
     WindowInput::Actions actions;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (Sdl().PollEvent(&event)) {
         input_.Handle(event, engine.input, actions);
     }
     if (actions.quit) {
@@ -46,7 +45,7 @@ HostVerdict WindowHost::Input(Engine& engine) {
             sound_.SetPaused(true);
             wasBackground_ = true;
         }
-        SDL_WaitEventTimeout(nullptr, 100);
+        Sdl().WaitEventTimeout(nullptr, 100);
         last_ = Clock::now();
         return HostVerdict::Skip;
     }
@@ -56,7 +55,7 @@ HostVerdict WindowHost::Input(Engine& engine) {
     }
     if (engine.application.neverSleep != screenSaverOff_) {
         screenSaverOff_ = engine.application.neverSleep;
-        screenSaverOff_ ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver();
+        screenSaverOff_ ? Sdl().DisableScreenSaver() : Sdl().EnableScreenSaver();
     }
     engine.input.SetScreenSize(glm::vec2(window_.drawableSize()));
     return HostVerdict::Run;
@@ -84,7 +83,7 @@ void WindowHost::Pace(const Engine& engine) {
                                             std::chrono::duration<double>(1.0 / rate));
     const auto remaining = frameEnd - Clock::now();
     if (remaining > std::chrono::milliseconds(1)) {
-        SDL_Delay(static_cast<Uint32>(
+        Sdl().Delay(static_cast<Uint32>(
             std::chrono::duration_cast<std::chrono::milliseconds>(remaining).count()));
     }
 }
