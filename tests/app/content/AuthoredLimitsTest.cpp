@@ -319,13 +319,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a player who may carry nothing",
              kSolo,
              {Player({{"maxCollectCount", 0}})},
-             {"@: PlayerDisplay: maxCollectCount 0 is outside 1 to 1000: the player could never "
-              "pick anything up"}},
+             {"@: PlayerDisplay: maxCollectCount 0 is outside 1 to 1000"}},
         Case{"a player who may carry less than nothing",
              kSolo,
              {Player({{"maxCollectCount", -3}})},
-             {"@: PlayerDisplay: maxCollectCount -3 is outside 1 to 1000: the player could "
-              "never pick anything up"}},
+             {"@: PlayerDisplay: maxCollectCount -3 is outside 1 to 1000"}},
         Case{"a paint resolution below 1",
              kSolo,
              {Player({{"fillExponent", 0}})},
