@@ -283,8 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a negative shop price",
              kSolo,
              {{"scene.json", "ButtonDisplay", {{"myPrice", -100}}}},
-             {"@: ButtonDisplay: myPrice -100 is negative: buying would add coins instead of "
-              "taking them"}},
+             {"@: ButtonDisplay: myPrice -100 is below 0"}},
         Case{"a level name too long for the menu's line",
              kShipped,
              {{"levels/level01.json", "LevelTitle", {{"title", "The Very First Little Hut"}}}},
