@@ -29,7 +29,20 @@ void CoinFlights::OnCreate() {
 }
 
 void CoinFlights::OnGameEvent(const GameEvent& event) {
-    if (event.kind == GameEvent::Kind::CoinsEarned) {
+    if (event.kind == GameEvent::Kind::LevelSpawned ||
+        event.kind == GameEvent::Kind::LevelStarted) {
+        decided_ = false;
+    } else if (event.kind == GameEvent::Kind::LevelDecided) {
+        decided_ = true;
+    }
+    if (event.kind != GameEvent::Kind::CoinsEarned) {
+        return;
+    }
+    // Coins paid once the level is decided (leftovers used up) count up
+    // without flying over the house on show.
+    if (decided_) {
+        Land(event.coins);
+    } else {
         Launch(event.where, event.coins);
     }
 }

@@ -19,8 +19,8 @@ namespace stackyard {
 // units up on its way to `target` in `flightSeconds`. The counter (`counter`,
 // the coin label) shows the balance less what is still in the air, and
 // climbs to it over `countSeconds` once a flight lands; spending shows at
-// once. Coins earned fly as they are paid; the canvas writes the balance
-// through ShowBalance.
+// once. Coins earned fly as they are paid (once the level is decided they
+// only count up); the canvas writes the balance through ShowBalance.
 class CoinFlights : public Component, public GameEventListener {
     STACKYARD_COMPONENT(CoinFlights)
 public:
@@ -73,6 +73,7 @@ private:
     double shown_ = 0.0;
     double rate_ = 0.0;  // coins a second while counting up
     bool known_ = false;
+    bool decided_ = false;
     // The counter's words for wordedCount_.
     bool worded_ = false;
     long long wordedCount_ = 0;

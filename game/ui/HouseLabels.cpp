@@ -73,6 +73,12 @@ UiRect HouseLabels::ColumnPlace(const UiRect& house, const std::optional<UiRect>
     return above;
 }
 
+float HouseLabels::LabelCentreX(const UiRect& column, const UiRect& house, float width) {
+    const float low = column.min.x + width * 0.5f;
+    const float high = column.max().x - width * 0.5f;
+    return low <= high ? std::clamp(house.center().x, low, high) : column.center().x;
+}
+
 bool HouseLabels::Outranks(const HouseLabels* column, const UiRect& area) const {
     if (column == this || !placed_ || (column && (!leads || column->leads))) {
         return false;
@@ -161,7 +167,7 @@ void HouseLabels::OnFrame() {
     const float depth = std::max(drawnAt, view->camera->nearClip * 2.0f);
     float y = place.min.y;
     for (const auto& [label, size] : shown) {
-        label->PlaceAt(*view, {place.center().x, y + size.y * 0.5f}, depth);
+        label->PlaceAt(*view, {LabelCentreX(place, *house, size.x), y + size.y * 0.5f}, depth);
         y += size.y;
     }
 }

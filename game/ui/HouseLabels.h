@@ -14,7 +14,8 @@ namespace stackyard {
 // of the house on the screen, whatever is built of it yet, and clear of the
 // player's body: just over the house's top, or, where the screen has no room
 // above it, beside it on the side away from the screen's middle. The column
-// is centred over the house and kept inside the screen. `labels` go from the
+// is centred over the house and kept inside the screen, and each label in it
+// stands as near the house as the column allows. `labels` go from the
 // bottom up; a hidden one gives up its place. The labels are drawn `drawnAt`
 // metres from the camera, before anything of the world, so neither the house,
 // the ground nor a body in front hides them. The column of the house that
@@ -37,6 +38,11 @@ public:
     static UiRect ColumnPlace(const UiRect& house, const std::optional<UiRect>& player,
                               glm::vec2 column, glm::vec2 screen, float gap, float topInset,
                               float margin);
+    // The centre x of a label `width` pixels wide in the column placed at
+    // `column`: as near the house's middle as the column lets it, so a column
+    // beside the house hugs its side and one slid in from the screen's edge
+    // leans towards it.
+    static float LabelCentreX(const UiRect& column, const UiRect& house, float width);
     // The world box round all of a house's pieces, built or not; false for a
     // house of none.
     static bool HouseBounds(const GateDisplay& site, glm::vec3& low, glm::vec3& high);

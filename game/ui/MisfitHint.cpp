@@ -23,8 +23,15 @@ void MisfitHint::OnCreate() {
 }
 
 void MisfitHint::OnGameEvent(const GameEvent& event) {
-    // Coins are paid for the player's misfits alone.
-    if (event.kind == GameEvent::Kind::CoinsEarned) {
+    if (event.kind == GameEvent::Kind::LevelSpawned ||
+        event.kind == GameEvent::Kind::LevelStarted) {
+        decided_ = false;
+    } else if (event.kind == GameEvent::Kind::LevelDecided) {
+        decided_ = true;
+    }
+    // Coins are paid for the player's misfits alone; the rule is no use once
+    // the level is decided.
+    if (event.kind == GameEvent::Kind::CoinsEarned && !decided_) {
         Misfit();
     }
 }

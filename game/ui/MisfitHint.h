@@ -11,7 +11,8 @@ namespace stackyard {
 // `everyMisfitLevels` levels it shows at every misfit (a misfit while it shows
 // keeps it up); later only if it was never shown, which the store remembers
 // under "MisfitHintShown". The card (`panel`, with a FadeGroup to fade in)
-// stays `seconds` after the last misfit, or until play stops.
+// stays `seconds` after the last misfit, or until play stops; misfits after
+// the level is decided show nothing.
 class MisfitHint : public Component, public GameEventListener {
     STACKYARD_COMPONENT(MisfitHint)
 public:
@@ -39,6 +40,7 @@ public:
 
 private:
     Routine ShowFor(bool fadeIn);
+    bool decided_ = false;
 };
 
 }  // namespace stackyard

@@ -32,8 +32,16 @@ void MisfitMarks::CheckAuthored(AuthoredCheck& check) const {
 }
 
 void MisfitMarks::OnGameEvent(const GameEvent& event) {
-    // Only a unit that came off the player's load was lost.
-    if (event.kind != GameEvent::Kind::Misfit || !event.byPlayer || event.carried <= 0) {
+    if (event.kind == GameEvent::Kind::LevelSpawned ||
+        event.kind == GameEvent::Kind::LevelStarted) {
+        decided_ = false;
+    } else if (event.kind == GameEvent::Kind::LevelDecided) {
+        decided_ = true;
+    }
+    // Only a unit that came off the player's load was lost, and only while the
+    // level is on: the leftovers used up after it lose the house nothing.
+    if (event.kind != GameEvent::Kind::Misfit || !event.byPlayer || event.carried <= 0 ||
+        decided_) {
         return;
     }
     std::string name;

@@ -17,6 +17,7 @@ namespace stackyard {
 // widget covering the screen; `kindNames` name one piece of each material
 // kind by index and `kindNamesMany` more than one ("-1 BRICK", "-3 BRICKS";
 // the one-piece name serves both where none is given), `paintName` any paint.
+// Once the level is decided misfits show nothing.
 class MisfitMarks : public Component, public GameEventListener {
     STACKYARD_COMPONENT(MisfitMarks)
 public:
@@ -63,6 +64,7 @@ public:
 private:
     bool Move(Shown& mark) const;
     std::vector<Shown> shown_;
+    bool decided_ = false;
 };
 
 }  // namespace stackyard

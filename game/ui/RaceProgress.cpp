@@ -42,11 +42,22 @@ void RaceProgress::OnGameEvent(const GameEvent& event) {
     switch (event.kind) {
         case Kind::LevelSpawned:
         case Kind::LevelStarted:
+            decided_ = false;
+            SetWantsFrameCalls(true);
+            break;
         case Kind::GateShown:
         case Kind::PieceDelivered:
         case Kind::GateFilled:
+            SetWantsFrameCalls(!decided_);
+            break;
         case Kind::LevelDecided:
-            SetWantsFrameCalls(true);
+            // The rows keep the standings the level was decided on: a rival
+            // still unloading during the finish would read as a second full house.
+            if (!decided_) {
+                Read();
+                decided_ = true;
+            }
+            SetWantsFrameCalls(false);
             break;
         default:
             break;
@@ -55,6 +66,12 @@ void RaceProgress::OnGameEvent(const GameEvent& event) {
 
 void RaceProgress::OnFrame() {
     SetWantsFrameCalls(false);
+    if (!decided_) {
+        Read();
+    }
+}
+
+void RaceProgress::Read() {
     const LevelRegistry* levels = LevelRegistry::Of(engine());
     static const std::vector<Ref<SceneObject>> kNoGates;
     size_t row = 0;

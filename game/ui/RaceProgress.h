@@ -15,7 +15,8 @@ namespace stackyard {
 // houses registered, a row (`rivalRows`) with its name (`rivalNames`), a
 // small bar in its colour (`rivalFills`) and its count (`rivalCounts`). Rows beyond the
 // level's rivals hide. It reads the houses as they stand whenever a piece
-// goes in, so a piece still growing in after its carrier left counts later.
+// goes in, so a piece still growing in after its carrier left counts later,
+// and holds what they stood at once the level is decided.
 class RaceProgress : public Component, public GameEventListener {
     STACKYARD_COMPONENT(RaceProgress)
 public:
@@ -38,6 +39,10 @@ public:
             .Field("rivalFills", &RaceProgress::rivalFills)
             .Field("rivalCounts", &RaceProgress::rivalCounts);
     }
+
+private:
+    void Read();
+    bool decided_ = false;
 };
 
 }  // namespace stackyard

@@ -5,7 +5,9 @@
 
 #include "game/ui/CoinFlights.h"
 #include "game/ui/MisfitHint.h"
+#include "game/ui/MisfitMarks.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/ui/FadeGroup.h"
 #include "tests/game/ui/HudWorld.h"
 
 namespace stackyard {
@@ -135,6 +137,44 @@ TEST(CoinFlightsTest, PastTheFirstLevelsTheRuleHintShowsAtTheFirstMisfitEverAndN
         EXPECT_FALSE(card.activeFlag()) << "once in a lifetime";
     }
     std::filesystem::remove_all(folder);
+}
+
+// Once the level is decided the delivery still uses up the player's leftovers
+// and pays for them, but over the house on show nothing flies, no mark says a
+// piece was lost and the rule is not taught: the counter only counts up.
+TEST(CoinFlightsTest, AfterTheDecisionLeftoversPayQuietly) {
+    FlightsWorld f;
+    HudWorld& h = f.h;
+    SceneObject& card = h.Widget("Hint");
+    card.AttachComponent<FadeGroup>();
+    card.SetActiveFlag(false);
+    auto& hint = h.canvas->sceneObject().AttachComponent<MisfitHint>();
+    hint.panel = card;
+    auto& marks = h.canvas->sceneObject().AttachComponent<MisfitMarks>();
+    SceneObject& mark = h.Widget("Mark", &h.Cover("Marks"));
+    mark.AttachComponent<Text>();
+    mark.SetActiveFlag(false);
+    marks.marks.emplace_back(mark);
+    h.w.engine.RunSeconds(3.0);  // the countdown
+    ASSERT_TRUE(h.w.game->isGameRunning);
+    h.w.game->LevelComplete();
+    h.w.engine.RunFrame();
+    for (int step = 0; step < 3; ++step) {
+        GameEvents::Send(h.w.engine, {.kind = GameEvent::Kind::Misfit,
+                                      .byPlayer = true,
+                                      .paint = true,
+                                      .carried = 1,
+                                      .unitKind = 0});
+        h.w.engine.RunSeconds(0.05);  // paid for by the level as it hears it
+        EXPECT_FALSE(f.Flight(0).activeFlag() || f.Flight(1).activeFlag()) << "a coin flight";
+        EXPECT_FALSE(mark.activeFlag()) << "a misfit mark";
+        EXPECT_FALSE(card.activeFlag()) << "the stack rule";
+    }
+    EXPECT_EQ(h.w.engine.store->GetInt(MisfitHint::kShownKey), 0) << "the rule was never shown";
+    EXPECT_EQ(h.w.levels->myMoney, 30);
+    EXPECT_NE(f.Counter(), "30$") << "counted up, not jumped";
+    h.w.engine.RunSeconds(1.0);
+    EXPECT_EQ(f.Counter(), "30$");
 }
 
 }  // namespace

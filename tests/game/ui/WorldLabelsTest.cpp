@@ -142,6 +142,45 @@ TEST(HouseLabelsTest, TheColumnStandsOverTheHouseElseBesideItAwayFromTheMiddle) 
               glm::vec2(170, 810));
 }
 
+// A label narrower than its column stands as near the house as the column
+// lets it: centred over it, against its side when the column is beside it,
+// leaning in when the column was slid in from the screen's edge.
+TEST(HouseLabelsTest, ANarrowLabelKeepsToItsHouseWithinTheColumn) {
+    const struct {
+        const char* name;
+        UiRect column;
+        UiRect house;
+        float width;
+        float centreX;
+    } cases[] = {
+        {"over the house", {{170, 460}, {200, 100}}, {{220, 300}, {100, 150}}, 80, 270},
+        {"right of the house: against its side",
+         {{186, 677}, {233, 119}},
+         {{114, 699}, {62, 76}},
+         90,
+         231},
+        {"left of the house: against its side",
+         {{60, 500}, {230, 100}},
+         {{300, 480}, {200, 150}},
+         100,
+         240},
+        {"slid in from the edge: towards the house",
+         {{322, 460}, {210, 100}},
+         {{480, 300}, {120, 150}},
+         60,
+         502},
+        {"as wide as the column: its middle",
+         {{186, 677}, {233, 119}},
+         {{114, 699}, {62, 76}},
+         233,
+         302.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FLOAT_EQ(HouseLabels::LabelCentreX(c.column, c.house, c.width), c.centreX);
+    }
+}
+
 // Of three hints that want to show, only the first is seen; the others wait
 // faded out, still active, and come back as the first goes.
 TEST(OneHintTest, OnlyTheMostImportantHintShowsTheOthersWaitActive) {
