@@ -45,9 +45,13 @@ void EnemyDisplay::Describe(Describer<EnemyDisplay>& d) {
         .Field("paintFill", &EnemyDisplay::paintFill)
         .Field("myTank", &EnemyDisplay::myTank)
         .Field("hesitateChance", &EnemyDisplay::hesitateChance)
+        .Range(0, 1)
         .Field("hesitateSeconds", &EnemyDisplay::hesitateSeconds)
+        .AtLeast(0)
         .Field("wrongPickChance", &EnemyDisplay::wrongPickChance)
-        .Field("paintPerTrip", &EnemyDisplay::paintPerTrip);
+        .Range(0, 1)
+        .Field("paintPerTrip", &EnemyDisplay::paintPerTrip)
+        .Range(0, PaintTank::kOpponentPicksUpTo);
 }
 
 }  // namespace stackyard
@@ -99,19 +103,6 @@ void EnemyDisplay::CheckAuthored(AuthoredCheck& check) const {
     }
     if (!myMesh) {
         check.Error("myMesh must name the body renderer");
-    }
-    for (const auto& [name, chance] :
-         {std::pair{"hesitateChance", hesitateChance}, {"wrongPickChance", wrongPickChance}}) {
-        if (!(chance >= 0.0f && chance <= 1.0f)) {
-            check.Error(std::string(name) + " must be a chance from 0 to 1");
-        }
-    }
-    if (!(hesitateSeconds >= 0.0f)) {
-        check.Error("hesitateSeconds must not be negative");
-    }
-    if (paintPerTrip < 0 || paintPerTrip > PaintTank::kOpponentPicksUpTo) {
-        check.Error("paintPerTrip must be from 0 to " +
-                    std::to_string(PaintTank::kOpponentPicksUpTo));
     }
 }
 

@@ -13,14 +13,10 @@ class GateDisplay;
 class EnemyDisplay : public Carrier {
     STACKYARD_COMPONENT(EnemyDisplay)
 public:
-    Ref<Animator> _animator;
     Ref<NavAgent> _navmesh;
-    Ref<EnemyDisplay> enemyDisplay;
     int paintFillValue = 0;
     Ref<SceneObject> target;
     int chooseTarget = 0;
-    bool run = false;
-    bool onGate = false;
     // Human slips, both off (0) unless authored: the chance, at each new
     // target, of standing still for about hesitateSeconds (half to one and a
     // half times) before setting off, and of going for the nearest prop of a
@@ -76,6 +72,12 @@ private:
     // The fill at which a paint trip heads for the gate.
     int PaintTripLevel();
     void WalkTo(const glm::vec3& destination);
+
+    // Described (saved with the scene) but read only here.
+    Ref<Animator> _animator;
+    Ref<EnemyDisplay> enemyDisplay;
+    bool run = false;
+    bool onGate = false;
 
     // Paints being taken (a take hands over 0.2 s after the touch), so that a
     // trip stops taking once what it holds and is taking makes the trip.

@@ -17,9 +17,6 @@ public:
     int myIndex = 0;
     Ref<PropDisplay> _propDisplay;
     glm::vec3 startScale{1.0f};
-    Ref<PlayerDisplay> _player;
-    Ref<EnemyDisplay> _enemy;
-    Ref<Collider> _collider;
 
     void OnCreate() override;
     void OnFirstFrame() override;
@@ -28,6 +25,11 @@ public:
 
 private:
     Routine Movement();
+
+    // Described (saved with the scene) but read only here.
+    Ref<PlayerDisplay> _player;
+    Ref<EnemyDisplay> _enemy;
+    Ref<Collider> _collider;
 };
 
 }  // namespace stackyard

@@ -54,28 +54,18 @@ void PlayerDisplay::Describe(Describer<PlayerDisplay>& d) {
         .Field("waitInput", &PlayerDisplay::waitInput)
         .Field("openingValue", &PlayerDisplay::openingValue)
         .Field("fillExponent", &PlayerDisplay::fillExponent)
+        // A paint prop adds 5 / fillExponent (integer division) to the tank: below 1
+        // nothing is delivered, above 5 nothing is ever added.
+        .Range(1, kMaxFillExponent)
         .Field("myCollectPos", &PlayerDisplay::myCollectPos)
         .Field("maxCollectCount", &PlayerDisplay::maxCollectCount)
+        .Range(1, kMaxCollectLimit)
         .Field("paintFillValue", &PlayerDisplay::paintFillValue)
         .Field("inside", &PlayerDisplay::inside)
         .Field("myProp", &PlayerDisplay::myProp)
         .Field("confettiVfx", &PlayerDisplay::confettiVfx)
         .Operation("FingerUp", &PlayerDisplay::FingerUp)
         .Operation("GateChanger", &PlayerDisplay::GateChanger);
-}
-
-void PlayerDisplay::CheckAuthored(AuthoredCheck& check) const {
-    // A paint prop adds 5 / fillExponent (integer division) to the tank: below 1
-    // nothing is delivered, above 5 nothing is ever added.
-    if (fillExponent < 1 || fillExponent > kMaxFillExponent) {
-        check.Error("fillExponent " + std::to_string(fillExponent) + " is outside 1 to " +
-                    std::to_string(kMaxFillExponent));
-    }
-    if (maxCollectCount < 1 || maxCollectCount > kMaxCollectLimit) {
-        check.Error("maxCollectCount " + std::to_string(maxCollectCount) + " is outside 1 to " +
-                    std::to_string(kMaxCollectLimit) +
-                    (maxCollectCount < 1 ? ": the player could never pick anything up" : ""));
-    }
 }
 
 void PlayerDisplay::OnCreate() {

@@ -19,14 +19,7 @@ public:
     static constexpr int kMaxCollectLimit = 1000;
 
     float sensivity = 0.01f;
-    Ref<PlayerDisplay> player;
-    Ref<AnimatorDisplay> _animatorDisplay;
     Ref<SceneObject> myMoneyText;
-    glm::vec3 moneyTextFollowOffset{0.0f};
-    glm::vec2 firstMousePosition{0.0f};
-    glm::vec2 lastMousePosition{0.0f};
-    glm::vec2 deltaMousePosition{0.0f};
-    glm::vec2 movementVector{0.0f};
     bool waitInput = false;
     int fillExponent = 1;
     // fillExponent as every use reads it: at least 1, whatever was authored.
@@ -41,7 +34,6 @@ public:
     // the run ends a second later and the level is won 0.3 s after that.
     Routine Finish();
 
-    void CheckAuthored(AuthoredCheck& check) const override;
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnFrame() override;
@@ -76,6 +68,14 @@ private:
     void FingerDrag();
     void RecoverFromFall();
 
+    // Described (saved with the scene) but read only here.
+    Ref<PlayerDisplay> player;
+    Ref<AnimatorDisplay> _animatorDisplay;
+    glm::vec3 moneyTextFollowOffset{0.0f};
+    glm::vec2 firstMousePosition{0.0f};
+    glm::vec2 lastMousePosition{0.0f};
+    glm::vec2 deltaMousePosition{0.0f};
+    glm::vec2 movementVector{0.0f};
     bool touching_ = false;  // a touch began while the level ran and is still down
     YawReader cameraYaw_;    // the steering reads the camera's heading every frame
 };

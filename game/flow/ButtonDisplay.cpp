@@ -14,17 +14,11 @@ void ButtonDisplay::Describe(Describer<ButtonDisplay>& d) {
     d.Field("collectBoost", &ButtonDisplay::collectBoost)
         .Field("_player", &ButtonDisplay::_player)
         .Field("myPrice", &ButtonDisplay::myPrice)
+        .AtLeast(0)  // a negative price would add coins instead of taking them
         .Field("myPriceText", &ButtonDisplay::myPriceText)
         .Field("used", &ButtonDisplay::used)
         .Operation("ResetMe", &ButtonDisplay::ResetMe)
         .Operation("ButtonAction", &ButtonDisplay::ButtonAction);
-}
-
-void ButtonDisplay::CheckAuthored(AuthoredCheck& check) const {
-    if (myPrice < 0) {
-        check.Error("myPrice " + std::to_string(myPrice) +
-                    " is negative: buying would add coins instead of taking them");
-    }
 }
 
 void ButtonDisplay::ResetMe() {

@@ -12,17 +12,18 @@ class ButtonDisplay : public Component {
     STACKYARD_COMPONENT(ButtonDisplay)
 public:
     bool collectBoost = false;
-    Ref<PlayerDisplay> _player;
     int myPrice = 0;
     Ref<Text> myPriceText;
     bool used = false;
-
-    void CheckAuthored(AuthoredCheck& check) const override;
 
     void ResetMe();
     void ButtonAction();
 
     static void Describe(Describer<ButtonDisplay>& d);
+
+private:
+    // Described (saved with the scene) but read only here.
+    Ref<PlayerDisplay> _player;
 };
 
 }  // namespace stackyard

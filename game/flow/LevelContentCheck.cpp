@@ -47,13 +47,6 @@ void LevelContentCheck::Run(AuthoredCheck& check) const {
     if (!m.moneyPrefab) {
         check.Error("moneyPrefab names no coin template");
     }
-    // A delivery takes steps while the carried count times this exceeds the
-    // steps taken: at 0 nothing is ever delivered, and a huge one never ends.
-    if (!(m.wallOpenCount > 0.0f) || m.wallOpenCount > LevelManager::kMaxWallOpenCount) {
-        check.Error("wallOpenCount " + AuthoredCheck::Number(m.wallOpenCount) +
-                    " is outside 0 (excluded) to " +
-                    AuthoredCheck::Number(LevelManager::kMaxWallOpenCount));
-    }
     CheckLevels(check);
 }
 

@@ -31,6 +31,9 @@ void LevelManager::Describe(Describer<LevelManager>& d) {
         .Field("level", &LevelManager::level)
         .Field("personSpawnPositions", &LevelManager::personSpawnPositions)
         .Field("wallOpenCount", &LevelManager::wallOpenCount)
+        // A delivery takes steps while the carried count times this exceeds the
+        // steps taken: at 0 nothing is ever delivered, and a huge one never ends.
+        .Range(Excluded{0}, kMaxWallOpenCount)
         .Field("collectPrefabList", &LevelManager::collectPrefabList)
         .Field("collectList", &LevelManager::collectList)
         .Field("materialList", &LevelManager::materialList)

@@ -18,6 +18,13 @@ class ShopButtonLook : public Component {
 public:
     enum class State { ToBuy, TooDear, Owned };
 
+    void OnFrame() override;
+    State state() const;
+
+    static void Describe(Describer<ShopButtonLook>& d);
+
+private:
+    // Described (saved with the scene) but read only here.
     Ref<Image> body;
     Ref<SceneObject> priceTag;  // hidden once owned
     Ref<SceneObject> ownedTag;  // shown once owned
@@ -27,12 +34,6 @@ public:
     Color priceColor{1.0f, 0.88f, 0.54f, 1.0f};
     Color dimPriceColor{0.75f, 0.77f, 0.8f, 1.0f};
 
-    void OnFrame() override;
-    State state() const;
-
-    static void Describe(Describer<ShopButtonLook>& d);
-
-private:
     int shown_ = -1;
 };
 

@@ -19,23 +19,17 @@ public:
     bool paint = false;
     std::vector<Ref<SceneObject>> pieceList;
     float boingDuration = 0.0f;
-    glm::vec3 startScale{0.0f};
     int myFloor = 0;
     std::vector<AssetRef<Material>> myMaterialsList;
     // The carriers holding the gate: the player's, an opponent's.
     Ref<Deliverer> _playerDisplay;
     Ref<Deliverer> _enemyDisplay;
-    std::vector<Ref<SceneObject>> myBlocksList;
     Ref<SceneObject> goNextFloorPosition;
-    Ref<SceneObject> playerBlocker;
     Ref<SceneObject> arrow;
     Ref<SceneObject> myPersonPos;
     Ref<RichText> myBrickText;
     Ref<RichText> myMetalText;
     Ref<RichText> myWoodText;
-    std::vector<Ref<SceneObject>> myBrickList;
-    std::vector<Ref<SceneObject>> myMetalList;
-    std::vector<Ref<SceneObject>> myWoodList;
     Ref<Image> brick;
     Ref<Image> metal;
     Ref<Image> wood;
@@ -92,6 +86,15 @@ private:
     std::vector<std::pair<Ref<SceneObject>, glm::vec3>> authoredScales_;
     // Deliveries started: a delivery taken over by a later entry ends.
     unsigned deliveries_ = 0;
+
+    // Described (saved with the scene) but read only here: the placed piece's
+    // scale, the authored blocks and blocker, the pieces sorted by kind.
+    glm::vec3 startScale{0.0f};
+    std::vector<Ref<SceneObject>> myBlocksList;
+    Ref<SceneObject> playerBlocker;
+    std::vector<Ref<SceneObject>> myBrickList;
+    std::vector<Ref<SceneObject>> myMetalList;
+    std::vector<Ref<SceneObject>> myWoodList;
 };
 
 }  // namespace stackyard

@@ -36,9 +36,6 @@ void HouseShape::CheckAuthored(AuthoredCheck& check) const {
                         ": layer must be -1 (the last piece) or more");
         }
     }
-    if (!(growSeconds >= 0.0f)) {
-        check.Error("growSeconds must not be negative");
-    }
 }
 
 void HouseShape::SortCourses(const GateDisplay& site) const {

@@ -54,7 +54,8 @@ public:
         d.Field("gate", &HouseShape::gate)
             .Required("the building site it shapes")
             .Field("parts", &HouseShape::parts)
-            .Field("growSeconds", &HouseShape::growSeconds);
+            .Field("growSeconds", &HouseShape::growSeconds)
+            .AtLeast(0);
     }
 
 private:

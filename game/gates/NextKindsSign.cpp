@@ -31,9 +31,6 @@ std::string Hex(const Color& color) {
 }  // namespace
 
 void NextKindsSign::CheckAuthored(AuthoredCheck& check) const {
-    if (runs < 1) {
-        check.Error("runs must be at least 1");
-    }
     if (!kindColors.empty() && kindColors.size() != kindNames.size()) {
         check.Error("kindColors needs one colour for each of kindNames");
     }

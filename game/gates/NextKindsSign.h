@@ -27,13 +27,6 @@ class Transform;
 class NextKindsSign : public Component {
     STACKYARD_COMPONENT(NextKindsSign)
 public:
-    Ref<GateDisplay> gate;
-    Ref<RichText> label;
-    int runs = 2;  // how many runs of one kind the sign names
-    std::vector<std::string> kindNames;
-    std::vector<std::string> kindNamesOne;
-    std::vector<Color> kindColors;
-
     void OnFrame() override;
     void CheckAuthored(AuthoredCheck& check) const override;
 
@@ -44,12 +37,21 @@ public:
         d.Field("gate", &NextKindsSign::gate)
             .Field("label", &NextKindsSign::label)
             .Field("runs", &NextKindsSign::runs)
+            .AtLeast(1)
             .Field("kindNames", &NextKindsSign::kindNames)
             .Field("kindNamesOne", &NextKindsSign::kindNamesOne)
             .Field("kindColors", &NextKindsSign::kindColors);
     }
 
 private:
+    // Described (set by content) but read only here.
+    Ref<GateDisplay> gate;
+    Ref<RichText> label;
+    int runs = 2;  // how many runs of one kind the sign names
+    std::vector<std::string> kindNames;
+    std::vector<std::string> kindNamesOne;
+    std::vector<Color> kindColors;
+
     // A piece as the open kinds were last read from it.
     struct PieceSeen {
         Ref<SceneObject> object;

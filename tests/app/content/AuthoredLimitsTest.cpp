@@ -283,8 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a negative shop price",
              kSolo,
              {{"scene.json", "ButtonDisplay", {{"myPrice", -100}}}},
-             {"@: ButtonDisplay: myPrice -100 is negative: buying would add coins instead of "
-              "taking them"}},
+             {"@: ButtonDisplay: myPrice -100 is below 0"}},
         Case{"a level name too long for the menu's line",
              kShipped,
              {{"levels/level01.json", "LevelTitle", {{"title", "The Very First Little Hut"}}}},
@@ -319,13 +318,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a player who may carry nothing",
              kSolo,
              {Player({{"maxCollectCount", 0}})},
-             {"@: PlayerDisplay: maxCollectCount 0 is outside 1 to 1000: the player could never "
-              "pick anything up"}},
+             {"@: PlayerDisplay: maxCollectCount 0 is outside 1 to 1000"}},
         Case{"a player who may carry less than nothing",
              kSolo,
              {Player({{"maxCollectCount", -3}})},
-             {"@: PlayerDisplay: maxCollectCount -3 is outside 1 to 1000: the player could "
-              "never pick anything up"}},
+             {"@: PlayerDisplay: maxCollectCount -3 is outside 1 to 1000"}},
         Case{"a paint resolution below 1",
              kSolo,
              {Player({{"fillExponent", 0}})},

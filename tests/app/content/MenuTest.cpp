@@ -24,6 +24,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBox.h"
+#include "tests/platform/scene/FieldAccess.h"
 
 namespace stackyard::app {
 namespace {
@@ -146,14 +147,14 @@ TEST(MenuTest, ShopButtonsLookDifferentToBuyTooDearAndOwned) {
     EXPECT_EQ(speed.state(), ShopButtonLook::State::ToBuy);
     const Look dear = look("CarryBoost");
     const Look toBuy = look("SpeedBoost");
-    EXPECT_EQ(dear.body, carry.tooDearColor);
-    EXPECT_EQ(toBuy.body, speed.buyColor);
+    EXPECT_EQ(dear.body, FieldOf<Color>(carry, "tooDearColor"));
+    EXPECT_EQ(toBuy.body, FieldOf<Color>(speed, "buyColor"));
     EXPECT_TRUE(dear.price && toBuy.price && !dear.owned && !toBuy.owned);
 
     menu.Click("SpeedBoost");
     EXPECT_EQ(speed.state(), ShopButtonLook::State::Owned);
     const Look owned = look("SpeedBoost");
-    EXPECT_EQ(owned.body, speed.ownedColor);
+    EXPECT_EQ(owned.body, FieldOf<Color>(speed, "ownedColor"));
     EXPECT_TRUE(owned.owned && !owned.price) << "OWNED in place of the price";
     EXPECT_EQ(menu.Child(menu.Widget("SpeedBoost"), "Owned").FindComponent<Text>()->text, "OWNED");
     EXPECT_NE(owned.body, dear.body);

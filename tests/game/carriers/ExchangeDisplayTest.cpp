@@ -7,6 +7,7 @@
 #include "game/carriers/ExchangeDisplay.h"
 #include "platform/physics/BoxVolume.h"
 #include "tests/game/GameWorld.h"
+#include "tests/platform/scene/FieldAccess.h"
 
 namespace stackyard {
 namespace {
@@ -37,7 +38,7 @@ TEST(ExchangeDisplayTest, LiftsGrowsInAndBobsHalfAUnitUpAndBackEveryTwoSeconds) 
         SceneObject& live = display.sceneObject();
         EXPECT_TRUE(std::any_of(w.levels->levelList.begin(), w.levels->levelList.end(),
                                 [&](const auto& entry) { return entry == &live; }));
-        EXPECT_TRUE(display._collider->enabled());
+        EXPECT_TRUE(FieldOf<Ref<Collider>>(display, "_collider")->enabled());
         const float rest = c.parentHeight + 2.0f;  // lifted one unit
 
         float low = 1e9f, high = -1e9f;

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/LevelParts.h"
+#include "tests/platform/scene/FieldAccess.h"
 
 namespace stackyard {
 namespace {
@@ -106,8 +107,9 @@ TEST(PlayerDisplayTest, RegistersItselfAndHidesTheFloorBannerAtItsFirstFrame) {
     PlayerWorld p;
     p.Start(false);
     ASSERT_NE(p.player, nullptr);
-    EXPECT_EQ(p.player->player.Get(), p.player);
-    EXPECT_EQ(p.player->_animatorDisplay.Get(), p.player->FindComponent<AnimatorDisplay>());
+    EXPECT_EQ(FieldOf<Ref<PlayerDisplay>>(*p.player, "player").Get(), p.player);
+    EXPECT_EQ(FieldOf<Ref<AnimatorDisplay>>(*p.player, "_animatorDisplay").Get(),
+              p.player->FindComponent<AnimatorDisplay>());
     EXPECT_FALSE(p.w.canvas->goNextFloorText->sceneObject().activeFlag());
 }
 
@@ -183,7 +185,7 @@ TEST(PlayerDisplayTest, SteeringFacesTheDragDirectionSeenFromTheCameraHeading) {
             p.Drag(c.path[i]);
         }
         ExpectFacing(p.Facing(), c.facing);
-        EXPECT_EQ(p.player->firstMousePosition, c.path[0]);
+        EXPECT_EQ(FieldOf<glm::vec2>(*p.player, "firstMousePosition"), c.path[0]);
     }
 }
 

@@ -534,15 +534,15 @@ TEST(GameFlowTest, AuthoredChecksNameWhatTheSceneLacks) {
                 ::testing::Not(::testing::Contains(::testing::HasSubstr("finishRect must"))));
 
     AuthoredCheck levelCheck;
-    levels.CheckAuthored(levelCheck);
+    levels.Check(levelCheck);
     EXPECT_THAT(levelCheck.errors(),
                 ::testing::ElementsAre(
+                    "wallOpenCount 0 is outside 0 (excluded) to 100",
                     "levelPrefabsList needs at least one level template",
                     "personSpawnPositions has 1 children but personPrefabList has 2 carrier "
                     "templates",
                     "materialList needs three entries (brick, metal, wood), has 0",
-                    "moneyPrefab names no coin template",
-                    "wallOpenCount 0 is outside 0 (excluded) to 100"));
+                    "moneyPrefab names no coin template"));
 }
 
 }  // namespace

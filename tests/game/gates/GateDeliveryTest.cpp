@@ -5,6 +5,7 @@
 #include "platform/audio/RecordingAudioBackend.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/LevelParts.h"
+#include "tests/platform/scene/FieldAccess.h"
 
 namespace stackyard {
 namespace {
@@ -268,7 +269,7 @@ TEST(GateDeliveryTest, APieceMatchedAgainWhileGrowingEndsAtItsAuthoredScale) {
     d.Leave();
     EXPECT_EQ(d.Filled(), (Filled{true, true}));
     EXPECT_EQ(d.PieceAt(1).transform.localScale(), authored);
-    EXPECT_EQ(d.gate->startScale, authored);
+    EXPECT_EQ(FieldOf<glm::vec3>(*d.gate, "startScale"), authored);
 }
 
 TEST(GateDeliveryTest, AnEmptyHandedEntryOpensAndClosesAtOnceAndDoesNothingElse) {

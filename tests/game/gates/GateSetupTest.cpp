@@ -4,6 +4,7 @@
 #include "platform/scene/AuthoredCheck.h"
 #include "tests/game/GameWorld.h"
 #include "tests/game/LevelParts.h"
+#include "tests/platform/scene/FieldAccess.h"
 
 namespace stackyard {
 namespace {
@@ -64,9 +65,9 @@ TEST(GateSetupTest, MaterialGateHidesItsPiecesAfterAFifthOfASecondAndCountsEachK
                  {kBrick, 3},
                  {kWood, 3}});
     EXPECT_EQ(g.w.levels->gateList.size(), 1u);
-    EXPECT_EQ(g.gate->myBrickList.size(), 5u);
-    EXPECT_EQ(g.gate->myWoodList.size(), 3u);
-    EXPECT_TRUE(g.gate->myMetalList.empty());
+    EXPECT_EQ(FieldOf<std::vector<Ref<SceneObject>>>(*g.gate, "myBrickList").size(), 5u);
+    EXPECT_EQ(FieldOf<std::vector<Ref<SceneObject>>>(*g.gate, "myWoodList").size(), 3u);
+    EXPECT_TRUE(FieldOf<std::vector<Ref<SceneObject>>>(*g.gate, "myMetalList").empty());
     g.w.engine.RunSeconds(0.15);
     EXPECT_EQ(g.gate->myBrickText->text, "authored");
     EXPECT_TRUE(g.PieceAt(0).activeFlag());
@@ -272,12 +273,14 @@ TEST(GateSetupTest, CheckNamesTooFewMarkersAndPiecesWithoutTyping) {
 TEST(GateSetupTest, OpenBlocksReleasesEachBlockIntoTheLevelAndHidesTheGate) {
     GameWorld w;
     GateDisplay& authored = AddGate(w.levelA.root(), {{kBrick, 0}});
+    std::vector<Ref<SceneObject>> blocks;
     for (const char* name : {"Block0", "Block1"}) {
         SceneObject& block = authored.sceneObject().AddChild(name);
         block.SetActiveFlag(false);
         block.transform.SetLocalPosition({1, 2, 3});
-        authored.myBlocksList.emplace_back(block);
+        blocks.emplace_back(block);
     }
+    SetField<std::vector<Ref<SceneObject>>>(authored, "myBlocksList", blocks);
     authored.sceneObject().transform.SetLocalPosition({10, 0, 0});
     w.Start();
     GateDisplay& gate = *w.levels->gateList[0]->FindComponent<GateDisplay>();
@@ -285,7 +288,7 @@ TEST(GateSetupTest, OpenBlocksReleasesEachBlockIntoTheLevelAndHidesTheGate) {
     gate.OpenBlocks();
     EXPECT_FALSE(gate.sceneObject().activeFlag());
     ASSERT_EQ(w.levels->levelList.size(), listed + 2);
-    Ref<SceneObject> block = gate.myBlocksList[1];
+    Ref<SceneObject> block = FieldOf<std::vector<Ref<SceneObject>>>(gate, "myBlocksList")[1];
     EXPECT_EQ(block->parent(), nullptr);
     EXPECT_TRUE(block->activeInTree());
     EXPECT_EQ(block->transform.position(), glm::vec3(11, 2, 3));

@@ -4,6 +4,7 @@
 
 #include "game/gates/NextKindsSign.h"
 #include "tests/game/race/RaceWorld.h"
+#include "tests/platform/scene/FieldAccess.h"
 
 namespace stackyard {
 namespace {
@@ -12,8 +13,8 @@ using testing::RaceWorld;
 
 TEST(NextKindsSignTest, WordsNameTheFirstRunsInTheOrderTheHouseTakesThem) {
     NextKindsSign sign;
-    sign.kindNames = {"BRICKS", "METAL", "WOOD"};
-    sign.kindNamesOne = {"BRICK", "METAL", "WOOD"};
+    SetField<std::vector<std::string>>(sign, "kindNames", {"BRICKS", "METAL", "WOOD"});
+    SetField<std::vector<std::string>>(sign, "kindNamesOne", {"BRICK", "METAL", "WOOD"});
     const struct {
         std::vector<int> kinds;
         int runs;
@@ -31,11 +32,12 @@ TEST(NextKindsSignTest, WordsNameTheFirstRunsInTheOrderTheHouseTakesThem) {
         {{7, 7}, 1, "NEEDS <b>2 PIECES</b>"},
     };
     for (const auto& c : cases) {
-        sign.runs = c.runs;
+        SetField<int>(sign, "runs", c.runs);
         EXPECT_EQ(sign.Words(c.kinds), c.words);
     }
-    sign.kindColors = {Color{1, 0, 0, 1}, Color{0, 1, 0, 1}, Color{0, 0, 1, 1}};
-    sign.runs = 1;
+    SetField<std::vector<Color>>(sign, "kindColors",
+                                 {Color{1, 0, 0, 1}, Color{0, 1, 0, 1}, Color{0, 0, 1, 1}});
+    SetField<int>(sign, "runs", 1);
     EXPECT_EQ(sign.Words({2}), "NEEDS <color=#0000ff><b>1 WOOD</b></color>");
 }
 
@@ -46,9 +48,9 @@ TEST(NextKindsSignTest, FollowsTheGatesUnfilledPiecesLowestFirst) {
     SceneObject& board = w.engine.scene.CreateObject("Sign");
     auto& label = board.AttachComponent<RichText>();
     auto& sign = board.AttachComponent<NextKindsSign>();
-    sign.gate = w.gate;
-    sign.label = &label;
-    sign.kindNames = {"BRICKS", "METAL", "WOOD"};
+    SetField<Ref<GateDisplay>>(sign, "gate", w.gate);
+    SetField<Ref<RichText>>(sign, "label", &label);
+    SetField<std::vector<std::string>>(sign, "kindNames", {"BRICKS", "METAL", "WOOD"});
     w.engine.RunSeconds(0.3);  // the gate hides its pieces
     EXPECT_EQ(label.text, "NEEDS <b>1 WOOD</b>, then <b>2 BRICKS</b>");
     w.gate->NextPiece()->SetActiveFlag(true);  // the wood is built
@@ -118,9 +120,9 @@ TEST(NextKindsSignTest, FollowsEveryChangeToThePiecesItRead) {
         SceneObject& board = w.engine.scene.CreateObject("Sign");
         auto& label = board.AttachComponent<RichText>();
         auto& sign = board.AttachComponent<NextKindsSign>();
-        sign.gate = w.gate;
-        sign.label = &label;
-        sign.kindNames = {"BRICKS", "METAL", "WOOD"};
+        SetField<Ref<GateDisplay>>(sign, "gate", w.gate);
+        SetField<Ref<RichText>>(sign, "label", &label);
+        SetField<std::vector<std::string>>(sign, "kindNames", {"BRICKS", "METAL", "WOOD"});
         w.engine.RunSeconds(0.3);  // the gate hides its pieces
         ASSERT_EQ(label.text, "NEEDS <b>1 WOOD</b>, then <b>2 BRICKS</b>");
         c.change(w, lift);
@@ -158,9 +160,9 @@ TEST(NextKindsSignTest, FollowsThePaintOfAPaintGate) {
         SceneObject& board = w.engine.scene.CreateObject("Sign");
         auto& label = board.AttachComponent<RichText>();
         auto& sign = board.AttachComponent<NextKindsSign>();
-        sign.gate = w.gate;
-        sign.label = &label;
-        sign.kindNames = {"BRICKS", "METAL", "WOOD", "PAINT"};
+        SetField<Ref<GateDisplay>>(sign, "gate", w.gate);
+        SetField<Ref<RichText>>(sign, "label", &label);
+        SetField<std::vector<std::string>>(sign, "kindNames", {"BRICKS", "METAL", "WOOD", "PAINT"});
         w.engine.RunSeconds(0.3);
         ASSERT_EQ(label.text, "NEEDS <b>3 PAINT</b>");
         c.change(w);

@@ -3,11 +3,17 @@
 
 #include "platform/scene/AuthoredCheck.h"
 #include "tests/game/race/RaceWorld.h"
+#include "tests/platform/scene/FieldAccess.h"
 
 namespace stackyard {
 namespace {
 
 using testing::RaceWorld;
+
+// Whether the animator was last sent "Run".
+bool Running(const EnemyDisplay& enemy) {
+    return FieldOf<bool>(enemy, "run");
+}
 
 TEST(EnemyDisplayTest, ChoosesTheGatePaintsItsMaterialsAndLogsEachTime) {
     RaceWorld w;
@@ -32,7 +38,7 @@ TEST(EnemyDisplayTest, TargetIsTheNearestActivePropOfTheNextPieceWithStableTies)
     w.Play();
     w.engine.RunSeconds(0.25);
     EXPECT_EQ(w.enemy->target.Get(), &nearWood) << "equal distances: the earlier prop";
-    EXPECT_TRUE(w.enemy->run);
+    EXPECT_TRUE(Running(*w.enemy));
 }
 
 // The authored slips: a sure wrong pick goes for the nearest prop of another
@@ -58,10 +64,10 @@ TEST(EnemyDisplayTest, AuthoredSlipsPickTheWrongKindAndPauseBeforeSettingOff) {
         w.Play();
         w.engine.RunSeconds(0.9);  // within the shortest pause (1 s)
         EXPECT_EQ(w.enemy->target.Get(), &wood);
-        EXPECT_FALSE(w.enemy->run);
+        EXPECT_FALSE(Running(*w.enemy));
         EXPECT_LT(glm::distance(w.agent().destination(), start), 0.05f) << "told to stand";
         w.engine.RunSeconds(2.5);  // past the longest (3 s)
-        EXPECT_TRUE(w.enemy->run);
+        EXPECT_TRUE(Running(*w.enemy));
         EXPECT_LT(glm::distance(w.agent().destination(), glm::vec3(0, start.y, 6)), 0.05f);
     }
 }
@@ -108,7 +114,7 @@ TEST(EnemyDisplayTest, UnloadWaitsPointFifteenSecondsPerUnitThenRunsOn) {
     w.enemy->transform().SetPosition(w.standPoint());
     w.Play();
     w.engine.RunSeconds(0.3);
-    ASSERT_TRUE(w.enemy->run) << "walks to its target first";
+    ASSERT_TRUE(Running(*w.enemy)) << "walks to its target first";
     w.Carry(12);  // unloads once a draw falls below 12; it stands at its spot already
     for (size_t i = 12; i < w.enemy->myCollectPos.size(); ++i) {
         w.enemy->myCollectPos[i]->SetActiveFlag(false);
@@ -116,11 +122,11 @@ TEST(EnemyDisplayTest, UnloadWaitsPointFifteenSecondsPerUnitThenRunsOn) {
     w.engine.random.Seed(99);
     double idleAt = -1, runAt = -1;
     for (int frame = 0; frame < 600 && runAt < 0; ++frame) {
-        const bool before = w.enemy->run;
+        const bool before = Running(*w.enemy);
         w.engine.RunFrame();
-        if (before && !w.enemy->run && idleAt < 0) {
+        if (before && !Running(*w.enemy) && idleAt < 0) {
             idleAt = w.engine.time.time;
-        } else if (!before && w.enemy->run && idleAt >= 0) {
+        } else if (!before && Running(*w.enemy) && idleAt >= 0) {
             runAt = w.engine.time.time;
         }
     }
@@ -135,11 +141,11 @@ TEST(EnemyDisplayTest, FirstDecisionAfterTheLevelEndsStopsEverythingAndIdles) {
     w.AddProp(kBrick, {5, 0, 0});
     w.Play();
     w.engine.RunSeconds(0.5);
-    ASSERT_TRUE(w.enemy->run);
+    ASSERT_TRUE(Running(*w.enemy));
     ASSERT_GT(w.engine.routines.runningCount(), 0u);
     w.game->isGameRunning = false;
     w.engine.RunSeconds(0.2);
-    EXPECT_FALSE(w.enemy->run);
+    EXPECT_FALSE(Running(*w.enemy));
     EXPECT_FALSE(w.agent().enabled());
     EXPECT_EQ(w.engine.routines.runningCount(), 0u);
 }
@@ -153,7 +159,7 @@ TEST(EnemyDisplayTest, OpponentWithoutAGateOfItsOwnIdlesInsteadOfFailing) {
     w.Play();
     w.engine.RunSeconds(1.0);
     EXPECT_FALSE(w.enemy->myGate);
-    EXPECT_FALSE(w.enemy->run);
+    EXPECT_FALSE(Running(*w.enemy));
     EXPECT_FALSE(w.enemy->target);
     EXPECT_GT(w.engine.routines.runningCount(), 0u) << "still waiting for something to do";
 }
@@ -223,11 +229,12 @@ TEST(EnemyDisplayTest, AuthoredSlipsAndPaintTripOutOfRangeAreNamed) {
         const char* named;  // nullptr: accepted
     };
     const Case cases[] = {
-        {[](EnemyDisplay& e) { e.hesitateChance = 1.5f; }, "hesitateChance"},
-        {[](EnemyDisplay& e) { e.wrongPickChance = -0.1f; }, "wrongPickChance"},
-        {[](EnemyDisplay& e) { e.hesitateSeconds = -1.0f; }, "hesitateSeconds"},
-        {[](EnemyDisplay& e) { e.paintPerTrip = -1; }, "paintPerTrip"},
-        {[](EnemyDisplay& e) { e.paintPerTrip = 99; }, "paintPerTrip"},
+        {[](EnemyDisplay& e) { e.hesitateChance = 1.5f; }, "hesitateChance 1.5 is outside 0 to 1"},
+        {[](EnemyDisplay& e) { e.wrongPickChance = -0.1f; },
+         "wrongPickChance -0.1 is outside 0 to 1"},
+        {[](EnemyDisplay& e) { e.hesitateSeconds = -1.0f; }, "hesitateSeconds -1 is below 0"},
+        {[](EnemyDisplay& e) { e.paintPerTrip = -1; }, "paintPerTrip -1 is outside 0 to 98"},
+        {[](EnemyDisplay& e) { e.paintPerTrip = 99; }, "paintPerTrip 99 is outside 0 to 98"},
         {[](EnemyDisplay& e) { e.paintPerTrip = 98; }, nullptr},
     };
     for (const Case& c : cases) {
@@ -235,7 +242,7 @@ TEST(EnemyDisplayTest, AuthoredSlipsAndPaintTripOutOfRangeAreNamed) {
         RaceWorld w;
         c.author(*w.enemy);
         AuthoredCheck check;
-        w.enemy->CheckAuthored(check);
+        w.enemy->Check(check);
         if (!c.named) {
             EXPECT_TRUE(check.ok());
             continue;
