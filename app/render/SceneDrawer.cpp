@@ -169,9 +169,9 @@ void SceneDrawer::QueueAll(const RenderList& list, const glm::vec3& eye,
         }
         Queue(mesh.world, slot, rgba, fill, mesh.castsShadow, eye, viewForward);
     }
-    for (const RenderList::Speck& speck : list.specks) {
-        const float rgba[4] = {speck.color.r, speck.color.g, speck.color.b, speck.color.a};
-        Queue(speck.world, MeshLibrary::PrimitiveSlot(speck.mesh), rgba, 1.0f, false, eye,
+    for (const RenderList::Mote& mote : list.motes) {
+        const float rgba[4] = {mote.color.r, mote.color.g, mote.color.b, mote.color.a};
+        Queue(mote.world, MeshLibrary::PrimitiveSlot(mote.mesh), rgba, 1.0f, false, eye,
               viewForward);
         ++stats_.particles;
     }

@@ -180,7 +180,7 @@ Color ParticleEmitter::ColorOf(const Particle& particle) const {
     return c;
 }
 
-void ParticleEmitter::AddSpecks(std::vector<RenderList::Speck>& specks) const {
+void ParticleEmitter::AddMotes(std::vector<RenderList::Mote>& motes) const {
     if (!receivesCalls()) {
         return;
     }
@@ -194,7 +194,7 @@ void ParticleEmitter::AddSpecks(std::vector<RenderList::Speck>& specks) const {
         glm::mat4 world = glm::translate(glm::mat4(1.0f), particle.position);
         world = glm::rotate(world, glm::radians(particle.angle), particle.spinAxis);
         world = glm::scale(world, glm::vec3(size));
-        specks.push_back({world, kind, color});
+        motes.push_back({world, kind, color});
     }
 }
 

@@ -6,8 +6,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/MoteSource.h"
 #include "platform/render/PrimitiveMesh.h"
-#include "platform/render/SpeckSource.h"
 #include "platform/scene/Color.h"
 #include "platform/scene/ComponentType.h"
 
@@ -32,7 +32,7 @@ struct Particle {
 // fade out over their last third. Randomness comes from the emitter's own
 // seeded source, never the engine's, so effects change no game outcome; where
 // the engine's frames are never drawn, an emitter emits nothing.
-class ParticleEmitter : public Component, public SpeckSource {
+class ParticleEmitter : public Component, public MoteSource {
     STACKYARD_COMPONENT(ParticleEmitter)
 public:
     std::string mesh = "Cube";              // a primitive mesh name
@@ -70,8 +70,8 @@ public:
     // A particle's size and colour at its age.
     float SizeOf(const Particle& particle) const;
     Color ColorOf(const Particle& particle) const;
-    // Each live particle that can be seen, as a speck of its mesh.
-    void AddSpecks(std::vector<RenderList::Speck>& specks) const override;
+    // Each live particle that can be seen, as a mote of its mesh.
+    void AddMotes(std::vector<RenderList::Mote>& motes) const override;
 
     void OnActivate() override;
     void OnFrame() override;

@@ -19,7 +19,7 @@ namespace stackyard {
 
 namespace {
 
-constexpr float kMinExtent = 1e-4f;  // a collider scaled to nothing keeps a speck of a shape
+constexpr float kMinExtent = 1e-4f;  // a collider scaled to nothing keeps a sliver of a shape
 constexpr float kBoxMargin = 0.04f;
 constexpr float kFriction = 0.6f;
 constexpr float kMinMass = 1e-4f;

@@ -7,9 +7,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ModelRenderer.h"
 #include "platform/render/MorphRenderer.h"
+#include "platform/render/MoteSource.h"
 #include "platform/render/PolylineRenderer.h"
 #include "platform/render/ShapeRenderer.h"
-#include "platform/render/SpeckSource.h"
 #include "platform/scene/Scene.h"
 
 namespace stackyard {
@@ -60,8 +60,8 @@ RenderList RenderList::Collect(const Scene& scene) {
         }
         list.meshes.push_back(std::move(mesh));
     }
-    scene.ForEachComponent<SpeckSource>(
-        [&list](const SpeckSource* source) { source->AddSpecks(list.specks); });
+    scene.ForEachComponent<MoteSource>(
+        [&list](const MoteSource* source) { source->AddMotes(list.motes); });
     for (const BlobShadow* shadow : scene.FindComponents<BlobShadow>()) {
         if (!shadow->receivesCalls()) {
             continue;

@@ -45,7 +45,7 @@ struct RenderList {
     };
 
     // A particle: a small primitive mesh, drawn with the meshes.
-    struct Speck {
+    struct Mote {
         glm::mat4 world{1.0f};
         PrimitiveMesh mesh = PrimitiveMesh::Cube;
         Color color;
@@ -58,7 +58,7 @@ struct RenderList {
     };
 
     std::vector<Mesh> meshes;
-    std::vector<Speck> specks;
+    std::vector<Mote> motes;
     std::vector<Shadow> shadows;
     std::vector<Line> lines;
     std::vector<LightSource> lights;

@@ -69,7 +69,7 @@ public:
         seen_ = requests.size();
         return names;
     }
-    size_t Specks(const Ref<ParticleEmitter>& emitter) { return emitter->particles().size(); }
+    size_t Motes(const Ref<ParticleEmitter>& emitter) { return emitter->particles().size(); }
     PropTyper& Prop() {
         SceneObject& object = w.engine.scene.CreateObject("Prop");
         object.transform.SetPosition({3, 0.2f, 4});
@@ -105,7 +105,7 @@ TEST(FeedbackTest, EachPickUpSoundsASemitoneHigherAndTicksTheMotor) {
     EXPECT_EQ(haptics.heavyImpacts, 0);
     // Each pick-up popped at the prop and squashed the player's look.
     FeedbackManager& feedback = *f.w.engine.scene.TheOne<FeedbackManager>();
-    ASSERT_EQ(f.Specks(feedback.pickUpPop), 20u);
+    ASSERT_EQ(f.Motes(feedback.pickUpPop), 20u);
     EXPECT_EQ(feedback.pickUpPop->particles()[0].position, glm::vec3(3, 0.2f, 4));
     EXPECT_FALSE(f.w.Player()->FindInTree<SquashStretch>()->settled());
 }
@@ -131,7 +131,7 @@ TEST(FeedbackTest, OutcomesSoundOnceWithAHeavyPulse) {
         c.win ? f.w.game->LevelComplete() : f.w.game->LevelFail();  // decided already: nothing
         EXPECT_THAT(f.Played(), ElementsAre(c.sound));
         EXPECT_EQ(f.w.engine.haptics->heavyImpacts, 1);
-        EXPECT_EQ(f.Specks(f.w.engine.scene.TheOne<FeedbackManager>()->winCoins), c.win ? 5u : 0u);
+        EXPECT_EQ(f.Motes(f.w.engine.scene.TheOne<FeedbackManager>()->winCoins), c.win ? 5u : 0u);
     }
 }
 
@@ -140,7 +140,7 @@ TEST(FeedbackTest, MisfitCoinsAndButtonClicksHaveTheirSounds) {
     f.Played();
     f.w.levels->CallMoney();
     EXPECT_THAT(f.Played(), ElementsAre("coins"));
-    EXPECT_EQ(f.Specks(f.w.engine.scene.TheOne<FeedbackManager>()->misfitPuff), 5u);
+    EXPECT_EQ(f.Motes(f.w.engine.scene.TheOne<FeedbackManager>()->misfitPuff), 5u);
     // Any button, authored or not: the shop button has no binding of its own here.
     f.w.Shop(0).FindComponent<Button>()->interactable = true;
     f.w.levels->myMoney = 1000;

@@ -73,7 +73,7 @@ TEST(FinishShowcaseTest, FramesTheWholeHouseOnEveryScreenShape) {
                 EXPECT_NEAR(middle.y / screen.y, showcase.houseHeight, 0.02f);
                 const float narrow = std::min(screen.x, screen.y);
                 EXPECT_GT(std::max(most.x - least.x, most.y - least.y), 0.4f * narrow)
-                    << "pushed in, not a speck";
+                    << "pushed in, not a dot";
             }
         }
     }

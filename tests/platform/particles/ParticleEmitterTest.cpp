@@ -182,10 +182,10 @@ TEST(RenderListEffectsTest, ListsLiveParticlesOfActiveEmittersAndShadowsOnTheGro
     gone.transform.SetLocalScale(glm::vec3(0.0f));  // shrunk away: no shadow
 
     const RenderList list = RenderList::Collect(engine.scene);
-    ASSERT_EQ(list.specks.size(), 3u);
-    EXPECT_EQ(list.specks[0].mesh, PrimitiveMesh::Sphere);
-    EXPECT_EQ(glm::vec3(list.specks[0].world[3]), glm::vec3(0, 1, 0));
-    EXPECT_NEAR(glm::length(glm::vec3(list.specks[0].world[0])), 0.5f, 1e-5f);
+    ASSERT_EQ(list.motes.size(), 3u);
+    EXPECT_EQ(list.motes[0].mesh, PrimitiveMesh::Sphere);
+    EXPECT_EQ(glm::vec3(list.motes[0].world[3]), glm::vec3(0, 1, 0));
+    EXPECT_NEAR(glm::length(glm::vec3(list.motes[0].world[0])), 0.5f, 1e-5f);
     ASSERT_EQ(list.shadows.size(), 1u);
     EXPECT_NEAR(list.shadows[0].center.y, 0.02f, 1e-5f);
     EXPECT_FLOAT_EQ(list.shadows[0].center.x, 2.0f);
